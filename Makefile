@@ -6,6 +6,10 @@ JOBS      ?= $(shell nproc)
 TESTDATA  ?= $(abspath ../shared/testdata)
 CMAKE_ARGS ?=
 
+# Let ccache share results between checkouts in different folders.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
+
 .PHONY: all setup configure build run test bench fuzz clean
 
 all: build
