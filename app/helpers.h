@@ -1,0 +1,37 @@
+#pragma once
+// Small shared helpers: the file-dialog filters, the fallback code pages of
+// "default_codepage", a save dialog, an XML loader that reports parse errors,
+// a connection that is never doubled, and the encoding guess of text readers.
+
+#include <QString>
+
+class QDomDocument;
+class QIODevice;
+class QObject;
+class QTextCodec;
+class QWidget;
+
+// Filters of the file dialogs, indexed 0 to 7; entry 0 holds four filters.
+extern const char* const fileFilters[8];
+const int fileFilterCount = 8;
+
+// Fallback code pages, indexed by "default_codepage"; entry 0 is empty and
+// stands for the system's local encoding.
+extern const char* const codePageNames[47];
+const int codePageCount = 47;
+
+// The save-file dialog (through QPrompt); empty when cancelled.
+QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+
+// Parse XML into the document; a parse error is shown in a box titled "XML"
+// and gives false.
+bool setXmlContent(QDomDocument& document, const QString& text);
+bool setXmlContent(QDomDocument& document, QIODevice* device);
+
+// Removes any identical connection first, so the pair is connected exactly once.
+bool reconnectUnique(const QObject* sender, const char* signal, const QObject* receiver, const char* method);
+
+// Guesses the encoding of the device's content and rewinds it to position 0.
+// Falls back to the code page at the index (0, or outside the table: the
+// system's encoding) when nothing usable is detected. Never null.
+QTextCodec* detectCodec(QIODevice* device, int codePage);
