@@ -1,0 +1,101 @@
+#include "sprites/codecs/lz5matchindex.h"
+
+namespace {
+constexpr int BucketBits = 16;
+}
+
+Lz5MatchIndex::Lz5MatchIndex(const uchar* data, int total)
+    : m_data(data), m_total(total), m_run(qMax(total, 0)), m_prev(qMax(total, 0), -1),
+      m_key(qMax(total, 0))
+{
+    for (int i = total - 1; i >= 0; --i)
+        m_run[i] = (i + 1 < total && data[i + 1] == data[i]) ? m_run[i + 1] + 1 : 1;
+    QVector<int> head(1 << BucketBits, -1);
+    for (int q = 0; q < total; ++q) {
+        const int r = m_run[q];
+        if (r >= MaxLength || q + r >= total)
+            continue;
+        const quint32 key = keyOf(data[q], r, data[q + r]);
+        const quint32 b = bucketOf(key);
+        m_key[q] = key;
+        m_prev[q] = head[b];
+        head[b] = q;
+    }
+}
+
+quint32 Lz5MatchIndex::keyOf(uchar v, int run, uchar w)
+{
+    return quint32(v) | quint32(run) << 8 | quint32(w) << 17;
+}
+
+quint32 Lz5MatchIndex::bucketOf(quint32 key)
+{
+    return (key * 2654435761u) >> (32 - BucketBits);
+}
+
+bool acceptLz5Match(const uchar* data, int p, int total, int d, int length, bool* isShort)
+{
+    int changes = 0;
+    int run = 1;
+    bool longRun = false;
+    for (int i = p + 1; i < p + length; ++i) {
+        if (data[i] == data[i - 1]) {
+            if (++run > 7)
+                longRun = true;
+        } else {
+            ++changes;
+            run = 0;
+        }
+    }
+    if (changes == 0)
+        return false;
+    const uchar last = data[p + length - 1];
+    const uchar next = p + length < total ? data[p + length] : uchar(0);
+    if (length <= 64 && d <= 256) {
+        *isShort = true;
+        return changes >= 2 || (changes == 1 && last != next);
+    }
+    *isShort = false;
+    return (changes == 2 && longRun) || (length >= 4 && changes >= 3);
+}
+
+Lz5Match Lz5MatchIndex::find(int p) const
+{
+    Lz5Match best;
+    if (p < 2 || p >= m_total)
+        return best;
+    const int r = m_run[p];
+    if (r >= MaxLength || p + r >= m_total)
+        return best; // every match would be one repeated value
+    const quint32 key = keyOf(m_data[p], r, m_data[p + r]);
+    const uchar* cur = m_data + p;
+    const int limit = qMin(MaxLength, m_total - p);
+    int bestLength = 1;
+    for (int q = m_prev[p]; q >= 0; q = m_prev[q]) {
+        const int d = p - q;
+        if (d > MaxDistance)
+            break;
+        if (d < 2 || m_key[q] != key)
+            continue;
+        const uchar* src = m_data + q;
+        // Only a match longer than the best so far can change the result.
+        if (bestLength >= limit || src[bestLength] != cur[bestLength])
+            continue;
+        int length = r + 1; // the key guarantees the run and the byte after it
+        while (length < limit && src[length] == cur[length])
+            ++length;
+        if (length <= bestLength)
+            continue;
+        bool isShort = false;
+        if (!acceptLz5Match(m_data, p, m_total, d, length, &isShort))
+            continue;
+        best.found = true;
+        best.isShort = isShort;
+        best.distance = quint16(d);
+        best.length = qint16(length);
+        bestLength = length;
+        if (bestLength >= limit)
+            break;
+    }
+    return best;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// PCX images: the whole subfile format of SFF 1.01 sprites and an image file
+// format the toolkit itself does not read or write.
+
+#include "sprites/codecs/qpvcachefilter.h"
+
+class QIODevice;
+
+class QPCXCacheFilter : public QPVCacheFilter
+{
+public:
+    // The PCX header gives the size and format; the size record is not used.
+    QByteArray filter(const QByteArray& stored, const SpriteSize* size) override;
+};
+
+struct PcxHeader
+{
+    static constexpr int Size = 128;
+    uchar manufacturer = 10;
+    uchar version = 5;
+    uchar encoding = 1;
+    uchar bitsPerPixel = 8;
+    quint16 xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    quint16 hres = 0, vres = 0;
+    uchar colorMap[48] = {};
+    uchar reserved = 0;
+    uchar planes = 1;
+    quint16 bytesPerLine = 0;
+    quint16 paletteInfo = 1;
+
+    static PcxHeader read(const uchar* data, qsizetype size);
+    QByteArray bytes() const;
+};
+
+// Null image when the header is not accepted. 8-bit images get a colour table
+// only when the file carries one; 24- and 32-bit images are read from 3 or 4
+// planes (red, green, blue, alpha).
+QImage decodePcx(const QByteArray& bytes);
+// 8-bit images are written with one plane and their colour table; 32-bit
+// images with planes red, green, blue (and alpha for ARGB). True when every
+// write succeeded.
+bool encodePcx(const QImage& image, QIODevice* device);

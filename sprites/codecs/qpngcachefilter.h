@@ -1,0 +1,17 @@
+#pragma once
+// PNG sprites of SFF 2.01, read and written by the toolkit.
+
+#include "sprites/codecs/qpvcachefilter.h"
+
+class QPNGCacheFilter : public QPVCacheFilter
+{
+public:
+    // The PNG gives the size and format; the size record is not used.
+    QByteArray filter(const QByteArray& stored, const SpriteSize* size) override;
+};
+
+// Null image when the bytes are no PNG or announce a size that is refused.
+QImage decodePng(const QByteArray& bytes);
+// An 8-bit image is written with 256 opaque black palette entries: a sprite's
+// real colours live in the archive's palettes. Empty on failure.
+QByteArray encodePng(const QImage& image);

@@ -1,0 +1,28 @@
+#include "sprites/codecs/qrle5cachefilter.h"
+
+#include "sprites/codecs/pixelwriter.h"
+
+QByteArray QRLE5CacheFilter::filter(const QByteArray& stored, const SpriteSize* size)
+{
+    if (!size)
+        return QByteArray();
+    return imageRows(decodeRle5(size->width, size->height, stored));
+}
+
+QImage decodeRle5(quint16 width, quint16 height, const QByteArray& bytes)
+{
+    QImage image = newDecodedImage(width, height, QImage::Format_Indexed8);
+    PixelWriter out(image, width);
+    ByteReader in(bytes);
+    while (!in.atEnd() && !out.full()) {
+        const int runLength = in.next();
+        const uchar dataLength = in.next();
+        const uchar colour = (dataLength & 0x80) ? (in.next() & 0x1F) : 0;
+        out.run(colour, runLength + 1);
+        for (int i = dataLength & 0x1F; i > 0 && !out.full(); --i) {
+            const uchar d = in.next();
+            out.run(d & 0x1F, (d >> 5) + 1);
+        }
+    }
+    return image;
+}

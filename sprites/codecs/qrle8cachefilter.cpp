@@ -1,0 +1,55 @@
+#include "sprites/codecs/qrle8cachefilter.h"
+
+#include "sprites/codecs/pixelwriter.h"
+#include "sprites/codecs/rowbytes.h"
+
+QByteArray QRLE8CacheFilter::filter(const QByteArray& stored, const SpriteSize* size)
+{
+    if (!size)
+        return QByteArray();
+    return imageRows(decodeRle8(size->width, size->height, size->imageFormat(), stored));
+}
+
+QImage decodeRle8(quint16 width, quint16 height, QImage::Format format, const QByteArray& bytes)
+{
+    const int bpp = imageFormatToBpp(format);
+    if (bpp == 0)
+        return QImage();
+    QImage image = newDecodedImage(width, height, format);
+    PixelWriter out(image, width * bpp / 8);
+    ByteReader in(bytes);
+    while (!in.atEnd() && !out.full()) {
+        const uchar b = in.next();
+        if ((b & 0xC0) == 0x40)
+            out.run(in.next(), b & 0x3F);
+        else
+            out.put(b);
+    }
+    return image;
+}
+
+QByteArray encodeRle8(const QImage& image)
+{
+    const QByteArray data = packedRows(image);
+    const auto* p = reinterpret_cast<const uchar*>(data.constData());
+    const qsizetype total = data.size();
+    QByteArray out;
+    out.reserve(total / 2 + 16);
+    for (qsizetype i = 0; i < total;) {
+        const uchar v = p[i];
+        qsizetype n = 1;
+        while (i + n < total && n < 63 && p[i + n] == v)
+            ++n;
+        if (n > 1) {
+            out.append(char(0x40 + n));
+            out.append(char(v));
+        } else if ((v & 0xC0) == 0x40) {
+            out.append(char(0x41));
+            out.append(char(v));
+        } else {
+            out.append(char(v));
+        }
+        i += n;
+    }
+    return out;
+}
