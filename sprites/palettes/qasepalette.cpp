@@ -1,0 +1,87 @@
+#include "sprites/palettes/qasepalette.h"
+
+#include <QColor>
+#include <QDataStream>
+#include <QIODevice>
+
+#include "sprites/palettes/qrgba.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Rounds halves upward and keeps NaN and huge values out of the integer range.
+uchar channel(float v)
+{
+    const double scaled = std::floor(double(v) * 255.0 + 0.5);
+    if (!(scaled > 0.0))
+        return 0;
+    return scaled >= 255.0 ? uchar(255) : uchar(scaled);
+}
+
+}
+
+bool QASEPalette::load(QIODevice* device, uchar* data)
+{
+    QDataStream in(device);
+    in.setByteOrder(QDataStream::BigEndian);
+    in.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    in.skipRawData(4); // "ASEF"
+    quint16 major = 0, minor = 0;
+    qint32 blocks = 0;
+    in >> major >> minor;
+    if (major != 1 || minor != 0)
+        return false;
+    in >> blocks;
+
+    int written = 0;
+    for (qint32 b = 0; b < blocks && written < 256 && in.status() == QDataStream::Ok; ++b) {
+        quint16 type = 0;
+        qint32 length = 0;
+        in >> type >> length;
+        if (in.status() != QDataStream::Ok)
+            break;
+        if (type != 0x0001) {
+            // Group start and end, and every foreign block, are passed over by
+            // their payload length: a group end commonly has an empty payload.
+            if (length < 0 || in.skipRawData(length) != length)
+                break;
+            continue;
+        }
+        quint16 nameLength = 0;
+        in >> nameLength;
+        if (in.skipRawData(2 * nameLength) != 2 * nameLength)
+            break;
+        char model[4] = {};
+        if (in.readRawData(model, 4) != 4)
+            break;
+        QRGBA entry;
+        bool take = true;
+        if (std::memcmp(model, "RGB ", 4) == 0) {
+            float r = 0, g = 0, bl = 0;
+            in >> r >> g >> bl;
+            entry = QRGBA(channel(r), channel(g), channel(bl), 255);
+        } else if (std::memcmp(model, "CMYK", 4) == 0) {
+            float c = 0, m = 0, y = 0, k = 0;
+            in >> c >> m >> y >> k;
+            entry = QRGBA(QColor::fromCmyk(channel(c), channel(m), channel(y), channel(k), 255).toRgb());
+        } else if (std::memcmp(model, "Gray", 4) == 0) {
+            float v = 0;
+            in >> v;
+            entry = QRGBA(channel(v), channel(v), channel(v), 255);
+        } else {
+            in.skipRawData(12);
+            take = false;
+        }
+        quint16 colourType = 0;
+        in >> colourType;
+        if (in.status() != QDataStream::Ok)
+            break; // a colour cut off by the end of the file is not taken
+        if (take) {
+            std::memcpy(data + written * 4, &entry, 4);
+            ++written;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,427 @@
+// Palette files: each format from a small hand-built file, read through
+// QRGBPalette::load so that the choice of reader is covered too.
+
+#include "sprites/palettes/qrgbpalette.h"
+
+#include <QtEndian>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Bytes
+{
+    QByteArray b;
+    Bytes& raw(const QByteArray& s) { b += s; return *this; }
+    Bytes& u8(int v) { b += char(v); return *this; }
+    Bytes& be16(int v) { b += char((v >> 8) & 0xFF); b += char(v & 0xFF); return *this; }
+    Bytes& be32(qint64 v) { be16(int((v >> 16) & 0xFFFF)); return be16(int(v & 0xFFFF)); }
+    Bytes& le16(int v) { b += char(v & 0xFF); b += char((v >> 8) & 0xFF); return *this; }
+    Bytes& le32(qint64 v) { le16(int(v & 0xFFFF)); return le16(int((v >> 16) & 0xFFFF)); }
+    Bytes& bef(float f)
+    {
+        quint32 u;
+        std::memcpy(&u, &f, 4);
+        return be32(u);
+    }
+};
+
+// A palette with a recognisable colour in every entry, to see what a failed
+// load leaves behind.
+QRGBPal marked()
+{
+    QRGBPal p;
+    for (int i = 0; i < 256; ++i)
+        p[i] = QRGBA(uchar(i), uchar(7), uchar(255 - i), uchar(200));
+    return p;
+}
+
+QRGBPal zeros()
+{
+    QRGBPal p;
+    std::memset(p.bytes(), 0, QRGBPal::Bytes);
+    return p;
+}
+
+using Entries = QList<QPair<int, QRGBA>>;
+
+}
+
+Q_DECLARE_METATYPE(QRGBA)
+
+class TestPaletteFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void readers_data();
+    void readers();
+    void failures_data();
+    void failures();
+    void readerChoice_data();
+    void readerChoice();
+    void actRoundTrip();
+    void actSaveReplacesOnlyOnSuccess();
+    void imageColourTable_data();
+    void imageColourTable();
+    void trueColourImageRefused();
+
+private:
+    QString write(const QString& name, const QByteArray& bytes);
+    QTemporaryDir m_dir;
+};
+
+QString TestPaletteFiles::write(const QString& name, const QByteArray& bytes)
+{
+    const QString path = m_dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write fixture");
+    f.write(bytes);
+    return path;
+}
+
+void TestPaletteFiles::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+static QByteArray actBytes(int size)
+{
+    QByteArray b;
+    for (int k = 0; k < 256; ++k) {
+        b += char(k);
+        b += char(255 - k);
+        b += char(k ^ 0x55);
+    }
+    b += QByteArray(4, '\x11');
+    return b.left(size);
+}
+
+static QByteArray riffBytes(quint32 dataSize, const QByteArray& entries, const QByteArray& formType = "PAL data")
+{
+    Bytes b;
+    b.raw("RIFF").le32(4 + 8 + entries.size()).raw(formType).le32(dataSize).le16(0x300).le16(entries.size() / 4);
+    return b.b + entries;
+}
+
+static QByteArray riffEntries(int n)
+{
+    QByteArray e;
+    for (int k = 0; k < n; ++k) {
+        e += char(k);
+        e += char(k + 1);
+        e += char(k + 2);
+        e += char(0x04); // flags byte: must not survive as alpha
+    }
+    return e;
+}
+
+static QByteArray aseColour(const QByteArray& model, const QList<float>& values, const QString& name = QStringLiteral("c"))
+{
+    Bytes payload;
+    payload.be16(name.size() + 1);
+    for (QChar ch : name)
+        payload.be16(ch.unicode());
+    payload.be16(0);
+    payload.raw(model);
+    for (float v : values)
+        payload.bef(v);
+    payload.be16(2);
+    Bytes block;
+    block.be16(0x0001).be32(payload.b.size());
+    return block.b + payload.b;
+}
+
+static QByteArray aseGroupStart(const QString& name)
+{
+    Bytes payload;
+    payload.be16(name.size() + 1);
+    for (QChar ch : name)
+        payload.be16(ch.unicode());
+    payload.be16(0);
+    Bytes block;
+    block.be16(0xC001).be32(payload.b.size());
+    return block.b + payload.b;
+}
+
+static QByteArray aseFile(int blocks, const QByteArray& body, int major = 1, int minor = 0)
+{
+    Bytes b;
+    b.raw("ASEF").be16(major).be16(minor).be32(blocks);
+    return b.b + body;
+}
+
+void TestPaletteFiles::readers_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Entries>("expected");
+
+    QTest::newRow("act: last triple is entry 0")
+        << "a.act" << actBytes(768)
+        << Entries{{255, QRGBA(0, 255, 0x55, 255)}, {0, QRGBA(255, 0, 0xAA, 0)}, {1, QRGBA(254, 1, 0xAB, 255)}};
+    QTest::newRow("act: 772 bytes read like 768")
+        << "b.act" << actBytes(772)
+        << Entries{{255, QRGBA(0, 255, 0x55, 255)}, {128, QRGBA(127, 128, 127 ^ 0x55, 255)}};
+
+    QTest::newRow("riff: 256 entries, first lands in 255")
+        << "full.pal" << riffBytes(1028, riffEntries(256))
+        << Entries{{255, QRGBA(0, 1, 2, 255)}, {1, QRGBA(254, 255, 0, 255)}, {0, QRGBA(255, 0, 1, 0)}};
+    QTest::newRow("riff: two entries fill the top, the rest opaque black")
+        << "two.pal" << riffBytes(12, riffEntries(2))
+        << Entries{{255, QRGBA(0, 1, 2, 255)}, {254, QRGBA(1, 2, 3, 255)}, {253, QRGBA(0, 0, 0, 255)},
+                   {0, QRGBA(0, 0, 0, 0)}};
+
+    {
+        Bytes aco;
+        aco.be16(1).be16(7);
+        aco.be16(0).be16(65535).be16(256).be16(32768).be16(0);   // RGB
+        aco.be16(1).be16(21906).be16(65535).be16(65535).be16(0); // HSB: hue 120, full: green
+        aco.be16(2).be16(0).be16(65535).be16(65535).be16(65535); // CMYK: full cyan only
+        aco.be16(8).be16(0).be16(0).be16(0).be16(0);             // grey 0: white
+        aco.be16(7).be16(1).be16(2).be16(3).be16(4);             // unknown space: no entry
+        aco.be16(8).be16(10000).be16(0).be16(0).be16(0);         // grey 10000: black
+        aco.be16(8).be16(5000).be16(0).be16(0).be16(0);          // grey 5000: level 127 in single precision
+        QTest::newRow("aco: rgb, hsb, cmyk, grey")
+            << "s.aco" << aco.b
+            << Entries{{0, QRGBA(255, 0, 127, 0)},  {1, QRGBA(0, 255, 0, 255)},  {2, QRGBA(0, 255, 255, 255)},
+                       {3, QRGBA(255, 255, 255, 255)}, {4, QRGBA(0, 0, 0, 255)}, {5, QRGBA(128, 128, 128, 255)},
+                       {6, QRGBA(0, 0, 0, 0)}};
+    }
+    {
+        Bytes aco;
+        aco.be16(1).be16(3).be16(1).be16(65535).be16(65535).be16(65535).be16(0); // hue 359
+        aco.be16(0).be16(514).be16(0).be16(0).be16(0);
+        // the third record is missing: read as zeros, an opaque black entry
+        QTest::newRow("aco: hue 65535 and a record cut off")
+            << "t.aco" << aco.b
+            << Entries{{0, QRGBA(255, 0, 4, 0)}, {1, QRGBA(2, 0, 0, 255)},
+                       {2, QRGBA(0, 0, 0, 255)}, {3, QRGBA(0, 0, 0, 0)}};
+    }
+    {
+        QByteArray body = aseGroupStart(QStringLiteral("warm"));
+        body += aseColour("RGB ", {1.0f, 0.5f, 0.0f});
+        body += aseColour("RGB ", {1.2f, -0.1f, 0.25f});
+        Bytes end;
+        end.be16(0xC002).be32(0); // group end without payload
+        body += end.b;
+        body += aseColour("CMYK", {0.0f, 1.0f, 1.0f, 0.0f});
+        body += aseColour("LAB ", {50.0f, 0.0f, 0.0f});
+        body += aseColour("Gray", {0.5f});
+        Bytes foreign;
+        foreign.be16(0x0000).be32(3).u8(9).u8(9).u8(9);
+        body += foreign.b;
+        body += aseColour("RGB ", {0.0f, 0.0f, 1.0f});
+        QTest::newRow("ase: groups, models and a foreign block")
+            << "c.ase" << aseFile(9, body)
+            << Entries{{0, QRGBA(255, 128, 0, 0)}, {1, QRGBA(255, 0, 64, 255)}, {2, QRGBA(255, 0, 0, 255)},
+                       {3, QRGBA(128, 128, 128, 255)}, {4, QRGBA(0, 0, 255, 255)}, {5, QRGBA(0, 0, 0, 0)}};
+    }
+    {
+        QByteArray body = aseColour("RGB ", {0.0f, 1.0f, 0.0f}) + aseColour("RGB ", {1.0f, 1.0f, 1.0f});
+        QTest::newRow("ase: block count stops reading")
+            << "d.ase" << aseFile(1, body) << Entries{{0, QRGBA(0, 255, 0, 0)}, {1, QRGBA(0, 0, 0, 0)}};
+        QByteArray cut = aseColour("RGB ", {0.0f, 1.0f, 0.0f}) + aseColour("RGB ", {1.0f, 1.0f, 1.0f}).left(20);
+        QTest::newRow("ase: a colour cut off by the end is not taken")
+            << "e.ase" << aseFile(5, cut) << Entries{{0, QRGBA(0, 255, 0, 0)}, {1, QRGBA(0, 0, 0, 0)}};
+    }
+
+    const QByteArray jasc = "JASC-PAL\n0100\n256\n1 2 3\n300 0 0\n10 20 30 40\n4  5 6\n7 8 9\n";
+    const Entries jascEntries{{0, QRGBA(1, 2, 3, 0)},        {1, QRGBA(255, 0, 0, 255)}, {2, QRGBA(10, 20, 30, 40)},
+                              {3, QRGBA(0, 0, 0, 0)},        {4, QRGBA(7, 8, 9, 255)},   {5, QRGBA(0, 0, 0, 0)}};
+    QTest::newRow("jasc: lf") << "lf.pal" << jasc << jascEntries;
+    QByteArray crlf = jasc;
+    crlf.replace("\n", "\r\n");
+    QTest::newRow("jasc: crlf") << "crlf.pal" << crlf << jascEntries;
+    {
+        QByteArray many = "JASC-PAL\r\n0100\r\n256\r\n";
+        for (int i = 0; i < 260; ++i)
+            many += QByteArray::number(i % 256) + " 0 0\r\n";
+        QTest::newRow("jasc: lines after 256 entries ignored")
+            << "many.pal" << many << Entries{{255, QRGBA(255, 0, 0, 255)}, {1, QRGBA(1, 0, 0, 255)}};
+    }
+
+    QTest::newRow("text swatches")
+        << "sw.txt"
+        << QByteArray("ROWS 2\nCOLS 2\nR: 12, G: 34, B: 56\nR:12,G:34,B:56 A:0\r\nnot a colour\nR: 999, G: 1, B: 2 trailing\n")
+        << Entries{{0, QRGBA(12, 34, 56, 0)}, {1, QRGBA(12, 34, 56, 0)}, {2, QRGBA(255, 1, 2, 255)}, {3, QRGBA(0, 0, 0, 0)}};
+}
+
+void TestPaletteFiles::readers()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(Entries, expected);
+
+    QRGBPal pal = marked();
+    QRGBPalette palette(&pal);
+    QSignalSpy changing(&palette, &QRGBPalette::changing);
+    QSignalSpy changed(&palette, &QRGBPalette::changed);
+    QVERIFY(palette.load(write(name, bytes)));
+    QCOMPARE(changing.count(), 1);
+    QCOMPARE(changed.count(), 1);
+    for (const auto& e : expected) {
+        const QRGBA got = pal[e.first];
+        QVERIFY2(got == e.second, qPrintable(QStringLiteral("entry %1 is %2,%3,%4,%5")
+                                                 .arg(e.first).arg(got.red).arg(got.green).arg(got.blue).arg(got.alpha)));
+    }
+}
+
+void TestPaletteFiles::failures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("act: 767 bytes") << "short.act" << actBytes(767);
+    QTest::newRow("act: empty file") << "empty.act" << QByteArray();
+    QTest::newRow("riff: data chunk too big") << "big.pal" << riffBytes(1036, riffEntries(258));
+    QTest::newRow("riff: data chunk size wraps") << "wrap.pal" << riffBytes(3, riffEntries(1));
+    QTest::newRow("riff: entries cut off") << "cut.pal" << riffBytes(1028, riffEntries(100));
+    QTest::newRow("riff: wrong form type") << "form.pal" << riffBytes(1028, riffEntries(256), "PAL dat ");
+    QTest::newRow("aco: version 2") << "v2.aco" << Bytes().be16(2).be16(0).b;
+    QTest::newRow("ase: version 2.0") << "v.ase" << aseFile(1, aseColour("RGB ", {1, 1, 1}), 2, 0);
+    QTest::newRow("ase: version 1.1") << "w.ase" << aseFile(1, aseColour("RGB ", {1, 1, 1}), 1, 1);
+    QTest::newRow("jasc: wrong version") << "v.pal" << QByteArray("JASC-PAL\r\n0200\r\n1\r\n1 2 3\r\n");
+    QTest::newRow("jasc: one line only") << "one.pal" << QByteArray("JASC-PAL");
+}
+
+void TestPaletteFiles::failures()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QRGBPal pal = marked();
+    QRGBPalette palette(&pal);
+    QSignalSpy changed(&palette, &QRGBPalette::changed);
+    QVERIFY(!palette.load(write(name, bytes)));
+    QVERIFY(pal == marked());
+    QCOMPARE(changed.count(), 0);
+}
+
+void TestPaletteFiles::readerChoice_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QRGBA>("entry0");
+    // An ACO record for (1, 2, 3) as the first colour.
+    const QByteArray aco = Bytes().be16(1).be16(1).be16(0).be16(257).be16(514).be16(771).be16(0).b;
+    QTest::newRow("aco suffix in capitals") << "X.ACO" << aco << true << QRGBA(1, 2, 3, 0);
+    // Content decides for every other suffix; an ACO without its suffix reads as a (short) ACT.
+    QTest::newRow("aco content under another suffix") << "x.pal" << aco << false << QRGBA();
+    QTest::newRow("jasc content under pal") << "j.pal" << QByteArray("JASC-PAL\n0100\n1\n1 2 3\n") << true
+                                            << QRGBA(1, 2, 3, 0);
+    QTest::newRow("riff content under act") << "r.act" << riffBytes(8, riffEntries(1)) << true << QRGBA(0, 0, 0, 0);
+    QTest::newRow("text swatches under any suffix") << "s.dat" << QByteArray("ROWS\nR: 1, G: 2, B: 3\n") << true
+                                                    << QRGBA(1, 2, 3, 0);
+    QTest::newRow("ase under any suffix") << "a.bin" << aseFile(1, aseColour("Gray", {0.0f})) << true
+                                          << QRGBA(0, 0, 0, 0);
+}
+
+void TestPaletteFiles::readerChoice()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, ok);
+    QFETCH(QRGBA, entry0);
+    QRGBPal pal = marked();
+    QRGBPalette palette(&pal);
+    QCOMPARE(palette.load(write(name, bytes)), ok);
+    if (ok)
+        QCOMPARE(pal[0], entry0);
+    else
+        QVERIFY(pal == marked());
+}
+
+void TestPaletteFiles::actRoundTrip()
+{
+    QRGBPal pal;
+    for (int i = 0; i < 256; ++i)
+        pal[i] = QRGBA(uchar(i * 3), uchar(i * 7), uchar(255 - i), uchar(i)); // alpha is not kept by ACT
+    QRGBPalette palette(&pal);
+    QSignalSpy changing(&palette, &QRGBPalette::changing);
+    const QString path = m_dir.filePath(QStringLiteral("round.act"));
+    QVERIFY(palette.save(path));
+    QCOMPARE(changing.count(), 0);
+
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QCOMPARE(bytes.size(), 768);
+    QCOMPARE(bytes.left(3), QByteArray::fromHex("fdf900")); // entry 255 first
+    f.close();
+
+    QRGBPal back = zeros();
+    QRGBPalette reader(&back);
+    QVERIFY(reader.load(path));
+    for (int i = 0; i < 256; ++i) {
+        QCOMPARE(back[i].rgb(), pal[i].rgb());
+        QCOMPARE(int(back[i].alpha), i == 0 ? 0 : 255);
+    }
+}
+
+void TestPaletteFiles::actSaveReplacesOnlyOnSuccess()
+{
+    QRGBPal pal;
+    QRGBPalette palette(&pal);
+    // A folder in the way cannot be replaced: the save reports failure.
+    const QString blocked = m_dir.filePath(QStringLiteral("blocked.act"));
+    QVERIFY(QDir().mkpath(blocked));
+    QVERIFY(!palette.save(blocked));
+    QVERIFY(!palette.save(m_dir.filePath(QStringLiteral("missing/folder/x.act"))));
+    // Saving over an existing file replaces it whole.
+    const QString path = write(QStringLiteral("over.act"), QByteArray(2000, 'x'));
+    QVERIFY(palette.save(path));
+    QCOMPARE(QFileInfo(path).size(), 768);
+}
+
+void TestPaletteFiles::imageColourTable_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("png") << "png";
+    QTest::newRow("bmp") << "bmp";
+    QTest::newRow("png upper case") << "PNG";
+}
+
+void TestPaletteFiles::imageColourTable()
+{
+    QFETCH(QString, suffix);
+    QImage image(4, 2, QImage::Format_Indexed8);
+    QVector<QRgb> table;
+    for (int i = 0; i < 16; ++i)
+        table << qRgb(i * 16, 255 - i, i);
+    image.setColorTable(table);
+    image.fill(3);
+    const QString path = m_dir.filePath(QStringLiteral("table.") + suffix);
+    QVERIFY(image.save(path, suffix.toUpper() == QLatin1String("PNG") ? "PNG" : "BMP"));
+
+    QRGBPal pal = marked();
+    QRGBPalette palette(&pal);
+    QVERIFY(palette.load(path));
+    QCOMPARE(pal[0], QRGBA(0, 255, 0, 0));
+    QCOMPARE(pal[15], QRGBA(240, 240, 15, 255));
+    for (int i = 16; i < 256; ++i)
+        QCOMPARE(pal[i], marked()[i]);
+}
+
+void TestPaletteFiles::trueColourImageRefused()
+{
+    QImage image(3, 3, QImage::Format_RGB32);
+    image.fill(qRgb(1, 2, 3));
+    const QString path = m_dir.filePath(QStringLiteral("true.png"));
+    QVERIFY(image.save(path, "PNG"));
+    QRGBPal pal = marked();
+    QRGBPalette palette(&pal);
+    QSignalSpy changing(&palette, &QRGBPalette::changing);
+    QSignalSpy changed(&palette, &QRGBPalette::changed);
+    QVERIFY(!palette.load(path));
+    QVERIFY(!palette.load(m_dir.filePath(QStringLiteral("absent.png"))));
+    QVERIFY(!palette.load(m_dir.filePath(QStringLiteral("absent.act"))));
+    QVERIFY(pal == marked());
+    QCOMPARE(changing.count(), 3);
+    QCOMPARE(changed.count(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestPaletteFiles)
+#include "tst_palettefiles.moc"
