@@ -1,0 +1,58 @@
+#pragma once
+// The one settings store of the editor: every setting by lower-case key, with
+// defaults, read from and written to "config.xml" (and the user's exported
+// configurations), plus the list of engine installations as a list model.
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QVariant>
+
+struct MugenInstallEntry
+{
+    QString name;    // shown in lists
+    QString exe;     // full path of the engine's executable
+    QString params;  // parameter line, may hold "%N" project placeholders
+};
+
+class QMugenModel : public QAbstractListModel
+{
+public:
+    QMugenModel();
+    ~QMugenModel() override;
+
+    // The process-wide store, set by the main window when it creates it.
+    static QMugenModel* instance();
+    static void setInstance(QMugenModel* model);
+
+    // Empties the settings and sets every default; the installations stay.
+    void setDefaults();
+    // Starts from the defaults, then takes the file's settings and installations.
+    bool load(const QString& path);
+    bool save(const QString& path);
+
+    // A key never set is inserted empty: it reads as false, 0 and "".
+    QVariant& value(const QString& key) { return config[key]; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // The options dialog edits the list directly and announces each change.
+    using QAbstractListModel::beginInsertRows;
+    using QAbstractListModel::beginMoveRows;
+    using QAbstractListModel::beginRemoveRows;
+    using QAbstractListModel::endInsertRows;
+    using QAbstractListModel::endMoveRows;
+    using QAbstractListModel::endRemoveRows;
+
+    QList<MugenInstallEntry*> installations;  // owned; list order is the file's index order
+    QMap<QString, QVariant> config;
+
+    // Loading takes back installations 0 to this − 1.
+    static const int MaxLoadedInstallations = 50;
+
+private:
+    void clearInstallations();
+    void removeInstallationKeysFrom(int count);
+};
