@@ -1,0 +1,106 @@
+#pragma once
+// The animations of one project: the actions of its AIR file (or of the stage
+// or storyboard definition that carries them), one row per action. It is the
+// only owner of its action and frame records, which come from process-wide
+// pools.
+
+#include <QByteArray>
+#include <QList>
+#include <QRect>
+#include <QString>
+
+#include "media/animations/animaction.h"
+#include "media/animations/animframe.h"
+#include "sprites/qorganizableobject.h"
+
+class QIODevice;
+class QMessages;
+
+class QAnimations : public QOrganizableObject
+{
+    Q_OBJECT
+public:
+    explicit QAnimations(QMessages* messages);
+    ~QAnimations() override;
+
+    // File name (no folder) of the text last loaded or saved; names the file in messages.
+    QString fileName;
+    QMessages* messages;
+    QList<AnimAction*> actions;
+    bool modified = false;
+    // Encoding to save with.
+    QByteArray codecName;
+    // Where saveInPlace writes; null until loaded (with its path) or saved.
+    QString path;
+
+    // Queries.
+    int count() const;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    int frameCount(int i) const;
+    AnimActionInfo actionInfo(int i) const;
+    AnimFrameData frame(int i, int j) const;
+    // The live box list, edited in place by the caller; null when out of range.
+    QList<QRect>* clsnList(int i, int j, int kind);
+    int find(int start, const QString& text) const;
+    void lock() {}
+    void unlock() {}
+
+    // Edits: each marks the model modified and emits changed().
+    void setFrame(int i, int j, const AnimFrameData& data);
+    void setActionName(int i, const AnimActionInfo& info);
+    void insertFrame(int i, int j);
+    void appendFrame(int i);
+    void removeFrame(int i, int j);
+    void appendAction();
+    void insertAction(int i);
+    void duplicateAction(int i, int number);
+    void removeAction(int i);
+    void clear();
+    void move(uint from, uint to) override;
+    void autoOrganize() override;
+
+    // AIR text in.
+    bool load(const QString& path, int codePage, bool noPath);
+    void updateFromText(int i, const QString& text);
+    bool pasteAction(int i);
+    void addClsnFromText(int i, int j, const QString& text);
+
+    // AIR text out.
+    bool save(const QString& path, bool utf8, bool asCopy);
+    bool saveInPlace();
+    QString actionText(int i) const;
+    void copyAction(int i) const;
+    static QString clsnSectionText(const QList<QRect>& boxes, const QString& name,
+                                   const QString& suffix);
+
+    // The bug-report form.
+    void writeStream(QIODevice* device) const;
+    void readStream(QIODevice* device);
+
+    // Record pools.
+    static AnimFrame* allocFrame();
+    static AnimAction* allocAction();
+    static void releaseFrame(AnimFrame* frame);
+    static void releaseAction(AnimAction* action);
+    // Empties the frame's boxes and returns it to its pool.
+    static void recycleFrame(AnimFrame* frame);
+    // Returns every frame of the action, then the action, to the pools.
+    static void recycleAction(AnimAction* action);
+    static void trimFramePool();
+    static void trimActionPool();
+    static void freePools();
+
+signals:
+    void changed();
+
+private:
+    bool validAction(int i) const { return i >= 0 && i < actions.size(); }
+    bool validFrame(int i, int j) const
+    {
+        return validAction(i) && j >= 0 && j < actions.at(i)->frames.size();
+    }
+    void touch();
+    static AnimFrame* newFrame();
+    static AnimAction* newAction(int number);
+};

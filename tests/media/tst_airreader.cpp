@@ -1,0 +1,513 @@
+// Reading AIR text into the animation model: every construct of the format,
+// the messages for malformed lines, action names from comments, encodings,
+// and the text operations (update from text, paste, boxes from text).
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QtTest>
+
+#include "media/animations/qanimationparser.h"
+#include "tests/media/animtestsupport.h"
+
+using namespace animtest;
+
+namespace {
+
+// Parses text the way load does, without a file.
+void parseInto(QAnimations& model, QMessages* messages, const QString& text)
+{
+    QAnimationParser parser(messages, QStringLiteral("t.air"));
+    parser.setText(text);
+    while (parser.token() != TokenEndOfText)
+        model.actions.append(parser.parseAction());
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+const char* const kEveryConstruct =
+    "; Made by someone\n"
+    ";-------------------------------------------\n"
+    "[Info]\n"
+    "name = \"x\"\n"
+    "\n"
+    "; Stand\r\n"
+    "[Begin Action 0]\r\n"
+    "Clsn2Default: 2\r\n"
+    " Clsn2[0] = 10, 0, -10, -80\r\n"
+    " Clsn2[1] = -5,-90, 5,-80\r\n"
+    "Loopstart\r\n"
+    "0,0, 0,0, 10\r\n"
+    "Interpolate Offset\r\n"
+    "interpolate blend\r\n"
+    "Interpolate Scale\r\n"
+    "Interpolate Angle\r\n"
+    "Clsn1: 1\r\n"
+    "  Clsn1[0] = 30,-50, 5,-60\r\n"
+    "0,1, 2,-3, -1, H, A\r\n"
+    "0,2, 0,0, 4, V, A1\r\n"
+    "0,3, 0,0, 4, VH, S\r\n"
+    "0,4, 0,0, 4, hv, AS128D64\r\n"
+    "0,5, 0,0, 4, , as256d64, 1.5, 2\r\n"
+    "0,6, 0,0, 4, , , .5,-2, 45\r\n"
+    "0,7, 0,0, 4,,,,, -90.5\r\n"
+    "\r\n"
+    "[BG 1]\r\n"
+    "type = normal\r\n"
+    "\r\n"
+    ";  Walk back  \r\n"
+    "[begin ACTION -5]\r\n"
+    "clsn1default: 1\r\n"
+    " clsn1[0] = 0,0, 1,1\r\n"
+    "clsn2: 0\r\n"
+    "1,0, 0,0, 3\r\n"
+    "; Empty one\r\n"
+    "[BEGIN action 7]\r\n";
+
+} // namespace
+
+class TestAirReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyConstruct();
+    void sourceLines();
+    void malformedLines_data();
+    void malformedLines();
+    void names_data();
+    void names();
+    void load();
+    void loadMissingFileKeepsModel();
+    void loadKeepsPathUnlessTold();
+    void loadStageDefinition();
+    void loadShiftJis();
+    void updateFromText();
+    void pasteAction_data();
+    void pasteAction();
+    void addClsnFromText();
+    void withoutMessageList();
+};
+
+void TestAirReader::everyConstruct()
+{
+    QMessages messages;
+    QAnimations model(&messages);
+    parseInto(model, &messages, QString::fromLatin1(kEveryConstruct));
+
+    const QStringList expected = {
+        QStringLiteral("action 0 \"Stand\""),
+        QStringLiteral("  L 0,0 0,0 t10 f0 b0/256/256 s0,0 a0 i---- c3[(-10,-80,10,0) (-5,-90,5,-80)]"),
+        QStringLiteral("  0,1 2,-3 t-1 f2 b1/256/256 s0,0 a0 iOBSA c0[(5,-60,30,-50)]"),
+        QStringLiteral("  0,2 0,0 t4 f1 b1/256/128 s0,0 a0 i----"),
+        QStringLiteral("  0,3 0,0 t4 f3 b2/256/256 s0,0 a0 i----"),
+        QStringLiteral("  0,4 0,0 t4 f3 b1/128/64 s0,0 a0 i----"),
+        QStringLiteral("  0,5 0,0 t4 f0 b1/256/64 s1.5,2 a0 i----"),
+        QStringLiteral("  0,6 0,0 t4 f0 b0/256/256 s0.5,-2 a45 i----"),
+        QStringLiteral("  0,7 0,0 t4 f0 b0/256/256 s0,0 a-90.5 i----"),
+        QStringLiteral("action -5 \"Walk back\""),
+        QStringLiteral("  1,0 0,0 t3 f0 b0/256/256 s0,0 a0 i---- c2[(0,0,1,1)]"),
+        QStringLiteral("action 7 \"Empty one\""),
+    };
+    QCOMPARE(modelDump(model), expected);
+    QCOMPARE(messageDump(messages), QStringList());
+}
+
+void TestAirReader::sourceLines()
+{
+    QAnimations model(nullptr);
+    parseInto(model, nullptr, QString::fromLatin1(kEveryConstruct));
+    QCOMPARE(model.count(), 3);
+    const AnimAction* stand = model.actions.at(0);
+    QCOMPARE(stand->firstLine, 5);
+    QCOMPARE(stand->headerLine, 6);
+    const AnimFrame* first = stand->frames.at(0);
+    // first, box headers 0..3, frame, box ends 0..3, unused, loop, angle, offset, blend, scale
+    const int expected[16] = {7, -1, -1, -1, 7, 11, -1, -1, -1, 9, -1, 10, -1, -1, -1, -1};
+    for (int l = 0; l < 16; ++l)
+        QCOMPARE(first->lines[l], expected[l]);
+    const AnimFrame* second = stand->frames.at(1);
+    const int expected2[16] = {12, 16, -1, -1, -1, 18, 17, -1, -1, -1, -1, -1, 15, 12, 13, 14};
+    for (int l = 0; l < 16; ++l)
+        QCOMPARE(second->lines[l], expected2[l]);
+    const AnimAction* walk = model.actions.at(1);
+    QCOMPARE(walk->firstLine, 29);
+    QCOMPARE(walk->headerLine, 30);
+}
+
+void TestAirReader::malformedLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("model");
+
+    const QString head = QStringLiteral("[Begin Action 1]\n");
+    const QString plain = QStringLiteral("  1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i----");
+    const QString action = QStringLiteral("action 1 \"\"");
+
+    QTest::newRow("extra text after the last field")
+        << head + "0,0, 0,0, 5 x y\n1,0, 0,0, 5\n"
+        << QStringList{"E:t.air(2): Unexpected token 'x' - code ends before line"}
+        << QStringList{action, "  0,0 0,0 t5 f0 b0/256/256 s0,0 a0 i----", plain};
+    QTest::newRow("number in the flip column")
+        << head + "1,0, 0,0, 5, 3\n"
+        << QStringList{"E:t.air(2): Unexpected token '3' - code ends before line"}
+        << QStringList{action, plain};
+    QTest::newRow("column after the angle")
+        << head + "1,0, 0,0, 5, , , 1,1, 0, 9\n"
+        << QStringList{"E:t.air(2): Unexpected token ',' - code ends before line"}
+        << QStringList{action, "  1,0 0,0 t5 f0 b0/256/256 s1,1 a0 i----"};
+    QTest::newRow("invalid flip")
+        << head + "1,0, 0,0, 5, X\n"
+        << QStringList{"W:t.air(2): Invalid flip type 'X'"}
+        << QStringList{action, plain};
+    QTest::newRow("four-digit blending weight")
+        << head + "1,0, 0,0, 5, , AS1000D1\n"
+        << QStringList{"W:t.air(2): Invalid transparency 'AS1000D1'"}
+        << QStringList{action, plain};
+    QTest::newRow("invalid interpolation")
+        << head + "Interpolate Spin\n1,0, 0,0, 5\n"
+        << QStringList{"W:t.air(2): Invalid interpolation type 'Spin'"}
+        << QStringList{action, plain};
+    QTest::newRow("interpolation without a type")
+        << head + "Interpolate\n1,0, 0,0, 5\n"
+        << QStringList{"E:t.air(2): Unexpected token ''"}
+        << QStringList{action, plain};
+    QTest::newRow("unknown word")
+        << head + "Foo\n1,0, 0,0, 5\n"
+        << QStringList{"W:t.air(2): Unknown identifier 'Foo'"}
+        << QStringList{action, plain};
+    QTest::newRow("unknown word with more on its line")
+        << head + "Foo bar\n1,0, 0,0, 5\n"
+        << QStringList{"W:t.air(2): Unknown identifier 'Foo'",
+                       "E:t.air(2): Unexpected token 'bar' - code ends before line"}
+        << QStringList{action, plain};
+    QTest::newRow("float group gets 0")
+        << head + "7,7, 7,7, 7\n1.5,0, 0,0, 5\n"
+        << QStringList{"E:t.air(3): Unexpected token '1.5'"}
+        << QStringList{action, "  7,7 7,7 t7 f0 b0/256/256 s0,0 a0 i----",
+                       "  0,0 0,0 t5 f0 b0/256/256 s0,0 a0 i----"};
+    QTest::newRow("missing time keeps the next line")
+        << head + "9,9, 9,9, 9\n1,2, 3,4\n1,0, 0,0, 5\n"
+        << QStringList{"E:t.air(3): Unexpected token ''"}
+        << QStringList{action, "  9,9 9,9 t9 f0 b0/256/256 s0,0 a0 i----",
+                       "  1,2 3,4 t0 f0 b0/256/256 s0,0 a0 i----", plain};
+    QTest::newRow("line number after blank and comment lines")
+        << head + "\n; note\n\n1,0, 0,0, 5 z\n"
+        << QStringList{"E:t.air(5): Unexpected token 'z' - code ends before line"}
+        << QStringList{action, plain};
+    QTest::newRow("header number not an integer")
+        << QStringLiteral("[Begin Action x]\n1,0, 0,0, 5\n")
+        << QStringList{"E:t.air(1): Unexpected token 'x'"}
+        << QStringList{"action 0 \"\"", plain};
+    QTest::newRow("misspelt header word")
+        << QStringLiteral("[Begin Acton 1]\n1,0, 0,0, 5\n")
+        << QStringList{"E:t.air(1): Unexpected token 'Acton'"}
+        << QStringList{action, plain};
+    QTest::newRow("box line missing a corner")
+        << head + "Clsn2: 1\n Clsn2[0] = 1, 2, 3\n1,0, 0,0, 5\n"
+        << QStringList{"E:t.air(3): Unexpected token ''"}
+        << QStringList{action, "  1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i---- c1[(1,-1,3,2)]"};
+    QTest::newRow("box count larger than its lines")
+        << head + "Clsn2: 3\n Clsn2[0] = 0,0, 1,1\n1,0, 0,0, 5\n"
+        << QStringList{"E:t.air(4): Unexpected token '1'"}
+        << QStringList{action, "  1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i---- c1[(0,0,1,1)]"};
+    QTest::newRow("box line of the other kind")
+        << head + "Clsn1: 1\n Clsn2[0] = 0,0, 1,1\n1,0, 0,0, 5\n"
+        << QStringList{"E:t.air(3): Unexpected token 'Clsn2'"}
+        << QStringList{action, "  1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i---- c0[(0,0,1,1)]"};
+    QTest::newRow("box section without a colon")
+        << head + "Clsn1 1\n1,0, 0,0, 5\n"
+        << QStringList{"E:t.air(2): Unexpected token '1'", "E:t.air(2): Unexpected token ''"}
+        << QStringList{action, plain};
+    QTest::newRow("markers with no frame line before the next header")
+        << head + "Loopstart\n[Begin Action 2]\n1,0, 0,0, 5\n"
+        << QStringList{"E:t.air(3): Unexpected token '['"}
+        << QStringList{action, "  L 0,0 0,0 t0 f0 b0/256/256 s0,0 a0 i----", "action 2 \"\"", plain};
+    QTest::newRow("markers at the end of the text")
+        << head + "Loopstart"
+        << QStringList{"E:t.air(2): Unexpected token ''"}
+        << QStringList{action, "  L 0,0 0,0 t0 f0 b0/256/256 s0,0 a0 i----"};
+    QTest::newRow("empty box section is fine")
+        << head + "Clsn1: 0\n1,0, 0,0, 5\n"
+        << QStringList{}
+        << QStringList{action, plain};
+}
+
+void TestAirReader::malformedLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, model);
+
+    QMessages list;
+    QAnimations animations(&list);
+    parseInto(animations, &list, text);
+    QCOMPARE(messageDump(list), messages);
+    QCOMPARE(modelDump(animations), model);
+}
+
+void TestAirReader::names_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("comment directly above")
+        << "; Stand\n[Begin Action 0]\n" << QStringList{"Stand"};
+    QTest::newRow("blank line between")
+        << "; Stand\n\n[Begin Action 0]\n" << QStringList{""};
+    QTest::newRow("first qualifying line of a block")
+        << ";==========\n; Run\n; fast\n[Begin Action 0]\n" << QStringList{"Run"};
+    QTest::newRow("writer banner never names")
+        << ";--------------------------------------------------------------------------;\r\n"
+           ";--------------------------  Made in  Parvane 3  --------------------------;\r\n"
+           ";--------------------------------------------------------------------------;\r\n"
+           "\r\n; \r\n[Begin Action 0]\r\n0,0, 0,0, 1\r\n"
+        << QStringList{""};
+    QTest::newRow("comment after the last frame line names the next")
+        << "[Begin Action 0]\n0,0, 0,0, 1 ; Next\n[Begin Action 1]\n" << QStringList{"", "Next"};
+    QTest::newRow("comment inside the body names the next")
+        << "[Begin Action 0]\n0,0, 0,0, 1\n; Inner\n0,1, 0,0, 1\n[Begin Action 1]\n"
+        << QStringList{"", "Inner"};
+    QTest::newRow("blank line after the body comment")
+        << "[Begin Action 0]\n0,0, 0,0, 1\n; Inner\n\n[Begin Action 1]\n" << QStringList{"", ""};
+    QTest::newRow("six identical characters")
+        << "; Hoooooold\n[Begin Action 0]\n" << QStringList{""};
+    QTest::newRow("surrounding blanks trimmed")
+        << ";\t  Big  punch \t\r\n[Begin Action 0]\n" << QStringList{"Big  punch"};
+}
+
+void TestAirReader::names()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, names);
+    QAnimations model(nullptr);
+    parseInto(model, nullptr, text);
+    QStringList got;
+    for (int i = 0; i < model.count(); ++i)
+        got << model.actionInfo(i).name;
+    QCOMPARE(got, names);
+}
+
+void TestAirReader::load()
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("kfm.air"),
+                                   "\xEF\xBB\xBF; Stand\r\n[Begin Action 0]\r\n0,0, 0,0, 5 bad\r\n");
+    QMessages messages;
+    QAnimations model(&messages);
+    model.modified = true;
+    QSignalSpy changed(&model, &QAnimations::changed);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QVERIFY(model.load(path, 0, false));
+    QCOMPARE(model.fileName, QStringLiteral("kfm.air"));
+    QCOMPARE(model.path, path);
+    QCOMPARE(model.codecName, QByteArray("UTF-8"));
+    QVERIFY(!model.modified);
+    QCOMPARE(model.count(), 1);
+    QCOMPARE(model.actionInfo(0).name, QStringLiteral("Stand"));
+    QCOMPARE(messageDump(messages),
+             QStringList{"E:kfm.air(3): Unexpected token 'bad' - code ends before line"});
+    QCOMPARE(changed.size(), 2); // the clear, then the load
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.at(0).at(2).toInt(), 0);
+
+    // No header at all: an empty model, and still a success.
+    const QString none = writeFile(dir, QStringLiteral("none.air"), "; nothing here\r\n[Info]\r\n");
+    QVERIFY(model.load(none, 0, false));
+    QCOMPARE(model.count(), 0);
+}
+
+void TestAirReader::loadMissingFileKeepsModel()
+{
+    QAnimations model(nullptr);
+    model.appendAction();
+    model.setActionName(0, AnimActionInfo{QStringLiteral("kept"), 4});
+    model.path = QStringLiteral("/old/path.air");
+    QVERIFY(!model.load(QStringLiteral("/nonexistent/folder/x.air"), 0, false));
+    QCOMPARE(model.count(), 1);
+    QCOMPARE(model.actionInfo(0).name, QStringLiteral("kept"));
+    QVERIFY(model.modified);
+    QCOMPARE(model.path, QStringLiteral("/old/path.air"));
+}
+
+void TestAirReader::loadKeepsPathUnlessTold()
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("stage.def"), "[Begin Action 1]\r\n1,0, 0,0, 5\r\n");
+    QAnimations model(nullptr);
+    QVERIFY(model.load(path, 0, true));
+    QVERIFY(model.path.isNull());
+    QCOMPARE(model.fileName, QStringLiteral("stage.def"));
+    QCOMPARE(model.count(), 1);
+}
+
+void TestAirReader::loadStageDefinition()
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("stage.def"),
+                                   "[Info]\r\nname = \"Stage\"\r\n\r\n[BGdef]\r\nspr = s.sff\r\n\r\n"
+                                   "[BG 1]\r\ntype = anim\r\nactionno = 10\r\n\r\n"
+                                   "[Begin Action 10]\r\n10,0, 0,0, 5\r\n10,1, 0,0, 5\r\n\r\n"
+                                   "[BG 2]\r\ntype = normal\r\nstart = 0,0\r\n\r\n"
+                                   "[Begin Action 11]\r\n11,0, 0,0, -1\r\n");
+    QMessages messages;
+    QAnimations model(&messages);
+    QVERIFY(model.load(path, 0, true));
+    QCOMPARE(modelDump(model),
+             (QStringList{"action 10 \"\"", "  10,0 0,0 t5 f0 b0/256/256 s0,0 a0 i----",
+                          "  10,1 0,0 t5 f0 b0/256/256 s0,0 a0 i----", "action 11 \"\"",
+                          "  11,0 0,0 t-1 f0 b0/256/256 s0,0 a0 i----"}));
+    QCOMPARE(messageDump(messages), QStringList());
+}
+
+void TestAirReader::loadShiftJis()
+{
+    QTextCodec* sjis = QTextCodec::codecForName("Shift_JIS");
+    QVERIFY(sjis);
+    const QString text = QString::fromUtf8(
+        "; キャラクターのアニメーションデータです。\r\n"
+        "; 詳しい説明は付属の文書を読んでください。\r\n"
+        "\r\n"
+        "; 立ちポーズ\r\n"
+        "[Begin Action 0]\r\n"
+        "0,0, 0,0, 10\r\n"
+        "\r\n"
+        "; 歩き始めの動作と振り向き\r\n"
+        "[Begin Action 20]\r\n"
+        "20,0, 0,0, 5\r\n"
+        "\r\n"
+        "; 攻撃を受けた時のやられポーズ\r\n"
+        "[Begin Action 5000]\r\n"
+        "5000,0, 0,0, 5\r\n");
+    const QByteArray bytes = sjis->fromUnicode(text);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("sjis.air"), bytes);
+    QAnimations model(nullptr);
+    QVERIFY(model.load(path, 0, false));
+    QCOMPARE(model.codecName.toUpper(), QByteArray("SHIFT_JIS"));
+    QCOMPARE(model.actionInfo(0).name, QString::fromUtf8("立ちポーズ"));
+    QCOMPARE(model.actionInfo(2).name, QString::fromUtf8("攻撃を受けた時のやられポーズ"));
+
+    const QString saved = dir.filePath(QStringLiteral("saved.air"));
+    QVERIFY(model.save(saved, false, false));
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray out = file.readAll();
+    QVERIFY(!out.startsWith("\xEF\xBB\xBF")); // no mark for a code page
+    for (const char* name : {"立ちポーズ", "歩き始めの動作と振り向き", "攻撃を受けた時のやられポーズ"}) {
+        const QByteArray encoded = "; " + sjis->fromUnicode(QString::fromUtf8(name)) + "\r\n[Begin Action";
+        QVERIFY2(out.contains(encoded), name);
+    }
+}
+
+void TestAirReader::updateFromText()
+{
+    QMessages messages;
+    QAnimations model(&messages);
+    model.fileName = QStringLiteral("kfm.air");
+    model.appendAction();
+    model.appendAction();
+    model.modified = false;
+    QSignalSpy changed(&model, &QAnimations::changed);
+    model.updateFromText(1, QStringLiteral("; First\r\n[Begin Action 200]\r\n200,0, 0,0, 3\r\n\r\n"
+                                           "; Second\r\n[Begin Action 201]\r\n201,0, 0,0, 3\r\n"));
+    QCOMPARE(modelDump(model).mid(2),
+             (QStringList{"action 200 \"First\"", "  200,0 0,0 t3 f0 b0/256/256 s0,0 a0 i----"}));
+    QCOMPARE(model.count(), 2);
+    QVERIFY(model.modified);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(messageDump(messages), QStringList{"I:Update animation 1 from text"});
+
+    // Out of range: nothing at all.
+    model.updateFromText(2, QStringLiteral("[Begin Action 3]\r\n"));
+    QCOMPARE(messages.rowCount(), 1);
+    QCOMPARE(model.count(), 2);
+
+    // A text without a header gives an action with no frames and the error.
+    model.updateFromText(0, QStringLiteral("0,0, 0,0, 5\r\n"));
+    QCOMPARE(model.frameCount(0), 0);
+    QCOMPARE(messageDump(messages).mid(1),
+             (QStringList{"I:Update animation 0 from text", "E:kfm.air(2): Unexpected token ''"}));
+}
+
+void TestAirReader::pasteAction_data()
+{
+    QTest::addColumn<int>("actions");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("expectedRow");
+
+    QTest::newRow("into an empty model") << 0 << 5 << 0;
+    QTest::newRow("in the middle") << 3 << 1 << 1;
+    QTest::newRow("past the end appends") << 3 << 9 << 3;
+    QTest::newRow("negative appends") << 3 << -1 << 3;
+}
+
+void TestAirReader::pasteAction()
+{
+    QFETCH(int, actions);
+    QFETCH(int, position);
+    QFETCH(int, expectedRow);
+
+    QAnimations model(nullptr);
+    for (int i = 0; i < actions; ++i)
+        model.appendAction();
+    QGuiApplication::clipboard()->setText(QStringLiteral("; Pasted\r\n[Begin Action 77]\r\n77,0, 0,0, 3\r\n"));
+    QVERIFY(model.pasteAction(position));
+    QCOMPARE(model.count(), actions + 1);
+    QCOMPARE(model.actionInfo(expectedRow).number, 77);
+    QCOMPARE(model.actionInfo(expectedRow).name, QStringLiteral("Pasted"));
+    QCOMPARE(model.frame(expectedRow, 0).group, qint16(77));
+
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(!model.pasteAction(0));
+    QCOMPARE(model.count(), actions + 1);
+}
+
+void TestAirReader::addClsnFromText()
+{
+    QMessages messages;
+    QAnimations model(&messages);
+    model.fileName = QStringLiteral("a.air");
+    model.appendAction();
+    model.clsnList(0, 0, Clsn2)->append(QRect(QPoint(0, 0), QPoint(1, 1)));
+    model.modified = false;
+
+    model.addClsnFromText(0, 0, QStringLiteral("Clsn2: 1\r\n  Clsn2[0] = 10, 0, -10, -80\r\n"
+                                               "junk here\r\n"
+                                               "Clsn1Default: 1\r\n  Clsn1[0] = 1, 2, 3, 4\r\n"));
+    QCOMPARE(boxesDump(*model.clsnList(0, 0, Clsn2)), QStringLiteral("(0,0,1,1) (-10,-80,10,0)"));
+    QCOMPARE(boxesDump(*model.clsnList(0, 0, Clsn1Default)), QStringLiteral("(1,2,3,4)"));
+    QVERIFY(model.clsnList(0, 0, Clsn1)->isEmpty());
+    QVERIFY(model.modified);
+    QCOMPARE(messageDump(messages),
+             (QStringList{"I:Add CLSNs to the animation 0, frame 0 from text",
+                          "W:a.air(3): Unknown identifier 'junk'"}));
+
+    model.addClsnFromText(0, 1, QStringLiteral("Clsn2: 1\r\n  Clsn2[0] = 1, 1, 2, 2\r\n"));
+    QCOMPARE(messages.rowCount(), 2);
+    QCOMPARE(model.clsnList(0, 0, Clsn2)->size(), 2);
+}
+
+void TestAirReader::withoutMessageList()
+{
+    // Without a list the problems are dropped and the result is the same.
+    QAnimations withList(nullptr);
+    QMessages messages;
+    parseInto(withList, &messages, QStringLiteral("[Begin Action 1]\nFoo\n1,0, 0,0, 5 x\n"));
+    QAnimations without(nullptr);
+    parseInto(without, nullptr, QStringLiteral("[Begin Action 1]\nFoo\n1,0, 0,0, 5 x\n"));
+    QCOMPARE(messages.rowCount(), 2);
+    QCOMPARE(modelDump(without, true), modelDump(withList, true));
+}
+
+QTEST_MAIN(TestAirReader)
+#include "tst_airreader.moc"
