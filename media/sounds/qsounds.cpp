@@ -1,0 +1,654 @@
+#include "media/sounds/qsounds.h"
+
+#include "app/qmessages.h"
+#include "media/sounds/exportdescriptionreader.h"
+#include "media/sounds/sndreader.h"
+#include "media/sounds/sndwriter.h"
+#include "media/sounds/soundeffectplayer.h"
+#include "media/sounds/soundlistwriter.h"
+#include "media/sounds/wavesummary.h"
+#include "media/sounds/undo/soundchangeinfo.h"
+#include "media/sounds/undo/soundchangesample.h"
+#include "media/sounds/undo/soundinsert.h"
+#include "media/sounds/undo/soundmove.h"
+#include "media/sounds/undo/soundremove.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <climits>
+#include <cmath>
+
+QSounds::QSounds(quint32 cacheType, bool compress, int level, QMessages* messages, QObject* parent)
+    : QOrganizableObject(parent)
+    , m_cache(cacheType, QStringLiteral("mugensnd"), compress, level)
+    , m_messages(messages)
+    , m_player(std::make_unique<SoundEffectPlayer>())
+{
+    m_stopTimer.setSingleShot(true);
+    connect(&m_stopTimer, &QTimer::timeout, this, &QSounds::onStopTimer);
+}
+
+QSounds::~QSounds()
+{
+    stop();
+    clear();
+    QDataCache::purge();
+}
+
+// --- queries ---------------------------------------------------------------
+
+int QSounds::rowCount(const QModelIndex&) const
+{
+    return count();
+}
+
+QVariant QSounds::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !inRange(index.row()) || role != Qt::DisplayRole)
+        return QVariant();
+    const SoundInfo& info = m_items.at(index.row())->info;
+    return QStringLiteral("%1, %2").arg(info.group).arg(info.number);
+}
+
+int QSounds::find(int start, quint16 group, quint16 number) const
+{
+    for (int i = qMax(start, 0); i < count(); ++i) {
+        const SoundInfo& info = m_items.at(i)->info;
+        if (info.group == group && info.number == number)
+            return i;
+    }
+    return -1;
+}
+
+SoundInfo QSounds::group(int i) const
+{
+    return inRange(i) ? m_items.at(i)->info : SoundInfo();
+}
+
+SoundWaveInfo QSounds::waveInfo(int i) const
+{
+    return inRange(i) ? m_items.at(i)->wave : SoundWaveInfo();
+}
+
+int QSounds::previousGroup(int i) const
+{
+    if (!inRange(i) || i == 0)
+        return 0;
+    const quint16 g = m_items.at(i)->info.group;
+    int k = i;
+    while (k > 0 && m_items.at(k - 1)->info.group == g)
+        --k;
+    if (k == 0)
+        return 0;
+    // k - 1 ends the earlier run; walk to its start.
+    const quint16 earlier = m_items.at(k - 1)->info.group;
+    int start = k - 1;
+    while (start > 0 && m_items.at(start - 1)->info.group == earlier)
+        --start;
+    return start;
+}
+
+int QSounds::nextGroup(int i) const
+{
+    if (!inRange(i))
+        return 0;
+    const quint16 g = m_items.at(i)->info.group;
+    for (int k = i + 1; k < count(); ++k)
+        if (m_items.at(k)->info.group != g)
+            return k;
+    return 0;
+}
+
+// --- editing ---------------------------------------------------------------
+
+void QSounds::touch()
+{
+    modified = true;
+    emit changed();
+}
+
+void QSounds::push(QUndoCommand* command)
+{
+    if (recordUndo)
+        m_undoStack.push(command);
+    else
+        delete command;
+}
+
+void QSounds::storeSample(SoundItem* item, const QByteArray& bytes)
+{
+    if (item->handle == 0)
+        item->handle = m_cache.add(bytes, true);
+    else
+        m_cache.replace(item->handle, bytes, true);
+    item->wave = readWaveInfo(bytes);
+}
+
+void QSounds::insertItem(int row, SoundItem* item)
+{
+    beginInsertRows(QModelIndex(), row, row);
+    m_items.insert(row, item);
+    endInsertRows();
+}
+
+void QSounds::changeInfo(int i, const SoundInfo& info)
+{
+    if (!inRange(i))
+        return;
+    if (recordUndo)
+        push(new SoundChangeInfo(this, i, m_items.at(i)->info));
+    m_items[i]->info = info;
+    const QModelIndex at = index(i);
+    emit dataChanged(at, at);
+    touch();
+}
+
+QByteArray QSounds::sample(int i)
+{
+    QByteArray bytes;
+    if (inRange(i) && m_items.at(i)->handle != 0)
+        m_cache.get(m_items.at(i)->handle, bytes);
+    return bytes;
+}
+
+void QSounds::setSampleData(int i, const QByteArray& bytes)
+{
+    if (!inRange(i))
+        return;
+    if (recordUndo)
+        push(new SoundChangeSample(this, i, sample(i)));
+    storeSample(m_items[i], bytes);
+    touch();
+}
+
+void QSounds::append()
+{
+    const int row = count();
+    insertItem(row, new SoundItem);
+    if (recordUndo)
+        push(new SoundInsert(this, row, QByteArray(), SoundInfo()));
+    touch();
+}
+
+void QSounds::insert(int i)
+{
+    if (!inRange(i)) {
+        append();
+        return;
+    }
+    insertItem(i, new SoundItem);
+    if (recordUndo)
+        push(new SoundInsert(this, i, QByteArray(), SoundInfo()));
+    touch();
+}
+
+void QSounds::duplicate(int i)
+{
+    if (!inRange(i))
+        return;
+    const bool record = recordUndo;
+    recordUndo = false;
+    insert(i + 1);
+    recordUndo = record;
+
+    const SoundItem* source = m_items.at(i);
+    SoundItem* copy = m_items[i + 1];
+    const QByteArray bytes = sample(i);
+    copy->info = source->info;
+    copy->wave = source->wave;
+    copy->handle = m_cache.add(bytes, true);
+    const QModelIndex at = index(i + 1);
+    emit dataChanged(at, at);
+    if (recordUndo)
+        push(new SoundInsert(this, i + 1, bytes, copy->info));
+    touch();
+}
+
+void QSounds::remove(int i)
+{
+    if (!inRange(i))
+        return;
+    if (recordUndo)
+        push(new SoundRemove(this, i, sample(i), m_items.at(i)->info));
+    beginRemoveRows(QModelIndex(), i, i);
+    SoundItem* item = m_items.takeAt(i);
+    endRemoveRows();
+    if (item->handle != 0)
+        m_cache.remove(item->handle);
+    delete item;
+    touch();
+}
+
+bool QSounds::chosen(const SoundItem* item, quint16 group, bool all, quint16 from, quint16 to) const
+{
+    return item->info.group == group && (all || (item->info.number >= from && item->info.number <= to));
+}
+
+void QSounds::removeGroup(quint16 group, bool all, quint16 from, quint16 to)
+{
+    beginMacro(QStringLiteral("removeGroup"));
+    for (int i = count() - 1; i >= 0; --i)
+        if (chosen(m_items.at(i), group, all, from, to))
+            remove(i);
+    endMacro();
+    touch();
+}
+
+void QSounds::renameGroup(quint16 group, quint16 newGroup, bool all, quint16 from, quint16 to)
+{
+    beginMacro(QStringLiteral("renameGroup"));
+    for (int i = count() - 1; i >= 0; --i) {
+        SoundItem* item = m_items[i];
+        if (!chosen(item, group, all, from, to))
+            continue;
+        if (recordUndo)
+            push(new SoundChangeInfo(this, i, item->info));
+        item->info.group = newGroup;
+        const QModelIndex at = index(i);
+        emit dataChanged(at, at);
+    }
+    endMacro();
+    touch();
+}
+
+void QSounds::move(uint from, uint to)
+{
+    const uint n = uint(m_items.size());
+    if (n == 0 || from == to || from >= n || to >= n)
+        return;
+    beginMoveRows(QModelIndex(), int(from), int(from), QModelIndex(), int(from < to ? to + 1 : to));
+    m_items.move(int(from), int(to));
+    endMoveRows();
+    if (recordUndo)
+        push(new SoundMove(this, int(from), int(to)));
+    touch();
+}
+
+void QSounds::autoOrganize()
+{
+    beginMacro(QStringLiteral("autoOrganize"));
+    for (int i = 1; i < count(); ++i) {
+        const SoundInfo a = m_items.at(i)->info;
+        for (int j = 0; j < i; ++j) {
+            const SoundInfo b = m_items.at(j)->info;
+            if (a.group < b.group || (a.group == b.group && a.number < b.number)) {
+                move(uint(i), uint(j));
+                break;
+            }
+        }
+    }
+    endMacro();
+}
+
+void QSounds::clear()
+{
+    if (!m_items.isEmpty()) {
+        beginRemoveRows(QModelIndex(), 0, count() - 1);
+        qDeleteAll(m_items);
+        m_items.clear();
+        endRemoveRows();
+    }
+    fileName.clear();
+    m_cache.clear();
+    m_undoStack.clear();
+    modified = false;
+    emit changed();
+}
+
+// A macro is opened only while recording: commands and readers that switch
+// recording off must not leave empty steps in the history.
+void QSounds::beginMacro(const QString& text)
+{
+    if (recordUndo)
+        m_undoStack.beginMacro(text);
+}
+
+void QSounds::endMacro()
+{
+    if (recordUndo)
+        m_undoStack.endMacro();
+}
+
+void QSounds::undo()
+{
+    m_undoStack.undo();
+}
+
+void QSounds::redo()
+{
+    m_undoStack.redo();
+}
+
+// --- playback --------------------------------------------------------------
+
+void QSounds::setPlayer(std::unique_ptr<SoundPlayer> player)
+{
+    stop();
+    m_player = std::move(player);
+}
+
+QString QSounds::playFile() const
+{
+    return m_playFile ? m_playFile->fileName() : QString();
+}
+
+int QSounds::stopInterval(float duration)
+{
+    // Whole milliseconds, halves up, plus a second of slack; clamped to what
+    // a timer can hold, so a huge or broken duration cannot overflow.
+    const double ms = std::floor(double(duration) * 1000.0 + 0.5) + 1000.0;
+    if (!(ms >= 1000.0))
+        return 1000;
+    return ms >= double(INT_MAX) ? INT_MAX : int(ms);
+}
+
+void QSounds::play(int i, bool loop)
+{
+    stop();
+    if (!inRange(i))
+        return;
+    // A private file of a unique name: nobody else can read or replace it.
+    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/parvane-XXXXXX.wav"));
+    if (!file->open())
+        return;
+    const QByteArray bytes = sample(i);
+    if (file->write(bytes) != bytes.size() || !file->flush())
+        return;
+    file->close(); // the file stays until the object goes
+    m_playFile = std::move(file);
+    if (m_player) {
+        m_player->play(m_playFile->fileName(), loop);
+        m_playing = true;
+    }
+    if (!loop) {
+        m_stopTimer.setInterval(stopInterval(m_items.at(i)->wave.duration));
+        m_stopTimer.start();
+    }
+}
+
+void QSounds::stop()
+{
+    m_stopTimer.stop();
+    if (m_playing && m_player)
+        m_player->stop();
+    m_playing = false;
+    m_playFile.reset();
+}
+
+void QSounds::onStopTimer()
+{
+    // The sound is over: drop the player and its file before telling the editor.
+    stop();
+    emit stopped();
+}
+
+// --- SND files -------------------------------------------------------------
+
+bool QSounds::load(const QString& path, bool keepPath)
+{
+    stop();
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return false;
+
+    clear();
+    recordUndo = false;
+    auto problem = [&](bool error, const QString& text) {
+        if (!m_messages)
+            return;
+        const QString line = QStringLiteral("%1: %2").arg(path, text);
+        if (error)
+            m_messages->addError(line);
+        else
+            m_messages->addWarning(line);
+    };
+
+    SndReader reader(&file);
+    if (!reader.readHeader()) {
+        problem(true, reader.problem());
+        recordUndo = true;
+        return false;
+    }
+
+    const quint32 total = reader.count();
+    bool cont = true;
+    emit progress(0, total, cont);
+    if (!cont) {
+        recordUndo = true;
+        return false;
+    }
+
+    QList<SoundItem*> items;
+    for (quint32 i = 0; i < total; ++i) {
+        SndEntry entry;
+        const SndReader::Result result = reader.readEntry(entry);
+        if (result == SndReader::Result::Broken) {
+            problem(true, reader.problem());
+            break;
+        }
+        if (result == SndReader::Result::Clipped)
+            problem(false, reader.problem());
+        auto* item = new SoundItem;
+        item->info = entry.info;
+        if (!entry.sample.isEmpty())
+            storeSample(item, entry.sample);
+        items.append(item);
+
+        emit progress(i + 1, total, cont);
+        if (!cont) {
+            for (SoundItem* done : items)
+                if (done->handle != 0)
+                    m_cache.remove(done->handle);
+            qDeleteAll(items);
+            clear();
+            recordUndo = true;
+            return false;
+        }
+    }
+
+    if (!items.isEmpty()) {
+        beginInsertRows(QModelIndex(), 0, int(items.size()) - 1);
+        m_items = items;
+        endInsertRows();
+    }
+    modified = false;
+    if (!keepPath)
+        fileName = path;
+    emit changed();
+    recordUndo = true;
+    return true;
+}
+
+bool QSounds::save(const QString& path, bool keepPath)
+{
+    stop();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+
+    SndWriter writer(&file);
+    const quint32 total = quint32(count());
+    bool ok = writer.writeHeader(total);
+    bool cont = true;
+    emit progress(0, total, cont);
+    for (quint32 i = 0; ok && i < total; ++i) {
+        ok = writer.writeEntry(m_items.at(int(i))->info, sample(int(i)));
+        emit progress(i + 1, total, cont);
+    }
+    if (!ok) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        return false;
+
+    // A copy (backup, test run) leaves the archive's own state alone.
+    if (!keepPath) {
+        modified = false;
+        fileName = path;
+    }
+    emit changed();
+    return true;
+}
+
+void QSounds::saveInPlace()
+{
+    if (!fileName.isEmpty() && QFileInfo::exists(fileName))
+        save(fileName, false);
+}
+
+// --- WAV samples -----------------------------------------------------------
+
+SoundWaveInfo QSounds::readWaveInfo(const QByteArray& sample)
+{
+    return readWaveSummary(sample);
+}
+
+bool QSounds::replaceSample(int i, const QString& path)
+{
+    if (!inRange(i))
+        return false;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    if (recordUndo)
+        push(new SoundChangeSample(this, i, sample(i)));
+    storeSample(m_items[i], bytes);
+    touch();
+    return true;
+}
+
+bool QSounds::saveSample(int i, const QString& path)
+{
+    if (!inRange(i))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = sample(i);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+// --- sound lists -----------------------------------------------------------
+
+bool QSounds::exportAll(const QString& listPath)
+{
+    QList<int> rows;
+    for (int i = 0; i < count(); ++i)
+        rows.append(i);
+    return exportSounds(rows, listPath);
+}
+
+bool QSounds::exportGroup(quint16 group, const QString& listPath)
+{
+    QList<int> rows;
+    for (int i = 0; i < count(); ++i)
+        if (m_items.at(i)->info.group == group)
+            rows.append(i);
+    return exportSounds(rows, listPath);
+}
+
+bool QSounds::exportSounds(const QList<int>& rows, const QString& listPath)
+{
+    QSaveFile file(listPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QString folder = QFileInfo(listPath).absolutePath();
+    SoundListWriter list(&file, listPath);
+
+    bool cont = true;
+    emit progress(0, uint(rows.size()), cont);
+    bool ok = list.begin();
+    uint step = 0;
+    for (int row : rows) {
+        const SoundInfo info = m_items.at(row)->info;
+        ok = list.add(info) && ok;
+        // A loose file that cannot be written does not stop the export.
+        saveSample(row, folder + QLatin1Char('/') + SoundListWriter::sampleFileName(info));
+        emit progress(++step, 0, cont);
+        if (!cont)
+            break;
+    }
+    if (!ok) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void QSounds::importDef(const QString& listPath, int position)
+{
+    QFile file(listPath);
+    if (!QFileInfo(listPath).isFile() || !file.open(QIODevice::ReadOnly))
+        return;
+    const QString text = QString::fromUtf8(file.readAll());
+    file.close();
+
+    const bool record = recordUndo;
+    int row = (position < 0 || position > count()) ? count() : position;
+    beginMacro(QStringLiteral("import"));
+    recordUndo = false;
+
+    ExportDescriptionReader reader(text, QFileInfo(listPath).absolutePath(), {QStringLiteral("SoundDef")});
+    bool inSound = false;
+    for (auto item = reader.next(); item != ExportDescriptionReader::End; item = reader.next()) {
+        switch (item) {
+        case ExportDescriptionReader::SectionStart:
+            insert(row);
+            inSound = true;
+            break;
+        case ExportDescriptionReader::Key: {
+            SoundItem* sound = m_items[row];
+            const QString key = reader.name();
+            int value = 0;
+            QString path;
+            if (key.compare(QLatin1String("group"), Qt::CaseInsensitive) == 0) {
+                if (reader.intValue(value))
+                    sound->info.group = quint16(value);
+            } else if (key.compare(QLatin1String("number"), Qt::CaseInsensitive) == 0
+                       || key.compare(QLatin1String("sample"), Qt::CaseInsensitive) == 0) {
+                if (reader.intValue(value))
+                    sound->info.number = quint16(value);
+            } else if (key.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
+                if (reader.fileValue(path))
+                    replaceSample(row, path);
+            }
+            break;
+        }
+        case ExportDescriptionReader::SectionEnd:
+            if (inSound) {
+                inSound = false;
+                if (m_items.at(row)->handle == 0) {
+                    remove(row);
+                } else {
+                    const QModelIndex at = index(row);
+                    emit dataChanged(at, at);
+                    recordUndo = record;
+                    if (recordUndo)
+                        push(new SoundInsert(this, row, sample(row), m_items.at(row)->info));
+                    recordUndo = false;
+                    ++row;
+                }
+            }
+            break;
+        default:
+            break; // the sound form has no options
+        }
+    }
+
+    recordUndo = record;
+    endMacro();
+    modified = true;
+    emit changed();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// A sound's sample replaced; undo and redo swap the kept sample with the
+// sound's current one.
+
+#include "media/sounds/undo/soundundocommand.h"
+
+#include <QByteArray>
+
+class SoundChangeSample : public SoundUndoCommand
+{
+public:
+    // oldSample: the sample the row held before the edit.
+    SoundChangeSample(QSounds* archive, int index, const QByteArray& oldSample);
+    ~SoundChangeSample() override;
+
+    void undo() override;
+
+protected:
+    void apply() override;
+
+private:
+    quint32 sampleEntry;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// A sound moved from one row to another.
+
+#include "media/sounds/undo/soundundocommand.h"
+
+class SoundMove : public SoundUndoCommand
+{
+public:
+    SoundMove(QSounds* archive, int from, int to);
+
+    void undo() override;
+
+protected:
+    void apply() override;
+
+private:
+    int to;
+};

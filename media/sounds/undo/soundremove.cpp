@@ -1,0 +1,11 @@
+#include "media/sounds/undo/soundremove.h"
+
+void SoundRemove::apply()
+{
+    takeOut();
+}
+
+void SoundRemove::undo()
+{
+    restore();
+}

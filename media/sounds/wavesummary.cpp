@@ -1,0 +1,42 @@
+#include "media/sounds/wavesummary.h"
+
+namespace {
+
+// Little-endian reads in which bytes past the end count as 0.
+quint32 readLE(const QByteArray& bytes, qsizetype offset, int width)
+{
+    quint32 value = 0;
+    for (int k = width - 1; k >= 0; --k) {
+        const qsizetype at = offset + k;
+        value = (value << 8) | (at < bytes.size() ? quint8(bytes.at(at)) : 0u);
+    }
+    return value;
+}
+
+} // namespace
+
+SoundWaveInfo readWaveSummary(const QByteArray& sample)
+{
+    SoundWaveInfo info;
+    if (readLE(sample, 20, 2) != 1)
+        return info;
+
+    const quint32 channels = readLE(sample, 22, 2);
+    const quint32 sampleRate = readLE(sample, 24, 4);
+    const quint32 byteRate = readLE(sample, 28, 4);
+    const quint32 bitsPerSample = readLE(sample, 34, 2);
+
+    // The first "data" anywhere in the sample is taken as the data chunk; a
+    // sample without one is read at the canonical offset.
+    qsizetype chunk = sample.indexOf("data");
+    if (chunk <= 0)
+        chunk = 36;
+    const quint32 dataSize = readLE(sample, chunk + 4, 4);
+
+    info.channels = quint8(channels & 0xFF);
+    info.sampleRate = sampleRate;
+    info.bitsPerSample = quint8(bitsPerSample & 0xFF);
+    // A byte rate of 0 gives no meaningful duration; 0 keeps the stop timer sane.
+    info.duration = (dataSize == 0 || byteRate == 0) ? 0.0f : float(double(dataSize) / double(byteRate));
+    return info;
+}

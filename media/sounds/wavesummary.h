@@ -1,0 +1,11 @@
+#pragma once
+// Reading the summary of a WAV sample (channels, rate, bits, duration) from
+// the canonical positions of a PCM header. Samples themselves are never
+// converted: this only looks at them.
+
+#include "media/sounds/soundinfo.h"
+
+#include <QByteArray>
+
+// The summary of a sample; all zero when it is not a PCM WAV (format tag 1).
+SoundWaveInfo readWaveSummary(const QByteArray& sample);

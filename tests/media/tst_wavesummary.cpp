@@ -1,0 +1,90 @@
+// The summary read from a WAV sample, on hand-made headers and on the
+// engine's loose samples.
+
+#include "media/sounds/wavesummary.h"
+#include "soundfixtures.h"
+#include "tests/support/testdata.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(SoundWaveInfo)
+
+class TestWaveSummary : public QObject
+{
+    Q_OBJECT
+private slots:
+    void summary_data();
+    void summary();
+    void realSamples();
+};
+
+void TestWaveSummary::summary_data()
+{
+    QTest::addColumn<QByteArray>("sample");
+    QTest::addColumn<SoundWaveInfo>("expected");
+
+    using fixtures::wav;
+    const SoundWaveInfo zero;
+    QTest::newRow("canonical 8-bit mono") << fixtures::pcm8(11025, 22050) << SoundWaveInfo{1, 11025, 8, 2.0f};
+    QTest::newRow("16-bit stereo") << wav(1, 2, 44100, 176400, 16, 88200) << SoundWaveInfo{2, 44100, 16, 0.5f};
+    QTest::newRow("floating point") << wav(3, 1, 44100, 176400, 32, 1000) << zero;
+    QTest::newRow("extensible") << wav(0xFFFE, 2, 44100, 176400, 16, 1000) << zero;
+    QTest::newRow("empty") << QByteArray() << zero;
+    QTest::newRow("21 bytes") << fixtures::pcm8(11025, 0).left(21) << zero;
+    QTest::newRow("tag only") << fixtures::pcm8(11025, 0).left(22) << SoundWaveInfo{0, 0, 0, 0.0f};
+    QTest::newRow("data size 0") << fixtures::pcm8(22050, 0) << SoundWaveInfo{1, 22050, 8, 0.0f};
+    QTest::newRow("byte rate 0") << wav(1, 1, 22050, 0, 8, 500) << SoundWaveInfo{1, 22050, 8, 0.0f};
+    QTest::newRow("channels and bits keep low 8 bits")
+        << wav(1, 0x0102, 8000, 8000, 0x0108, 8000) << SoundWaveInfo{2, 8000, 8, 1.0f};
+
+    // "data" met first inside an earlier chunk is taken as the data chunk.
+    QByteArray listChunk = fixtures::pcm8(1000, 10);
+    listChunk.insert(36, QByteArray("LIST\x0c\x00\x00\x00", 8) + "data" + QByteArray("\xe8\x03\x00\x00", 4)
+                             + QByteArray(4, '\0'));
+    QTest::newRow("data inside an earlier chunk") << listChunk << SoundWaveInfo{1, 1000, 8, 1.0f};
+
+    // Without any "data" the size is read at the canonical offset 40.
+    QByteArray noData = fixtures::pcm8(1000, 500);
+    noData.replace(36, 4, "dat_");
+    QTest::newRow("no data chunk id") << noData << SoundWaveInfo{1, 1000, 8, 0.5f};
+
+    // A header cut inside the data size reads the missing bytes as 0.
+    QTest::newRow("cut inside the data size")
+        << fixtures::pcm8(100, 0).left(40) + QByteArray("\x02\x03\x04")
+        << SoundWaveInfo{1, 100, 8, float(0x040302 / 100.0)};
+}
+
+void TestWaveSummary::summary()
+{
+    QFETCH(QByteArray, sample);
+    QFETCH(SoundWaveInfo, expected);
+    const SoundWaveInfo got = readWaveSummary(sample);
+    QCOMPARE(int(got.channels), int(expected.channels));
+    QCOMPARE(got.sampleRate, expected.sampleRate);
+    QCOMPARE(int(got.bitsPerSample), int(expected.bitsPerSample));
+    QCOMPARE(got.duration, expected.duration);
+}
+
+void TestWaveSummary::realSamples()
+{
+    PARVANE_REQUIRE_TESTDATA(folder, "mugen/work/common/sound");
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name);
+    QVERIFY(!names.isEmpty());
+    for (const QString& name : names) {
+        QFile file(QDir(folder).filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const SoundWaveInfo info = readWaveSummary(bytes);
+        // The engine's samples are plain 8-bit mono PCM of one data chunk
+        // that runs to the end of the file.
+        QCOMPARE(int(info.channels), 1);
+        QCOMPARE(int(info.bitsPerSample), 8);
+        QVERIFY(info.sampleRate == 11025 || info.sampleRate == 16000 || info.sampleRate == 22050);
+        QCOMPARE(info.duration, float(double(bytes.size() - 44) / info.sampleRate));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestWaveSummary)
+#include "tst_wavesummary.moc"
