@@ -1,11 +1,27 @@
+#include "app/main/mainwindow.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QPixmap>
+#include <QSplashScreen>
+#include <QThread>
 
 int main(int argc, char** argv)
 {
+    // OpenGL views always paint with OpenGL here, so no paint engine is chosen.
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Olmbrecht Parvane"));
-    window.show();
-    return app.exec();
+
+    QPixmap* splashImage = new QPixmap(QStringLiteral(":/imgs/Imgs/Splash.png"));
+    QSplashScreen* splash = new QSplashScreen(*splashImage);
+    splash->show();
+    app.processEvents();
+    QThread::msleep(1000);
+
+    MainWindow* window = new MainWindow;
+    window->show();
+    delete splash;
+
+    const int code = app.exec();
+    delete window;
+    delete splashImage;
+    return code;
 }

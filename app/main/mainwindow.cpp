@@ -1,0 +1,106 @@
+#include "app/main/mainwindow.h"
+
+#include "app/qappfolder.h"
+#include "app/qmugenmodel.h"
+#include "app/qprompt.h"
+#include "sprites/cache/qdatacache.h"
+#include "sprites/codecs/cachefilters.h"
+
+#include "ui_mainwindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+
+// Each later service takes its place in the order below; every service may use
+// the ones created before it, and they go away in the reverse order.
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+{
+    ui->setupUi(this);
+
+    // Plug-ins are also looked up beside the executable.
+    QCoreApplication::addLibraryPath(appFolder());
+
+    // Syntax descriptions: QSyntaxTextEditor::loadSyntaxProperties(appFolder()).
+
+    initCacheFilters();
+
+    // Icon sets: QIconsetManager with appFolder() + "/iconsets".
+    // Style sheets: QStyleSheets with appFolder() + "/styles".
+    // Colour sets: QColorsetManager with appFolder() + "/colorsets".
+    // Editors' text formats: QTextFormats.
+
+    m_config = new QMugenModel;
+    QMugenModel::setInstance(m_config);
+    // A missing or broken file leaves the defaults.
+    m_config->load(appFolder() + QStringLiteral("/config.xml"));
+
+    // Presets: QPresetManager with appFolder().
+    // Languages: QLanguageManager with qApp and appFolder() + "/languages",
+    //   its langChanged() connected to retranslate().
+    // State-controller templates: QSCtrlManager with appFolder() + "/sctrls".
+    // Scripts: QScriptManager with this window and appFolder().
+    // Snippets: QSnippetManager with this window and appFolder() + "/snippets".
+    // File watcher: QFileWatcherManager.
+
+    // Controller: QInterface with this window, ui->actions and ui->actList.
+    // Workspaces (ids 0-2): QTextWorkspace, QAnimSpriteWorkspace, QWebBrowserWorkspace.
+    // Main editors (ids 0-6): QDefinitionsEditor, QSpritesEditor, QAnimationsEditor,
+    //   QCommandsEditor, QStatesEditor, QSoundsEditor, QReferenceDocsEditor.
+    // Side editors (ids 0-2): QOrganizerEditor, QPalettesEditor, QThumbnailsEditor.
+    // Then QInterface::init().
+}
+
+MainWindow::~MainWindow()
+{
+    // Controller first: it writes the interface state into the configuration.
+
+    // The folder is asked for again: the configuration is written where the program runs now.
+    if (m_config)
+        m_config->save(appFolder() + QStringLiteral("/config.xml"));
+
+    // File watcher, script host, state-controller templates, language manager
+    // and preset manager go here, in this order.
+    delete m_config;
+    m_config = nullptr;
+    // Then text formats, colour sets, style sheets and icon sets, in this order.
+
+    // Module-wide resources: syntax descriptions and outline item pools go first here.
+    deleteCacheFilters();
+    // Animation pools go here.
+    QDataCache::destroyPool();
+
+    delete ui;
+}
+
+void MainWindow::retranslate()
+{
+    ui->retranslateUi(this);
+    // Then the controller's texts and the snippet list.
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_config && m_config->value(QStringLiteral("confirm_close")).toBool()) {
+        const QMessageBox::StandardButton answer =
+            QPrompt::question(this, tr("Close"), tr("Do you really want to close Parvane?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            event->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+{
+    // The controller's taskbar integration sees native messages first.
+    return QMainWindow::nativeEvent(eventType, message, result);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
