@@ -1,0 +1,10 @@
+#include "syntax/mugen/qmugensyntaxproperties.h"
+
+QMugenSyntaxProperties::QMugenSyntaxProperties() = default;
+
+QMugenSyntaxProperties::~QMugenSyntaxProperties() = default;
+
+bool QMugenSyntaxProperties::load(const QString&)
+{
+    return false;
+}

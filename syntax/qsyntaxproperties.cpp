@@ -1,0 +1,3 @@
+#include "syntax/qsyntaxproperties.h"
+
+QSyntaxProperties::~QSyntaxProperties() = default;

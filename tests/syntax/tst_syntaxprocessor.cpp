@@ -1,0 +1,219 @@
+#include "syntax/mugen/qmugensyntaxprocessor.h"
+#include "syntax/mugen/qmugensyntaxproperties.h"
+#include "syntax/qnullsyntaxprocessor.h"
+#include "texteditor/layout/qtexteditorblockdata.h"
+
+#include <QTextDocument>
+#include <QtTest>
+
+namespace {
+
+// Counts the blocks the processor is asked to highlight.
+class CountingProcessor : public QMugenSyntaxProcessor
+{
+public:
+    using QMugenSyntaxProcessor::QMugenSyntaxProcessor;
+    int highlighted = 0;
+
+protected:
+    void highlightBlock(const QString& text) override
+    {
+        ++highlighted;
+        QMugenSyntaxProcessor::highlightBlock(text);
+    }
+};
+
+class VersionProbe : public QNullSyntaxProcessor
+{
+public:
+    using QNullSyntaxProcessor::QNullSyntaxProcessor;
+    int calls = 0;
+    quint32 seen = 0;
+    void versionChanged() override
+    {
+        ++calls;
+        seen = version;
+    }
+};
+
+void addMessages(QTextBlock block, const QList<bool>& errors)
+{
+    auto* data = QTextEditorBlockData::of(block);
+    QVERIFY(data);
+    for (bool error : errors)
+        data->messages.append({error, 0, 1, QStringLiteral("mark")});
+}
+
+} // namespace
+
+class TestSyntaxProcessor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void plainTextDocument();
+    void nullOutlineAnswersNothing_data();
+    void nullOutlineAnswersNothing();
+    void errorCount_data();
+    void errorCount();
+    void setVersionAlwaysAnnounces();
+    void mugenShell();
+    void mugenVersionChangeRehighlights();
+    void vocabularyOutlivesProcessors();
+};
+
+void TestSyntaxProcessor::plainTextDocument()
+{
+    QTextDocument doc(QStringLiteral("[Statedef 200]\ntype = S\n; comment\n"));
+    QNullSyntaxProcessor processor(&doc);
+    QCOMPARE(processor.kind, int(QSyntaxProcessor::None));
+    QVERIFY(!processor.properties);
+    QCOMPARE(processor.version, quint32(0x01010000));
+    QCOMPARE(processor.document(), &doc);
+    processor.rehighlight();
+
+    for (QTextBlock block = doc.firstBlock(); block.isValid(); block = block.next()) {
+        const QTextEditorBlockData* data = QTextEditorBlockData::of(block);
+        QVERIFY(data);
+        QVERIFY(!data->element);
+        QVERIFY(!data->headerLine);
+        QVERIFY(!data->closesSection);
+        QCOMPARE(data->collapsed, 0u);
+        QCOMPARE(data->foldLevel, 0);
+        QVERIFY(data->messages.isEmpty());
+        QVERIFY(data->parentheses.isEmpty());
+        QCOMPARE(block.userState(), 0);
+        QVERIFY(block.layout()->formats().isEmpty());
+    }
+
+    // An existing block data stays attached as it is.
+    QTextEditorBlockData* first = QTextEditorBlockData::of(doc.firstBlock());
+    first->foldLevel = 3;
+    processor.rehighlight();
+    QCOMPARE(QTextEditorBlockData::of(doc.firstBlock()), first);
+    QCOMPARE(first->foldLevel, 3);
+}
+
+void TestSyntaxProcessor::nullOutlineAnswersNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("line");
+
+    QTest::newRow("info") << "info" << 0;
+    QTest::newRow("files") << "Files" << 1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void TestSyntaxProcessor::nullOutlineAnswersNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(int, line);
+
+    QTextDocument doc(QStringLiteral("[Info]\nname = \"x\"\n[Files]\n"));
+    QNullSyntaxProcessor processor(&doc);
+    QSyntaxHierarchy* outline = processor.hierarchy();
+    QCOMPARE(outline, &processor.outline);
+    outline->rebuild(doc.toPlainText());
+    QCOMPARE(outline->rowCount(), 0);
+    QCOMPARE(outline->columnCount(), 0);
+    QVERIFY(!outline->index(0, 0).isValid());
+    QVERIFY(!outline->sectionExists(name));
+    QVERIFY(outline->findValue(name, QStringLiteral("name")).isNull());
+    QCOMPARE(outline->lineOf(QModelIndex()), 0);
+    QVERIFY(!outline->indexAt(line).isValid());
+    outline->setViewMode(1);
+    QCOMPARE(outline->viewMode, 1);
+}
+
+void TestSyntaxProcessor::errorCount_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<QList<bool>>>("marks");  // per block: true error, false warning
+    QTest::addColumn<bool>("dropLastData");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("empty document") << QString() << QList<QList<bool>>{} << false << 0;
+    QTest::newRow("warnings only") << "a\nb" << QList<QList<bool>>{{false, false}, {false}} << false << 0;
+    QTest::newRow("mixed over blocks") << "a\nb\nc" << QList<QList<bool>>{{true, false}, {}, {true, true}} << false
+                                       << 3;
+    QTest::newRow("block without data") << "a\nb\nc" << QList<QList<bool>>{{true, false}, {}, {true, true}} << true
+                                        << 1;
+}
+
+void TestSyntaxProcessor::errorCount()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<QList<bool>>, marks);
+    QFETCH(bool, dropLastData);
+    QFETCH(int, expected);
+
+    QTextDocument doc(text);
+    QNullSyntaxProcessor processor(&doc);
+    processor.rehighlight();
+    QTextBlock block = doc.firstBlock();
+    for (const QList<bool>& blockMarks : marks) {
+        addMessages(block, blockMarks);
+        block = block.next();
+    }
+    if (dropLastData)
+        doc.lastBlock().setUserData(nullptr);
+    QCOMPARE(processor.errorCount(), expected);
+}
+
+void TestSyntaxProcessor::setVersionAlwaysAnnounces()
+{
+    QTextDocument doc;
+    VersionProbe probe(&doc);
+    probe.setVersion(0x01000000);
+    QCOMPARE(probe.calls, 1);
+    QCOMPARE(probe.seen, quint32(0x01000000));
+    probe.setVersion(0x01000000);
+    QCOMPARE(probe.calls, 2);
+}
+
+void TestSyntaxProcessor::mugenShell()
+{
+    QTextDocument doc(QStringLiteral("[Info]\nname = \"Kung Fu Man\"\n"));
+    QMugenSyntaxProperties vocabulary;
+    QMugenSyntaxProcessor processor(&doc, &vocabulary, true);
+    QCOMPARE(processor.kind, int(QSyntaxProcessor::Mugen));
+    QCOMPARE(processor.properties, &vocabulary);
+    QCOMPARE(processor.QSyntaxProcessor::properties, static_cast<QSyntaxProperties*>(&vocabulary));
+    QCOMPARE(processor.version, quint32(0x01010000));
+    QVERIFY(processor.checkErrors);
+    QCOMPARE(processor.hierarchy(), static_cast<QSyntaxHierarchy*>(&processor.outline));
+
+    processor.hierarchy()->rebuild(doc.toPlainText());
+    QCOMPARE(processor.hierarchy()->name, QStringLiteral("Kung Fu Man"));
+    processor.rehighlight();
+    QVERIFY(QTextEditorBlockData::of(doc.firstBlock()));
+}
+
+void TestSyntaxProcessor::mugenVersionChangeRehighlights()
+{
+    QTextDocument doc(QStringLiteral("a\nb\nc"));
+    CountingProcessor processor(&doc, nullptr, false);
+    processor.rehighlight();
+    processor.highlighted = 0;
+    processor.setVersion(processor.version);
+    QCOMPARE(processor.highlighted, 3);
+    processor.setVersion(0x01000000);
+    QCOMPARE(processor.highlighted, 6);
+    QCOMPARE(processor.version, quint32(0x01000000));
+}
+
+void TestSyntaxProcessor::vocabularyOutlivesProcessors()
+{
+    QMugenSyntaxProperties vocabulary;
+    QTextDocument first;
+    QTextDocument second;
+    auto* a = new QMugenSyntaxProcessor(&first, &vocabulary, true);
+    auto* b = new QMugenSyntaxProcessor(&second, &vocabulary, false);
+    QCOMPARE(a->properties, b->properties);
+    delete a;
+    QCOMPARE(b->properties, &vocabulary);
+    delete b;
+}
+
+QTEST_MAIN(TestSyntaxProcessor)
+#include "tst_syntaxprocessor.moc"
