@@ -1,0 +1,565 @@
+#include "app/interface/qinterface.h"
+
+#include "app/helpers.h"
+#include "app/interface/qaction2.h"
+#include "app/interface/qclickablelabel.h"
+#include "app/interface/qinterfaceeditor.h"
+#include "app/interface/qinterfaceextraeditor.h"
+#include "app/interface/qinterfaceworkspace.h"
+#include "app/interface/qpanelwidget.h"
+#include "app/interface/toolbarholder.h"
+#include "app/interface/toolbarinfo.h"
+#include "app/qmugenmodel.h"
+
+#include <QAbstractItemView>
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStackedLayout>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#if __has_include("app/project/qproject.h")
+#include "app/project/qproject.h"
+static quint32 projectTypeOf(QProject* project)
+{
+    return quint32(project->type());
+}
+static void deleteProject(QProject* project)
+{
+    delete project;
+}
+#else
+// Without the project model no project is ever created; an unknown project
+// is taken as the type a new project starts with, a character.
+static quint32 projectTypeOf(QProject*)
+{
+    return 1;
+}
+static void deleteProject(QProject*)
+{
+}
+#endif
+
+namespace {
+QInterface* g_interface = nullptr;
+
+const int GlobalScopes[] = {QAction2::GlobalScope, -1};
+
+QVariant setting(const char* key)
+{
+    QMugenModel* config = QMugenModel::instance();
+    return config ? config->value(QLatin1String(key)) : QVariant();
+}
+
+// The edit wiring: the signals that reach the current main editor only.
+struct EditWire
+{
+    int sender;  // 0 the controller, 1 the quick-find bar, 2 the multi-line find window
+    const char* signal;
+    const char* slot;
+};
+
+const EditWire EditWires[] = {
+    {0, SIGNAL(editUndo()), SLOT(undo())},
+    {0, SIGNAL(editRedo()), SLOT(redo())},
+    {0, SIGNAL(editCut()), SLOT(cut())},
+    {0, SIGNAL(editCopy()), SLOT(copy())},
+    {0, SIGNAL(editPaste()), SLOT(paste())},
+    {1, SIGNAL(doFind(QString,QMap<QQuickFindOption,bool>)), SLOT(find(QString,QMap<QQuickFindOption,bool>))},
+    {1, SIGNAL(doReplace(QString,QString,QMap<QQuickFindOption,bool>,bool)),
+     SLOT(replace(QString,QString,QMap<QQuickFindOption,bool>,bool))},
+    {2, SIGNAL(find(QString,QMap<QQuickFindOption,bool>)), SLOT(find(QString,QMap<QQuickFindOption,bool>))},
+    {2, SIGNAL(replace(QString,QString,QMap<QQuickFindOption,bool>,bool)),
+     SLOT(replace(QString,QString,QMap<QQuickFindOption,bool>,bool))},
+};
+}  // namespace
+
+QInterface* QInterface::instance()
+{
+    return g_interface;
+}
+
+void QInterface::setInstance(QInterface* controller)
+{
+    g_interface = controller;
+}
+
+QInterface::QInterface(QMainWindow* window, QDockWidget* actionDock, QAbstractItemView* actionView)
+    : QObject(nullptr)
+    , m_actions(window)
+    , m_actionDock(actionDock)
+    , m_actionView(actionView)
+    , m_window(window)
+    , m_switchGroup(window)
+{
+    m_switchGroup.setExclusive(true);
+
+    QWidget* centralWidget = m_window->centralWidget();
+    if (!centralWidget) {
+        centralWidget = new QWidget(m_window);
+        m_window->setCentralWidget(centralWidget);
+    }
+    auto* central = new QVBoxLayout;
+    central->setContentsMargins(0, 0, 0, 0);
+    central->setSpacing(0);
+    centralWidget->setLayout(central);
+
+    createStatusBar();
+    createMenus();
+    createControls();
+    createToolBars(central);
+    createPanels();
+    createProjectTabs(central);
+
+    connect(&m_switchGroup, &QActionGroup::triggered, this, &QInterface::editorSwitch);
+
+    if (m_actionView) {
+        m_actionView->setModel(m_actions.actionList());
+    }
+}
+
+QInterface::~QInterface()
+{
+    while (!m_projects.isEmpty())
+        deleteProject(m_projects.takeFirst());
+    m_project = nullptr;
+
+    // Taken out of the registry first, so nothing reaches a component while it goes.
+    for (auto it = m_extraEditors.begin(); it != m_extraEditors.end(); it = m_extraEditors.erase(it))
+        delete it.value();
+    for (auto it = m_editors.begin(); it != m_editors.end(); it = m_editors.erase(it))
+        delete it.value();
+    for (auto it = m_workspaces.begin(); it != m_workspaces.end(); it = m_workspaces.erase(it))
+        delete it.value();
+
+    qDeleteAll(m_toolbars);
+    m_toolbars.clear();
+
+    saveState();
+
+    delete m_mainToolbar;
+    delete m_extraToolbar;
+    delete m_editorToolbar;
+    m_mainToolbar = m_extraToolbar = m_editorToolbar = nullptr;
+
+    if (g_interface == this)
+        g_interface = nullptr;
+}
+
+void QInterface::createStatusBar()
+{
+    m_statusBar = new QStatusBar(m_window);
+    for (QClickableLabel*& label : m_status) {
+        label = new QClickableLabel;
+        m_statusBar->addWidget(label, 0);
+        label->setMinimumWidth(250);
+    }
+    m_window->setStatusBar(m_statusBar);
+}
+
+void QInterface::setStatusText(int label, const QString& text)
+{
+    if (label >= 0 && label < 4)
+        m_status[label]->setText(text);
+}
+
+void QInterface::createMenus()
+{
+    // The menus and the controller's own actions are built here, before any
+    // editor creates its actions.
+}
+
+void QInterface::createControls()
+{
+}
+
+void QInterface::createToolBars(QVBoxLayout* central)
+{
+    auto* mainBar = new QToolBar(tr("Main"), m_window);
+    mainBar->setFloatable(false);
+    m_mainToolbar = new ToolbarHolder(mainBar);
+    m_toolbars.insert(QStringLiteral("main"), new ToolbarInfo);
+
+    auto* extraBar = new QToolBar(tr("Extra"), m_window);
+    extraBar->setFloatable(false);
+    m_extraToolbar = new ToolbarHolder(extraBar);
+    m_toolbars.insert(QStringLiteral("extra"), new ToolbarInfo);
+
+    int mainArea = setting("main_toolbar").toInt();
+    int extraArea = setting("extra_toolbar").toInt();
+    if (mainArea == 0)
+        mainArea = Qt::TopToolBarArea;
+    if (extraArea == 0)
+        extraArea = Qt::TopToolBarArea;
+    const bool mainFirst = setting("toolbar_first").toBool();
+    const bool lineBreak = mainArea == extraArea && setting("toolbar_break").toBool();
+
+    QToolBar* first = mainFirst ? mainBar : extraBar;
+    QToolBar* second = mainFirst ? extraBar : mainBar;
+    const auto firstArea = Qt::ToolBarArea(mainFirst ? mainArea : extraArea);
+    const auto secondArea = Qt::ToolBarArea(mainFirst ? extraArea : mainArea);
+    m_window->addToolBar(firstArea, first);
+    if (lineBreak)
+        m_window->addToolBarBreak(firstArea);
+    m_window->addToolBar(secondArea, second);
+
+    auto* editorBar = new QToolBar(m_window->centralWidget());
+    editorBar->setFloatable(false);
+    m_editorToolbar = new ToolbarHolder(editorBar);
+    central->addWidget(editorBar);
+}
+
+void QInterface::createPanels()
+{
+    auto make = [this](QPanelWidget*& panel, QStackedLayout*& pages) {
+        panel = new QPanelWidget(m_window);
+        panel->setMinimumSize(220, 0);
+        panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        pages = new QStackedLayout;
+        panel->setLayout(pages);
+    };
+    make(m_leftPanel, m_leftPages);
+    make(m_rightPanel, m_rightPages);
+}
+
+void QInterface::createProjectTabs(QVBoxLayout* central)
+{
+    // The project tab bar goes above the editor toolbar; below it the row of
+    // left panel, centre column and right panel.
+    auto* centre = new QVBoxLayout;
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->setSpacing(0);
+    m_centralPages = new QStackedLayout;
+    centre->addLayout(m_centralPages);
+    if (auto* quickFind = qobject_cast<QWidget*>(m_quickFind))
+        centre->addWidget(quickFind);
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_leftPanel);
+    row->addLayout(centre);
+    row->addWidget(m_rightPanel);
+    central->addLayout(row);
+}
+
+void QInterface::restoreState()
+{
+}
+
+void QInterface::saveState()
+{
+}
+
+void QInterface::addWorkspace(QInterfaceWorkspace* workspace)
+{
+    m_workspaces.insert(workspace->id(), workspace);
+    m_centralPages->addWidget(workspace->widget());
+    m_toolbars.insert(QLatin1String(workspace->name()), new ToolbarInfo);
+}
+
+void QInterface::addEditor(QInterfaceEditor* editor)
+{
+    const int id = editor->id();
+    m_editors.insert(id, editor);
+    QAction2* action = m_actions.createAction(GlobalScopes, QLatin1String(editor->name()),
+                                              editor->menuTextId(), true);
+    m_switchGroup.addAction(action);
+    action->setObjectName(QString::number(id));
+
+    const QString group = QLatin1String(editor->groupName());
+    m_toolbars.insert(group, new ToolbarInfo);
+    auto* page = new QWidget(m_leftPanel);
+    m_leftPageMap.insert(group, page);
+    m_leftPages->addWidget(page);
+
+    editor->registered();
+}
+
+void QInterface::addExtraEditor(QInterfaceExtraEditor* editor)
+{
+    m_extraEditors.insert(editor->id(), editor);
+    auto* page = new QWidget(m_rightPanel);
+    m_rightPageMap.insert(QLatin1String(editor->name()), page);
+    m_rightPages->addWidget(page);
+}
+
+void QInterface::init()
+{
+    restoreState();
+    const QList<QAction*> switches = m_switchGroup.actions();
+    if (!switches.isEmpty()) {
+        switches.first()->setChecked(true);
+        m_currentEditor = switches.first()->objectName().toInt();
+    } else {
+        setCurrentEditor(NoEditor);
+    }
+}
+
+QProject* QInterface::project(int tab) const
+{
+    if (tab < 0 || tab >= m_projects.size())
+        return m_project;
+    return m_projects.at(tab);
+}
+
+void QInterface::wireEditor(QInterfaceEditor* editor)
+{
+    for (const EditWire& wire : EditWires) {
+        const QObject* sender = wire.sender == 0 ? this : wire.sender == 1 ? m_quickFind : m_findMulti;
+        if (sender)
+            reconnectUnique(sender, wire.signal, editor, wire.slot);
+    }
+}
+
+void QInterface::unwireEditor(QInterfaceEditor* editor)
+{
+    for (const EditWire& wire : EditWires) {
+        const QObject* sender = wire.sender == 0 ? this : wire.sender == 1 ? m_quickFind : m_findMulti;
+        if (sender)
+            disconnect(sender, wire.signal, editor, wire.slot);
+    }
+}
+
+bool QInterface::isOn(QAction* action)
+{
+    // Until the View menu exists the panels follow the editors' features alone.
+    return !action || action->isChecked();
+}
+
+void QInterface::setCurrentEditor(int id)
+{
+    QInterfaceEditor* old = m_editors.value(m_currentEditor);
+    QInterfaceEditor* editor = old;
+    if (id != m_currentEditor) {
+        if (old) {
+            unwireEditor(old);
+            old->deactivate();
+        }
+        editor = m_editors.value(id);
+        if (editor)
+            wireEditor(editor);
+        m_currentEditor = id;
+        updateEditorName();
+        const QList<QAction*> switches = m_switchGroup.actions();
+        if (id >= 0 && id < switches.size())
+            switches.at(id)->setChecked(true);
+    }
+
+    if (!editor) {
+        // The workspace on screen stays there, still wired to the status label.
+        m_currentWorkspace = NoWorkspace;
+        m_extraToolbar->fillToolBar(nullptr, false);
+        m_editorToolbar->fillToolBar(nullptr, false);
+        m_leftPanel->hide();
+        m_rightPanel->hide();
+    } else {
+        editor->activate(true);
+
+        const int workspaceId = editor->workspaceId();
+        if (workspaceId != m_currentWorkspace) {
+            if (QInterfaceWorkspace* previous = m_workspaces.value(m_currentWorkspace)) {
+                disconnect(m_status[2], SIGNAL(clicked()), previous, SLOT(statusClicked()));
+                previous->deactivate();
+            } else if (m_currentWorkspace == NoWorkspace) {
+                // After a switch to none the workspace left on screen kept the
+                // status label; only the current workspace may answer it.
+                for (QInterfaceWorkspace* shown : std::as_const(m_workspaces))
+                    disconnect(m_status[2], SIGNAL(clicked()), shown, SLOT(statusClicked()));
+            }
+            m_centralPages->setCurrentIndex(workspaceId);
+            if (QInterfaceWorkspace* next = m_workspaces.value(workspaceId))
+                reconnectUnique(m_status[2], SIGNAL(clicked()), next, SLOT(statusClicked()));
+            m_currentWorkspace = workspaceId;
+        }
+        QInterfaceWorkspace* workspace = m_workspaces.value(m_currentWorkspace);
+        if (workspace)
+            workspace->activate();
+
+        const int features = editor->features();
+        m_editorToolbar->fillToolBar(m_toolbars.value(QLatin1String(editor->groupName())), false);
+        if (features & QInterfaceEditor::ExtraToolbar) {
+            m_extraToolbar->fillToolBar(m_toolbars.value(QStringLiteral("extra")), false);
+            if (workspace)
+                m_extraToolbar->fillToolBar(m_toolbars.value(QLatin1String(workspace->name())), true);
+        } else {
+            m_extraToolbar->fillToolBar(nullptr, false);
+        }
+
+        m_leftPanel->setVisible(isOn(m_leftPanelAction) && (features & QInterfaceEditor::LeftPanel));
+        m_rightPanel->setVisible(m_currentExtraEditor < NoExtraEditor && isOn(m_rightPanelAction)
+                                 && (features & QInterfaceEditor::RightPanel));
+        m_leftPages->setCurrentIndex(editor->id());
+    }
+
+    if (m_actionDock) {
+        m_actions.actionList()->setScope(m_currentEditor);
+        m_actionDock->setVisible(isOn(m_actionsAction));
+    }
+    m_actions.setScope(m_currentEditor);
+}
+
+void QInterface::setCurrentExtraEditor(int id)
+{
+    QInterfaceExtraEditor* old = m_extraEditors.value(m_currentExtraEditor);
+    QInterfaceExtraEditor* editor = old;
+    const bool changed = id != m_currentExtraEditor;
+    if (changed) {
+        if (old)
+            old->deactivate();
+        m_rightPanel->setVisible(id < NoExtraEditor);
+        if (id >= 0 && id < m_rightPages->count())
+            m_rightPages->setCurrentIndex(id);
+        editor = m_extraEditors.value(id);
+    }
+    if (editor)
+        editor->activate(true);
+    if (changed) {
+        m_currentExtraEditor = id;
+        updateExtraEditorName();
+    }
+}
+
+void QInterface::editorSwitch(QAction* action)
+{
+    if (!action)
+        return;
+    setCurrentEditor(action->objectName().toInt());
+}
+
+void QInterface::updateEditorName()
+{
+    QInterfaceEditor* editor = m_editors.value(m_currentEditor);
+    if (!editor)
+        return;
+    QString title = texts()->text(uint(editor->menuTextId()));
+    if (editor->isModified())
+        title += QLatin1Char('*');
+    m_leftPanel->setTitle(title);
+}
+
+void QInterface::updateExtraEditorName()
+{
+    QInterfaceExtraEditor* editor = m_extraEditors.value(m_currentExtraEditor);
+    if (!editor)
+        return;
+    QString title = texts()->text(uint(editor->menuTextId()));
+    if (editor->isModified())
+        title += QLatin1Char('*');
+    m_rightPanel->setTitle(title);
+}
+
+void QInterface::setCurrentProject(QProject* project)
+{
+    m_project = project;
+    if (m_project)
+        projectChanged();
+}
+
+void QInterface::projectChanged()
+{
+    if (!m_project)
+        return;
+
+    QInterfaceWorkspace* currentWorkspace = m_workspaces.value(m_currentWorkspace);
+    if (currentWorkspace)
+        currentWorkspace->deactivate();
+    for (QInterfaceWorkspace* workspace : std::as_const(m_workspaces)) {
+        if (workspace != currentWorkspace)
+            workspace->deactivate();
+        workspace->setProject(m_project);
+        workspace->activate();
+    }
+
+    QInterfaceEditor* currentEditor = m_editors.value(m_currentEditor);
+    if (currentEditor) {
+        unwireEditor(currentEditor);
+        currentEditor->deactivate();
+    }
+    for (QInterfaceEditor* editor : std::as_const(m_editors)) {
+        if (editor != currentEditor)
+            editor->deactivate();
+        editor->setProject(m_project);
+        editor->activate(false);
+    }
+
+    QInterfaceExtraEditor* currentExtra = m_extraEditors.value(m_currentExtraEditor);
+    if (currentExtra)
+        currentExtra->deactivate();
+    for (QInterfaceExtraEditor* editor : std::as_const(m_extraEditors)) {
+        if (editor != currentExtra)
+            editor->deactivate();
+        editor->setProject(m_project);
+        editor->activate(false);
+    }
+
+    if (currentEditor) {
+        wireEditor(currentEditor);
+        currentEditor->activate(true);
+    }
+    projTypeChanged(m_project);
+}
+
+void QInterface::projTypeChanged(QProject* project)
+{
+    if (!project || project != m_project)
+        return;
+    applyProjectType(projectTypeOf(project));
+}
+
+void QInterface::applyProjectType(quint32 type)
+{
+    const QList<QAction*> switches = m_switchGroup.actions();
+    for (QInterfaceEditor* editor : std::as_const(m_editors)) {
+        const bool visible = (quint32(editor->projectTypes()) & type) != 0;
+        if (QMenu* menu = editor->menu())
+            menu->menuAction()->setVisible(visible);
+        const int id = editor->id();
+        if (id >= 0 && id < switches.size())
+            switches.at(id)->setVisible(visible);
+    }
+    reselectEditor();
+    updateProjectStatus();
+}
+
+void QInterface::reselectEditor()
+{
+    // The checked editor when it still serves the project, else the first
+    // that does; there is always a current editor while one is usable.
+    QAction* target = m_switchGroup.checkedAction();
+    if (!target || !target->isVisible()) {
+        target = nullptr;
+        for (QAction* action : m_switchGroup.actions()) {
+            if (action->isVisible()) {
+                target = action;
+                break;
+            }
+        }
+    }
+    if (!target) {
+        setCurrentEditor(NoEditor);
+        return;
+    }
+    const int id = target->objectName().toInt();
+    if (id == m_currentEditor) {
+        // A full switch from none re-applies workspace, toolbars and panels;
+        // the editor stays wired, so nothing is unwired or deactivated.
+        m_currentEditor = NoEditor;
+    }
+    target->setChecked(true);
+    editorSwitch(target);
+}
+
+void QInterface::updateProjectStatus()
+{
+    // Status label 3 shows the current project's type and engine version.
+}
+
+void QInterface::projVerChanged(QProject* project)
+{
+    if (project && project == m_project)
+        updateProjectStatus();
+}

@@ -1,0 +1,165 @@
+#pragma once
+// The one main controller: owns the registered workspaces, main editors and
+// side editors, the named actions, the toolbar descriptions and the side
+// panels, switches between editors and hands the current project to every
+// component. Editors reach it through QInterface::instance().
+
+#include "app/interface/qactionmanager.h"
+
+#include <QActionGroup>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+class QAbstractItemView;
+class QAction;
+class QAction2;
+class QClickableLabel;
+class QDockWidget;
+class QInterfaceEditor;
+class QInterfaceExtraEditor;
+class QInterfaceWorkspace;
+class QMainWindow;
+class QMenu;
+class QPanelWidget;
+class QProject;
+class QStackedLayout;
+class QStatusBar;
+class QVBoxLayout;
+class QWidget;
+class ToolbarHolder;
+class ToolbarInfo;
+
+class QInterface : public QObject
+{
+    Q_OBJECT
+public:
+    // "None" values of the current ids.
+    enum { NoEditor = 8, NoWorkspace = 3, NoExtraEditor = 3 };
+
+    QInterface(QMainWindow* window, QDockWidget* actionDock = nullptr, QAbstractItemView* actionView = nullptr);
+    ~QInterface() override;
+
+    // The process-wide controller, set by the main window.
+    static QInterface* instance();
+    static void setInstance(QInterface* controller);
+
+    // Registration, in id order for each kind.
+    void addWorkspace(QInterfaceWorkspace* workspace);
+    void addEditor(QInterfaceEditor* editor);
+    void addExtraEditor(QInterfaceExtraEditor* editor);
+    // The last start-up step.
+    void init();
+
+    // The project of a tab; any index outside the tabs gives the current project.
+    QProject* project(int tab = -1) const;
+    const QList<QProject*>& projects() const { return m_projects; }
+
+    void setCurrentEditor(int id);
+    void setCurrentExtraEditor(int id);
+    // Re-binds every component to the current project.
+    void projectChanged();
+    // Shows the menus and switch actions of the editors serving the type,
+    // then makes sure an editor is current.
+    void applyProjectType(quint32 type);
+    void reselectEditor();
+    void updateProjectStatus();
+    // Makes the project current and re-binds the components; the project
+    // tabs call it when the current tab changes.
+    void setCurrentProject(QProject* project);
+
+    void setStatusText(int label, const QString& text);
+
+    QMainWindow* mainWindow() const { return m_window; }
+    QActionManager* actions() { return &m_actions; }
+    QTranslationUnit* texts() { return m_actions.texts(); }
+    int currentEditorId() const { return m_currentEditor; }
+    int currentExtraEditorId() const { return m_currentExtraEditor; }
+    int currentWorkspaceId() const { return m_currentWorkspace; }
+    QInterfaceEditor* editor(int id) const { return m_editors.value(id); }
+    QInterfaceExtraEditor* extraEditor(int id) const { return m_extraEditors.value(id); }
+    QInterfaceWorkspace* workspace(int id) const { return m_workspaces.value(id); }
+    ToolbarInfo* toolbarInfo(const QString& key) const { return m_toolbars.value(key); }
+    QStringList toolbarKeys() const { return m_toolbars.keys(); }
+    ToolbarHolder* mainToolbar() const { return m_mainToolbar; }
+    ToolbarHolder* extraToolbar() const { return m_extraToolbar; }
+    ToolbarHolder* editorToolbar() const { return m_editorToolbar; }
+    QPanelWidget* leftPanel() const { return m_leftPanel; }
+    QPanelWidget* rightPanel() const { return m_rightPanel; }
+    QStackedLayout* leftPages() const { return m_leftPages; }
+    QStackedLayout* rightPages() const { return m_rightPages; }
+    QStackedLayout* centralPages() const { return m_centralPages; }
+    QWidget* leftPage(const QString& groupName) const { return m_leftPageMap.value(groupName); }
+    QWidget* rightPage(const QString& name) const { return m_rightPageMap.value(name); }
+    QClickableLabel* statusLabel(int i) const { return (i >= 0 && i < 4) ? m_status[i] : nullptr; }
+    QActionGroup* switchGroup() { return &m_switchGroup; }
+
+signals:
+    void editUndo();
+    void editRedo();
+    void editCut();
+    void editCopy();
+    void editPaste();
+
+public slots:
+    void updateEditorName();
+    void updateExtraEditorName();
+    void editorSwitch(QAction* action);
+    void projTypeChanged(QProject* project);
+    void projVerChanged(QProject* project);
+
+protected:
+    void createStatusBar();
+    void createMenus();
+    void createControls();
+    void createToolBars(QVBoxLayout* central);
+    void createPanels();
+    void createProjectTabs(QVBoxLayout* central);
+    void restoreState();
+    void saveState();
+
+private:
+    void wireEditor(QInterfaceEditor* editor);
+    void unwireEditor(QInterfaceEditor* editor);
+    static bool isOn(QAction* action);
+
+    QActionManager m_actions;
+    QDockWidget* m_actionDock;
+    QAbstractItemView* m_actionView;
+    QMainWindow* m_window;
+    // Tool windows of other parts of the editor; null until they are built.
+    QObject* m_quickFind = nullptr;
+    QObject* m_findMulti = nullptr;
+
+    ToolbarHolder* m_mainToolbar = nullptr;
+    ToolbarHolder* m_extraToolbar = nullptr;
+    ToolbarHolder* m_editorToolbar = nullptr;
+    QMap<QString, ToolbarInfo*> m_toolbars;
+    QPanelWidget* m_leftPanel = nullptr;
+    QPanelWidget* m_rightPanel = nullptr;
+    QStackedLayout* m_leftPages = nullptr;
+    QStackedLayout* m_rightPages = nullptr;
+    QMap<QString, QWidget*> m_leftPageMap;
+    QMap<QString, QWidget*> m_rightPageMap;
+    QClickableLabel* m_status[4] = {};
+    QStatusBar* m_statusBar = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    // Kept actions; created with the menus.
+    QAction2* m_findAction = nullptr;
+    QAction2* m_leftPanelAction = nullptr;
+    QAction2* m_rightPanelAction = nullptr;
+    QAction2* m_actionsAction = nullptr;
+    QAction2* m_organizerAction = nullptr;
+    QActionGroup m_switchGroup;
+
+    QProject* m_project = nullptr;
+    QList<QProject*> m_projects;
+    int m_currentEditor = NoEditor;
+    QMap<int, QInterfaceEditor*> m_editors;
+    int m_currentExtraEditor = NoExtraEditor;
+    QMap<int, QInterfaceExtraEditor*> m_extraEditors;
+    QStackedLayout* m_centralPages = nullptr;
+    int m_currentWorkspace = NoWorkspace;
+    QMap<int, QInterfaceWorkspace*> m_workspaces;
+};
