@@ -243,6 +243,7 @@ void QAnimations::appendAction()
     beginInsertRows(QModelIndex(), row, row);
     actions.append(newAction(row));
     endInsertRows();
+    touch();
     appendFrame(row);
 }
 
@@ -257,6 +258,7 @@ void QAnimations::insertAction(int i)
     beginInsertRows(QModelIndex(), i, i);
     actions.insert(i, newAction(count()));
     endInsertRows();
+    touch();
     appendFrame(i);
 }
 
