@@ -19,6 +19,7 @@ struct MessageItem
 
 class QMessages : public QAbstractListModel
 {
+    Q_OBJECT
 public:
     QMessages();
     ~QMessages() override;

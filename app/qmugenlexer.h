@@ -51,6 +51,8 @@ public:
     static const int MaxTokenLength = 512;
 
     explicit QMugenLexer(const QString& text);
+    // The lexer reads the caller's characters in place, so a temporary would dangle.
+    explicit QMugenLexer(QString&&) = delete;
     ~QMugenLexer();
 
     int next();

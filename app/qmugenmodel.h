@@ -18,6 +18,7 @@ struct MugenInstallEntry
 
 class QMugenModel : public QAbstractListModel
 {
+    Q_OBJECT
 public:
     QMugenModel();
     ~QMugenModel() override;

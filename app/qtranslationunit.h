@@ -10,6 +10,7 @@ class QMenu;
 
 class QTranslationUnit : public QObject
 {
+    Q_OBJECT
 public:
     QTranslationUnit();
     ~QTranslationUnit() override;
