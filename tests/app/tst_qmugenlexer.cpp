@@ -171,6 +171,7 @@ private slots:
         QTest::newRow("float") << "-0.5" << 0 << -0.5f;
         QTest::newRow("identifier") << "abc" << 0 << 0.0f;
         QTest::newRow("too large for int") << "99999999999" << 0 << 99999999999.0f;
+        QTest::newRow("float beyond range") << QString(60, QLatin1Char('9')) + QStringLiteral(".5") << 0 << 0.0f;
     }
 
     void numbers()
