@@ -89,6 +89,7 @@ void QInterface::setInstance(QInterface* controller)
 
 QInterface::QInterface(QMainWindow* window, QDockWidget* actionDock, QAbstractItemView* actionView)
     : QObject(nullptr)
+    , m_taskbar(window)
     , m_actions(window)
     , m_actionDock(actionDock)
     , m_actionView(actionView)
@@ -115,10 +116,10 @@ QInterface::QInterface(QMainWindow* window, QDockWidget* actionDock, QAbstractIt
     createProjectTabs(central);
 
     connect(&m_switchGroup, &QActionGroup::triggered, this, &QInterface::editorSwitch);
+    m_taskbar.registerMessage();
 
-    if (m_actionView) {
+    if (m_actionView)
         m_actionView->setModel(m_actions.actionList());
-    }
 }
 
 QInterface::~QInterface()
@@ -430,26 +431,26 @@ void QInterface::editorSwitch(QAction* action)
     setCurrentEditor(action->objectName().toInt());
 }
 
-void QInterface::updateEditorName()
+// A panel's title: the editor's menu text, with "*" while it has unsaved changes.
+template <class Editor>
+static void setPanelTitle(QPanelWidget* panel, Editor* editor, QTranslationUnit* texts)
 {
-    QInterfaceEditor* editor = m_editors.value(m_currentEditor);
     if (!editor)
         return;
-    QString title = texts()->text(uint(editor->menuTextId()));
+    QString title = texts->text(uint(editor->menuTextId()));
     if (editor->isModified())
         title += QLatin1Char('*');
-    m_leftPanel->setTitle(title);
+    panel->setTitle(title);
+}
+
+void QInterface::updateEditorName()
+{
+    setPanelTitle(m_leftPanel, m_editors.value(m_currentEditor), texts());
 }
 
 void QInterface::updateExtraEditorName()
 {
-    QInterfaceExtraEditor* editor = m_extraEditors.value(m_currentExtraEditor);
-    if (!editor)
-        return;
-    QString title = texts()->text(uint(editor->menuTextId()));
-    if (editor->isModified())
-        title += QLatin1Char('*');
-    m_rightPanel->setTitle(title);
+    setPanelTitle(m_rightPanel, m_extraEditors.value(m_currentExtraEditor), texts());
 }
 
 void QInterface::setCurrentProject(QProject* project)

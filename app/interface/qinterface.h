@@ -5,6 +5,7 @@
 // component. Editors reach it through QInterface::instance().
 
 #include "app/interface/qactionmanager.h"
+#include "app/qwin7taskbar.h"
 
 #include <QActionGroup>
 #include <QList>
@@ -72,6 +73,7 @@ public:
     void setStatusText(int label, const QString& text);
 
     QMainWindow* mainWindow() const { return m_window; }
+    QWin7Taskbar* taskbar() { return &m_taskbar; }
     QActionManager* actions() { return &m_actions; }
     QTranslationUnit* texts() { return m_actions.texts(); }
     int currentEditorId() const { return m_currentEditor; }
@@ -124,6 +126,7 @@ private:
     void unwireEditor(QInterfaceEditor* editor);
     static bool isOn(QAction* action);
 
+    QWin7Taskbar m_taskbar;
     QActionManager m_actions;
     QDockWidget* m_actionDock;
     QAbstractItemView* m_actionView;
