@@ -1,0 +1,73 @@
+#include "sprites/codecs/imagefiles.h"
+
+#include "sprites/codecs/qpcxcachefilter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+namespace {
+
+bool isPcx(const QString& fileName)
+{
+    return QFileInfo(fileName).suffix().compare(QLatin1String("pcx"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QImage loadImageFile(const QString& fileName)
+{
+    if (isPcx(fileName)) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return QImage();
+        return decodePcx(file.readAll());
+    }
+    QImageReader reader(fileName);
+    QImage image;
+    if (!reader.read(&image))
+        return QImage();
+    return image;
+}
+
+bool saveImageFile(const QString& fileName, const QImage& image)
+{
+    if (image.isNull())
+        return false;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    bool ok;
+    if (isPcx(fileName)) {
+        ok = encodePcx(image, &file);
+    } else {
+        QImageWriter writer(&file, QFileInfo(fileName).suffix().toLower().toLatin1());
+        ok = writer.write(image);
+    }
+    if (!ok) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QImage remapImageToPalette(const QImage& image, const QRGBPal& palette)
+{
+    bool alphaCounts = image.format() == QImage::Format_ARGB32;
+    if (image.format() == QImage::Format_Indexed8) {
+        for (QRgb c : image.colorTable())
+            if (qAlpha(c) < 255)
+                alphaCounts = true;
+    }
+    QVector<QRgb> table(256);
+    for (int i = 0; i < 256; ++i) {
+        const QRGBA& e = palette[i];
+        table[i] = qRgba(e.red, e.green, e.blue, alphaCounts ? e.alpha : 255);
+    }
+    const QImage argb = image.format() == QImage::Format_ARGB32
+                            ? image
+                            : image.convertToFormat(QImage::Format_ARGB32);
+    return argb.convertToFormat(QImage::Format_Indexed8, table);
+}

@@ -1,0 +1,396 @@
+#include "sprites/imaging/imagetransforms.h"
+
+#include "scaling/hqx.h"
+#include "sprites/palettes/qrgbpalette.h"
+
+#include <QtMath>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+bool isIndexed(const QImage& image)
+{
+    return image.format() == QImage::Format_Indexed8;
+}
+
+int bytesPerPixel(const QImage& image)
+{
+    return isIndexed(image) ? 1 : 4;
+}
+
+// Nearest palette entry of a colour; the palette is only read.
+class NearestEntry
+{
+public:
+    explicit NearestEntry(const QRGBPal& palette) : m_view(const_cast<QRGBPal*>(&palette)) {}
+    uchar operator()(const QRGBA& c) const { return m_view.nearestColor(c); }
+
+private:
+    QRGBPalette m_view;
+};
+
+// The transforms work on 8-bit indexed and 32-bit pixels; any other layout is
+// brought to 32-bit ARGB first so no pixel is read with the wrong width.
+QImage supported(const QImage& image)
+{
+    if (image.format() == QImage::Format_Indexed8 || image.depth() == 32)
+        return image;
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+QImage scaleImage(const QImage& image, const QSize& target, const QRGBPal& palette, int mode)
+{
+    switch (mode) {
+    case ScaleNearest:
+        return scaleNearest(image, target);
+    case ScaleBilinear:
+        return scaleBilinear(image, target, palette);
+    case ScaleEpxNearest:
+        return scaleScaleNx(image, target, palette, ScaleNearest);
+    case ScaleEpxBilinear:
+        return scaleScaleNx(image, target, palette, ScaleBilinear);
+    case ScaleHqNearest:
+        return scaleHqx(image, target, palette, ScaleNearest);
+    case ScaleHqBilinear:
+        return scaleHqx(image, target, palette, ScaleBilinear);
+    default:
+        return QImage();
+    }
+}
+
+QImage scaleNearest(const QImage& source, const QSize& target)
+{
+    const QImage image = supported(source);
+    const int w = image.width(), h = image.height();
+    const int W = target.width(), H = target.height();
+    if (image.isNull() || W <= 0 || H <= 0)
+        return QImage();
+    QImage result(W, H, image.format());
+    if (result.isNull())
+        return result;
+    const int B = bytesPerPixel(image);
+    const qint64 stepX = (qint64(w) << 16) / W + 1;
+    const qint64 stepY = (qint64(h) << 16) / H + 1;
+    // The + 1 of the step can carry a position past the last source pixel at
+    // large magnifications; it is held at the edge.
+    for (int y = 0; y < H; ++y) {
+        const int sy = int(qMin<qint64>((y * stepY) >> 16, h - 1));
+        const uchar* src = image.constScanLine(sy);
+        uchar* dst = result.scanLine(y);
+        for (int x = 0; x < W; ++x) {
+            const int sx = int(qMin<qint64>((x * stepX) >> 16, w - 1));
+            std::memcpy(dst + x * B, src + sx * B, size_t(B));
+        }
+    }
+    return result;
+}
+
+QImage scaleBilinear(const QImage& source, const QSize& target, const QRGBPal& palette)
+{
+    const QImage image = supported(source);
+    const int w = image.width(), h = image.height();
+    const int W = target.width(), H = target.height();
+    if (image.isNull() || W <= 0 || H <= 0)
+        return QImage();
+    QImage result(W, H, image.format());
+    if (result.isNull())
+        return result;
+    const bool indexed = isIndexed(image);
+    const NearestEntry nearest(palette);
+    const double rx = double(w) / W;
+    const double ry = double(h) / H;
+    auto corner = [&](int x, int y) -> QRGBA {
+        if (indexed)
+            return palette[image.constScanLine(y)[x]];
+        return QRGBA(reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]);
+    };
+    for (int y = 0; y < H; ++y) {
+        const double fy = ry * y;
+        const int y0 = int(std::floor(fy));
+        const int y1 = y0 + 1 < h ? y0 + 1 : y0;
+        const double dy = fy - y0;
+        uchar* dst = result.scanLine(y);
+        for (int x = 0; x < W; ++x) {
+            const double fx = rx * x;
+            const int x0 = int(std::floor(fx));
+            const int x1 = x0 + 1 < w ? x0 + 1 : x0;
+            const double dx = fx - x0;
+            const QRGBA a = corner(x0, y0), b = corner(x1, y0), c = corner(x0, y1), d = corner(x1, y1);
+            auto mix = [&](uchar tl, uchar tr, uchar bl, uchar br) {
+                const int top = int(dx * tr + (1 - dx) * tl) & 0xFF;
+                const int bottom = int(dx * br + (1 - dx) * bl) & 0xFF;
+                return uchar(int(dy * bottom + (1 - dy) * top));
+            };
+            const QRGBA v(mix(a.red, b.red, c.red, d.red), mix(a.green, b.green, c.green, d.green),
+                          mix(a.blue, b.blue, c.blue, d.blue), mix(a.alpha, b.alpha, c.alpha, d.alpha));
+            if (indexed)
+                dst[x] = nearest(v);
+            else
+                reinterpret_cast<QRgb*>(dst)[x] = v.toQRgb();
+        }
+    }
+    return result;
+}
+
+namespace {
+
+template <typename Pixel>
+Pixel at(const QImage& image, int x, int y, Pixel e)
+{
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+        return e;
+    return reinterpret_cast<const Pixel*>(image.constScanLine(y))[x];
+}
+
+template <typename Pixel>
+QImage scale2x(const QImage& source)
+{
+    const QImage image = supported(source);
+    if (image.depth() != int(sizeof(Pixel)) * 8)
+        return QImage();
+    const int w = image.width(), h = image.height();
+    QImage out(w * 2, h * 2, image.format());
+    if (out.isNull())
+        return out;
+    for (int y = 0; y < h; ++y) {
+        auto* r0 = reinterpret_cast<Pixel*>(out.scanLine(2 * y));
+        auto* r1 = reinterpret_cast<Pixel*>(out.scanLine(2 * y + 1));
+        for (int x = 0; x < w; ++x) {
+            const Pixel E = at<Pixel>(image, x, y, 0);
+            const Pixel B = at(image, x, y - 1, E), D = at(image, x - 1, y, E);
+            const Pixel F = at(image, x + 1, y, E), H = at(image, x, y + 1, E);
+            Pixel e0 = E, e1 = E, e2 = E, e3 = E;
+            if (B != H && D != F) {
+                e0 = D == B ? D : E;
+                e1 = B == F ? F : E;
+                e2 = D == H ? D : E;
+                e3 = H == F ? F : E;
+            }
+            r0[2 * x] = e0;
+            r0[2 * x + 1] = e1;
+            r1[2 * x] = e2;
+            r1[2 * x + 1] = e3;
+        }
+    }
+    return out;
+}
+
+template <typename Pixel>
+QImage scale3x(const QImage& source)
+{
+    const QImage image = supported(source);
+    if (image.depth() != int(sizeof(Pixel)) * 8)
+        return QImage();
+    const int w = image.width(), h = image.height();
+    QImage out(w * 3, h * 3, image.format());
+    if (out.isNull())
+        return out;
+    for (int y = 0; y < h; ++y) {
+        Pixel* rows[3];
+        for (int i = 0; i < 3; ++i)
+            rows[i] = reinterpret_cast<Pixel*>(out.scanLine(3 * y + i));
+        for (int x = 0; x < w; ++x) {
+            const Pixel E = at<Pixel>(image, x, y, 0);
+            const Pixel A = at(image, x - 1, y - 1, E), B = at(image, x, y - 1, E);
+            const Pixel C = at(image, x + 1, y - 1, E), D = at(image, x - 1, y, E);
+            const Pixel F = at(image, x + 1, y, E), G = at(image, x - 1, y + 1, E);
+            const Pixel H = at(image, x, y + 1, E), I = at(image, x + 1, y + 1, E);
+            Pixel e[9] = {E, E, E, E, E, E, E, E, E};
+            if (B != H && D != F) {
+                e[0] = D == B ? D : E;
+                e[1] = (D == B && E != C) || (B == F && E != A) ? B : E;
+                e[2] = B == F ? F : E;
+                e[3] = (D == B && E != G) || (D == H && E != A) ? D : E;
+                e[5] = (B == F && E != I) || (H == F && E != C) ? F : E;
+                e[6] = D == H ? D : E;
+                e[7] = (D == H && E != I) || (H == F && E != G) ? H : E;
+                e[8] = H == F ? F : E;
+            }
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    rows[i][3 * x + j] = e[3 * i + j];
+        }
+    }
+    return out;
+}
+
+float largerRatio(const QImage& image, const QSize& target)
+{
+    return qMax(float(target.width()) / float(image.width()), float(target.height()) / float(image.height()));
+}
+
+QImage finish(const QImage& image, const QSize& target, const QRGBPal& palette, int finalMode)
+{
+    if (image.isNull() || image.size() == target)
+        return image;
+    return scaleImage(image, target, palette, finalMode == ScaleBilinear ? ScaleBilinear : ScaleNearest);
+}
+
+} // namespace
+
+QImage scale2xIndexed(const QImage& image)
+{
+    return scale2x<uchar>(image);
+}
+
+QImage scale2xRgb(const QImage& image)
+{
+    return scale2x<quint32>(image);
+}
+
+QImage scale3xIndexed(const QImage& image)
+{
+    return scale3x<uchar>(image);
+}
+
+QImage scale3xRgb(const QImage& image)
+{
+    return scale3x<quint32>(image);
+}
+
+QImage scaleScaleNx(const QImage& source, const QSize& target, const QRGBPal& palette, int finalMode)
+{
+    const QImage image = supported(source);
+    if (image.isNull() || target.isEmpty())
+        return QImage();
+    const bool indexed = isIndexed(image);
+    auto twice = indexed ? scale2xIndexed : scale2xRgb;
+    auto thrice = indexed ? scale3xIndexed : scale3xRgb;
+    const float f = largerRatio(image, target);
+    QImage out;
+    if (f > 3)
+        out = twice(twice(image));
+    else if (f > 2)
+        out = thrice(image);
+    else
+        out = twice(image);
+    return finish(out, target, palette, finalMode);
+}
+
+QImage scaleHqx(const QImage& image, const QSize& target, const QRGBPal& palette, int finalMode)
+{
+    if (image.isNull() || target.isEmpty())
+        return QImage();
+    const int w = image.width(), h = image.height();
+    QImage argb = image;
+    if (isIndexed(argb))
+        argb.setColorTable(QRGBPalette::colorTable(palette));
+    argb = argb.convertToFormat(QImage::Format_ARGB32);
+    std::vector<quint32> source(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(source.data() + size_t(y) * w, argb.constScanLine(y), size_t(w) * 4);
+
+    const float f = largerRatio(image, target);
+    const int N = f > 3 ? 4 : f > 2 ? 3 : 2;
+    std::vector<quint32> output(size_t(N) * w * size_t(N) * h);
+    auto filter = N == 4 ? hq4x : N == 3 ? hq3x : hq2x;
+    filter(source.data(), output.data(), w, h, N * w * 4);
+
+    QImage out(N * w, N * h, image.format());
+    if (out.isNull())
+        return out;
+    if (isIndexed(image)) {
+        const NearestEntry nearest(palette);
+        for (int y = 0; y < N * h; ++y) {
+            uchar* dst = out.scanLine(y);
+            const quint32* src = output.data() + size_t(y) * N * w;
+            for (int x = 0; x < N * w; ++x)
+                dst[x] = nearest(QRGBA(QRgb(src[x])));
+        }
+    } else {
+        for (int y = 0; y < N * h; ++y)
+            std::memcpy(out.scanLine(y), output.data() + size_t(y) * N * w, size_t(N) * w * 4);
+    }
+    return finish(out, target, palette, finalMode);
+}
+
+QImage rotateImage(const QImage& source, float angle, quint32 fill)
+{
+    const QImage image = supported(source);
+    if (image.isNull())
+        return QImage();
+    const float c = float(std::cos(double(angle)));
+    const float s = float(std::sin(double(angle)));
+    const float w = float(image.width()), h = float(image.height());
+    const float xs[4] = {0, c * w, -s * h, c * w - s * h};
+    const float ys[4] = {0, s * w, c * h, s * w + c * h};
+    float minX = xs[0], maxX = xs[0], minY = ys[0], maxY = ys[0];
+    for (int i = 1; i < 4; ++i) {
+        minX = qMin(minX, xs[i]);
+        maxX = qMax(maxX, xs[i]);
+        minY = qMin(minY, ys[i]);
+        maxY = qMax(maxY, ys[i]);
+    }
+    QImage out(int(maxX - minX), int(maxY - minY), image.format());
+    if (out.isNull())
+        return out;
+    const bool indexed = isIndexed(image);
+    if (indexed)
+        std::memset(out.bits(), int(fill & 0xFF), size_t(out.sizeInBytes()));
+    const int sw = image.width(), sh = image.height();
+    for (int y = 0; y < out.height(); ++y) {
+        uchar* dst = out.scanLine(y);
+        const float v = float(y) + minY;
+        for (int x = 0; x < out.width(); ++x) {
+            const float u = float(x) + minX;
+            const int sx = int(u * c + v * s);
+            const int sy = int(c * v - s * u);
+            const bool inside = sx >= 0 && sx < sw && sy >= 0 && sy < sh;
+            if (indexed) {
+                if (inside)
+                    dst[x] = image.constScanLine(sy)[sx];
+            } else {
+                reinterpret_cast<quint32*>(dst)[x] =
+                    inside ? reinterpret_cast<const quint32*>(image.constScanLine(sy))[sx] : fill;
+            }
+        }
+    }
+    return out;
+}
+
+QRect contentRect(const QImage& image)
+{
+    const QImage::Format f = image.format();
+    const bool indexed = f == QImage::Format_Indexed8;
+    if (image.isNull()
+        || (!indexed && f != QImage::Format_RGB32 && f != QImage::Format_ARGB32
+            && f != QImage::Format_ARGB32_Premultiplied))
+        return QRect();
+    int left = 100000, top = 100000, right = 0, bottom = 0;
+    const quint32 background = indexed ? 0 : image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            const bool content = indexed ? row[x] != 0
+                                         : reinterpret_cast<const quint32*>(row)[x] != background;
+            if (!content)
+                continue;
+            left = qMin(left, x);
+            top = qMin(top, y);
+            right = qMax(right, x);
+            bottom = qMax(bottom, y);
+        }
+    }
+    QRect r;
+    r.setCoords(left, top, right, bottom);
+    return r;
+}
+
+bool trimImage(QImage& image, QPoint& offset)
+{
+    const QRect r = contentRect(image);
+    if (r.right() == r.left() - 1 && r.bottom() == r.top() - 1)
+        return false;
+    if (r.right() < r.left() || r.bottom() < r.top())
+        return false;
+    if (r.left() == 0 && r.top() == 0 && r.right() >= image.width() - 1 && r.bottom() >= image.height() - 1)
+        return false;
+    offset = QPoint(r.left(), r.top());
+    image = image.copy(r);
+    return true;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Resizing, pixel-art magnification, rotation and cropping of 8-bit indexed and
+// 32-bit images. 8-bit images are read through the palette given and computed
+// colours are mapped back to its nearest entries; results carry no colour table.
+
+#include "sprites/palettes/qrgbpal.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+enum ScaleMode : int {
+    ScaleNearest = 0,
+    ScaleBilinear = 1,
+    ScaleEpxNearest = 2,
+    ScaleEpxBilinear = 3,
+    ScaleHqNearest = 4,
+    ScaleHqBilinear = 5,
+};
+
+QImage scaleImage(const QImage& image, const QSize& target, const QRGBPal& palette, int mode);
+QImage scaleNearest(const QImage& image, const QSize& target);
+QImage scaleBilinear(const QImage& image, const QSize& target, const QRGBPal& palette);
+// Magnify by 2, 3 or 4 (by the larger of the two ratios), then step to the
+// exact size with the final mode (0 nearest, 1 bilinear) when it differs.
+QImage scaleScaleNx(const QImage& image, const QSize& target, const QRGBPal& palette, int finalMode);
+QImage scaleHqx(const QImage& image, const QSize& target, const QRGBPal& palette, int finalMode);
+
+QImage scale2xIndexed(const QImage& image);
+QImage scale2xRgb(const QImage& image);
+QImage scale3xIndexed(const QImage& image);
+QImage scale3xRgb(const QImage& image);
+
+// Onto a canvas that holds the whole rotated image; uncovered pixels get the
+// fill value (its low byte for an 8-bit image).
+QImage rotateImage(const QImage& image, float angle, quint32 fill);
+
+// The box of the content pixels: non-zero indexes, or 32-bit values other than
+// that of pixel (0, 0). Without content: left = top = 100000, right = bottom = 0.
+QRect contentRect(const QImage& image);
+// Crops the image to its content and sets offset to where the content began;
+// false, changing nothing, when there is nothing to crop.
+bool trimImage(QImage& image, QPoint& offset);
