@@ -4,6 +4,7 @@
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 
+#include <QApplication>
 #include <QDomDocument>
 #include <QFile>
 #include <QSignalSpy>
@@ -52,6 +53,7 @@ private slots:
     void textsAtCreation();
     void keyReachesCurrentScope_data();
     void keyReachesCurrentScope();
+    void keyPressedInWindow();
     void sameScopeRefused_data();
     void sameScopeRefused();
     void globalOverEditor_data();
@@ -126,6 +128,29 @@ void TstQActionManager::keyReachesCurrentScope()
     triggered.clear();
     press(manager, QKeySequence(QStringLiteral("Ctrl+N")));
     QCOMPARE(triggered, scope == 8 ? QStringList() : QStringList{QStringLiteral("file_new")});
+}
+
+void TstQActionManager::keyPressedInWindow()
+{
+    QWidget window;
+    QActionManager manager(&window);
+    QAction2* defOpen = manager.createAction(Definitions, QStringLiteral("def_open"), 66);
+    QAction2* sprAdd = manager.createAction(Sprites, QStringLiteral("spr_add"), 74);
+    manager.setShortcut(defOpen, QKeySequence(QStringLiteral("Ctrl+K")));
+    manager.setShortcut(sprAdd, QKeySequence(QStringLiteral("Ctrl+K")));
+    QSignalSpy defTriggered(defOpen, &QAction::triggered);
+    QSignalSpy sprTriggered(sprAdd, &QAction::triggered);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    manager.setScope(1);
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(defTriggered.count(), 0);
+    QCOMPARE(sprTriggered.count(), 1);
+    manager.setScope(8);
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(sprTriggered.count(), 1);
 }
 
 void TstQActionManager::sameScopeRefused_data()
