@@ -32,7 +32,8 @@ public:
                            const char* enabler = nullptr);
     QAction2* find(const QString& key) const;
     int count() const { return m_actions.size(); }
-    QAction2* action(int i) const { return m_actions.at(i); }
+    // Null outside 0 to count() - 1.
+    QAction2* action(int i) const { return (i >= 0 && i < m_actions.size()) ? m_actions.at(i) : nullptr; }
     int scope() const { return m_scope; }
     void setScope(int scope) { m_scope = scope; }
 

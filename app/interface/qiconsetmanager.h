@@ -25,7 +25,8 @@ public:
     // Re-lists the sets; the current set and its files stay.
     void reload();
     int count() const { return m_names.size(); }
-    QString name(int i) const { return m_names.at(i); }
+    // Empty outside 0 to count() - 1.
+    QString name(int i) const { return m_names.value(i); }
     QString current() const { return m_current; }
     QIcon icon(const QString& key) const;
     // load: switch to the set first; then put the set's icons on every action.

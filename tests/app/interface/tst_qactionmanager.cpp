@@ -419,6 +419,9 @@ void TstQActionManager::tableModel()
 
     QCOMPARE(manager.rowCount(), 2);
     QCOMPARE(manager.columnCount(), 2);
+    QCOMPARE(manager.action(1), defOpen);
+    QVERIFY(!manager.action(2));
+    QVERIFY(!manager.action(-1));
     QCOMPARE(manager.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Function"));
     QCOMPARE(manager.headerData(1, Qt::Vertical).toString(), QStringLiteral("Keys"));
     QVERIFY(!manager.headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());

@@ -94,6 +94,8 @@ void TstQIconsetManager::listsFoldersInNameOrder()
     for (int i = 0; i < manager.count(); ++i)
         names << manager.name(i);
     QCOMPARE(names, (QStringList{"Alpha", "Beta", "Delta", "Echo", "Gamma"}));
+    QVERIFY(manager.name(5).isEmpty());
+    QVERIFY(manager.name(-1).isEmpty());
     QVERIFY(manager.current().isEmpty());
 }
 

@@ -31,6 +31,7 @@ static void releaseProject(QProject* project)
 {
     delete project;
 }
+static const bool RealProjects = true;
 #else
 // The controller only passes projects on; a distinct address stands for one.
 static QProject* makeProject(quint32)
@@ -42,6 +43,7 @@ static QProject* makeProject(quint32)
 static void releaseProject(QProject*)
 {
 }
+static const bool RealProjects = false;
 #endif
 
 namespace {
@@ -490,7 +492,11 @@ void TstQInterface::projectTypeHidesEditors()
     QFETCH(int, expected);
     Harness h;
     h.controller->setCurrentEditor(current);
-    h.controller->applyProjectType(type);
+    // Through a project of that type once the project model can tell its type.
+    if (RealProjects)
+        h.controller->setCurrentProject(h.project(type));
+    else
+        h.controller->applyProjectType(type);
 
     for (int id = 0; id < 7; ++id) {
         const bool shown = visible.contains(QChar('0' + id));
