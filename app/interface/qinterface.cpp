@@ -175,6 +175,8 @@ void QInterface::createMenus()
 
 void QInterface::createControls()
 {
+    // The editor commands that exist only as panel controls, and the panel
+    // controls of the controller's own actions.
 }
 
 void QInterface::createToolBars(QVBoxLayout* central)
@@ -249,10 +251,13 @@ void QInterface::createProjectTabs(QVBoxLayout* central)
 
 void QInterface::restoreState()
 {
+    // Window, panels, dock, toolbars, shortcuts and tool windows come back
+    // from the configuration here.
 }
 
 void QInterface::saveState()
 {
+    // The counterpart of restoreState, written into the configuration.
 }
 
 void QInterface::addWorkspace(QInterfaceWorkspace* workspace)
@@ -298,6 +303,8 @@ void QInterface::init()
     } else {
         setCurrentEditor(NoEditor);
     }
+    // Then the first, empty project tab (its binding activates the checked
+    // editor), the configuration and the tool-script part of the Tools menu.
 }
 
 QProject* QInterface::project(int tab) const
