@@ -398,8 +398,8 @@ void QInterface::setCurrentEditor(int id)
         }
 
         m_leftPanel->setVisible(isOn(m_leftPanelAction) && (features & QInterfaceEditor::LeftPanel));
-        m_rightPanel->setVisible(m_currentExtraEditor < NoExtraEditor && isOn(m_rightPanelAction)
-                                 && (features & QInterfaceEditor::RightPanel));
+        const bool sideEditor = m_currentExtraEditor >= 0 && m_currentExtraEditor < NoExtraEditor;
+        m_rightPanel->setVisible(sideEditor && isOn(m_rightPanelAction) && (features & QInterfaceEditor::RightPanel));
         m_leftPages->setCurrentIndex(editor->id());
     }
 
@@ -418,7 +418,7 @@ void QInterface::setCurrentExtraEditor(int id)
     if (changed) {
         if (old)
             old->deactivate();
-        m_rightPanel->setVisible(id < NoExtraEditor);
+        m_rightPanel->setVisible(id >= 0 && id < NoExtraEditor);
         if (id >= 0 && id < m_rightPages->count())
             m_rightPages->setCurrentIndex(id);
         editor = m_extraEditors.value(id);
