@@ -440,11 +440,8 @@ bool QSounds::load(const QString& path, bool keepPath)
 
         emit progress(i + 1, total, cont);
         if (!cont) {
-            for (SoundItem* done : items)
-                if (done->handle != 0)
-                    m_cache.remove(done->handle);
             qDeleteAll(items);
-            clear();
+            clear(); // also empties the cache of their samples
             recordUndo = true;
             return false;
         }

@@ -1,8 +1,12 @@
 #pragma once
-// Small hand-made WAV samples and SND archives for the sound tests.
+// Small hand-made WAV samples, SND archives and sound archives for the sound tests.
+
+#include "media/sounds/qsounds.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
+#include <QPair>
 #include <QtEndian>
 
 namespace fixtures {
@@ -71,6 +75,39 @@ inline QByteArray snd(quint32 count, const QList<RawEntry>& entries)
         b.append(e.sample);
     }
     return b;
+}
+
+using Pairs = QList<QPair<int, int>>;
+
+// Appends one sound per pair, each with a sample of its own.
+inline void fill(QSounds& s, const Pairs& pairs)
+{
+    for (const auto& p : pairs) {
+        s.append();
+        const int i = s.count() - 1;
+        s.changeInfo(i, {quint16(p.first), quint16(p.second)});
+        s.setSampleData(i, pcm8(8000, 10 + i, char('A' + i)));
+    }
+}
+
+inline Pairs pairsOf(const QSounds& s)
+{
+    Pairs out;
+    for (int i = 0; i < s.count(); ++i)
+        out.append({s.group(i).group, s.group(i).number});
+    return out;
+}
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 } // namespace fixtures

@@ -13,6 +13,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using fixtures::fill;
+using fixtures::Pairs;
+using fixtures::pairsOf;
+using fixtures::readFile;
+using fixtures::writeFile;
+
 namespace {
 
 // Records what it was asked to play; makes no sound.
@@ -37,37 +43,6 @@ struct SilentPlayer : SoundPlayer
     void stop() override { ++log->stops; }
     Log* log;
 };
-
-using Pairs = QList<QPair<int, int>>;
-
-void fill(QSounds& s, const Pairs& pairs)
-{
-    for (const auto& p : pairs) {
-        s.append();
-        s.changeInfo(s.count() - 1, {quint16(p.first), quint16(p.second)});
-        s.setSampleData(s.count() - 1, fixtures::pcm8(8000, 8 + s.count(), char(s.count())));
-    }
-}
-
-Pairs pairsOf(const QSounds& s)
-{
-    Pairs out;
-    for (int i = 0; i < s.count(); ++i)
-        out.append({s.group(i).group, s.group(i).number});
-    return out;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 } // namespace
 

@@ -10,41 +10,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
+using fixtures::fill;
+using fixtures::Pairs;
+using fixtures::pairsOf;
+using fixtures::readFile;
+using fixtures::writeFile;
 
-using Pairs = QList<QPair<int, int>>;
-
-void fill(QSounds& s, const Pairs& pairs)
-{
-    for (const auto& p : pairs) {
-        s.append();
-        const int i = s.count() - 1;
-        s.changeInfo(i, {quint16(p.first), quint16(p.second)});
-        s.setSampleData(i, fixtures::pcm8(8000, 10 + i, char('A' + i)));
-    }
-}
-
-Pairs pairsOf(const QSounds& s)
-{
-    Pairs out;
-    for (int i = 0; i < s.count(); ++i)
-        out.append({s.group(i).group, s.group(i).number});
-    return out;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-} // namespace
 
 class TestSoundLists : public QObject
 {
