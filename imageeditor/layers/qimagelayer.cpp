@@ -1,0 +1,50 @@
+#include "imageeditor/layers/qimagelayer.h"
+
+#include "imageeditor/qimagecanvas.h"
+#include "imageeditor/undo/imagelayerblend.h"
+#include "imageeditor/undo/imagelayername.h"
+#include "imageeditor/undo/imagelayeropacity.h"
+
+QImageLayer::QImageLayer(QImageCanvas* canvas) : m_canvas(canvas) {}
+
+void QImageLayer::release()
+{
+    if (--m_refs <= 0)
+        delete this;
+}
+
+void QImageLayer::setName(const QString& name, bool undoable)
+{
+    if (undoable)
+        m_canvas->undoStack()->push(new ImageLayerName(this, m_name));
+    m_name = name;
+}
+
+void QImageLayer::setCompositionMode(QPainter::CompositionMode mode, bool undoable)
+{
+    if (undoable)
+        m_canvas->undoStack()->push(new ImageLayerBlend(this, m_mode));
+    m_mode = mode;
+    emit m_canvas->layerChanged();
+}
+
+void QImageLayer::setOpacity(double opacity, bool undoable)
+{
+    if (undoable)
+        m_canvas->undoStack()->push(new ImageLayerOpacity(this, m_opacity));
+    m_opacity = opacity;
+    emit m_canvas->layerChanged();
+}
+
+void QImageLayer::setImage(const QImage& image)
+{
+    m_image = image;
+    if (!m_image.isNull() && m_image.format() == QImage::Format_Indexed8)
+        m_image.setColorCount(0);
+}
+
+void QImageLayer::draw(QPainter* painter) const
+{
+    painter->setCompositionMode(m_mode);
+    painter->setOpacity(m_opacity);
+}

@@ -1,0 +1,127 @@
+#include "imageeditor/layers/qrasterlayer.h"
+
+#include "imageeditor/qimagecanvas.h"
+#include "imageeditor/qimagepalette.h"
+#include "sprites/imaging/imagetransforms.h"
+#include "sprites/palettes/qrgbpal.h"
+#include "sprites/palettes/qrgbpalette.h"
+
+#include <QtMath>
+#include <algorithm>
+#include <cstring>
+
+QRasterLayer::QRasterLayer(QImageCanvas* canvas) : QImageLayer(canvas) {}
+
+QImageLayer* QRasterLayer::clone() const
+{
+    auto* copy = new QRasterLayer(m_canvas);
+    copy->setImage(m_image.format() == QImage::Format_Indexed8 ? m_image.copy()
+                                                                : m_image.convertToFormat(QImage::Format_ARGB32));
+    copy->m_name = m_name;
+    copy->m_mode = m_mode;
+    copy->m_opacity = m_opacity;
+    copy->m_visible = m_visible;
+    return copy;
+}
+
+void QRasterLayer::draw(QPainter* painter) const
+{
+    QImageLayer::draw(painter);
+    painter->drawImage(0, 0, m_image);
+}
+
+void QRasterLayer::adaptToPalette(const QRGBPal* current, const QRGBPal* target)
+{
+    if (m_canvas->format() != 0 || m_image.format() != QImage::Format_Indexed8)
+        return;
+    QRGBPal targetCopy = *target;
+    QRGBPalette nearest(&targetCopy);
+    uchar map[256];
+    for (int i = 0; i < 256; ++i)
+        map[i] = nearest.nearestColor((*current)[i]);
+    for (int y = 0; y < m_image.height(); ++y) {
+        uchar* line = m_image.scanLine(y);
+        for (int x = 0; x < m_image.width(); ++x)
+            line[x] = map[line[x]];
+    }
+}
+
+void QRasterLayer::rotate(float angle, unsigned int fill, int filter)
+{
+    m_canvas->pushLayerEdit(this);
+    QImage result;
+    if (filter == 0) {
+        result = rotateImage(m_image, angle, fill);
+    } else {
+        QRGBPal colors;
+        m_canvas->palette()->copyPalette(colors.entries);
+        const QImage twice = scaleImage(
+            m_image, QSize(qRound(2.0f * float(m_image.width())), qRound(2.0f * float(m_image.height()))), colors,
+            filter);
+        const QImage rotated = rotateImage(twice, angle, fill);
+        result = scaleImage(
+            rotated, QSize(qRound(0.5f * float(rotated.width())), qRound(0.5f * float(rotated.height()))), colors, 0);
+    }
+    setImage(result);
+}
+
+void QRasterLayer::setSize(const QSize& size, const QImageAnchor& anchor, unsigned int fill)
+{
+    if (size == m_image.size())
+        return;
+    m_canvas->pushLayerEdit(this);
+    const int ox = anchor.centered ? (size.width() - m_image.width()) >> 1 : anchor.point.x();
+    const int oy = anchor.centered ? (size.height() - m_image.height()) >> 1 : anchor.point.y();
+
+    QImage result(size, m_image.format());
+    const bool indexed = m_image.format() == QImage::Format_Indexed8;
+    if (indexed)
+        result.fill(uint(fill & 0xFF));
+    else
+        result.fill(fill);
+
+    const QRect overlap = QRect(QPoint(ox, oy), m_image.size()).intersected(result.rect());
+    const int bytesPerPixel = indexed ? 1 : 4;
+    for (int y = overlap.top(); y <= overlap.bottom(); ++y) {
+        const uchar* from = m_image.constScanLine(y - oy) + (overlap.left() - ox) * bytesPerPixel;
+        uchar* to = result.scanLine(y) + overlap.left() * bytesPerPixel;
+        std::memcpy(to, from, size_t(overlap.width()) * size_t(bytesPerPixel));
+    }
+    setImage(result);
+}
+
+void QRasterLayer::resize(const QSize& size, int filter)
+{
+    if (size == m_image.size())
+        return;
+    m_canvas->pushLayerEdit(this);
+    QRGBPal colors;
+    m_canvas->palette()->copyPalette(colors.entries);
+    setImage(scaleImage(m_image, size, colors, filter));
+}
+
+void QRasterLayer::setFormat(int format, QImagePalette* palette)
+{
+    const QImage::Format target = format == 1 ? QImage::Format_ARGB32 : QImage::Format_Indexed8;
+    if (m_image.format() == target)
+        return;
+    m_canvas->pushLayerEdit(this);
+    QImage result(m_image.size(), target);
+    for (int y = 0; y < m_image.height(); ++y) {
+        if (target == QImage::Format_ARGB32) {
+            const uchar* from = m_image.constScanLine(y);
+            auto* to = reinterpret_cast<QRgb*>(result.scanLine(y));
+            for (int x = 0; x < m_image.width(); ++x)
+                to[x] = palette->color(from[x]);
+        } else {
+            const auto* from = reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
+            uchar* to = result.scanLine(y);
+            for (int x = 0; x < m_image.width(); ++x)
+                to[x] = palette->nearestIndex(
+                    QColor(qRed(from[x]), qGreen(from[x]), qBlue(from[x]), qAlpha(from[x])));
+        }
+    }
+    setImage(result);
+}
+
+QRect QRasterLayer::contentRect() const { return ::contentRect(m_image); }

@@ -1,0 +1,253 @@
+#include "imageeditor/qimagecanvas.h"
+
+#include "imageeditor/layers/qrasterlayer.h"
+#include "imageeditor/painters/qindexpainter.h"
+#include "imageeditor/painters/qrgbapainter.h"
+#include "imageeditor/qimagepalette.h"
+#include "imageeditor/undo/imagecanvasformat.h"
+#include "imageeditor/undo/imagecanvassize.h"
+#include "imageeditor/undo/rasterlayeredit.h"
+
+#include <QPainter>
+#include <QVarLengthArray>
+#include <algorithm>
+
+QImageCanvas::QImageCanvas(QImagePalette* palette) : m_palette(palette), m_layers(this) {}
+
+QImageCanvas::~QImageCanvas()
+{
+    delete m_painter;
+    m_undoStack.clear();
+}
+
+void QImageCanvas::setZoom(double z)
+{
+    const double w = z * m_size.width();
+    const double h = z * m_size.height();
+    const double m = std::min(w, h);
+    if (m >= 50)
+        m_zoom = std::min(z, 10.0);
+    else if (m_size.width() > 0 && m_size.height() > 0)
+        m_zoom = w == m ? 50.0 / m_size.width() : 50.0 / m_size.height();
+    // An empty canvas has no side to fit, so it keeps its zoom.
+    emit zoomChanged();
+}
+
+void QImageCanvas::setPosition(int x, int y)
+{
+    m_position = QPoint(x, y);
+    emit positionChanged();
+}
+
+QImagePainter* QImageCanvas::painter()
+{
+    if (!m_currentLayer || !m_painter)
+        return nullptr;
+    m_painter->setImage(m_currentLayer->imagePtr());
+    return m_painter;
+}
+
+QImagePainter* QImageCanvas::createPainter(int format, QImagePalette* palette)
+{
+    if (format == RGBA)
+        return new QRGBAPainter(palette, &m_selection);
+    return new QIndexPainter(palette, &m_selection);
+}
+
+QImageLayer* QImageCanvas::addLayer(const QImage* image)
+{
+    auto* layer = new QRasterLayer(this);
+    if (!image) {
+        QImage blank(m_size, m_format == RGBA ? QImage::Format_ARGB32 : QImage::Format_Indexed8);
+        blank.fill(0);
+        layer->setImage(blank);
+    } else if (image->format() == QImage::Format_Indexed8) {
+        layer->setImage(image->copy());
+    } else {
+        layer->setImage(image->convertToFormat(QImage::Format_ARGB32));
+    }
+    m_layers.insert(layer, true);
+    return layer;
+}
+
+void QImageCanvas::pushLayerEdit(QImageLayer* layer) { m_undoStack.push(new RasterLayerEdit(layer, layer->image())); }
+
+void QImageCanvas::setFormat(int format, bool undoable)
+{
+    if (undoable) {
+        m_undoStack.beginMacro(QStringLiteral("setFormat"));
+        m_undoStack.push(new ImageCanvasFormat(this, m_format));
+    }
+    if (format != m_format) {
+        delete m_painter;
+        m_painter = nullptr;
+    }
+    if (!m_painter)
+        m_painter = createPainter(format, m_palette);
+    m_format = format;
+    if (undoable) {
+        for (int row = 0; row < m_layers.count(); ++row)
+            m_layers.layer(row)->setFormat(format, m_palette);
+        m_undoStack.endMacro();
+    }
+    emit formatChanged();
+}
+
+unsigned int QImageCanvas::backgroundFill() const
+{
+    const uchar bg = m_palette->backgroundIndex();
+    return m_format == RGBA ? m_palette->color(bg) : bg;
+}
+
+void QImageCanvas::setSize(const QSize& size, const QImageAnchor& anchor, bool undoable)
+{
+    if (!undoable) {
+        m_size = size;
+        m_selection.reset(size);
+        emit sizeChanged();
+        return;
+    }
+    m_undoStack.beginMacro(QStringLiteral("setSize"));
+    m_undoStack.push(new ImageCanvasSize(this, m_size));
+    m_size = size;
+    m_selection.reset(size);
+    const unsigned int fill = backgroundFill();
+    for (int row = 0; row < m_layers.count(); ++row)
+        m_layers.layer(row)->setSize(size, anchor, fill);
+    m_undoStack.endMacro();
+    emit sizeChanged();
+}
+
+void QImageCanvas::resize(const QSize& size, int filter)
+{
+    m_undoStack.beginMacro(QStringLiteral("resize"));
+    m_undoStack.push(new ImageCanvasSize(this, m_size));
+    m_size = size;
+    m_selection.reset(size);
+    for (int row = 0; row < m_layers.count(); ++row)
+        m_layers.layer(row)->resize(size, filter);
+    m_undoStack.endMacro();
+    emit sizeChanged();
+}
+
+void QImageCanvas::crop()
+{
+    int left = 999999, top = 999999, right = 999999, bottom = 999999;
+    for (int row = 0; row < m_layers.count(); ++row) {
+        const QRect r = m_layers.layer(row)->contentRect();
+        left = std::min(left, r.left());
+        top = std::min(top, r.top());
+        right = std::min(right, m_size.width() - 1 - r.right());
+        bottom = std::min(bottom, m_size.height() - 1 - r.bottom());
+    }
+    const QSize cropped(m_size.width() - left - right, m_size.height() - top - bottom);
+    // A picture without content has nothing to cut to: leave it, record nothing.
+    if (cropped.width() <= 0 || cropped.height() <= 0)
+        return;
+    m_undoStack.beginMacro(QStringLiteral("crop"));
+    setSize(cropped, QImageAnchor::at(QPoint(-left, -top)), true);
+    m_undoStack.endMacro();
+}
+
+void QImageCanvas::rotate(float angle, int filter)
+{
+    m_undoStack.beginMacro(QStringLiteral("rotate"));
+    const unsigned int fill = backgroundFill();
+    int maxW = -1;
+    int maxH = -1;
+    for (int row = 0; row < m_layers.count(); ++row) {
+        QImageLayer* layer = m_layers.layer(row);
+        layer->rotate(angle, fill, filter);
+        maxW = std::max(maxW, layer->image().width());
+        maxH = std::max(maxH, layer->image().height());
+    }
+    if (m_layers.count() > 0 && maxW > 0 && maxH > 0 && QSize(maxW, maxH) != m_size)
+        setSize(QSize(maxW, maxH), QImageAnchor::center(), true);
+    else
+        emit layerChanged();
+    m_undoStack.endMacro();
+}
+
+QImage QImageCanvas::flatten(QString* name) const
+{
+    if (name) {
+        for (int row = m_layers.count() - 1; row >= 0; --row) {
+            if (m_layers.layer(row)->isVisible()) {
+                *name = m_layers.layer(row)->name();
+                break;
+            }
+        }
+    }
+    QImage result(m_size, m_format == RGBA ? QImage::Format_ARGB32 : QImage::Format_Indexed8);
+    result.fill(0);
+    if (m_format == RGBA) {
+        QPainter p(&result);
+        for (int row = m_layers.count() - 1; row >= 0; --row)
+            if (m_layers.layer(row)->isVisible())
+                m_layers.layer(row)->draw(&p);
+    } else {
+        flattenIndexed(result);
+    }
+    return result;
+}
+
+void QImageCanvas::flattenIndexed(QImage& result) const
+{
+    QVector<QRgb> table(256);
+    for (int i = 0; i < 256; ++i)
+        table[i] = m_palette->color(uchar(i));
+    result.setColorTable(table);
+
+    QVarLengthArray<const QImage*, 16> visible;
+    for (int row = 0; row < m_layers.count(); ++row)
+        if (m_layers.layer(row)->isVisible())
+            visible.append(&m_layers.layer(row)->image());
+
+    QVarLengthArray<QRgb, 16> stack;
+    for (int y = 0; y < result.height(); ++y) {
+        uchar* out = result.scanLine(y);
+        for (int x = 0; x < result.width(); ++x) {
+            stack.clear();
+            bool done = false;
+            for (const QImage* image : visible) {
+                if (x >= image->width() || y >= image->height())
+                    continue;
+                const uchar index = image->constScanLine(y)[x];
+                const QRgb c = table[index];
+                if (qAlpha(c) == 0)
+                    continue;
+                // An opaque top colour keeps its exact index, whatever other
+                // entry shares the colour.
+                if (stack.isEmpty() && qAlpha(c) == 255) {
+                    out[x] = index;
+                    done = true;
+                    break;
+                }
+                stack.append(c);
+                if (qAlpha(c) == 255)
+                    break;
+            }
+            if (done)
+                continue;
+            if (stack.isEmpty()) {
+                out[x] = 0;
+                continue;
+            }
+            int r = qRed(stack.last()), g = qGreen(stack.last()), b = qBlue(stack.last()), a = qAlpha(stack.last());
+            for (int i = int(stack.size()) - 2; i >= 0; --i) {
+                const QRgb u = stack[i];
+                r += (qRed(u) - r) >> 1;
+                g += (qGreen(u) - g) >> 1;
+                b += (qBlue(u) - b) >> 1;
+                a += (qAlpha(u) - a) >> 1;
+            }
+            out[x] = m_palette->nearestIndex(QColor(r, g, b, a));
+        }
+    }
+}
+
+void QImageCanvas::layerRemoved(QImageLayer* layer)
+{
+    if (m_currentLayer == layer)
+        m_currentLayer = nullptr;
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The document of the image editor: a picture of layers in indexed or RGBA
+// form, one size for every layer, a selection mask, the painter the tools
+// draw with, the view's zoom and position, and the undo history.
+
+#include "imageeditor/layers/qimageanchor.h"
+#include "imageeditor/layers/qimagelayers.h"
+#include "imageeditor/qimageselection.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QSize>
+#include <QUndoStack>
+
+class QImageLayer;
+class QImagePainter;
+class QImagePalette;
+
+class QImageCanvas : public QObject
+{
+    Q_OBJECT
+public:
+    enum Format { Indexed = 0, RGBA = 1 };
+
+    explicit QImageCanvas(QImagePalette* palette);
+    ~QImageCanvas() override;
+
+    QImagePalette* palette() const { return m_palette; }
+    QImageSelection* selection() { return &m_selection; }
+    const QImageSelection* selection() const { return &m_selection; }
+    QImageLayers* layers() { return &m_layers; }
+    QImageLayer* currentLayer() const { return m_currentLayer; }
+    QPoint position() const { return m_position; }
+    QSize size() const { return m_size; }
+    int width() const { return m_size.width(); }
+    int height() const { return m_size.height(); }
+    double zoom() const { return m_zoom; }
+    int format() const { return m_format; }
+    QUndoStack* undoStack() { return &m_undoStack; }
+
+    void setZoom(double zoom);
+    void setPosition(int x, int y);
+    void setCurrentLayer(QImageLayer* layer) { m_currentLayer = layer; }
+    // The canvas's painter aimed at the current layer; null without either.
+    QImagePainter* painter();
+    // A new painter owned by the caller, with no target.
+    QImagePainter* createPainter(int format, QImagePalette* palette);
+
+    QImageLayer* addLayer(const QImage* image = nullptr);
+    // Records the layer's present pixels before they change.
+    void pushLayerEdit(QImageLayer* layer);
+
+    void setFormat(int format, bool undoable);
+    void setSize(const QSize& size, const QImageAnchor& anchor, bool undoable);
+    void resize(const QSize& size, int filter);
+    void crop();
+    void rotate(float angle, int filter);
+
+    // The composite of the visible layers. `name`, when given, receives the
+    // name of the lowest visible layer.
+    QImage flatten(QString* name = nullptr) const;
+
+    // Called by the layer list when a layer leaves it.
+    void layerRemoved(QImageLayer* layer);
+
+signals:
+    void positionChanged();
+    void sizeChanged();
+    void formatChanged();
+    void zoomChanged();
+    void layerChanged();
+
+private:
+    unsigned int backgroundFill() const;
+    void flattenIndexed(QImage& result) const;
+
+    QImagePalette* m_palette;
+    QImageSelection m_selection;
+    QImagePainter* m_painter = nullptr;
+    QImageLayers m_layers;
+    QImageLayer* m_currentLayer = nullptr;
+    QPoint m_position;
+    QSize m_size{0, 0};
+    double m_zoom = 1.0;
+    int m_format = RGBA;
+    QUndoStack m_undoStack;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Swaps a layer's name.
+
+#include "imageeditor/undo/imageundocommand.h"
+#include <QString>
+
+class QImageLayer;
+
+class ImageLayerName : public ImageSwapCommand<QImageLayer, QString>
+{
+public:
+    using ImageSwapCommand::ImageSwapCommand;
+
+protected:
+    QString current() const override;
+    void restore(const QString& value) override;
+};

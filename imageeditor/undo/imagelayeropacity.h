@@ -1,0 +1,16 @@
+#pragma once
+// Swaps a layer's opacity.
+
+#include "imageeditor/undo/imageundocommand.h"
+
+class QImageLayer;
+
+class ImageLayerOpacity : public ImageSwapCommand<QImageLayer, double>
+{
+public:
+    using ImageSwapCommand::ImageSwapCommand;
+
+protected:
+    double current() const override;
+    void restore(const double& value) override;
+};
