@@ -65,7 +65,14 @@ ItemPool<MugenVarItem>& varItemPool()
     return pool;
 }
 
+QMugenSyntaxHierarchy::IconProvider iconProvider = nullptr;
+
 } // namespace
+
+void QMugenSyntaxHierarchy::setIconProvider(IconProvider provider)
+{
+    iconProvider = provider;
+}
 
 QMugenSyntaxHierarchy::QMugenSyntaxHierarchy()
     : QSyntaxHierarchy(nullptr)
@@ -204,6 +211,8 @@ QVariant QMugenSyntaxHierarchy::data(const QModelIndex& index, int role) const
     const MugenOutlineItem* item = static_cast<MugenOutlineItem*>(index.internalPointer());
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return item->name;
+    if (role == Qt::DecorationRole)
+        return iconProvider ? iconProvider(QLatin1String("st_") + item->kind) : QIcon();
     return QVariant();
 }
 
@@ -219,31 +228,37 @@ Qt::ItemFlags QMugenSyntaxHierarchy::flags(const QModelIndex& index) const
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
 }
 
-void QMugenSyntaxHierarchy::rebuild(const QString& text)
+// Views see one removal of the old top-level rows and one insertion of the
+// new ones; in between the top level reads as empty.
+template <typename Change>
+void QMugenSyntaxHierarchy::replaceTopLevel(Change change)
 {
     const int oldCount = topLevelCount();
     if (oldCount > 0)
         beginRemoveRows(QModelIndex(), 0, oldCount - 1);
     rowsHidden = true;
-    clearItem(sectionsRoot);
-    clearVarItem(varsRoot);
     if (oldCount > 0)
         endRemoveRows();
-    uniqueCommandCount = 0;
-    if (text.isEmpty()) {
-        rowsHidden = false;
-        return;
-    }
-
-    MugenOutlineBuilder(*this, text).build();
-
+    change();
     const int newCount = topLevelCount();
     if (newCount > 0)
         beginInsertRows(QModelIndex(), 0, newCount - 1);
     rowsHidden = false;
     if (newCount > 0)
         endInsertRows();
-    emit updated();
+}
+
+void QMugenSyntaxHierarchy::rebuild(const QString& text)
+{
+    replaceTopLevel([this, &text] {
+        clearItem(sectionsRoot);
+        clearVarItem(varsRoot);
+        uniqueCommandCount = 0;
+        if (!text.isEmpty())
+            MugenOutlineBuilder(*this, text).build();
+    });
+    if (!text.isEmpty())
+        emit updated();
 }
 
 int QMugenSyntaxHierarchy::lineOf(const QModelIndex& index) const
@@ -315,17 +330,5 @@ void QMugenSyntaxHierarchy::setViewMode(int mode)
 {
     if (mode == viewMode)
         return;
-    const int oldCount = topLevelCount();
-    if (oldCount > 0)
-        beginRemoveRows(QModelIndex(), 0, oldCount - 1);
-    rowsHidden = true;
-    if (oldCount > 0)
-        endRemoveRows();
-    QSyntaxHierarchy::setViewMode(mode);
-    const int newCount = topLevelCount();
-    if (newCount > 0)
-        beginInsertRows(QModelIndex(), 0, newCount - 1);
-    rowsHidden = false;
-    if (newCount > 0)
-        endInsertRows();
+    replaceTopLevel([this, mode] { QSyntaxHierarchy::setViewMode(mode); });
 }

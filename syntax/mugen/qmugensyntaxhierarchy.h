@@ -8,6 +8,8 @@
 #include "syntax/mugen/mugenvaritem.h"
 #include "syntax/qsyntaxhierarchy.h"
 
+#include <QIcon>
+
 class QMugenSyntaxHierarchy : public QSyntaxHierarchy
 {
     Q_OBJECT
@@ -46,6 +48,12 @@ public:
     static void trimItemPool();
     // Deletes every item of both pools; only when no outline exists any more.
     static void freeItemPools();
+    // Where the sections view takes the icon of a key ("st_" + kind): the
+    // icon-set manager lives above this library, so the main window hands
+    // its lookup in. Without one every icon is empty.
+    using IconProvider = QIcon (*)(const QString& key);
+    static void setIconProvider(IconProvider provider);
+
     // Items each pool holds, free or in a tree.
     static int itemPoolSize();
     static int varItemPoolSize();
@@ -56,6 +64,8 @@ public:
 
 private:
     int topLevelCount() const;
+    template <typename Change>
+    void replaceTopLevel(Change change);
     // While set, the top level reads as empty: the rows are being replaced
     // between a removal and an insertion announced to the views.
     bool rowsHidden = false;

@@ -100,6 +100,7 @@ private slots:
     void modelInBothViews();
     void setViewMode();
     void rebuildAnnouncesOnceEachWay();
+    void iconsByKind();
 
     void poolsReuseItems();
     void trimKeepsLiveItems();
@@ -480,6 +481,36 @@ void TestMugenSyntaxHierarchy::rebuildAnnouncesOnceEachWay()
     QCOMPARE(removed.count(), 1);
     QCOMPARE(inserted.count(), 2);
     QCOMPARE(reset.count(), 0);
+}
+
+namespace {
+
+QStringList askedIcons;
+
+QIcon recordingIcon(const QString& key)
+{
+    askedIcons << key;
+    QPixmap pixmap(4, 4);
+    pixmap.fill(Qt::red);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+void TestMugenSyntaxHierarchy::iconsByKind()
+{
+    QMugenSyntaxHierarchy outline;
+    outline.rebuild(joined({"[Info]", "[Statedef 1]", "type = A", "[State 1, x]", "type = VarSet"}));
+    QVERIFY(outline.index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+
+    askedIcons.clear();
+    QMugenSyntaxHierarchy::setIconProvider(recordingIcon);
+    const QModelIndex statedef = outline.index(1, 0);
+    QVERIFY(!outline.index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+    statedef.data(Qt::DecorationRole);
+    outline.index(0, 0, statedef).data(Qt::DecorationRole);
+    QMugenSyntaxHierarchy::setIconProvider(nullptr);
+    QCOMPARE(askedIcons, QStringList({"st_info", "st_a", "st_varset"}));
 }
 
 void TestMugenSyntaxHierarchy::poolsReuseItems()

@@ -240,51 +240,40 @@ bool QTextEditorBlockData::matchParenthesisAtCursor(QTextCursor& cursor)
 
 bool QTextEditorBlockData::scanBackward(QTextCursor& cursor)
 {
-    const QTextBlock start = cursor.block();
-    const QTextEditorBlockData* data = of(start);
-    if (!data)
-        return false;
-    const int c = columnOf(cursor);
-    int index = data->parentheses.size() - 1;
-    while (index >= 0 && data->parentheses.at(index).position != c - 1)
-        --index;
-    if (index < 0)
-        return false;
-    // Everything from the found bracket on counts as already passed.
-    QTextBlock block;
-    int column = 0;
-    const bool found = findUnmatched(
-        cursor, false, false,
-        [index](int k, const TextBlockParenthesis&) { return k >= index; }, block, column);
-    if (!found)
-        return false;
-    cursor.clearSelection();
-    cursor.setPosition(block.position() + column, QTextCursor::KeepAnchor);
-    return true;
+    return scanFrom(cursor, false);
 }
 
 bool QTextEditorBlockData::scanForward(QTextCursor& cursor)
 {
-    const QTextBlock start = cursor.block();
-    const QTextEditorBlockData* data = of(start);
+    return scanFrom(cursor, true);
+}
+
+// The bracket at column c (forward) or c - 1 (backward) and its partner.
+bool QTextEditorBlockData::scanFrom(QTextCursor& cursor, bool forward)
+{
+    const QTextEditorBlockData* data = of(cursor.block());
     if (!data)
         return false;
-    const int c = columnOf(cursor);
-    int index = 0;
+    const int column = columnOf(cursor) - (forward ? 0 : 1);
     const int count = data->parentheses.size();
-    while (index < count && data->parentheses.at(index).position != c)
-        ++index;
-    if (index >= count)
+    int index = -1;
+    for (int k = 0; k < count && index < 0; ++k) {
+        const int i = forward ? k : count - 1 - k;
+        if (data->parentheses.at(i).position == column)
+            index = i;
+    }
+    if (index < 0)
         return false;
+    // The found bracket and those on its near side count as already passed.
     QTextBlock block;
-    int column = 0;
-    const bool found = findUnmatched(
-        cursor, true, false,
-        [index](int k, const TextBlockParenthesis&) { return k <= index; }, block, column);
-    if (!found)
+    int found = 0;
+    if (!findUnmatched(
+            cursor, forward, false,
+            [index, forward](int k, const TextBlockParenthesis&) { return forward ? k <= index : k >= index; }, block,
+            found))
         return false;
     cursor.clearSelection();
-    cursor.setPosition(block.position() + column + 1, QTextCursor::KeepAnchor);
+    cursor.setPosition(block.position() + found + (forward ? 1 : 0), QTextCursor::KeepAnchor);
     return true;
 }
 

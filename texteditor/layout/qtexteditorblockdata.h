@@ -58,4 +58,5 @@ public:
 
 private:
     static QTextEditorBlockData* ensure(QTextBlock& block);
+    static bool scanFrom(QTextCursor& cursor, bool forward);
 };
