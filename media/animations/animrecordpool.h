@@ -56,12 +56,6 @@ public:
         m_free.clear();
     }
 
-    int freeCount()
-    {
-        QMutexLocker locker(&m_lock);
-        return int(m_free.size());
-    }
-
 private:
     QRecursiveMutex m_lock;
     QList<Record*> m_all;

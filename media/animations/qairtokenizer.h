@@ -5,6 +5,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringView>
 
 enum AirToken {
     TokenOther = 0,
@@ -37,6 +38,8 @@ public:
     AirToken skipLine();
 
     QString text() const;
+    // The same text without a copy, valid until the next token is read.
+    QStringView view() const { return QStringView(m_buffer, m_length); }
     int toInt() const;
     float toFloat() const;
     QString takeComment();

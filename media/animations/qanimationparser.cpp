@@ -34,7 +34,7 @@ void QAnimationParser::advance()
 
 bool QAnimationParser::tokenIs(const char* word) const
 {
-    return m_tokenizer.text().compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    return m_tokenizer.view().compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
 void QAnimationParser::report(bool isError, const QString& text)
@@ -71,7 +71,7 @@ void QAnimationParser::expect(AirToken kind)
 void QAnimationParser::expectKeyword(AirToken kind, const QString& word)
 {
     if (m_token != kind
-        || m_tokenizer.text().compare(word, Qt::CaseInsensitive) != 0)
+        || m_tokenizer.view().compare(word, Qt::CaseInsensitive) != 0)
         reportUnexpected();
     if (m_token != TokenEndOfLine && m_token != TokenEndOfText)
         advance();

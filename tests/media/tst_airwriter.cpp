@@ -68,6 +68,7 @@ private slots:
     void encodings_data();
     void encodings();
     void writtenTextReadsBack();
+    void manyFramesAndBoxes();
     void realFilesRoundTrip_data();
     void realFilesRoundTrip();
 };
@@ -367,6 +368,29 @@ void TestAirWriter::writtenTextReadsBack()
     back.updateFromText(0, model.actionText(0));
     QCOMPARE(modelDump(back), modelDump(model));
     QCOMPARE(messageDump(messages), QStringList{"I:Update animation 0 from text"});
+}
+
+void TestAirWriter::manyFramesAndBoxes()
+{
+    // Frame and box indexes go past 255.
+    QAnimations model(nullptr);
+    model.appendAction();
+    for (int j = 1; j < 300; ++j)
+        model.appendFrame(0);
+    QList<QRect>* boxes = model.clsnList(0, 299, Clsn1);
+    QVERIFY(boxes);
+    for (int k = 0; k < 300; ++k)
+        boxes->append(QRect(QPoint(k, 0), QPoint(k + 1, 1)));
+    const QString text = model.actionText(0);
+    QVERIFY(text.contains(QStringLiteral("Clsn1:300\r\n")));
+    QVERIFY(text.contains(QStringLiteral("  Clsn1[299] = 299, 0, 300, 1\r\n")));
+
+    QAnimations back(nullptr);
+    back.appendAction();
+    back.updateFromText(0, text);
+    QCOMPARE(back.frameCount(0), 300);
+    QCOMPARE(back.clsnList(0, 299, Clsn1)->size(), 300);
+    QCOMPARE(back.clsnList(0, 299, Clsn1)->last(), QRect(QPoint(299, 0), QPoint(300, 1)));
 }
 
 void TestAirWriter::realFilesRoundTrip_data()
