@@ -1,10 +1,16 @@
 #include "app/main/mainwindow.h"
 
+#include "app/interface/qiconsetmanager.h"
+#include "app/interface/qinterface.h"
 #include "app/qappfolder.h"
 #include "app/qmugenmodel.h"
 #include "app/qprompt.h"
+#include "app/qwin7taskbar.h"
+#include "media/animations/qanimations.h"
 #include "sprites/cache/qdatacache.h"
 #include "sprites/codecs/cachefilters.h"
+#include "syntax/mugen/qmugensyntaxhierarchy.h"
+#include "syntax/qtextformats.h"
 
 #include "ui_mainwindow.h"
 
@@ -24,10 +30,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     initCacheFilters();
 
-    // Icon sets: QIconsetManager with appFolder() + "/iconsets".
+    m_iconsets = new QIconsetManager(appFolder() + QStringLiteral("/iconsets"));
+    QIconsetManager::setInstance(m_iconsets);
     // Style sheets: QStyleSheets with appFolder() + "/styles".
     // Colour sets: QColorsetManager with appFolder() + "/colorsets".
-    // Editors' text formats: QTextFormats.
+    textFormats = new QTextFormats;
 
     m_config = new QMugenModel;
     QMugenModel::setInstance(m_config);
@@ -42,17 +49,20 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     // Snippets: QSnippetManager with this window and appFolder() + "/snippets".
     // File watcher: QFileWatcherManager.
 
-    // Controller: QInterface with this window, ui->actions and ui->actList.
+    m_interface = new QInterface(this, ui->actions, ui->actList);
+    QInterface::setInstance(m_interface);
     // Workspaces (ids 0-2): QTextWorkspace, QAnimSpriteWorkspace, QWebBrowserWorkspace.
     // Main editors (ids 0-6): QDefinitionsEditor, QSpritesEditor, QAnimationsEditor,
     //   QCommandsEditor, QStatesEditor, QSoundsEditor, QReferenceDocsEditor.
     // Side editors (ids 0-2): QOrganizerEditor, QPalettesEditor, QThumbnailsEditor.
-    // Then QInterface::init().
+    m_interface->init();
 }
 
 MainWindow::~MainWindow()
 {
     // Controller first: it writes the interface state into the configuration.
+    delete m_interface;
+    m_interface = nullptr;
 
     // The folder is asked for again: the configuration is written where the program runs now.
     if (m_config)
@@ -62,11 +72,16 @@ MainWindow::~MainWindow()
     // and preset manager go here, in this order.
     delete m_config;
     m_config = nullptr;
-    // Then text formats, colour sets, style sheets and icon sets, in this order.
+    delete textFormats;
+    textFormats = nullptr;
+    // Colour sets and style sheets go here, in this order.
+    delete m_iconsets;
+    m_iconsets = nullptr;
 
-    // Module-wide resources: syntax descriptions and outline item pools go first here.
+    // Module-wide resources; the syntax descriptions go first here.
+    QMugenSyntaxHierarchy::freeItemPools();
     deleteCacheFilters();
-    // Animation pools go here.
+    QAnimations::freePools();
     QDataCache::destroyPool();
 
     delete ui;
@@ -95,6 +110,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 bool MainWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
 {
     // The controller's taskbar integration sees native messages first.
+    if (m_interface && m_interface->taskbar()->winEvent(message, result))
+        return true;
     return QMainWindow::nativeEvent(eventType, message, result);
 }
 

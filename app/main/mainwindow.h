@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 
+class QIconsetManager;
+class QInterface;
 class QMugenModel;
 namespace Ui {
 class MainWindow;
@@ -28,5 +30,7 @@ protected:
 private:
     Ui::MainWindow* ui;
     // The services this window owns, in creation order.
+    QIconsetManager* m_iconsets = nullptr;
     QMugenModel* m_config = nullptr;
+    QInterface* m_interface = nullptr;
 };

@@ -160,9 +160,12 @@ private slots:
             QCOMPARE(prompt.kinds(), QStringList{"critical"});
             QCOMPARE(QMugenModel::instance()->value("confirm_close").toBool(), true);
         }
+        // the interface adds its own state keys; every setting with a default has it
         QMugenModel back;
         QVERIFY(back.load(folder.file("config.xml")));
-        QCOMPARE(back.config, QMugenModel().config);
+        const QMugenModel defaults;
+        for (auto it = defaults.config.cbegin(); it != defaults.config.cend(); ++it)
+            QCOMPARE(back.config.value(it.key()).toString(), it.value().toString());
     }
 
     void languageChangeRetitles()
