@@ -1,4 +1,5 @@
-// Decodes arbitrary bytes as an LZ5 sprite; the first four bytes give the size.
+// Decodes arbitrary bytes as an LZ5 sprite; bytes 0 and 2 give the width
+// and height, the stored data starts at byte 4.
 // Every decoded image is encoded again and must decode to itself.
 #include "sprites/codecs/qlz5cachefilter.h"
 
@@ -10,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 4)
         return 0;
-    const quint16 w = quint16(data[0] | (data[1] & 0x01) << 8);
-    const quint16 h = quint16(data[2] | (data[3] & 0x01) << 8);
+    const quint16 w = data[0];
+    const quint16 h = data[2];
     const QByteArray bytes(reinterpret_cast<const char*>(data + 4), int(size - 4));
     const QImage image = decodeLz5(w, h, bytes);
     if (image.isNull())

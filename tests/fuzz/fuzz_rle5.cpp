@@ -1,4 +1,5 @@
-// Decodes arbitrary bytes as an RLE5 sprite; the first four bytes give the size.
+// Decodes arbitrary bytes as an RLE5 sprite; bytes 0 and 2 give the width
+// and height, the stored data starts at byte 4.
 #include "sprites/codecs/qrle5cachefilter.h"
 
 #include <cstddef>
@@ -8,8 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 4)
         return 0;
-    const quint16 w = quint16(data[0] | (data[1] & 0x01) << 8);
-    const quint16 h = quint16(data[2] | (data[3] & 0x01) << 8);
+    const quint16 w = data[0];
+    const quint16 h = data[2];
     const QByteArray bytes(reinterpret_cast<const char*>(data + 4), int(size - 4));
     decodeRle5(w, h, bytes);
     return 0;

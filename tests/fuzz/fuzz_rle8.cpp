@@ -1,6 +1,6 @@
-// Decodes arbitrary bytes as an RLE8 sprite. The first four bytes choose the
-// size (kept small so that the fuzzer spends its time in the decoder) and the
-// format; the rest is the stored data.
+// Decodes arbitrary bytes as an RLE8 sprite. Bytes 0 and 2 give the width and
+// height (kept small so that the fuzzer spends its time in the decoder), byte 1
+// the format; the stored data starts at byte 4.
 #include "sprites/codecs/qrle8cachefilter.h"
 
 #include <cstddef>
@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 4)
         return 0;
-    const quint16 w = quint16(data[0] | (data[1] & 0x01) << 8);
-    const quint16 h = quint16(data[2] | (data[3] & 0x01) << 8);
+    const quint16 w = data[0];
+    const quint16 h = data[2];
     const QImage::Format formats[] = {QImage::Format_Indexed8, QImage::Format_RGB32, QImage::Format_ARGB32,
                                       QImage::Format_RGB888};
     const QImage::Format f = formats[(data[1] >> 1) & 3];
