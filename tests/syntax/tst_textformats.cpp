@@ -25,6 +25,7 @@ class TestTextFormats : public QObject
 private slots:
     void construction();
     void sameSetTwiceIsNoChange();
+    void firstColourIsAChangeEvenWhenBlack();
     void changeOfOneFlagIsSeen_data();
     void changeOfOneFlagIsSeen();
     void missingCategoryIsAddedBlack();
@@ -50,6 +51,16 @@ void TestTextFormats::sameSetTwiceIsNoChange()
     QTextFormats formats;
     Colorset set = fullSet();
     QVERIFY(formats.fromColorset(set));
+    QVERIFY(!formats.fromColorset(set));
+}
+
+void TestTextFormats::firstColourIsAChangeEvenWhenBlack()
+{
+    // Empty formats draw in the document's colour, so a black set changes them.
+    QTextFormats formats;
+    Colorset set;
+    QVERIFY(formats.fromColorset(set));
+    QCOMPARE(set.size(), int(QTextFormats::CategoryCount));
     QVERIFY(!formats.fromColorset(set));
 }
 
