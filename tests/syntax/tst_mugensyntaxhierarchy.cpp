@@ -157,6 +157,9 @@ void TestMugenSyntaxHierarchy::sectionsTree_data()
     QTest::newRow("other section keys")
         << joined({"[Files]", "cmd = kfm.cmd ; commands", "sprite=kfm.sff", "st", "[Palette Keymap]", "x = 1"})
         << "files:Files@1\n  :cmd=kfm.cmd @2\n  :sprite=kfm.sff@3\n  :st@4\npalette:Palette@5\n  :x=1@6";
+    QTest::newRow("CR LF line ends are no part of a value")
+        << "[Files]\r\ncmd = kfm.cmd\r\nst = \"a b\"\r\n[Info]\r\nx = 1 ;c\r\n"
+        << "files:Files@1\n  :cmd=kfm.cmd@2\n  :st=a b@3\ninfo:Info@4\n  :x=1 @5";
     QTest::newRow("line not starting with a key ends the section")
         << joined({"[Files]", "a = 1", "= 2", "b = 3", "[Arcade]", "c = 4"})
         << "files:Files@1\n  :a=1@2\narcade:Arcade@5\n  :c=4@6";
