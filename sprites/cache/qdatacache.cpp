@@ -16,6 +16,7 @@ struct EntryPool
     QRecursiveMutex lock;
     QList<CacheEntry*> all;
     QList<CacheEntry*> released;
+    QSet<QDataCache*> caches;
     quint32 nextId = 1;
 
     ~EntryPool()
@@ -56,7 +57,9 @@ QDataCache::QDataCache(quint32 type, const QString& name, bool compress, int lev
       m_level(level)
 {
     // The pool must outlive every cache, also the process-wide static ones.
-    pool();
+    EntryPool& p = pool();
+    QMutexLocker locker(&p.lock);
+    p.caches.insert(this);
     if (m_type == TemporaryFile)
         m_file.open();
 }
@@ -65,6 +68,9 @@ QDataCache::~QDataCache()
 {
     while (!m_entries.isEmpty())
         release(m_entries.first());
+    EntryPool& p = pool();
+    QMutexLocker locker(&p.lock);
+    p.caches.remove(this);
 }
 
 void QDataCache::store(CacheEntry* e, const QByteArray& bytes, bool allowCompress)
@@ -89,7 +95,7 @@ void QDataCache::store(CacheEntry* e, const QByteArray& bytes, bool allowCompres
     }
 }
 
-QByteArray QDataCache::storedBytes(const CacheEntry* e)
+QByteArray QDataCache::storedBytes(const CacheEntry* e) const
 {
     if (m_type != TemporaryFile || e->storedSize == 0 || !e->data.isEmpty())
         return e->data;
@@ -117,7 +123,7 @@ bool QDataCache::replace(quint32 id, const QByteArray& bytes, bool allowCompress
     return true;
 }
 
-bool QDataCache::get(quint32 id, QByteArray& out, QPVCacheFilter* filter, const SpriteSize* size)
+bool QDataCache::get(quint32 id, QByteArray& out, QPVCacheFilter* filter, const SpriteSize* size) const
 {
     const CacheEntry* e = m_index.value(id);
     if (!e)
@@ -132,7 +138,7 @@ bool QDataCache::get(quint32 id, QByteArray& out, QPVCacheFilter* filter, const 
     return true;
 }
 
-bool QDataCache::equals(quint32 id1, quint32 id2)
+bool QDataCache::equals(quint32 id1, quint32 id2) const
 {
     const CacheEntry* a = m_index.value(id1);
     if (!a || a->rawSize == 0)
@@ -199,6 +205,10 @@ void QDataCache::destroyPool()
     EntryPool& p = pool();
     QMutexLocker locker(&p.lock);
     purge();
+    for (QDataCache* c : std::as_const(p.caches)) {
+        c->m_entries.clear();
+        c->m_index.clear();
+    }
     qDeleteAll(p.all);
     p.all.clear();
 }

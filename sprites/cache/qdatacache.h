@@ -37,8 +37,8 @@ public:
     quint32 add(const QByteArray& bytes, bool allowCompress);
     bool replace(quint32 id, const QByteArray& bytes, bool allowCompress);
     bool get(quint32 id, QByteArray& out, QPVCacheFilter* filter = nullptr,
-             const SpriteSize* size = nullptr);
-    bool equals(quint32 id1, quint32 id2);
+             const SpriteSize* size = nullptr) const;
+    bool equals(quint32 id1, quint32 id2) const;
     bool remove(quint32 id);
     void clear();
 
@@ -51,18 +51,19 @@ public:
 
     // Frees the released entry records.
     static void purge();
-    // Frees every entry record; only once no cache and no holder of an id is left.
+    // Frees every entry record. Caches that still exist (the process-wide undo
+    // caches) are left empty rather than holding freed records.
     static void destroyPool();
 
 private:
     void store(CacheEntry* entry, const QByteArray& bytes, bool allowCompress);
-    QByteArray storedBytes(const CacheEntry* entry);
+    QByteArray storedBytes(const CacheEntry* entry) const;
     void release(CacheEntry* entry);
 
     quint32 m_type;
     QList<CacheEntry*> m_entries; // newest first
     QHash<quint32, CacheEntry*> m_index;
-    QTemporaryFile m_file;
+    mutable QTemporaryFile m_file; // reading moves its position
     bool m_compress;
     int m_level;
 };

@@ -53,6 +53,8 @@ private slots:
     void clear();
     void fileCacheKeepsNoBytesInMemory();
     void purgeFreesReleasedRecords();
+    // Last: it frees every record of the process.
+    void destroyPoolLeavesLiveCachesEmpty();
 };
 
 void TestDataCache::modes_data()
@@ -245,6 +247,26 @@ void TestDataCache::purgeFreesReleasedRecords()
     QVERIFY(cache.get(next, out));
     QCOMPARE(out, QByteArray("b"));
     QVERIFY(!cache.get(id, out) || id == next);
+}
+
+void TestDataCache::destroyPoolLeavesLiveCachesEmpty()
+{
+    // A process-wide undo cache outlives the pool's destruction at exit; it
+    // must neither hand out nor release the freed records afterwards.
+    static QDataCache undo(QDataCache::TemporaryFile, "tst_undo", true);
+    const quint32 id = undo.add(sample(100, 1), true);
+    {
+        QDataCache project(QDataCache::Memory, "tst_project", false);
+        project.add("x", false);
+        QDataCache::destroyPool();
+        QCOMPARE(project.count(), 0);
+    }
+    QCOMPARE(undo.count(), 0);
+    QByteArray out;
+    QVERIFY(!undo.get(id, out));
+    const quint32 again = undo.add("after", false);
+    QVERIFY(undo.get(again, out));
+    QCOMPARE(out, QByteArray("after"));
 }
 
 QTEST_GUILESS_MAIN(TestDataCache)
