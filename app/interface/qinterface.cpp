@@ -77,6 +77,14 @@ const EditWire EditWires[] = {
 };
 }  // namespace
 
+// In ascending id order.
+template <class Component>
+static void takeAndDeleteAll(QMap<int, Component*>& registry)
+{
+    while (!registry.isEmpty())
+        delete registry.take(registry.firstKey());
+}
+
 QInterface* QInterface::instance()
 {
     return g_interface;
@@ -128,13 +136,10 @@ QInterface::~QInterface()
         deleteProject(m_projects.takeFirst());
     m_project = nullptr;
 
-    // Taken out of the registry first, so nothing reaches a component while it goes.
-    for (auto it = m_extraEditors.begin(); it != m_extraEditors.end(); it = m_extraEditors.erase(it))
-        delete it.value();
-    for (auto it = m_editors.begin(); it != m_editors.end(); it = m_editors.erase(it))
-        delete it.value();
-    for (auto it = m_workspaces.begin(); it != m_workspaces.end(); it = m_workspaces.erase(it))
-        delete it.value();
+    // Each is taken out of its registry before it goes, so nothing reaches it while it does.
+    takeAndDeleteAll(m_extraEditors);
+    takeAndDeleteAll(m_editors);
+    takeAndDeleteAll(m_workspaces);
 
     qDeleteAll(m_toolbars);
     m_toolbars.clear();
