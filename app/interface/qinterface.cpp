@@ -339,7 +339,7 @@ void QInterface::unwireEditor(QInterfaceEditor* editor)
 
 bool QInterface::isOn(QAction* action)
 {
-    // Until the View menu exists the panels follow the editors' features alone.
+    // Without its View toggle a panel follows the editor's features alone.
     return !action || action->isChecked();
 }
 

@@ -121,6 +121,10 @@ protected:
     void restoreState();
     void saveState();
 
+    // The find tools, whose find and replace reach the current editor only.
+    QObject* m_quickFind = nullptr;
+    QObject* m_findMulti = nullptr;
+
 private:
     void wireEditor(QInterfaceEditor* editor);
     void unwireEditor(QInterfaceEditor* editor);
@@ -131,9 +135,6 @@ private:
     QDockWidget* m_actionDock;
     QAbstractItemView* m_actionView;
     QMainWindow* m_window;
-    // Tool windows of other parts of the editor; null until they are built.
-    QObject* m_quickFind = nullptr;
-    QObject* m_findMulti = nullptr;
 
     ToolbarHolder* m_mainToolbar = nullptr;
     ToolbarHolder* m_extraToolbar = nullptr;

@@ -128,6 +128,28 @@ QStringList allSlotCalls(const RecordingSet& set)
 }
 }  // namespace
 
+// Stands for the quick-find bar and the multi-line find window: the signals they send.
+class FindTools : public QObject
+{
+    Q_OBJECT
+signals:
+    void doFind(const QString&, const QMap<QQuickFindOption, bool>&);
+    void doReplace(const QString&, const QString&, const QMap<QQuickFindOption, bool>&, bool);
+    void find(const QString&, const QMap<QQuickFindOption, bool>&);
+    void replace(const QString&, const QString&, const QMap<QQuickFindOption, bool>&, bool);
+};
+
+class ControllerWithFindTools : public QInterface
+{
+public:
+    ControllerWithFindTools(QMainWindow* window, QObject* quickFind, QObject* findMulti)
+        : QInterface(window)
+    {
+        m_quickFind = quickFind;
+        m_findMulti = findMulti;
+    }
+};
+
 class TstQInterface : public QObject
 {
     Q_OBJECT
@@ -143,6 +165,8 @@ private slots:
     void makeCurrent();
     void editCommandReachesCurrentOnly_data();
     void editCommandReachesCurrentOnly();
+    void findToolsReachCurrentOnly_data();
+    void findToolsReachCurrentOnly();
     void rightPanelFollowsSideEditor();
     void panelTitles();
     void projectBinding();
@@ -366,6 +390,62 @@ void TstQInterface::editCommandReachesCurrentOnly()
     h.controller->setCurrentProject(h.project(1));
     QMetaObject::invokeMethod(h.controller.get(), signal.toLatin1().constData());
     QCOMPARE(allSlotCalls(h.set), QStringList{QStringLiteral("editor_st.%1=1").arg(slot)});
+}
+
+void TstQInterface::findToolsReachCurrentOnly_data()
+{
+    QTest::addColumn<bool>("multiLine");
+    QTest::addColumn<bool>("replacing");
+    QTest::newRow("quick find") << false << false;
+    QTest::newRow("quick replace") << false << true;
+    QTest::newRow("multi-line find") << true << false;
+    QTest::newRow("multi-line replace") << true << true;
+}
+
+void TstQInterface::findToolsReachCurrentOnly()
+{
+    QFETCH(bool, multiLine);
+    QFETCH(bool, replacing);
+    QStringList log;
+    QList<QProject*> projects;
+    FindTools quickFind;
+    FindTools findMulti;
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    {
+        ControllerWithFindTools controller(&window, &quickFind, &findMulti);
+        QInterface::setInstance(&controller);
+        RecordingSet set = registerRecordingComponents(controller, &log);
+        controller.init();
+        controller.setCurrentEditor(3);
+        controller.setCurrentEditor(0);
+        controller.setCurrentEditor(3);
+        projects << makeProject(1);
+        controller.setCurrentProject(projects.last());
+        controller.setCurrentEditor(3);
+
+        FindTools& tools = multiLine ? findMulti : quickFind;
+        const QMap<QQuickFindOption, bool> options{{QQuickFindCaseSensitive, true}};
+        if (replacing && multiLine)
+            emit tools.replace(QStringLiteral("a"), QStringLiteral("b"), options, true);
+        else if (replacing)
+            emit tools.doReplace(QStringLiteral("a"), QStringLiteral("b"), options, false);
+        else if (multiLine)
+            emit tools.find(QStringLiteral("a"), options);
+        else
+            emit tools.doFind(QStringLiteral("a"), options);
+        QCOMPARE(allSlotCalls(set),
+                 QStringList{replacing ? QStringLiteral("editor_cmd.replace=1") : QStringLiteral("editor_cmd.find=1")});
+
+        // With no editor current, the find tools reach nobody.
+        controller.setCurrentEditor(QInterface::NoEditor);
+        emit quickFind.doFind(QStringLiteral("a"), options);
+        emit findMulti.find(QStringLiteral("a"), options);
+        QCOMPARE(allSlotCalls(set).size(), 1);
+    }
+    QInterface::setInstance(nullptr);
+    for (QProject* p : projects)
+        releaseProject(p);
 }
 
 void TstQInterface::rightPanelFollowsSideEditor()
