@@ -8,6 +8,16 @@
 #include "media/animations/animframe.h"
 #include "media/animations/qanimations.h"
 
+namespace {
+
+// The parse messages share the translation context of the engine-file readers.
+QString qobjectText(const char* text)
+{
+    return QCoreApplication::translate("QObject", text);
+}
+
+} // namespace
+
 QAnimationParser::QAnimationParser(QMessages* messages, const QString& fileName)
     : m_fileName(fileName), m_messages(messages)
 {
@@ -37,10 +47,13 @@ bool QAnimationParser::tokenIs(const char* word) const
     return m_tokenizer.view().compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
-void QAnimationParser::report(bool isError, const QString& text)
+void QAnimationParser::report(bool isError, const QString& pattern)
 {
     if (!m_messages)
         return;
+    // Every message names the file and the 1-based line of the token at fault.
+    const QString text = pattern.arg(m_fileName, QString::number(m_tokenizer.tokenLine() + 1),
+                                     m_tokenizer.text());
     if (isError)
         m_messages->addError(text);
     else
@@ -55,9 +68,8 @@ void QAnimationParser::reportUnexpected()
             return;
         m_endReported = true;
     }
-    report(true, QCoreApplication::translate("QObject", "%1(%2): Unexpected token '%3'")
-                     .arg(m_fileName, QString::number(m_tokenizer.tokenLine() + 1),
-                          m_tokenizer.text()));
+    report(true,
+           qobjectText(QT_TRANSLATE_NOOP("QObject", "%1(%2): Unexpected token '%3'")));
 }
 
 void QAnimationParser::expect(AirToken kind)
@@ -80,10 +92,8 @@ void QAnimationParser::expectKeyword(AirToken kind, const QString& word)
 void QAnimationParser::expectEndOfLine()
 {
     if (m_token != TokenEndOfLine && m_token != TokenEndOfText) {
-        report(true, QCoreApplication::translate(
-                         "QObject", "%1(%2): Unexpected token '%3' - code ends before line")
-                         .arg(m_fileName, QString::number(m_tokenizer.tokenLine() + 1),
-                              m_tokenizer.text()));
+        report(true,
+               qobjectText(QT_TRANSLATE_NOOP("QObject", "%1(%2): Unexpected token '%3' - code ends before line")));
         m_token = m_tokenizer.skipLine();
         m_endReported = false;
     }
@@ -145,7 +155,8 @@ quint16 QAnimationParser::parseClsnHeader()
 void QAnimationParser::parseClsnBox(int kind, QList<QRect>& boxes)
 {
     int corner[4] = {0, 0, -1, -1};
-    expectKeyword(TokenIdentifier, QLatin1String(kind == Clsn1 || kind == Clsn1Default ? "clsn1" : "clsn2"));
+    const bool firstKind = kind == Clsn1 || kind == Clsn1Default;
+    expectKeyword(TokenIdentifier, QLatin1String(firstKind ? "clsn1" : "clsn2"));
     expect(TokenOpenBracket);
     expect(TokenInteger);
     expect(TokenCloseBracket);
@@ -223,17 +234,13 @@ AnimFrame* QAnimationParser::parseFrame()
                     frame->lines[LineInterpolateAngle] = m_tokenizer.line();
                     d.iAngle = true;
                 } else {
-                    report(false, QCoreApplication::translate(
-                                      "QObject", "%1(%2): Invalid interpolation type '%3'")
-                                      .arg(m_fileName, QString::number(m_tokenizer.tokenLine() + 1),
-                                           m_tokenizer.text()));
+                    report(false,
+                           qobjectText(QT_TRANSLATE_NOOP("QObject", "%1(%2): Invalid interpolation type '%3'")));
                 }
             }
             expect(TokenIdentifier);
         } else {
-            report(false, QStringLiteral("%1(%2): Unknown identifier '%3'")
-                              .arg(m_fileName, QString::number(m_tokenizer.tokenLine() + 1),
-                                   m_tokenizer.text()));
+            report(false, QStringLiteral("%1(%2): Unknown identifier '%3'"));
             advance();
         }
 
@@ -285,9 +292,8 @@ AnimFrame* QAnimationParser::parseFrame()
             else if (tokenIs("VH") || tokenIs("HV"))
                 d.flip = 3;
             else
-                report(false, QCoreApplication::translate("QObject", "%1(%2): Invalid flip type '%3'")
-                                  .arg(m_fileName, QString::number(m_tokenizer.tokenLine() + 1),
-                                       m_tokenizer.text()));
+                report(false,
+                       qobjectText(QT_TRANSLATE_NOOP("QObject", "%1(%2): Invalid flip type '%3'")));
             advance();
         }
 
@@ -315,10 +321,8 @@ AnimFrame* QAnimationParser::parseFrame()
                     d.src = quint16(match.captured(1).toUInt());
                     d.dst = quint16(match.captured(2).toUInt());
                 } else {
-                    report(false, QCoreApplication::translate(
-                                      "QObject", "%1(%2): Invalid transparency '%3'")
-                                      .arg(m_fileName, QString::number(m_tokenizer.tokenLine() + 1),
-                                           word));
+                    report(false,
+                           qobjectText(QT_TRANSLATE_NOOP("QObject", "%1(%2): Invalid transparency '%3'")));
                 }
                 advance();
             }
@@ -360,9 +364,7 @@ void QAnimationParser::parseClsnSections(QList<QRect> lists[4])
                 kind = Clsn2;
         }
         if (kind < 0) {
-            report(false, QStringLiteral("%1(%2): Unknown identifier '%3'")
-                              .arg(m_fileName, QString::number(m_tokenizer.tokenLine() + 1),
-                                   m_tokenizer.text()));
+            report(false, QStringLiteral("%1(%2): Unknown identifier '%3'"));
             m_token = m_tokenizer.skipLine();
             m_endReported = false;
             continue;

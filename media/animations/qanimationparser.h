@@ -38,7 +38,8 @@ private:
     void expectKeyword(AirToken kind, const QString& word);
     void expectEndOfLine();
     void reportUnexpected();
-    void report(bool isError, const QString& text);
+    // pattern holds %1 file, %2 line, %3 token text.
+    void report(bool isError, const QString& pattern);
     bool tokenIs(const char* word) const;
 
     quint16 parseClsnHeader();
