@@ -9,15 +9,15 @@ bool hqxDiff(uint32_t p, uint32_t q)
 
 void hqxInterp3(uint32_t* out, uint32_t p, uint32_t q, uint32_t ap, uint32_t aq)
 {
-    *out = Hqx::mean(7, p, ap, 1, q, aq, 0, 0, 0, 3);
+    *out = Hqx::mean<7, 1, 0, 3>(p, ap, q, aq, 0, 0);
 }
 
 void hqxInterp6(uint32_t* out, uint32_t p, uint32_t q, uint32_t r, uint32_t ap, uint32_t aq, uint32_t ar)
 {
-    *out = Hqx::mean(5, p, ap, 2, q, aq, 1, r, ar, 3);
+    *out = Hqx::mean<5, 2, 1, 3>(p, ap, q, aq, r, ar);
 }
 
 void hqxInterp8(uint32_t* out, uint32_t p, uint32_t q, uint32_t ap, uint32_t aq)
 {
-    *out = Hqx::mean(5, p, ap, 3, q, aq, 0, 0, 0, 3);
+    *out = Hqx::mean<5, 3, 0, 3>(p, ap, q, aq, 0, 0);
 }

@@ -8,6 +8,13 @@
 #include <cstdint>
 #include <utility>
 
+// The block writers are meant to be straight-line code per pattern.
+#if defined(__GNUC__)
+#define HQX_INLINE inline __attribute__((always_inline))
+#else
+#define HQX_INLINE inline
+#endif
+
 namespace Hqx {
 
 // Y, U and V packed as Y << 16 | U << 8 | V. U and V are offset so the sums stay
@@ -32,13 +39,14 @@ inline bool yuvDiffer(uint32_t a, uint32_t b)
 
 // Floor of the weighted mean per channel. Red and blue are summed in one word,
 // green in another; with weights up to 16 no channel's sum reaches the next.
-inline uint32_t mean(uint32_t wp, uint32_t p, uint32_t ap, uint32_t wq, uint32_t q, uint32_t aq,
-                     uint32_t wr, uint32_t r, uint32_t ar, unsigned shift)
+template <uint32_t Wp, uint32_t Wq, uint32_t Wr, unsigned Shift>
+HQX_INLINE uint32_t mean(uint32_t p, uint32_t ap, uint32_t q, uint32_t aq, uint32_t r, uint32_t ar)
 {
-    const uint32_t rb = wp * (p & 0xFF00FF) + wq * (q & 0xFF00FF) + wr * (r & 0xFF00FF);
-    const uint32_t g = wp * (p & 0xFF00) + wq * (q & 0xFF00) + wr * (r & 0xFF00);
-    const uint32_t a = wp * ap + wq * aq + wr * ar;
-    return ((a >> shift) << 24) | ((rb >> shift) & 0xFF00FF) | ((g >> shift) & 0xFF00);
+    static_assert(Wp + Wq + Wr == 1u << Shift, "weights sum to the divisor");
+    const uint32_t rb = Wp * (p & 0xFF00FF) + Wq * (q & 0xFF00FF) + Wr * (r & 0xFF00FF);
+    const uint32_t g = Wp * (p & 0xFF00) + Wq * (q & 0xFF00) + Wr * (r & 0xFF00);
+    const uint32_t a = Wp * ap + Wq * aq + Wr * ar;
+    return ((a >> Shift) << 24) | ((rb >> Shift) & 0xFF00FF) | ((g >> Shift) & 0xFF00);
 }
 
 enum Kind : uint8_t { Copy, Mean11, Mean31, Mean211, Mean71, Mean53, Mean611, Mean521, Mean233, Mean277, Mean1411 };
@@ -149,10 +157,10 @@ struct Window {
 };
 
 template <Kind K, int P, int Q, int R>
-inline uint32_t evaluate(const Window& w)
+HQX_INLINE uint32_t evaluate(const Window& w)
 {
     constexpr Weights m = weightsOf(K);
-    return mean(m.p, w.c[P], w.a[P], m.q, w.c[Q], w.a[Q], m.r, w.c[R], w.a[R], m.shift);
+    return mean<m.p, m.q, m.r, m.shift>(w.c[P], w.a[P], w.c[Q], w.a[Q], w.c[R], w.a[R]);
 }
 
 // Rules: a type with `static constexpr int size` (N) and
@@ -171,7 +179,7 @@ constexpr unsigned testsUsed()
 }
 
 template <typename Rules, unsigned Pattern, std::size_t Pixel>
-inline void writePixel(const Window& w, const bool* differ, unsigned char* block, std::ptrdiff_t stride)
+HQX_INLINE void writePixel(const Window& w, const bool* differ, unsigned char* block, std::ptrdiff_t stride)
 {
     constexpr Entry e = blockOf<Rules, Pattern>[Pixel];
     constexpr Mix d = e.different, s = e.similar;
