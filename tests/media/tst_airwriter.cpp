@@ -310,6 +310,7 @@ void TestAirWriter::encodings_data()
     QTest::newRow("UTF-8 marked") << QByteArray("UTF-8") << false << QByteArray("\xEF\xBB\xBF;-");
     QTest::newRow("UTF-16LE marked") << QByteArray("UTF-16LE") << false << QByteArray("\xFF\xFE;\0-", 5);
     QTest::newRow("UTF-16BE marked") << QByteArray("UTF-16BE") << false << QByteArray("\xFE\xFF\0;", 4);
+    QTest::newRow("UTF-16 marked once") << QByteArray("UTF-16") << false << QByteArray("\xFF\xFE;\0-", 5);
     QTest::newRow("code page unmarked") << QByteArray("windows-1252") << false << QByteArray(";-");
     QTest::newRow("UTF-8 asked for") << QByteArray("Shift_JIS") << true << QByteArray("\xEF\xBB\xBF;-");
     QTest::newRow("unknown name falls back to UTF-8") << QByteArray("no-such-codec") << false
