@@ -77,14 +77,15 @@ QImage decodeLz5(quint16 width, quint16 height, const QByteArray& bytes)
     return image;
 }
 
-QVector<Lz5Packet> lz5Packets(const uchar* data, int total, bool useMatches)
+QVector<Lz5Packet> lz5Packets(const uchar* data, int total, bool useMatches, const Lz5MatchSearch& search)
 {
     QVector<Lz5Packet> packets;
     if (total <= 0)
         return packets;
     std::unique_ptr<Lz5MatchIndex> index;
-    if (useMatches)
+    if (useMatches && !search)
         index = std::make_unique<Lz5MatchIndex>(data, total);
+    auto find = [&](int p) { return index ? index->find(p) : search(p); };
     auto appendMatch = [&packets](const Lz5Match& m) {
         packets.append({true, m.isShort, m.distance, m.length});
     };
@@ -92,7 +93,7 @@ QVector<Lz5Packet> lz5Packets(const uchar* data, int total, bool useMatches)
     int p = 0;
     while (p < total) {
         if (useMatches && p >= 1) {
-            const Lz5Match m = index->find(p);
+            const Lz5Match m = find(p);
             if (m.found) {
                 appendMatch(m);
                 p += m.length;
@@ -107,7 +108,7 @@ QVector<Lz5Packet> lz5Packets(const uchar* data, int total, bool useMatches)
             ++length;
         }
         if (useMatches && length == 7) {
-            const Lz5Match m = index->find(p);
+            const Lz5Match m = find(p);
             if (m.found) {
                 packets.append({false, true, v, 7});
                 appendMatch(m);

@@ -8,6 +8,8 @@
 
 #include <QVector>
 
+#include <functional>
+
 class QLZ5CacheFilter : public QPVCacheFilter
 {
 public:
@@ -28,6 +30,9 @@ QImage decodeLz5(quint16 width, quint16 height, const QByteArray& bytes);
 // empty result and *ok false.
 QByteArray encodeLz5(const QImage& image, bool useMatches, bool* ok = nullptr);
 
-// The two phases of the encoder, apart so that tests can check each.
-QVector<Lz5Packet> lz5Packets(const uchar* data, int total, bool useMatches);
+// The two phases of the encoder, apart so that tests can check each. Phase 1
+// searches matches with the index unless another search is given.
+using Lz5MatchSearch = std::function<Lz5Match(int position)>;
+QVector<Lz5Packet> lz5Packets(const uchar* data, int total, bool useMatches,
+                              const Lz5MatchSearch& search = {});
 QByteArray lz5Bytes(QVector<Lz5Packet> packets);

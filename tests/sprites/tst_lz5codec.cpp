@@ -223,6 +223,13 @@ void TestLz5Codec::indexMatchesReferenceSearch()
         found += a.found;
     }
     QVERIFY(found > 0);
+
+    // So the whole encoder writes the bytes the plain search gives.
+    const auto plain = [d, total](int p) { return referenceMatch(d, p, total); };
+    bool ok = false;
+    const QByteArray indexed = encodeLz5(indexedImage(total, 1, data), true, &ok);
+    QVERIFY(ok);
+    QCOMPARE(indexed, lz5Bytes(lz5Packets(d, total, true, plain)));
 }
 
 void TestLz5Codec::roundTrip_data()
