@@ -5,6 +5,7 @@
 
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -147,76 +148,77 @@ Pixel at(const QImage& image, int x, int y, Pixel e)
     return reinterpret_cast<const Pixel*>(image.constScanLine(y))[x];
 }
 
-template <typename Pixel>
-QImage scale2x(const QImage& source)
+// Runs an N × N block rule over every source pixel. The rule gets the 3 × 3
+// neighbourhood (outside pixels count as the centre) and fills the block.
+template <typename Pixel, int N, typename Rule>
+QImage magnify(const QImage& source, Rule rule)
 {
     const QImage image = supported(source);
     if (image.depth() != int(sizeof(Pixel)) * 8)
         return QImage();
     const int w = image.width(), h = image.height();
-    QImage out(w * 2, h * 2, image.format());
+    QImage out(w * N, h * N, image.format());
     if (out.isNull())
         return out;
     for (int y = 0; y < h; ++y) {
-        auto* r0 = reinterpret_cast<Pixel*>(out.scanLine(2 * y));
-        auto* r1 = reinterpret_cast<Pixel*>(out.scanLine(2 * y + 1));
+        Pixel* rows[N];
+        for (int i = 0; i < N; ++i)
+            rows[i] = reinterpret_cast<Pixel*>(out.scanLine(N * y + i));
         for (int x = 0; x < w; ++x) {
             const Pixel E = at<Pixel>(image, x, y, 0);
-            const Pixel B = at(image, x, y - 1, E), D = at(image, x - 1, y, E);
-            const Pixel F = at(image, x + 1, y, E), H = at(image, x, y + 1, E);
-            Pixel e0 = E, e1 = E, e2 = E, e3 = E;
-            if (B != H && D != F) {
-                e0 = D == B ? D : E;
-                e1 = B == F ? F : E;
-                e2 = D == H ? D : E;
-                e3 = H == F ? F : E;
-            }
-            r0[2 * x] = e0;
-            r0[2 * x + 1] = e1;
-            r1[2 * x] = e2;
-            r1[2 * x + 1] = e3;
+            Pixel n[9];
+            for (int j = 0; j < 9; ++j)
+                n[j] = at(image, x - 1 + j % 3, y - 1 + j / 3, E);
+            Pixel e[N * N];
+            std::fill(e, e + N * N, E);
+            rule(n, e);
+            for (int i = 0; i < N; ++i)
+                for (int j = 0; j < N; ++j)
+                    rows[i][N * x + j] = e[N * i + j];
         }
     }
     return out;
 }
 
+// Neighbours A B C / D E F / G H I.
+template <typename Pixel>
+void scale2xRule(const Pixel* n, Pixel* e)
+{
+    const Pixel B = n[1], D = n[3], E = n[4], F = n[5], H = n[7];
+    if (B != H && D != F) {
+        e[0] = D == B ? D : E;
+        e[1] = B == F ? F : E;
+        e[2] = D == H ? D : E;
+        e[3] = H == F ? F : E;
+    }
+}
+
+template <typename Pixel>
+void scale3xRule(const Pixel* n, Pixel* e)
+{
+    const Pixel A = n[0], B = n[1], C = n[2], D = n[3], E = n[4], F = n[5], G = n[6], H = n[7], I = n[8];
+    if (B != H && D != F) {
+        e[0] = D == B ? D : E;
+        e[1] = (D == B && E != C) || (B == F && E != A) ? B : E;
+        e[2] = B == F ? F : E;
+        e[3] = (D == B && E != G) || (D == H && E != A) ? D : E;
+        e[5] = (B == F && E != I) || (H == F && E != C) ? F : E;
+        e[6] = D == H ? D : E;
+        e[7] = (D == H && E != I) || (H == F && E != G) ? H : E;
+        e[8] = H == F ? F : E;
+    }
+}
+
+template <typename Pixel>
+QImage scale2x(const QImage& source)
+{
+    return magnify<Pixel, 2>(source, scale2xRule<Pixel>);
+}
+
 template <typename Pixel>
 QImage scale3x(const QImage& source)
 {
-    const QImage image = supported(source);
-    if (image.depth() != int(sizeof(Pixel)) * 8)
-        return QImage();
-    const int w = image.width(), h = image.height();
-    QImage out(w * 3, h * 3, image.format());
-    if (out.isNull())
-        return out;
-    for (int y = 0; y < h; ++y) {
-        Pixel* rows[3];
-        for (int i = 0; i < 3; ++i)
-            rows[i] = reinterpret_cast<Pixel*>(out.scanLine(3 * y + i));
-        for (int x = 0; x < w; ++x) {
-            const Pixel E = at<Pixel>(image, x, y, 0);
-            const Pixel A = at(image, x - 1, y - 1, E), B = at(image, x, y - 1, E);
-            const Pixel C = at(image, x + 1, y - 1, E), D = at(image, x - 1, y, E);
-            const Pixel F = at(image, x + 1, y, E), G = at(image, x - 1, y + 1, E);
-            const Pixel H = at(image, x, y + 1, E), I = at(image, x + 1, y + 1, E);
-            Pixel e[9] = {E, E, E, E, E, E, E, E, E};
-            if (B != H && D != F) {
-                e[0] = D == B ? D : E;
-                e[1] = (D == B && E != C) || (B == F && E != A) ? B : E;
-                e[2] = B == F ? F : E;
-                e[3] = (D == B && E != G) || (D == H && E != A) ? D : E;
-                e[5] = (B == F && E != I) || (H == F && E != C) ? F : E;
-                e[6] = D == H ? D : E;
-                e[7] = (D == H && E != I) || (H == F && E != G) ? H : E;
-                e[8] = H == F ? F : E;
-            }
-            for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 3; ++j)
-                    rows[i][3 * x + j] = e[3 * i + j];
-        }
-    }
-    return out;
+    return magnify<Pixel, 3>(source, scale3xRule<Pixel>);
 }
 
 float largerRatio(const QImage& image, const QSize& target)

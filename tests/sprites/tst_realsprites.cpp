@@ -24,6 +24,16 @@ T field(const QByteArray& file, qint64 at)
     return qFromLittleEndian<T>(file.constData() + at);
 }
 
+// The bytes of a real engine file, or a null array when it is absent.
+QByteArray realFile(const QString& relative)
+{
+    const QString path = testDataPath(relative);
+    QFile f(path);
+    if (path.isNull() || !f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
 QByteArray pcxBytes(const QImage& image)
 {
     QByteArray out;
@@ -57,12 +67,9 @@ void TestRealSprites::version2_data()
 void TestRealSprites::version2()
 {
     QFETCH(QString, relative);
-    const QString path = testDataPath(relative);
-    if (path.isNull())
+    const QByteArray file = realFile(relative);
+    if (file.isNull())
         QSKIP(qPrintable("real engine file absent: " + relative));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray file = f.readAll();
     QVERIFY(file.startsWith(QByteArray("ElecbyteSpr\0", 12)));
     QVERIFY(field<quint32>(file, 12) >= 0x02000000u);
     const qint64 nodes = field<qint32>(file, 36);
@@ -134,12 +141,9 @@ void TestRealSprites::version1_data()
 void TestRealSprites::version1()
 {
     QFETCH(QString, relative);
-    const QString path = testDataPath(relative);
-    if (path.isNull())
+    const QByteArray file = realFile(relative);
+    if (file.isNull())
         QSKIP(qPrintable("real engine file absent: " + relative));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray file = f.readAll();
     QCOMPARE(field<quint32>(file, 12), 0x01000100u);
     const int count = field<qint32>(file, 20);
     qint64 at = 512;
