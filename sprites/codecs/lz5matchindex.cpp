@@ -1,26 +1,35 @@
 #include "sprites/codecs/lz5matchindex.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
-constexpr int BucketBits = 16;
+// Chains are only walked 1024 positions back, so a small table that stays in
+// the processor's cache serves as well as a large one.
+constexpr int BucketBits = 12;
 }
 
 Lz5MatchIndex::Lz5MatchIndex(const uchar* data, int total)
-    : m_data(data), m_total(total), m_run(qMax(total, 0)), m_prev(qMax(total, 0), -1),
-      m_key(qMax(total, 0))
+    : m_data(data), m_total(total), m_run(qMax(total, 0)), m_prev(qMax(total, 0), -1)
 {
     for (int i = total - 1; i >= 0; --i)
-        m_run[i] = (i + 1 < total && data[i + 1] == data[i]) ? m_run[i + 1] + 1 : 1;
-    QVector<int> head(1 << BucketBits, -1);
+        m_run[i] = (i + 1 < total && data[i + 1] == data[i]) ? quint16(qMin(m_run[i + 1] + 1, MaxLength)) : 1;
+    int head[1 << BucketBits];
+    std::fill(std::begin(head), std::end(head), -1);
     for (int q = 0; q < total; ++q) {
         const int r = m_run[q];
         if (r >= MaxLength || q + r >= total)
             continue;
-        const quint32 key = keyOf(data[q], r, data[q + r]);
-        const quint32 b = bucketOf(key);
-        m_key[q] = key;
+        const quint32 b = bucketOf(keyOf(data[q], r, data[q + r]));
         m_prev[q] = head[b];
         head[b] = q;
     }
+}
+
+quint32 Lz5MatchIndex::keyAt(int q) const
+{
+    const int r = m_run[q];
+    return keyOf(m_data[q], r, m_data[q + r]);
 }
 
 quint32 Lz5MatchIndex::keyOf(uchar v, int run, uchar w)
@@ -75,7 +84,7 @@ Lz5Match Lz5MatchIndex::find(int p) const
         const int d = p - q;
         if (d > MaxDistance)
             break;
-        if (d < 2 || m_key[q] != key)
+        if (d < 2 || keyAt(q) != key)
             continue;
         const uchar* src = m_data + q;
         // Only a match longer than the best so far can change the result.

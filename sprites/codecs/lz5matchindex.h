@@ -36,9 +36,10 @@ private:
 
     const uchar* m_data;
     int m_total;
-    QVector<int> m_run;   // equal bytes from each position on
-    QVector<int> m_prev;  // previous position with the same bucket, or -1
-    QVector<quint32> m_key;
+    quint32 keyAt(int position) const;
+
+    QVector<quint16> m_run; // equal bytes from each position on, held at MaxLength
+    QVector<int> m_prev;    // previous position with the same bucket, or -1
 };
 
 // Whether the encoder takes a match of length L at distance d, given the
