@@ -4,6 +4,8 @@
 #include "hqxoracle.h"
 #include "scaling/hqx.h"
 
+#include <QTest>
+
 #include <cstdint>
 #include <vector>
 
@@ -32,4 +34,13 @@ inline std::vector<uint32_t> hqxCentreBlock(int n, const Oracle::Window& w)
         for (int column = 0; column < n; ++column)
             block.push_back(out[std::size_t((n + row) * 3 * n + n + column)]);
     return block;
+}
+
+// One data row per filter, column "n" holding its factor.
+inline void addHqxFilterRows()
+{
+    QTest::addColumn<int>("n");
+    QTest::newRow("hq2x") << 2;
+    QTest::newRow("hq3x") << 3;
+    QTest::newRow("hq4x") << 4;
 }

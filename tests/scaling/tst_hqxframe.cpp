@@ -28,14 +28,6 @@ private slots:
 
 namespace {
 
-void addFilterRows()
-{
-    QTest::addColumn<int>("n");
-    QTest::newRow("hq2x") << 2;
-    QTest::newRow("hq3x") << 3;
-    QTest::newRow("hq4x") << 4;
-}
-
 uint32_t rgb(int r, int g, int b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
 
 } // namespace
@@ -221,7 +213,7 @@ void TestHqxFrame::repeatedBorders()
         }
 }
 
-void TestHqxFrame::destinationStride_data() { addFilterRows(); }
+void TestHqxFrame::destinationStride_data() { addHqxFilterRows(); }
 
 // Destination rows longer than the scaled row: each block row lands on its own
 // destination row, and the padding after the scaled pixels stays untouched.

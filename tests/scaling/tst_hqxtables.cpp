@@ -16,6 +16,8 @@ private slots:
     void modelIsSymmetric_data();
     void modelIsSymmetric();
     void modelCaseCounts();
+    void modelInvariants_data();
+    void modelInvariants();
     void matchesModel_data();
     void matchesModel();
     void examples_data();
@@ -25,14 +27,6 @@ private slots:
 };
 
 namespace {
-
-void addFilterRows()
-{
-    QTest::addColumn<int>("n");
-    QTest::newRow("hq2x") << 2;
-    QTest::newRow("hq3x") << 3;
-    QTest::newRow("hq4x") << 4;
-}
 
 QString hex(uint32_t v) { return QStringLiteral("%1").arg(v, 8, 16, QLatin1Char('0')); }
 
@@ -48,7 +42,7 @@ QString windowText(const Oracle::Window& w)
 
 // The canonical rules, carried by every symmetry that reaches a pixel, must
 // agree; a transcription slip in the model's grids shows up here.
-void TestHqxTables::modelIsSymmetric_data() { addFilterRows(); }
+void TestHqxTables::modelIsSymmetric_data() { addHqxFilterRows(); }
 
 void TestHqxTables::modelIsSymmetric()
 {
@@ -89,7 +83,51 @@ void TestHqxTables::modelCaseCounts()
     QCOMPARE(Oracle::hq4xShape(125), 'G');
 }
 
-void TestHqxTables::matchesModel_data() { addFilterRows(); }
+void TestHqxTables::modelInvariants_data() { addHqxFilterRows(); }
+
+// What every entry of a filter's table has in common: the tested pairs, and what
+// the different side of a test may be.
+void TestHqxTables::modelInvariants()
+{
+    QFETCH(int, n);
+    const auto weightOf = [](const Oracle::Mean& m, int k) {
+        int w = 0;
+        for (const Oracle::Term& t : m)
+            w += t.neighbour == k ? t.weight : 0;
+        return w;
+    };
+    for (unsigned pattern = 0; pattern < 256; ++pattern)
+        for (int row = 0; row < n; ++row)
+            for (int column = 0; column < n; ++column) {
+                const Oracle::Rule r = Oracle::rule(n, pattern, row, column);
+                const QString where = QStringLiteral("pattern %1 pixel %2%3: %4")
+                                          .arg(pattern).arg(row).arg(column).arg(Oracle::ruleText(r));
+                if (r.testA) {
+                    const int pair = r.testA * r.testB;
+                    QVERIFY2(pair == 8 || pair == 12 || pair == 48 || pair == 32, qPrintable(where));
+                    // The different side is the copy of w5, or w5 weighted 3, 5 or 7 with one neighbour.
+                    const Oracle::Mean& d = r.different;
+                    const bool copy = d.size() == 1 && d.front().neighbour == 5;
+                    QVERIFY2(copy || (d.size() == 2 && d.front().neighbour == 5 && d.front().weight >= 3),
+                             qPrintable(where));
+                    if (n == 3 && (row == 1 || column == 1))
+                        QVERIFY2(d.size() == 1, qPrintable(where));
+                }
+                if (n == 2)
+                    for (const Oracle::Mean* m : {&r.different, &r.similar}) {
+                        const int centre = weightOf(*m, 5);
+                        bool centreLeads = true;
+                        for (const Oracle::Term& t : *m)
+                            centreLeads = centreLeads && (t.neighbour == 5 || t.weight < centre);
+                        const bool twoThreeThree = m->size() == 3 && centre == 2 && m->at(1).weight == 3;
+                        QVERIFY2(centre > 0 && (centreLeads || twoThreeThree), qPrintable(where));
+                    }
+                if (n == 3 && row == 1 && column == 1)
+                    QVERIFY2(Oracle::sameRule(r, Oracle::parseRule(QStringLiteral("copy w5"))), qPrintable(where));
+            }
+}
+
+void TestHqxTables::matchesModel_data() { addHqxFilterRows(); }
 
 void TestHqxTables::matchesModel()
 {
