@@ -1,7 +1,7 @@
 #include "media/sounds/qsounds.h"
 
 #include "app/qmessages.h"
-#include "media/sounds/exportdescriptionreader.h"
+#include "sprites/sff/exportdescriptionreader.h"
 #include "media/sounds/sndreader.h"
 #include "media/sounds/sndwriter.h"
 #include "media/sounds/soundeffectplayer.h"

@@ -1,7 +1,7 @@
 // Reading the frame of an export description: options, sections, keys and
 // their integer, pair and file values.
 
-#include "media/sounds/exportdescriptionreader.h"
+#include "sprites/sff/exportdescriptionreader.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "media/sounds/exportdescriptionreader.h"
+#include "sprites/sff/exportdescriptionreader.h"
 
 ExportDescriptionReader::ExportDescriptionReader(const QString& text, const QString& folder,
                                                  const QStringList& sections)

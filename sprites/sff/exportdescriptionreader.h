@@ -1,8 +1,8 @@
 #pragma once
 // Reads the frame of an export description (.pve): option lines before the
 // first section, "[Name]" sections, and "key = value" lines inside them.
-// The sound import uses it; the frame is the same for sprite descriptions,
-// so the reader knows nothing of sounds.
+// The sprite and sound imports use it: the frame is the same for both,
+// so the reader knows nothing of either.
 //
 //   ExportDescriptionReader reader(text, folder, {"SoundDef"});
 //   while (auto item = reader.next())
