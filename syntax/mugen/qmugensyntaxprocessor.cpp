@@ -1,6 +1,56 @@
 #include "syntax/mugen/qmugensyntaxprocessor.h"
 
-#include "syntax/mugen/qmugensyntaxproperties.h"
+#include "syntax/qtextformats.h"
+#include "texteditor/layout/qtexteditorblockdata.h"
+
+#include <QCoreApplication>
+#include <climits>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+
+using K = MugenTokenKind;
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("QMugenSyntaxProcessor", text);
+}
+
+const QTextCharFormat& textFormat(QTextFormats::Category category)
+{
+    static const QTextCharFormat plain;
+    return textFormats ? textFormats->formats[category] : plain;
+}
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+bool isLineEnd(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+bool isWordTail(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('.') || c == QLatin1Char('_');
+}
+
+bool isComparison(int kind)
+{
+    return kind == K::Equal || kind == K::NotEqual || kind == K::Less || kind == K::LessEqual
+           || kind == K::Greater || kind == K::GreaterEqual;
+}
+
+bool equalsIgnoringCase(const QString& text, const char* word)
+{
+    return text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
 
 QMugenSyntaxProcessor::QMugenSyntaxProcessor(QTextDocument* document, QMugenSyntaxProperties* properties,
                                              bool checkErrors)
@@ -8,6 +58,8 @@ QMugenSyntaxProcessor::QMugenSyntaxProcessor(QTextDocument* document, QMugenSynt
     , properties(properties)
     , checkErrors(checkErrors)
 {
+    for (QChar& c : tokenText)
+        c = QChar();
 }
 
 QMugenSyntaxProcessor::~QMugenSyntaxProcessor() = default;
@@ -22,7 +74,1669 @@ void QMugenSyntaxProcessor::versionChanged()
     rehighlight();
 }
 
+// ---------------------------------------------------------------------------
+// Tokenizer
+
+void QMugenSyntaxProcessor::beginText(const QString& text)
+{
+    cursor = text.constData();
+    m_end = cursor + text.size();
+    position = 0;
+    atEnd = false;
+}
+
+QChar QMugenSyntaxProcessor::readChar(int& count)
+{
+    if (!cursor || cursor >= m_end || cursor->isNull()) {
+        atEnd = true;
+        return QChar();
+    }
+    const QChar c = *cursor++;
+    ++position;
+    ++count;
+    return c;
+}
+
+void QMugenSyntaxProcessor::putBack(int& count)
+{
+    if (atEnd)
+        return;
+    --cursor;
+    --position;
+    --count;
+}
+
+QString QMugenSyntaxProcessor::tokenString() const
+{
+    return QString(tokenText, tokenTextLength);
+}
+
+MugenToken QMugenSyntaxProcessor::nextToken()
+{
+    MugenToken result;
+    result.start = position;
+    int count = 0;
+    tokenTextLength = 0;
+    auto store = [this](QChar c) {
+        if (tokenTextLength < 512)
+            tokenText[tokenTextLength++] = c;
+    };
+    auto finish = [&](int kind) {
+        tokenText[tokenTextLength] = QChar();
+        result.kind = kind;
+        result.length = count;
+        return result;
+    };
+    auto fraction = [&]() {
+        for (;;) {
+            const QChar c = readChar(count);
+            if (c.isDigit()) {
+                store(c);
+                continue;
+            }
+            putBack(count);
+            return finish(K::Float);
+        }
+    };
+    auto integer = [&]() {
+        for (;;) {
+            const QChar c = readChar(count);
+            if (c.isDigit()) {
+                store(c);
+                continue;
+            }
+            if (c == QLatin1Char('.')) {
+                store(c);
+                return fraction();
+            }
+            putBack(count);
+            return finish(K::Integer);
+        }
+    };
+
+    QChar c = readChar(count);
+    while (isBlank(c)) {
+        ++result.start;
+        c = readChar(count);
+    }
+
+    if (c.isNull())
+        return finish(K::End);
+    if (isLineEnd(c)) {
+        // The line end is not part of the line.
+        --count;
+        return finish(K::End);
+    }
+    if (c.isDigit()) {
+        store(c);
+        return integer();
+    }
+    if (c.isLetter()) {
+        store(c);
+        for (;;) {
+            const QChar w = readChar(count);
+            if (isWordTail(w)) {
+                store(w);
+                continue;
+            }
+            if (w.isDigit()) {
+                if (digitsInWords) {
+                    store(w);
+                    continue;
+                }
+                // Trailing digits become a number of their own; digits inside
+                // a word stay in it.
+                const QChar after = readChar(count);
+                if (isWordTail(after)) {
+                    putBack(count);
+                    store(w);
+                    continue;
+                }
+                putBack(count);
+                atEnd = false;
+                --cursor;
+                --position;
+                --count;
+                return finish(K::Word);
+            }
+            putBack(count);
+            return finish(K::Word);
+        }
+    }
+    if (c == QLatin1Char(';')) {
+        const int commentStart = position - 1;
+        for (;;) {
+            const QChar n = readChar(count);
+            if (n.isNull())
+                break;
+            if (n == QLatin1Char('\n')) {
+                --count;
+                break;
+            }
+        }
+        setFormat(commentStart, position - commentStart, textFormat(QTextFormats::Comment));
+        return finish(K::End);
+    }
+    if (c == QLatin1Char('-') && !expressionMode) {
+        store(c);
+        const QChar n = readChar(count);
+        if (n == QLatin1Char('.')) {
+            store(QLatin1Char('0'));
+            store(n);
+            return fraction();
+        }
+        if (n.isDigit()) {
+            store(n);
+            return integer();
+        }
+        putBack(count);
+        return finish(K::Minus);
+    }
+    if (c == QLatin1Char('"')) {
+        for (;;) {
+            const QChar n = readChar(count);
+            if (n.isNull())
+                return finish(K::End);
+            if (isLineEnd(n)) {
+                --count;
+                return finish(K::End);
+            }
+            if (n == QLatin1Char('"'))
+                return finish(K::String);
+            store(n);
+        }
+    }
+    if (c == QLatin1Char('.')) {
+        store(QLatin1Char('0'));
+        store(c);
+        return fraction();
+    }
+
+    store(c);
+    auto pair = [&](QChar second, int single, int twice) {
+        const QChar n = readChar(count);
+        if (n == second) {
+            store(n);
+            return finish(twice);
+        }
+        putBack(count);
+        return finish(single);
+    };
+    switch (c.unicode()) {
+    case '<':
+        return pair(QLatin1Char('='), K::Less, K::LessEqual);
+    case '>':
+        return pair(QLatin1Char('='), K::Greater, K::GreaterEqual);
+    case '!':
+        return pair(QLatin1Char('='), K::Not, K::NotEqual);
+    case '|':
+        return pair(c, K::BitOr, K::LogicalOr);
+    case '&':
+        return pair(c, K::BitAnd, K::LogicalAnd);
+    case '^':
+        return pair(c, K::BitXor, K::LogicalXor);
+    case '*':
+        return pair(c, K::Star, K::Power);
+    case '/':
+        return finish(K::Slash);
+    case '%':
+        return finish(K::Percent);
+    case '$':
+        return finish(K::Dollar);
+    case ',':
+        return finish(K::Comma);
+    case '+':
+        return finish(K::Plus);
+    case '-':
+        return finish(K::Minus);
+    case '=':
+        return finish(K::Equal);
+    case ':':
+        return finish(K::Colon);
+    case '~':
+        return finish(K::Tilde);
+    case '(':
+        blockParentheses.append({TextBlockParenthesis::Opening, c, position - 1});
+        return finish(K::LeftParen);
+    case ')':
+        blockParentheses.append({TextBlockParenthesis::Closing, c, position - 1});
+        return finish(K::RightParen);
+    case '[':
+        blockParentheses.append({TextBlockParenthesis::Opening, c, position - 1});
+        return finish(K::LeftBracket);
+    case ']':
+        blockParentheses.append({TextBlockParenthesis::Closing, c, position - 1});
+        return finish(K::RightBracket);
+    case '{':
+        return finish(K::LeftBrace);
+    case '}':
+        return finish(K::RightBrace);
+    default:
+        return finish(K::Unknown);
+    }
+}
+
+QString QMugenSyntaxProcessor::peekWord() const
+{
+    const QChar* p = cursor;
+    if (!p)
+        return QString();
+    auto valid = [&](const QChar* q) { return q < m_end && !q->isNull(); };
+    while (valid(p) && isBlank(*p))
+        ++p;
+    if (!valid(p) || !p->isLetter())
+        return QString();
+    const QChar* begin = p;
+    while (valid(p) && (isWordTail(*p) || p->isDigit()))
+        ++p;
+    return QString(begin, int(p - begin));
+}
+
+// ---------------------------------------------------------------------------
+// Marks and small checks
+
+void QMugenSyntaxProcessor::markWarning(QTextCharFormat& format, const QString& text, int start, int length)
+{
+    format.setUnderlineColor(QColor(255, 127, 0));
+    format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    blockMessages.append({false, start, start + length, text});
+}
+
+void QMugenSyntaxProcessor::markErrorAt(QTextCharFormat& format, const QString& text, int start, int length)
+{
+    if (!checkErrors)
+        return;
+    format.setUnderlineColor(Qt::red);
+    format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    blockMessages.append({true, start, start + length, text});
+}
+
+void QMugenSyntaxProcessor::markError(QTextCharFormat& format, const QString& text)
+{
+    markErrorAt(format, text, token.start, token.length);
+}
+
+void QMugenSyntaxProcessor::apply(const MugenToken& t, const QTextCharFormat& format)
+{
+    setFormat(t.start, t.length, format);
+}
+
+void QMugenSyntaxProcessor::consumeLine()
+{
+    while (token.kind != K::End)
+        consume();
+}
+
+bool QMugenSyntaxProcessor::tokenIs(const char* word) const
+{
+    return equalsIgnoringCase(tokenString(), word);
+}
+
+bool QMugenSyntaxProcessor::expect(int kind, const QTextCharFormat* format)
+{
+    // Past the nesting limit the line is already marked once.
+    if (m_tooDeep)
+        return false;
+    if (token.kind == kind) {
+        if (format)
+            apply(token, *format);
+        consume();
+        return true;
+    }
+    QTextCharFormat error;
+    markError(error, tr("Unexpected token '%1'").arg(tokenString()));
+    if (token.kind != K::End) {
+        apply(token, error);
+        consume();
+    }
+    return false;
+}
+
+void QMugenSyntaxProcessor::expectNumber(int kind)
+{
+    if (token.kind == K::Minus) {
+        apply(token, textFormat(QTextFormats::Number));
+        consume();
+    }
+    expect(kind, &textFormat(QTextFormats::Number));
+}
+
+void QMugenSyntaxProcessor::reportMissingValues(int count)
+{
+    if (m_tooDeep)
+        return;
+    if (blockMessages.size() > valueMessageCount)
+        blockMessages.resize(qMax(0, valueMessageCount));
+    const int length = token.kind != K::End ? token.start + token.length - valueStart : token.start - valueStart;
+    QTextCharFormat error;
+    markErrorAt(error,
+                QCoreApplication::translate("QMugenSyntaxProcessor", "This parameter requires %n values(s)", nullptr,
+                                            count),
+                valueStart, length);
+    setFormat(valueStart, length, error);
+    consumeLine();
+}
+
+bool QMugenSyntaxProcessor::closesSection(bool& nextIsState)
+{
+    nextIsState = false;
+    auto firstChar = [](const QString& text, int& index) {
+        index = 0;
+        while (index < text.size()) {
+            const QChar c = text.at(index);
+            if (!isBlank(c) && !isLineEnd(c))
+                return c;
+            ++index;
+        }
+        return QChar();
+    };
+    QTextBlock block = currentBlock();
+    QString text = block.text();
+    int index = 0;
+    QChar c = firstChar(text, index);
+    while (c != QLatin1Char('[')) {
+        if (!c.isNull() && c != QLatin1Char(';'))
+            return false;
+        block = block.next();
+        if (!block.isValid())
+            return false;
+        text = block.text();
+        c = firstChar(text, index);
+    }
+    int end = index + 1;
+    while (end < text.size() && text.at(end).isLetter())
+        ++end;
+    nextIsState = text.mid(index + 1, end - index - 1).compare(QLatin1String("state"), Qt::CaseInsensitive) == 0;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Trigger expressions
+
+void QMugenSyntaxProcessor::checkExpression()
+{
+    m_depth = 0;
+    expressionMode = true;
+    checkLogical();
+    expressionMode = false;
+    m_tooDeep = false;
+}
+
+void QMugenSyntaxProcessor::checkLogical()
+{
+    if (m_tooDeep)
+        return;
+    if (m_depth >= maxExpressionDepth) {
+        // Marked once on the token that goes too deep; the rest of the line
+        // is not checked.
+        QTextCharFormat error;
+        markError(error, tr("Expression nested too deeply"));
+        apply(token, error);
+        consumeLine();
+        m_tooDeep = true;
+        return;
+    }
+    ++m_depth;
+    checkBitwise();
+    while (!m_tooDeep
+           && (token.kind == K::LogicalOr || token.kind == K::LogicalAnd || token.kind == K::LogicalXor)) {
+        consume();
+        checkBitwise();
+    }
+    --m_depth;
+}
+
+void QMugenSyntaxProcessor::checkBitwise()
+{
+    checkAssignment();
+    while (token.kind == K::BitOr || token.kind == K::BitAnd || token.kind == K::BitXor) {
+        consume();
+        checkAssignment();
+    }
+}
+
+void QMugenSyntaxProcessor::checkAssignment()
+{
+    checkEquality();
+    while (token.kind == K::Colon) {
+        consume();
+        expect(K::Equal, nullptr);
+        checkEquality();
+    }
+}
+
+void QMugenSyntaxProcessor::checkEquality()
+{
+    checkRelation();
+    while (token.kind == K::Equal || token.kind == K::NotEqual) {
+        consume();
+        if (token.kind == K::LeftBracket) {
+            consume();
+            checkRelation();
+            expect(K::Comma, nullptr);
+            checkRelation();
+            if (token.kind == K::RightBracket || token.kind == K::RightParen)
+                consume();
+            else
+                expect(K::RightBracket, nullptr);
+        } else {
+            checkRelation();
+        }
+    }
+}
+
+void QMugenSyntaxProcessor::checkRelation()
+{
+    checkSum();
+    while (token.kind == K::Less || token.kind == K::LessEqual || token.kind == K::Greater
+           || token.kind == K::GreaterEqual) {
+        consume();
+        checkSum();
+    }
+}
+
+void QMugenSyntaxProcessor::checkSum()
+{
+    checkProduct();
+    while (token.kind == K::Plus || token.kind == K::Minus) {
+        consume();
+        checkProduct();
+    }
+}
+
+void QMugenSyntaxProcessor::checkProduct()
+{
+    checkPower();
+    while (token.kind == K::Star || token.kind == K::Slash || token.kind == K::Percent) {
+        consume();
+        checkPower();
+    }
+}
+
+void QMugenSyntaxProcessor::checkPower()
+{
+    checkPrimary();
+    while (token.kind == K::Power) {
+        consume();
+        checkPrimary();
+    }
+}
+
+void QMugenSyntaxProcessor::checkPrimary()
+{
+    if (m_tooDeep)
+        return;
+    switch (token.kind) {
+    case K::Integer:
+    case K::Float:
+        apply(token, textFormat(QTextFormats::Number));
+        consume();
+        return;
+    case K::String:
+        apply(token, textFormat(QTextFormats::String));
+        consume();
+        return;
+    case K::Minus:
+        apply(token, textFormat(QTextFormats::Number));
+        consume();
+        if (token.kind != K::Minus)
+            checkPrimary();
+        return;
+    case K::Not:
+        consume();
+        checkLogical();
+        return;
+    case K::LeftParen:
+        consume();
+        checkLogical();
+        if (token.kind == K::Comma) {
+            consume();
+            checkLogical();
+            if (token.kind == K::RightBracket || token.kind == K::RightParen)
+                consume();
+            else
+                expect(K::RightBracket, nullptr);
+        } else {
+            expect(K::RightParen, nullptr);
+        }
+        return;
+    default:
+        break;
+    }
+
+    const QString text = tokenString();
+    if (equalsIgnoringCase(text, "root") || equalsIgnoringCase(text, "parent") || equalsIgnoringCase(text, "partner")) {
+        apply(token, textFormat(QTextFormats::Trigger));
+        consume();
+        expect(K::Comma, nullptr);
+        checkLogical();
+        return;
+    }
+    if (equalsIgnoringCase(text, "enemy") || equalsIgnoringCase(text, "enemynear")
+        || equalsIgnoringCase(text, "playerid") || equalsIgnoringCase(text, "helper")
+        || equalsIgnoringCase(text, "target")) {
+        apply(token, textFormat(QTextFormats::Trigger));
+        consume();
+        if (token.kind == K::LeftParen) {
+            consume();
+            checkLogical();
+            expect(K::RightParen, nullptr);
+        }
+        expect(K::Comma, nullptr);
+        checkLogical();
+        return;
+    }
+
+    const QString name = text.toLower();
+    QString key;
+    MugenParamInfo record;
+    if (!properties || !properties->findTrigger(name, &key, &record)) {
+        QTextCharFormat error;
+        markError(error, tr("Unknown trigger '%1'").arg(name));
+        apply(token, error);
+        return;
+    }
+    QTextCharFormat format;
+    if (record.minVersion > version) {
+        markError(format, tr("Trigger invalid for the M.U.G.E.N. version of the current project"));
+    } else {
+        format = textFormat(QTextFormats::Trigger);
+        if (!record.deprecated.isEmpty())
+            markWarning(format, tr("Trigger deprecated in the M.U.G.E.N %1").arg(record.deprecated), token.start,
+                        token.length);
+    }
+    apply(token, format);
+    consume();
+    checkTriggerArguments(record, key);
+}
+
+void QMugenSyntaxProcessor::checkTriggerArguments(const MugenParamInfo& record, const QString& key)
+{
+    if (m_tooDeep)
+        return;
+    auto comparison = [this](int fallback) {
+        if (isComparison(token.kind))
+            consume();
+        else
+            expect(fallback, nullptr);
+    };
+    auto integer = [this]() { expectNumber(K::Integer); };
+    auto value = [this, &record]() {
+        if (token.kind != K::Word) {
+            QTextCharFormat error;
+            markError(error, tr("Unknown value"));
+            apply(token, error);
+            return;
+        }
+        QString text = tokenString();
+        const int start = token.start;
+        int end = token.start + token.length;
+        consume();
+        if (record.extra.contains(QLatin1Char(','))) {
+            while (token.kind == K::Comma) {
+                const QString word = peekWord();
+                if (word.isEmpty() || properties->isTriggerName(word))
+                    break;
+                text += QLatin1Char(',') + word;
+                consume();
+                end = token.start + token.length;
+                consume();
+            }
+        }
+        if (properties->matches(QStringLiteral("^(?:") + record.extra + QStringLiteral(")$"), text.toLower())) {
+            setFormat(start, end - start, textFormat(QTextFormats::Value));
+        } else {
+            QTextCharFormat error;
+            markErrorAt(error, tr("Unknown value"), start, end - start);
+            setFormat(start, end - start, error);
+        }
+    };
+
+    switch (record.type) {
+    case MugenExp:
+        expect(K::LeftParen, nullptr);
+        checkLogical();
+        expect(K::RightParen, nullptr);
+        break;
+    case MugenExp2:
+        expect(K::LeftParen, nullptr);
+        checkLogical();
+        expect(K::Comma, nullptr);
+        checkLogical();
+        expect(K::RightParen, nullptr);
+        break;
+    case MugenExp3:
+        expect(K::LeftParen, nullptr);
+        checkLogical();
+        for (int i = 0; i < 2; ++i) {
+            expect(K::Comma, nullptr);
+            checkLogical();
+        }
+        expect(K::RightParen, nullptr);
+        break;
+    case MugenNilExp:
+    case MugenExpOpt:
+        if (token.kind == K::LeftParen) {
+            consume();
+            checkLogical();
+            expect(K::RightParen, nullptr);
+        }
+        break;
+    case MugenValue:
+        value();
+        break;
+    case MugenValueEq:
+        if (token.kind == K::Equal || token.kind == K::NotEqual)
+            consume();
+        else
+            expect(K::Equal, nullptr);
+        value();
+        break;
+    case MugenOpInt:
+        expect(K::Equal, nullptr);
+        integer();
+        if (token.kind == K::Comma) {
+            consume();
+            comparison(K::Less);
+            integer();
+        }
+        break;
+    case MugenOpInt2:
+        comparison(K::Less);
+        integer();
+        expect(K::Comma, nullptr);
+        integer();
+        break;
+    case MugenOp2Int2:
+        comparison(K::Less);
+        integer();
+        if (token.kind == K::Comma) {
+            consume();
+            if (isComparison(token.kind))
+                consume();
+            integer();
+        }
+        break;
+    case MugenOpStr:
+        if (token.kind == K::Equal || token.kind == K::NotEqual)
+            consume();
+        else
+            expect(K::Less, nullptr);
+        expect(K::String, &textFormat(QTextFormats::String));
+        break;
+    case MugenConst:
+        if (properties->hasConstGroup(key)) {
+            expect(K::LeftParen, nullptr);
+            if (token.kind == K::Word) {
+                const QString name = tokenString().toLower();
+                if (properties->constNames(key).contains(name)) {
+                    apply(token, textFormat(QTextFormats::Const));
+                } else {
+                    QTextCharFormat error;
+                    markError(error, tr("Unknown constant '%1'").arg(name));
+                    apply(token, error);
+                }
+                consume();
+            } else {
+                expect(K::Word, nullptr);
+            }
+            expect(K::RightParen, nullptr);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Parameter lines
+
+void QMugenSyntaxProcessor::checkParameter(const QMugenSyntaxProperties::ParamMap& params, const QString& owner)
+{
+    const int start = token.start;
+    QString name;
+    int column = 0;
+    while (token.kind != K::End && token.kind != K::Equal) {
+        name += tokenString().toLower();
+        column += token.length;
+        consume();
+    }
+    const int length = qMax(0, column - start);
+
+    QString key;
+    MugenParamInfo record;
+    if (!properties || !properties->findParam(params, name, &key, &record)) {
+        QTextCharFormat error;
+        markErrorAt(error, tr("Unknown parameter '%1' for the '%2' controller").arg(name, owner), start, length);
+        setFormat(start, length, error);
+        consumeLine();
+        return;
+    }
+    if (record.minVersion > version) {
+        QTextCharFormat error;
+        markErrorAt(error, tr("Parameter invalid for the M.U.G.E.N. version of the current project"), start, length);
+        setFormat(start, length, error);
+        return;
+    }
+    QTextCharFormat format = textFormat(QTextFormats::Keyword);
+    if (!record.deprecated.isEmpty())
+        markWarning(format, tr("Parameter deprecated in the M.U.G.E.N %1").arg(record.deprecated), start, length);
+    setFormat(start, length, format);
+    checkParameterValue(record);
+}
+
+void QMugenSyntaxProcessor::checkEnumeratedWord(const MugenParamInfo& record)
+{
+    const QString text = tokenString().toLower();
+    if (properties->matches(record.extra, text)) {
+        expect(K::Word, &textFormat(QTextFormats::Value));
+        return;
+    }
+    QTextCharFormat error;
+    markError(error, tr("Unknown parameter value '%1'").arg(text));
+    expect(K::Word, &error);
+}
+
+void QMugenSyntaxProcessor::checkParameterValue(const MugenParamInfo& record)
+{
+    const int type = record.type;
+    digitsInWords = !(type == MugenStrExp || type == MugenStrExp2);
+    expect(K::Equal, nullptr);
+    valueMessageCount = blockMessages.size();
+    valueStart = token.start;
+
+    const QTextCharFormat* numberFormat = &textFormat(QTextFormats::Number);
+    auto integer = [&]() { expect(K::Integer, numberFormat); };
+    auto number = [&]() { expect(token.kind == K::Float ? K::Float : K::Integer, numberFormat); };
+    auto expression = [&]() { checkExpression(); };
+    // A missing separator or part ends the value with one mark over it.
+    auto sep = [&](int count) {
+        if (token.kind != K::Comma) {
+            reportMissingValues(count);
+            return false;
+        }
+        consume();
+        if (token.kind == K::End) {
+            reportMissingValues(count);
+            return false;
+        }
+        return true;
+    };
+    auto optional = [&]() {
+        if (token.kind != K::Comma)
+            return false;
+        consume();
+        return true;
+    };
+    auto prefixWord = [&]() {
+        if (token.kind == K::Word && properties->matches(record.extra, tokenString().toLower())) {
+            apply(token, textFormat(QTextFormats::Value));
+            consume();
+        }
+    };
+
+    switch (type) {
+    case MugenInt:
+        integer();
+        break;
+    case MugenInt2:
+        integer();
+        if (sep(2))
+            integer();
+        break;
+    case MugenInt3:
+        integer();
+        if (sep(3)) {
+            integer();
+            if (sep(3))
+                integer();
+        }
+        break;
+    case MugenIntN: {
+        integer();
+        // Reads one more value after each comma, up to the largest count.
+        const int max = record.extra.toInt();
+        for (int read = 1; read < max && token.kind == K::Comma; ++read) {
+            consume();
+            integer();
+        }
+        break;
+    }
+    case MugenIntFloat3:
+        integer();
+        if (sep(3)) {
+            number();
+            if (sep(3))
+                number();
+        }
+        break;
+    case MugenIntFloat3Opt:
+        integer();
+        if (optional()) {
+            number();
+            if (optional())
+                number();
+        }
+        break;
+    case MugenFloat:
+        number();
+        break;
+    case MugenFloat2:
+        number();
+        if (sep(2))
+            number();
+        break;
+    case MugenFloat2Opt:
+        number();
+        if (optional())
+            number();
+        break;
+    case MugenFloat3:
+        number();
+        if (sep(3)) {
+            number();
+            if (sep(3))
+                number();
+        }
+        break;
+    case MugenExp:
+        expression();
+        break;
+    case MugenExp2:
+        expression();
+        if (sep(2))
+            expression();
+        break;
+    case MugenExp2Value:
+        expression();
+        if (sep(3)) {
+            expression();
+            if (sep(3))
+                checkEnumeratedWord(record);
+        }
+        break;
+    case MugenExp3:
+        expression();
+        if (sep(3)) {
+            expression();
+            if (sep(3))
+                expression();
+        }
+        break;
+    case MugenExp4:
+        expression();
+        if (sep(4)) {
+            expression();
+            if (sep(4)) {
+                expression();
+                if (sep(4))
+                    expression();
+            }
+        }
+        break;
+    case MugenExpN:
+        expression();
+        while (token.kind == K::Comma) {
+            consume();
+            expression();
+        }
+        break;
+    case MugenExp2Opt:
+        expression();
+        if (optional())
+            expression();
+        break;
+    case MugenExp3Nil:
+        if (token.kind == K::Integer && tokenString().toInt() == -1) {
+            integer();
+        } else {
+            expression();
+            if (sep(3)) {
+                expression();
+                if (sep(3))
+                    expression();
+            }
+        }
+        break;
+    case MugenString:
+        expect(K::String, &textFormat(QTextFormats::String));
+        break;
+    case MugenStrExp:
+        prefixWord();
+        expression();
+        break;
+    case MugenStrExp2:
+        prefixWord();
+        expression();
+        if (sep(2))
+            expression();
+        break;
+    case MugenExpStr:
+        expression();
+        if (optional())
+            checkEnumeratedWord(record);
+        break;
+    case MugenExpStrExp2:
+        break;
+    case MugenValue: {
+        QString text;
+        const int start = token.start;
+        int end = token.start;
+        while (token.kind != K::End) {
+            text += tokenString().toLower();
+            end = token.start + token.length;
+            consume();
+        }
+        if (properties->matches(record.extra, text)) {
+            setFormat(start, end - start, textFormat(QTextFormats::Value));
+        } else {
+            QTextCharFormat error;
+            markErrorAt(error, tr("Unknown parameter value '%1'").arg(text), start, end - start);
+            setFormat(start, end - start, error);
+        }
+        break;
+    }
+    case MugenUnknownType:
+        consumeLine();
+        break;
+    default:
+        break;
+    }
+    digitsInWords = true;
+}
+
+// ---------------------------------------------------------------------------
+// Blocks
+
+namespace {
+
+// Block states of the sections; see the header table in checkHeader.
+enum BlockState {
+    NoSection = -1,
+    Working = 0,
+    Remap = 1,
+    Defaults = 2,
+    Command = 3,
+    Statedef = 4,
+    Data = 5,
+    Size = 6,
+    Velocity = 7,
+    Movement = 8,
+    Quotes = 9,
+    Action = 10,
+    Info = 11,
+    Files = 12,
+    PaletteKeymap = 13,
+    Arcade = 14,
+    State = 15,
+    Camera = 16,
+    PlayerInfo = 17,
+    Bound = 18,
+    Scaling = 19,
+    StageInfo = 20,
+    Shadow = 21,
+    Reflection = 22,
+    Music = 23,
+    BgDef = 24,
+    Bg = 25,
+    BgCtrlDef = 26,
+    BgCtrl = 27,
+    FntV2 = 28,
+    Def = 29,
+    SceneDef = 30,
+    Scene = 31,
+    NothingSelected = 32,
+    FirstStateController = 33,
+    FirstBgController = 200,
+    FirstBgControl = 210,
+    FirstFntDef = 250
+};
+
+bool isStateSection(int state)
+{
+    return state == State || (state >= FirstStateController && state < FirstBgController);
+}
+
+} // namespace
+
 void QMugenSyntaxProcessor::highlightBlock(const QString& text)
 {
     QSyntaxProcessor::highlightBlock(text);
+    auto* data = static_cast<QTextEditorBlockData*>(currentBlockUserData());
+    const int previous = previousBlockState();
+    int state = Working;
+    bool header = false;
+    m_tooDeep = false;
+    expressionMode = false;
+    digitsInWords = true;
+
+    if (!text.isEmpty()) {
+        beginText(text);
+        consume();
+        header = token.kind == K::LeftBracket;
+        if (header) {
+            checkHeader(state);
+            checkSurplus();
+        } else if (token.kind != K::End) {
+            if (tokenIs("type") && previous != Statedef)
+                checkTypeLine(previous, state);
+            else
+                checkLine(previous);
+            checkSurplus();
+        }
+    }
+
+    if (data) {
+        data->messages = blockMessages;
+        data->parentheses = blockParentheses;
+    }
+    blockMessages.clear();
+    blockParentheses.clear();
+
+    if (state == Working)
+        state = previous;
+    setCurrentBlockState(state);
+
+    bool nextIsState = false;
+    const bool closes = closesSection(nextIsState);
+    int level = 0;
+    const QTextEditorBlockData* before = QTextEditorBlockData::of(currentBlock().previous());
+    if (before) {
+        if (header && !before->closesSection) {
+            level = before->foldLevel - 1;
+        } else if (before->headerLine) {
+            level = before->foldLevel + 1;
+        } else if (closes && !before->closesSection) {
+            if (isStateSection(state))
+                level = before->foldLevel - (nextIsState ? 1 : 2);
+            else
+                level = before->foldLevel - (nextIsState ? 0 : 1);
+        } else {
+            level = before->foldLevel;
+        }
+    }
+    if (data) {
+        data->headerLine = header;
+        data->closesSection = closes;
+        data->foldLevel = level;
+    }
+}
+
+void QMugenSyntaxProcessor::checkSurplus()
+{
+    if (token.kind == K::End)
+        return;
+    const int start = token.start;
+    int length = 0;
+    while (token.kind != K::End) {
+        length += token.length;
+        consume();
+    }
+    QTextCharFormat error;
+    markErrorAt(error, tr("Syntax error - code ends before line"), start, length);
+    setFormat(start, length, error);
+}
+
+void QMugenSyntaxProcessor::checkHeader(int& state)
+{
+    const int start = token.start;
+    QTextCharFormat format = textFormat(QTextFormats::Block);
+    auto toBracket = [this]() {
+        while (token.kind != K::RightBracket && token.kind != K::End)
+            consume();
+    };
+
+    consume();
+    bool set = false;
+    if (token.kind == K::Word) {
+        struct Plain
+        {
+            const char* word;
+            int state;
+        };
+        static const Plain plain[] = {
+            {"command", Command},       {"data", Data},          {"size", Size},
+            {"velocity", Velocity},     {"movement", Movement},  {"info", Info},
+            {"files", Files},           {"arcade", Arcade},      {"remap", Remap},
+            {"defaults", Defaults},     {"camera", Camera},      {"playerinfo", PlayerInfo},
+            {"bound", Bound},           {"scaling", Scaling},    {"stageinfo", StageInfo},
+            {"shadow", Shadow},         {"reflection", Reflection}, {"music", Music},
+            {"bgdef", BgDef},           {"scenedef", SceneDef},  {"def", Def},
+        };
+        static const QRegularExpression quotes(QStringLiteral("^([a-z]{2,2}.)?quotes$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        const QString word = tokenString();
+        auto is = [&](const char* w) { return equalsIgnoringCase(word, w); };
+        if (is("begin")) {
+            consume();
+            if (token.kind == K::Word && tokenIs("action")) {
+                consume();
+                if (token.kind == K::Integer) {
+                    state = Action;
+                    set = true;
+                }
+            }
+        } else if (is("state")) {
+            state = State;
+            set = true;
+            toBracket();
+            if (token.kind == K::End)
+                markErrorAt(format, tr("Wrong State"), 0, token.length);
+        } else if (is("statedef")) {
+            consume();
+            if (token.kind == K::Integer) {
+                state = Statedef;
+                set = true;
+                consume();
+                if (token.kind == K::Comma) {
+                    toBracket();
+                } else if (token.kind != K::RightBracket) {
+                    markError(format, tr("Wrong StateDef"));
+                    toBracket();
+                }
+            }
+        } else if (is("palette")) {
+            consume();
+            if (token.kind == K::Word && tokenIs("keymap")) {
+                state = PaletteKeymap;
+                set = true;
+            }
+        } else if (is("bg") || is("bgctrl") || is("bgctrldef")) {
+            state = is("bg") ? Bg : is("bgctrl") ? BgCtrl : BgCtrlDef;
+            set = true;
+            toBracket();
+        } else if (is("scene")) {
+            consume();
+            if (token.kind != K::RightBracket)
+                consume();
+            state = Scene;
+            set = true;
+        } else if (is("fnt")) {
+            consume();
+            if (token.kind == K::Word && tokenIs("v2")) {
+                state = FntV2;
+                set = true;
+                consume();
+            }
+        } else {
+            for (const Plain& entry : plain) {
+                if (is(entry.word)) {
+                    state = entry.state;
+                    set = true;
+                    break;
+                }
+            }
+            if (!set && quotes.match(word).hasMatch()) {
+                state = Quotes;
+                set = true;
+            }
+        }
+        if (token.kind != K::RightBracket && token.kind != K::End)
+            consume();
+    }
+    if (token.kind != K::RightBracket || !set)
+        markError(format, tr("Invalid block"));
+    setFormat(start, token.start + token.length - start, format);
+    consume();
+}
+
+void QMugenSyntaxProcessor::checkTypeLine(int previous, int& state)
+{
+    expect(K::Word, &textFormat(QTextFormats::Keyword));
+    expect(K::Equal, nullptr);
+    const QString name = tokenString().toLower();
+
+    const QMugenSyntaxProperties::ControllerList* list = nullptr;
+    int first = 0;
+    int capacity = 0;
+    switch (properties ? previous : Working) {
+    case State:
+        list = &properties->stateControllers;
+        first = FirstStateController;
+        capacity = QMugenSyntaxProperties::maxStateControllers;
+        break;
+    case BgCtrl:
+        list = &properties->bgControls;
+        first = FirstBgControl;
+        capacity = QMugenSyntaxProperties::maxBgControls;
+        break;
+    case Bg:
+        list = &properties->bgControllers;
+        first = FirstBgController;
+        capacity = QMugenSyntaxProperties::maxBgControllers;
+        break;
+    case Def:
+        list = &properties->fntDefs;
+        first = FirstFntDef;
+        capacity = INT_MAX - FirstFntDef;
+        break;
+    default:
+        break;
+    }
+    if (list && properties) {
+        const int index = QMugenSyntaxProperties::controllerIndex(*list, name);
+        const MugenControllerInfo* info = QMugenSyntaxProperties::controllerAt(*list, index);
+        if (info && index < capacity) {
+            if (previous == State) {
+                if (info->minVersion > version) {
+                    QTextCharFormat error;
+                    markError(error, tr("Controller invalid for the M.U.G.E.N. version of the current project"));
+                    apply(token, error);
+                    state = NothingSelected;
+                    return;
+                }
+                QTextCharFormat format = textFormat(QTextFormats::Controller);
+                if (!info->deprecated.isEmpty())
+                    markWarning(format, tr("State controller deprecated in the M.U.G.E.N %1").arg(info->deprecated),
+                                token.start, token.length);
+                expect(K::Word, &format);
+            } else {
+                expect(K::Word, &textFormat(QTextFormats::Controller));
+            }
+            state = first + index;
+            return;
+        }
+    }
+    const char* message = previous == Def      ? "Unknown 'Def' type"
+                          : previous == Bg     ? "Unknown 'BG' type"
+                          : previous == BgCtrl ? "Unknown 'BG Ctrl' type"
+                                               : "Unknown 'State' type";
+    QTextCharFormat error;
+    markError(error, tr(message));
+    apply(token, error);
+    state = NothingSelected;
+}
+
+void QMugenSyntaxProcessor::checkLine(int previous)
+{
+    if (!properties)
+        return;
+    const QMugenSyntaxProperties& p = *properties;
+    switch (previous) {
+    case Working:
+    case BgCtrl:
+    case Def:
+        return;
+    case Remap:
+    case Defaults:
+    case Command:
+    case Statedef:
+    case Info:
+    case PaletteKeymap:
+        checkKeyRules(previous);
+        return;
+    case Data:
+        checkParameter(p.dataParams, QStringLiteral("Data"));
+        return;
+    case Size:
+        checkParameter(p.sizeParams, QStringLiteral("Size"));
+        return;
+    case Velocity:
+        checkParameter(p.velocityParams, QStringLiteral("Velocity"));
+        return;
+    case Movement:
+        checkParameter(p.movementParams, QStringLiteral("Movement"));
+        return;
+    case Files:
+        checkParameter(p.filesParams, QStringLiteral("Files"));
+        return;
+    case Arcade:
+        checkParameter(p.arcadeParams, QStringLiteral("Arcade"));
+        return;
+    case Camera:
+        checkParameter(p.cameraParams, QStringLiteral("Camera"));
+        return;
+    case PlayerInfo:
+        checkParameter(p.playerInfoParams, QStringLiteral("PlayerInfo"));
+        return;
+    case Bound:
+        checkParameter(p.boundParams, QStringLiteral("Bound"));
+        return;
+    case Scaling:
+        checkParameter(p.scalingParams, QStringLiteral("Scaling"));
+        return;
+    case StageInfo:
+        checkParameter(p.stageInfoParams, QStringLiteral("StageInfo"));
+        return;
+    case Shadow:
+        checkParameter(p.shadowParams, QStringLiteral("Shadow"));
+        return;
+    case Reflection:
+        checkParameter(p.reflectionParams, QStringLiteral("Reflection"));
+        return;
+    case Music:
+        checkParameter(p.musicParams, QStringLiteral("Music"));
+        return;
+    case BgDef:
+        checkParameter(p.bgDefParams, QStringLiteral("BGDef"));
+        return;
+    case BgCtrlDef:
+        checkParameter(p.bgControlDefParams, QStringLiteral("BGCtrlDef"));
+        return;
+    case FntV2:
+        checkParameter(p.fntParams, QStringLiteral("FNT v2"));
+        return;
+    case SceneDef:
+        checkParameter(p.sceneDefParams, QStringLiteral("SceneDef"));
+        return;
+    case Scene:
+        checkParameter(p.sceneParams, QStringLiteral("Scene"));
+        return;
+    case Quotes:
+        checkQuotes();
+        return;
+    case Action:
+        checkAnimation();
+        return;
+    default:
+        checkControllerLine(previous);
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Section line rules
+
+void QMugenSyntaxProcessor::checkLetterValue(const char* letters, const char* message)
+{
+    if (token.kind == K::Word) {
+        const QString text = tokenString().toLower();
+        bool known = false;
+        for (const char* p = letters; *p; p += qstrlen(p) + 1) {
+            if (text == QLatin1String(p)) {
+                known = true;
+                break;
+            }
+        }
+        if (known) {
+            apply(token, textFormat(QTextFormats::Value));
+            consume();
+        } else {
+            QTextCharFormat error;
+            markError(error, tr(message));
+            apply(token, error);
+        }
+        return;
+    }
+    expect(K::Word, &textFormat(QTextFormats::Value));
+}
+
+void QMugenSyntaxProcessor::checkKeyRules(int previous)
+{
+    // Each key list is a run of NUL-separated words ending in an empty one.
+    struct KeySet
+    {
+        int state;
+        const char* keys;
+        const char* unknown;
+    };
+    static const KeySet sets[] = {
+        {Remap, "x\0y\0z\0a\0b\0c\0s\0", "Unknown 'Remap' parameter"},
+        {Defaults, "command.time\0command.buffer.time\0", "Unknown 'Defaults' parameter"},
+        {Command, "name\0command\0time\0buffer.time\0", "Unknown 'Command' parameter"},
+        {Statedef,
+         "type\0movetype\0physics\0anim\0ctrl\0poweradd\0juggle\0facep2\0hitdefpersist\0movehitpersist\0"
+         "hitcountpersist\0sprpriority\0velset\0",
+         "Unknown 'StateDef' parameter"},
+        {Info, "name\0displayname\0author\0localcoord\0versiondate\0pal.defaults\0mugenversion\0",
+         "Unknown 'Info'' parameter"},
+        {PaletteKeymap, "x\0y\0z\0a\0b\0c\0x2\0y2\0z2\0a2\0b2\0c2\0", "Unknown 'Palette Keymap' parameter"},
+    };
+    const KeySet* set = nullptr;
+    for (const KeySet& entry : sets) {
+        if (entry.state == previous)
+            set = &entry;
+    }
+    if (!set)
+        return;
+
+    QString key;
+    bool known = false;
+    if (token.kind == K::Word) {
+        key = tokenString().toLower();
+        for (const char* p = set->keys; *p; p += qstrlen(p) + 1) {
+            if (key == QLatin1String(p)) {
+                known = true;
+                break;
+            }
+        }
+    }
+    if (token.kind == K::Word && !known) {
+        QTextCharFormat error;
+        markError(error, tr(set->unknown));
+        apply(token, error);
+    } else {
+        expect(K::Word, &textFormat(QTextFormats::Keyword));
+    }
+    expect(K::Equal, nullptr);
+    if (!known)
+        return;
+
+    const QTextCharFormat* number = &textFormat(QTextFormats::Number);
+    auto integer = [&]() { expect(K::Integer, number); };
+    auto is = [&](const char* k) { return key == QLatin1String(k); };
+    switch (previous) {
+    case Remap:
+        checkLetterValue("x\0y\0z\0a\0b\0c\0s\0", "Unknown 'Remap' value");
+        break;
+    case Defaults:
+    case PaletteKeymap:
+        integer();
+        break;
+    case Command:
+        if (is("name"))
+            expect(K::String, &textFormat(QTextFormats::String));
+        else if (is("command"))
+            consumeLine();
+        else
+            integer();
+        break;
+    case Statedef:
+        if (is("type"))
+            checkLetterValue("s\0c\0a\0l\0u\0", "Unknown 'StateDef type' value");
+        else if (is("movetype"))
+            checkLetterValue("a\0i\0h\0u\0", "Unknown 'StateDef movetype' value");
+        else if (is("physics"))
+            checkLetterValue("s\0c\0a\0n\0u\0", "Unknown 'StateDef physics' value");
+        else if (is("velset")) {
+            checkExpression();
+            expect(K::Comma, nullptr);
+            checkExpression();
+        } else
+            checkExpression();
+        break;
+    case Info:
+        if (is("name") || is("displayname") || is("author")) {
+            expect(K::String, &textFormat(QTextFormats::String));
+        } else if (is("localcoord")) {
+            integer();
+            expect(K::Comma, nullptr);
+            integer();
+        } else if (is("versiondate")) {
+            integer();
+            for (int i = 0; i < 2; ++i) {
+                expect(token.kind == K::Comma ? K::Comma : K::Slash, nullptr);
+                integer();
+            }
+        } else if (is("pal.defaults")) {
+            integer();
+            while (token.kind == K::Comma) {
+                consume();
+                integer();
+            }
+        } else if (is("mugenversion")) {
+            if (token.kind == K::Float) {
+                expect(K::Float, number);
+            } else {
+                integer();
+                expect(K::Comma, nullptr);
+                integer();
+                expect(K::Comma, nullptr);
+                integer();
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void QMugenSyntaxProcessor::checkQuotes()
+{
+    static const QRegularExpression victory(QStringLiteral("^victory[0-9]{1,2}$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QTextCharFormat format = textFormat(QTextFormats::Keyword);
+    if (token.kind == K::Word && !victory.match(tokenString()).hasMatch()) {
+        format = QTextCharFormat();
+        markError(format, tr("Unknown 'Quotes' parameter"));
+    }
+    expect(K::Word, &format);
+    expect(K::Equal, nullptr);
+    expect(K::String, &textFormat(QTextFormats::String));
+}
+
+void QMugenSyntaxProcessor::checkAnimation()
+{
+    const QTextCharFormat* number = &textFormat(QTextFormats::Number);
+    const QTextCharFormat& keyword = textFormat(QTextFormats::Keyword);
+    auto integer = [&]() { expect(K::Integer, number); };
+    auto comma = [&]() { expect(K::Comma, nullptr); };
+
+    if (token.kind == K::Word) {
+        if (tokenIs("clsn2default") || tokenIs("clsn1default")) {
+            apply(token, keyword);
+            consume();
+            expect(K::Colon, nullptr);
+            integer();
+        } else if (tokenIs("clsn2") || tokenIs("clsn1")) {
+            apply(token, keyword);
+            consume();
+            if (token.kind != K::LeftBracket) {
+                expect(K::Colon, nullptr);
+                integer();
+            } else {
+                consume();
+                integer();
+                expect(K::RightBracket, nullptr);
+                expect(K::Equal, nullptr);
+                integer();
+                for (int i = 0; i < 3; ++i) {
+                    comma();
+                    integer();
+                }
+            }
+        } else if (tokenIs("loopstart")) {
+            apply(token, keyword);
+            consume();
+        } else if (tokenIs("interpolate")) {
+            apply(token, keyword);
+            consume();
+            if (tokenIs("offset") || tokenIs("blend") || tokenIs("scale") || tokenIs("angle")) {
+                apply(token, keyword);
+            } else {
+                QTextCharFormat error;
+                markError(error, tr("Unknown interpolation"));
+                apply(token, error);
+            }
+            consume();
+        }
+        return;
+    }
+    if (token.kind != K::Integer)
+        return;
+
+    integer();
+    for (int i = 0; i < 4; ++i) {
+        comma();
+        integer();
+    }
+    if (token.kind != K::Comma)
+        return;
+    consume();
+    if (token.kind == K::Word) {
+        if (tokenIs("h") || tokenIs("v") || tokenIs("hv") || tokenIs("vh")) {
+            apply(token, textFormat(QTextFormats::Value));
+        } else {
+            QTextCharFormat error;
+            markError(error, tr("Unknown flip type"));
+            apply(token, error);
+        }
+        consume();
+    }
+    if (token.kind != K::Comma)
+        return;
+    consume();
+    if (token.kind == K::Word) {
+        static const QRegularExpression additive(QStringLiteral("^as[0-9]{1,3}d[0-9]{1,3}$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        if (tokenIs("a") || tokenIs("a1") || tokenIs("s") || additive.match(tokenString()).hasMatch()) {
+            apply(token, textFormat(QTextFormats::Value));
+        } else {
+            QTextCharFormat error;
+            markError(error, tr("Unknown transparency"));
+            apply(token, error);
+        }
+        consume();
+    }
+    for (int i = 0; i < 3 && token.kind == K::Comma; ++i) {
+        consume();
+        if (token.kind == K::Integer || token.kind == K::Float) {
+            apply(token, *number);
+            consume();
+        }
+    }
+}
+
+void QMugenSyntaxProcessor::checkControllerLine(int previous)
+{
+    const int s = previous;
+    if (s >= FirstStateController && s < FirstBgController && (tokenIs("ignorehitpause") || tokenIs("persistent"))) {
+        expect(K::Word, &textFormat(QTextFormats::Keyword));
+        expect(K::Equal, nullptr);
+        checkExpression();
+        return;
+    }
+    const QTextCharFormat* number = &textFormat(QTextFormats::Number);
+    if (s >= FirstBgControl && s < FirstFntDef && (tokenIs("time") || tokenIs("ctrlid"))) {
+        const int more = tokenIs("time") ? 2 : 1;
+        expect(K::Word, &textFormat(QTextFormats::Keyword));
+        expect(K::Equal, nullptr);
+        expect(K::Integer, number);
+        for (int i = 0; i < more && token.kind == K::Comma; ++i) {
+            consume();
+            expect(K::Integer, number);
+        }
+        return;
+    }
+    if (token.kind != K::Word || !properties)
+        return;
+
+    auto parameter = [this](const QMugenSyntaxProperties::ControllerList& list, int index) {
+        if (const MugenControllerInfo* info = QMugenSyntaxProperties::controllerAt(list, index))
+            checkParameter(info->params, info->name);
+    };
+    if (s >= FirstFntDef) {
+        parameter(properties->fntDefs, s - FirstFntDef);
+    } else if (s >= FirstBgControl) {
+        parameter(properties->bgControls, s - FirstBgControl);
+    } else if (s >= FirstBgController) {
+        parameter(properties->bgControllers, s - FirstBgController);
+    } else {
+        static const QRegularExpression trigger(QStringLiteral("^trigger([0-9]{1,2})$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        if (tokenIs("triggerall") || trigger.match(tokenString()).hasMatch()) {
+            expect(K::Word, &textFormat(QTextFormats::Keyword));
+            expect(K::Equal, nullptr);
+            checkExpression();
+        } else if (s > NothingSelected) {
+            const MugenControllerInfo* info =
+                QMugenSyntaxProperties::controllerAt(properties->stateControllers, s - FirstStateController);
+            if (!info)
+                return;
+            if (info->name == QLatin1String("null"))
+                consumeLine();
+            else
+                checkParameter(info->params, info->name);
+        }
+    }
 }

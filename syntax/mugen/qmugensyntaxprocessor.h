@@ -1,27 +1,103 @@
 #pragma once
 // The processor of the engine's text files (definitions, commands, states,
-// animation text, stages, storyboards, fonts). It embeds the text's outline
-// and re-checks the whole document when the engine version changes.
+// animation text, stages, storyboards, fonts): tokenizes each block, colours
+// it, checks it against the vocabulary and the engine version, keeps the
+// section in the block state and the marks and fold level in the block data.
+// It embeds the text's outline and re-checks the whole document when the
+// engine version changes.
 
+#include "syntax/mugen/mugentoken.h"
 #include "syntax/mugen/qmugensyntaxhierarchy.h"
+#include "syntax/mugen/qmugensyntaxproperties.h"
 #include "syntax/qsyntaxprocessor.h"
+#include "texteditor/layout/textblockmessage.h"
+#include "texteditor/layout/textblockparenthesis.h"
 
-class QMugenSyntaxProperties;
+#include <QTextCharFormat>
+#include <QVector>
 
 class QMugenSyntaxProcessor : public QSyntaxProcessor
 {
 public:
+    // Bracket and "!" nesting an expression may reach before it is marked
+    // and left unchecked, so no line can exhaust the stack.
+    static const int maxExpressionDepth = 128;
+
     QMugenSyntaxProcessor(QTextDocument* document, QMugenSyntaxProperties* properties, bool checkErrors);
     ~QMugenSyntaxProcessor() override;
 
     QSyntaxHierarchy* hierarchy() override;
     void versionChanged() override;
 
+    // Points the tokenizer at the start of a text, which must outlive the reads.
+    void beginText(const QString& text);
+    MugenToken nextToken();
+    QString peekWord() const;
+    QString tokenString() const;
+
+    void markWarning(QTextCharFormat& format, const QString& text, int start, int length);
+    void markErrorAt(QTextCharFormat& format, const QString& text, int start, int length);
+    void markError(QTextCharFormat& format, const QString& text);
+    bool expect(int kind, const QTextCharFormat* format);
+    void expectNumber(int kind);
+    void reportMissingValues(int count);
+    bool closesSection(bool& nextIsState);
+
+    void checkExpression();
+    void checkLogical();
+    void checkBitwise();
+    void checkAssignment();
+    void checkEquality();
+    void checkRelation();
+    void checkSum();
+    void checkProduct();
+    void checkPower();
+    void checkPrimary();
+    void checkTriggerArguments(const MugenParamInfo& record, const QString& key);
+
+    void checkParameter(const QMugenSyntaxProperties::ParamMap& params, const QString& owner);
+    void checkParameterValue(const MugenParamInfo& record);
+
     QMugenSyntaxProperties* properties;
     QMugenSyntaxHierarchy outline;
-    // Errors are recorded and underlined only when set.
+    MugenToken token;
+    QChar tokenText[513];
+    int tokenTextLength = 0;
+    QVector<TextBlockParenthesis> blockParentheses;
+    QVector<TextBlockMessage> blockMessages;
+    const QChar* cursor = nullptr;
+    int position = 0;
+    int valueStart = 0;
+    int valueMessageCount = 0;
     bool checkErrors;
+    bool atEnd = false;
+    bool expressionMode = false;
+    bool digitsInWords = true;
 
 protected:
     void highlightBlock(const QString& text) override;
+
+private:
+    QChar readChar(int& count);
+    void putBack(int& count);
+    void consume() { token = nextToken(); }
+    void apply(const MugenToken& t, const QTextCharFormat& format);
+    void consumeLine();
+    bool tokenIs(const char* word) const;
+
+    void checkHeader(int& state);
+    void checkTypeLine(int previous, int& state);
+    void checkLine(int previous);
+    void checkSurplus();
+    void checkLetterValue(const char* letters, const char* message);
+    void checkKeyRules(int previous);
+    void checkQuotes();
+    void checkAnimation();
+    void checkControllerLine(int previous);
+    void checkEnumeratedWord(const MugenParamInfo& record);
+    void checkRange();
+
+    const QChar* m_end = nullptr;
+    int m_depth = 0;
+    bool m_tooDeep = false;
 };

@@ -1,0 +1,15 @@
+#pragma once
+// The specification of one parameter or one trigger of the vocabulary.
+
+#include "syntax/mugen/mugenvaluetype.h"
+
+#include <QString>
+
+struct MugenParamInfo
+{
+    qint32 type = MugenUnknownType;
+    quint32 minVersion = 0;  // lowest engine version that knows it; 0 for every version
+    QString deprecated;      // version label under which it is deprecated; empty for none
+    // "intn": the largest number of values; pattern types: the value pattern.
+    QString extra;
+};
