@@ -47,8 +47,8 @@ fuzz: setup
 	  -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
 	  -DPARVANE_LIBFUZZER=ON -DPARVANE_TESTDATA_DIR=$(TESTDATA)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
-	@for f in $(FUZZ_BUILD)/tests/fuzz/fuzz_*; do \
-	  [ -x "$$f" ] || continue; n=$$(basename $$f); \
+	@for f in $$(find $(FUZZ_BUILD)/tests -type f -name 'fuzz_*' -perm -u+x | sort); do \
+	  n=$$(basename $$f); \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$n; \
 	  echo "== $$n"; \
 	  "$$f" -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/corpus/$$n tests/fuzz/seeds/$${n#fuzz_} || exit 1; \
