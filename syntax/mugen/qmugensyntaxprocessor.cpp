@@ -840,8 +840,23 @@ void QMugenSyntaxProcessor::checkEnumeratedWord(const MugenParamInfo& record)
 void QMugenSyntaxProcessor::checkParameterValue(const MugenParamInfo& record)
 {
     const int type = record.type;
-    digitsInWords = !(type == MugenStrExp || type == MugenStrExp2);
-    expect(K::Equal, nullptr);
+    const bool prefixed = type == MugenStrExp || type == MugenStrExp2;
+    digitsInWords = !prefixed;
+    const MugenToken equal = token;
+    const bool hadEqual = expect(K::Equal, nullptr);
+    if (prefixed) {
+        // Only the prefix letter is split from its digits (S10, F7); a word
+        // that is no prefix is read again whole, so triggers such as
+        // Const720p keep their digits inside the expression.
+        digitsInWords = true;
+        if (hadEqual && token.kind == K::Word && !properties->matches(record.extra, tokenString().toLower())) {
+            const int back = position - (equal.start + 1);
+            cursor -= back;
+            position -= back;
+            atEnd = false;
+            consume();
+        }
+    }
     valueMessageCount = blockMessages.size();
     valueStart = token.start;
 

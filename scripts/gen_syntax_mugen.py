@@ -1,0 +1,335 @@
+#!/usr/bin/env python3
+"""Writes data/syntax_mugen.xml, the M.U.G.E.N. vocabulary of the checker.
+
+State controller and trigger names, and each controller's parameter names
+with the count and kind of their values, are read from the engine's own
+documentation (sctrls.html, trigger.html); value types, argument forms,
+versions and the section vocabularies are the tables below.
+
+usage: gen_syntax_mugen.py ENGINE_DOCS_FOLDER OUTPUT_XML
+"""
+import html
+import re
+import sys
+from xml.sax.saxutils import quoteattr
+
+DOCS, OUT = sys.argv[1], sys.argv[2]
+
+
+def text_of(fragment):
+    return re.sub(r"\s+", " ", html.unescape(re.sub(r"<[^>]+>", " ", fragment))).strip()
+
+
+def sections(path):
+    source = open(path, encoding="utf-8", errors="replace").read()
+    parts = re.split(r'<h2><a class="toc-backref" href="#id\d+">([^<]+)</a></h2>', source)
+    return [(html.unescape(parts[i]).strip(), parts[i + 1]) for i in range(1, len(parts), 2)]
+
+
+# ---------------------------------------------------------------- controllers
+
+# Controllers the documentation describes as another one's parameters.
+SAME_AS = {"AllPalFX": "PalFX", "BGPalFX": "PalFX", "ChangeAnim2": "ChangeAnim", "SelfState": "ChangeState",
+           "AppendToClipboard": "DisplayToClipboard", "ModifyExplod": "Explod"}
+CONTROLLER_MINVER = {"VictoryQuote": "1.0"}
+DEPRECATED_CONTROLLERS = {"GameMakeAnim": "1.0", "HitVelSet": "1.0", "MakeDust": "1.0"}
+DEPRECATED_PARAMS = {("Helper", "helpertype"): "1.0"}
+
+# Values that may carry a letter prefix: "F" for the fight-screen data, "S"
+# for the common sounds and sparks.
+PREFIXED = {"anim": "f", "value": "f", "sparkno": "s", "guard.sparkno": "s", "sound": "s",
+            "hitsound": "s", "guardsound": "s"}
+PREFIXED2 = {"hitsound", "guardsound", "sound", "value"}
+# Parameters documented without a usable type line.
+EXTRA_PARAMS = {
+    "VarSet": [("var\\(\\d+\\)", "exp"), ("fvar\\(\\d+\\)", "exp"), ("sysvar\\(\\d+\\)", "exp"),
+               ("sysfvar\\(\\d+\\)", "exp")],
+    "VarAdd": [("var\\(\\d+\\)", "exp"), ("fvar\\(\\d+\\)", "exp"), ("sysvar\\(\\d+\\)", "exp"),
+               ("sysfvar\\(\\d+\\)", "exp")],
+    "ParentVarSet": [("var\\(\\d+\\)", "exp"), ("fvar\\(\\d+\\)", "exp")],
+    "ParentVarAdd": [("var\\(\\d+\\)", "exp"), ("fvar\\(\\d+\\)", "exp")],
+    # Spellings the engine reads besides the documented ones.
+    "Explod": [("velocity", "expn")],
+    "ModifyExplod": [("velocity", "expn")],
+    "PosFreeze": [("x", "exp"), ("y", "exp")],
+    "PlaySnd": [("volume", "exp:deprecated")],
+}
+
+
+def parameter_type(controller, name, values, kinds):
+    if controller in ("Explod", "ModifyExplod", "PlaySnd", "SuperPause", "HitDef", "Projectile", "ReversalDef") \
+            and name in PREFIXED and (controller != "PlaySnd" or name == "value") \
+            and (controller != "SuperPause" or name in ("anim", "sound")):
+        return ("strexp2" if name in PREFIXED2 and values > 1 else "strexp"), PREFIXED[name]
+    if values == 0 and '"' in kinds:
+        return "string", None
+    if any(k in ("string",) for k in kinds) or not kinds:
+        return None, None
+    if not all(k in ("int", "float", "bool", "boolean", "integer", "constant", "integer constant",
+                     "float constants", "boolean constant") for k in kinds):
+        return None, None
+    return ("exp" if values <= 1 else "expn"), None
+
+
+def read_controllers():
+    result = {}
+    order = []
+    for name, body in sections(DOCS + "/sctrls.html"):
+        params = {}
+        for dt in re.findall(r"<dt>(.*?)</dt>", body, re.S):
+            line = text_of(dt)
+            for part in line.split(" OR "):
+                if "=" not in part:
+                    continue
+                key, value = part.split("=", 1)
+                key = key.strip().lower()
+                if not re.fullmatch(r"[a-z0-9_.]+", key):
+                    continue
+                kinds = [k.strip().lower() for group in re.findall(r"\(([^)]*)\)", value) for k in group.split(",")]
+                if value.strip().startswith('"'):
+                    kinds = ['"']
+                    count = 0
+                else:
+                    count = len(re.sub(r"\([^)]*\)", "", value).split(","))
+                ptype, pattern = parameter_type(name, key, count, kinds)
+                params.setdefault(key, (ptype, pattern))
+        order.append(name)
+        result[name] = params
+    for name, other in SAME_AS.items():
+        if not result.get(name):
+            result[name] = dict(result[other])
+    # A projectile takes every parameter of a hit definition besides its own.
+    # and so does a reversal.
+    for key, value in result["HitDef"].items():
+        result["Projectile"].setdefault(key, value)
+        result["ReversalDef"].setdefault(key, value)
+    for name, extra in EXTRA_PARAMS.items():
+        for key, ptype in extra:
+            ptype, _, extra = ptype.partition(":")
+            result[name][key] = (ptype, extra or None)
+    return order, result
+
+
+# ------------------------------------------------------------------- triggers
+
+NO_ARGUMENT = None
+TRIGGER_TYPES = {
+    "abs": "exp", "acos": "exp", "asin": "exp", "atan": "exp", "ceil": "exp", "cos": "exp", "exp": "exp",
+    "floor": "exp", "ln": "exp", "sin": "exp", "tan": "exp", "log": "exp2", "ifelse": "exp3", "cond": "exp3",
+    "animelemno": "exp", "animelemtime": "exp", "animexist": "exp", "selfanimexist": "exp",
+    "const240p": "exp", "const480p": "exp", "const720p": "exp", "var": "exp", "fvar": "exp", "sysvar": "exp",
+    "sysfvar": "exp", "numprojid": "exp", "playeridexist": "exp", "projcanceltime": "exp",
+    "projcontacttime": "exp", "projguardedtime": "exp", "projhittime": "exp",
+    "ishelper": "expopt", "numexplod": "expopt", "numhelper": "expopt", "numtarget": "expopt",
+    "animelem": "op2int2", "timemod": "opint2",
+    "authorname": "opStr", "command": "opStr", "name": "opStr", "p1name": "opStr", "p2name": "opStr",
+    "p3name": "opStr", "p4name": "opStr",
+    "movetype": "valueeq", "p2movetype": "valueeq", "statetype": "valueeq", "p2statetype": "valueeq",
+    "teammode": "valueeq", "hitdefattr": "valueeq",
+    "hitvel": "value", "vel": "value", "pos": "value", "screenpos": "value", "p2bodydist": "value",
+    "p2dist": "value", "parentdist": "value", "rootdist": "value",
+    "const": "const", "gethitvar": "const", "stagevar": "const",
+}
+TRIGGER_PATTERNS = {
+    "movetype": "a|i|h", "p2movetype": "a|i|h", "statetype": "s|c|a|l", "p2statetype": "s|c|a|l",
+    "teammode": "single|simul|turns",
+    "hitdefattr": "[sca]+(,(na|nt|np|sa|st|sp|ha|ht|hp|aa|at|ap))*",
+    "hitvel": "x|y", "vel": "x|y", "pos": "x|y", "screenpos": "x|y", "p2bodydist": "x|y", "p2dist": "x|y",
+    "parentdist": "x|y", "rootdist": "x|y",
+}
+TRIGGER_MINVER = {"ailevel": "1.0", "cond": "1.0", "stagevar": "1.0", "gamewidth": "1.0", "gameheight": "1.0",
+                  "const240p": "1.1", "const480p": "1.1", "const720p": "1.1"}
+# Triggers whose documentation heading names a family.
+TRIGGER_FAMILIES = {"win": ["Win", "WinKO", "WinTime", "WinPerfect"], "lose": ["Lose", "LoseKO", "LoseTime"]}
+# Triggers that carry a projectile ID in their name.
+ID_TRIGGERS = {"projcontact": "ProjContact", "projguarded": "ProjGuarded", "projhit": "ProjHit"}
+
+
+def read_triggers():
+    names = []
+    deprecated = {}
+    groups = {}
+    for heading, body in sections(DOCS + "/trigger.html"):
+        marks = re.search(r"\(([^)]*)\)", heading)
+        name = re.sub(r"\s*\(.*", "", heading).strip()
+        if name.lower() == "drawgame":
+            name = "DrawGame"
+        if marks and "**" in marks.group(1).replace("***", "") + ("" if "**," not in marks.group(1) else "**"):
+            deprecated[name.lower()] = "1.0"
+        if name.lower() in ("const", "gethitvar", "stagevar"):
+            groups[name] = [text_of(li).split(":")[0].strip().lower() for li in re.findall(r"<li>(.*?)</li>", body, re.S)]
+        names.extend(TRIGGER_FAMILIES.get(name.lower(), [name]))
+    # Read by the engine as another name of Time.
+    names.append("StateTime")
+    if "timemod" not in deprecated:
+        deprecated["timemod"] = "1.0"
+    return names, deprecated, groups
+
+
+# ------------------------------------------------------------------- sections
+
+def numbers(*keys):
+    return [(k, "expn") for k in keys]
+
+
+SECTIONS = {
+    "files": [("cmd", None), ("cns", None), ("st", None), ("st\\d+", None), ("stcommon", None), ("sprite", None),
+              ("anim", None), ("sound", None), ("ai", None), ("pal\\d+", None), ("sff", None), ("snd", None),
+              ("font\\d+", None), ("fightfx.sff", None), ("fightfx.air", None), ("common.snd", None)],
+    "arcade": [("intro.storyboard", None), ("ending.storyboard", None)],
+    "data": numbers("life", "power", "attack", "defence", "fall.defence_up", "liedown.time", "airjuggle",
+                    "ko.echo", "volume", "intpersistindex", "floatpersistindex") + [("sparkno", "strexp:s"),
+                                                                                    ("guard.sparkno", "strexp:s")],
+    "size": numbers("xscale", "yscale", "ground.back", "ground.front", "air.back", "air.front", "height",
+                    "attack.dist", "proj.attack.dist", "proj.doscale", "head.pos", "mid.pos", "shadowoffset",
+                    "draw.offset"),
+    "velocity": numbers("walk.fwd", "walk.back", "run.fwd", "run.back", "jump.neu", "jump.back", "jump.fwd",
+                        "runjump.back", "runjump.fwd", "airjump.neu", "airjump.back", "airjump.fwd",
+                        "air.gethit.groundrecover", "air.gethit.airrecover.mul", "air.gethit.airrecover.add",
+                        "air.gethit.airrecover.back", "air.gethit.airrecover.fwd", "air.gethit.airrecover.up",
+                        "air.gethit.airrecover.down", "jump.y", "airjump.y", "run.y"),
+    "movement": numbers("airjump.num", "airjump.height", "yaccel", "stand.friction", "crouch.friction",
+                        "stand.friction.threshold", "crouch.friction.threshold", "jump.changeanim.threshold",
+                        "air.gethit.groundlevel", "air.gethit.groundrecover.ground.threshold",
+                        "air.gethit.groundrecover.groundlevel", "air.gethit.airrecover.threshold",
+                        "air.gethit.airrecover.yaccel", "air.gethit.trip.groundlevel", "down.bounce.offset",
+                        "down.bounce.yaccel", "down.bounce.groundlevel", "down.friction.threshold"),
+    "camera": numbers("startx", "starty", "boundleft", "boundright", "boundhigh", "boundlow", "verticalfollow",
+                      "floortension", "tension", "overdrawhigh", "overdrawlow", "cuthigh", "cutlow"),
+    "playerinfo": numbers("p\\d+startx", "p\\d+starty", "p\\d+startz", "p\\d+facing", "leftbound",
+                          "rightbound", "topbound", "botbound"),
+    "bound": numbers("screenleft", "screenright"),
+    "scaling": numbers("topz", "botz", "topscale", "botscale"),
+    "stageinfo": numbers("zoffset", "zoffsetlink", "autoturn", "resetbg", "localcoord", "xscale", "yscale"),
+    "shadow": numbers("intensity", "color", "yscale", "fade.range") + [("reflect", "expn")],
+    "reflection": numbers("intensity"),
+    "music": [("bgmusic", None), ("bgmvolume", "expn"), ("bgvolume", "expn:deprecated")],
+    "bgdef": [("spr", None), ("debugbg", "expn"), ("bgclearcolor", "expn")],
+    "bg_control_def": numbers("looptime", "ctrlid"),
+    "fnt": [("fntversion", None), ("name", "string")],
+    "scene_def": [("spr", None), ("snd", None), ("font\\d+", None), ("startscene", "expn"),
+                  ("font\\d+\\.height", "expn")],
+    "scene": numbers("end.time", "fadein.time", "fadeout.time", "fadein.col", "fadeout.col", "clearcolor",
+                     "layerall.pos", "layer\\d+\\.anim", "layer\\d+\\.offset", "layer\\d+\\.starttime",
+                     "layer\\d+\\.endtime", "layer\\d+\\.font", "layer\\d+\\.textdelay", "sound\\d+\\.value",
+                     "sound\\d+\\.starttime", "sound\\d+\\.volumescale", "sound\\d+\\.pan", "bgm.loop",
+                     "bgm.volume", "bgm.loopstart", "bgm.loopend")
+             + [("bgm", None), ("layer\\d+\\.text", "string"), ("bg.name", None), ("window", "expn")],
+}
+# The "minver" of section parameters that came with 1.0.
+SECTION_MINVER = {("stageinfo", "xscale"): "1.0", ("stageinfo", "yscale"): "1.0",
+                  ("camera", "overdrawhigh"): "1.0", ("camera", "overdrawlow"): "1.0",
+                  ("camera", "cuthigh"): "1.0", ("camera", "cutlow"): "1.0",
+                  ("stageinfo", "localcoord"): "1.0", ("scene_def", "snd"): "1.0",
+                  ("scene", "layer\\d+\\.text"): "1.0", ("scene", "sound\\d+\\.value"): "1.0"}
+
+BG_TYPES = {
+    "normal": numbers("spriteno", "start", "delta", "mask", "tile", "tilespacing", "window", "windowdelta",
+                      "layerno", "id", "velocity", "sin.x", "sin.y", "xscale", "yscaledelta", "yscalestart",
+                      "positionlink", "alpha", "width", "actionno") + [("trans", "value:none|add|add1|addalpha|sub")],
+}
+BG_TYPES["anim"] = BG_TYPES["normal"]
+BG_TYPES["parallax"] = BG_TYPES["normal"]
+BG_TYPES["dummy"] = BG_TYPES["normal"]
+BG_CONTROLS = {
+    "null": [], "visible": numbers("value"), "enabled": numbers("value"), "velset": numbers("x", "y"),
+    "veladd": numbers("x", "y"), "posset": numbers("x", "y"), "posadd": numbers("x", "y"),
+    "anim": numbers("value"), "sinx": numbers("value"), "siny": numbers("value"),
+}
+FONT_TYPES = {
+    "bitmap": [("file", None), ("size", "expn"), ("spacing", "expn"), ("offset", "expn"), ("colors", "expn")],
+    "truetype": [("file", None), ("size", "expn"), ("spacing", "expn"), ("offset", "expn"),
+                 ("colors", "expn"), ("blend", "expn")],
+}
+
+
+def param_xml(tag, name, spec, minver=None):
+    attrs = [("name", name)]
+    deprecated = None
+    pattern = None
+    ptype = spec
+    if spec and ":" in spec:
+        ptype, extra = spec.split(":", 1)
+        if extra == "deprecated":
+            deprecated = "1.0"
+        else:
+            pattern = extra
+    if ptype:
+        attrs.append(("type", ptype))
+    if pattern is not None:
+        attrs.append(("reg_exp", pattern))
+    if minver:
+        attrs.append(("minver", minver))
+    if deprecated:
+        attrs.append(("deprecated", deprecated))
+    return "<%s %s/>" % (tag, " ".join("%s=%s" % (k, quoteattr(v)) for k, v in attrs))
+
+
+def main():
+    out = ['<?xml version="1.0" encoding="UTF-8"?>', "<!DOCTYPE OBRSyntaxML>",
+           "<!-- Generated by scripts/gen_syntax_mugen.py; edit the script, not this file. -->", "<syntax>"]
+    order, controllers = read_controllers()
+    out.append("  <!-- state controllers -->")
+    for name in order:
+        # The checker takes the controller spelt "null" as the one whose
+        # lines are left unchecked.
+        attrs = ' name=%s' % quoteattr("null" if name == "Null" else name)
+        if name in CONTROLLER_MINVER:
+            attrs += ' minver="%s"' % CONTROLLER_MINVER[name]
+        if name in DEPRECATED_CONTROLLERS:
+            attrs += ' deprecated="%s"' % DEPRECATED_CONTROLLERS[name]
+        params = controllers[name]
+        if not params:
+            out.append("  <state_controller%s/>" % attrs)
+            continue
+        out.append("  <state_controller%s>" % attrs)
+        for key in sorted(params):
+            ptype, pattern = params[key]
+            spec = ptype + (":" + pattern if pattern else "") if ptype else None
+            line = param_xml("param", key, spec)
+            if (name, key) in DEPRECATED_PARAMS:
+                line = line[:-2] + ' deprecated="%s"/>' % DEPRECATED_PARAMS[(name, key)]
+            out.append("    " + line)
+        out.append("  </state_controller>")
+
+    out.append("  <!-- triggers -->")
+    names, deprecated, groups = read_triggers()
+    for name in names:
+        low = name.lower()
+        if low in ID_TRIGGERS:
+            continue
+        attrs = [("name", name)]
+        if TRIGGER_TYPES.get(low):
+            attrs.append(("type", TRIGGER_TYPES[low]))
+        if low in TRIGGER_PATTERNS:
+            attrs.append(("reg_exp", TRIGGER_PATTERNS[low]))
+        if low in TRIGGER_MINVER:
+            attrs.append(("minver", TRIGGER_MINVER[low]))
+        if low in deprecated:
+            attrs.append(("deprecated", deprecated[low]))
+        out.append("  <trigger %s/>" % " ".join("%s=%s" % (k, quoteattr(v)) for k, v in attrs))
+    for low, name in ID_TRIGGERS.items():
+        out.append('  <trigger name=%s type="op2int2"/>' % quoteattr(low + "([0-9]*)"))
+    for group, items in groups.items():
+        out.append("  <consts name=%s>" % quoteattr(group))
+        for item in items:
+            out.append("    <const name=%s/>" % quoteattr(item))
+        out.append("  </consts>")
+
+    out.append("  <!-- sections -->")
+    for tag, params in SECTIONS.items():
+        for key, spec in params:
+            out.append("  " + param_xml(tag, key, spec, SECTION_MINVER.get((tag, key))))
+
+    for tag, table in (("bg_controller", BG_TYPES), ("bg_control", BG_CONTROLS), ("fnt_def", FONT_TYPES)):
+        out.append("  <!-- %s -->" % tag)
+        for name, params in table.items():
+            out.append("  <%s name=%s>" % (tag, quoteattr(name)))
+            for key, spec in params:
+                out.append("    " + param_xml("param", key, spec))
+            out.append("  </%s>" % tag)
+    out.append("</syntax>")
+    open(OUT, "w", encoding="utf-8").write("\n".join(out) + "\n")
+
+
+main()

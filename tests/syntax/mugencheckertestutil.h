@@ -1,0 +1,48 @@
+#pragma once
+// Runs the M.U.G.E.N. checker over a text and lists the marks it made.
+
+#include "syntax/mugen/qmugensyntaxprocessor.h"
+#include "texteditor/layout/qtexteditorblockdata.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTextDocument>
+
+struct CheckedMark
+{
+    int line;
+    TextBlockMessage message;
+};
+
+inline QList<CheckedMark> checkText(QMugenSyntaxProperties* properties, const QString& text, quint32 version,
+                                    bool checkErrors = true, QList<int>* states = nullptr,
+                                    QList<int>* levels = nullptr)
+{
+    QTextDocument document;
+    QMugenSyntaxProcessor processor(&document, properties, checkErrors);
+    processor.version = version;
+    document.setPlainText(text);
+    processor.rehighlight();
+    QList<CheckedMark> marks;
+    int line = 0;
+    for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next(), ++line) {
+        if (const QTextEditorBlockData* data = QTextEditorBlockData::of(block)) {
+            for (const TextBlockMessage& message : data->messages)
+                marks.append({line, message});
+            if (levels)
+                levels->append(data->foldLevel);
+        }
+        if (states)
+            states->append(block.userState());
+    }
+    return marks;
+}
+
+inline QString describe(const CheckedMark& mark)
+{
+    return QStringLiteral("%1:%2-%3 %4 %5")
+        .arg(mark.line)
+        .arg(mark.message.start)
+        .arg(mark.message.end)
+        .arg(mark.message.isError ? QStringLiteral("E") : QStringLiteral("W"), mark.message.text);
+}
