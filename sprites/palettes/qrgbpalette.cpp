@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <QImage>
+#include "sprites/codecs/imagefiles.h"
 #include "sprites/palettes/qacopalette.h"
 #include "sprites/palettes/qactpalette.h"
 #include "sprites/palettes/qasepalette.h"
@@ -297,7 +297,7 @@ bool QRGBPalette::load(const QString& path)
     const QString suffix = QFileInfo(path).suffix().toLower();
     QRGBPal loaded;
     if (suffix == QLatin1String("png") || suffix == QLatin1String("pcx") || suffix == QLatin1String("bmp")) {
-        const QImage image(path);
+        const QImage image = loadImageFile(path);
         if (image.isNull() || image.format() != QImage::Format_Indexed8)
             return false;
         loaded = *m_data; // entries beyond the image's table keep their colours

@@ -1,0 +1,194 @@
+#pragma once
+// The sprite archive of one project: sprites and palettes with their links,
+// the data cache that holds the image bytes, the palette remap table and the
+// undo stack of every sprite edit.
+//
+// A sprite or palette either owns its data or links to an earlier one that
+// does; every insertion, removal and move renumbers the links and hands the
+// data over when an owner would come to stand behind a sprite linked to it.
+
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QUndoStack>
+
+#include "sprites/cache/qdatacache.h"
+#include "sprites/model/paletteitem.h"
+#include "sprites/model/spriteitem.h"
+#include "sprites/palettes/qpaletteobject.h"
+#include "sprites/palettes/qremapmodel.h"
+#include "sprites/qorganizableobject.h"
+
+class QMessages;
+
+class QSprites : public QOrganizableObject
+{
+    Q_OBJECT
+public:
+    static constexpr quint32 Version101 = 0x01000100;
+    static constexpr quint32 Version200 = 0x02000000;
+    static constexpr quint32 Version201 = 0x02000100;
+
+    QSprites(QMessages* messages, quint32 cacheType, bool cacheCompression, int compressionLevel = -1);
+    ~QSprites() override;
+
+    // Empties the sprite list; palettes, remap table and version stay.
+    void clear();
+    void clearPalettes();
+
+    // Sprites.
+    int count() const { return int(m_sprites.size()); }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    int find(uint from, quint16 group, quint16 number) const;
+    SpriteInfo info(uint i) const;
+    SpriteSize size(uint i) const;
+    uint previousGroup(uint i) const;
+    uint nextGroup(uint i) const;
+    void axisBounds(QPoint& leftTop, QPoint& rightBottom) const;
+    // The sprite decoded with its colour table; palette -1 = its own palette.
+    QImage image(uint i, int palette = -1) const;
+    // The sprite holding the pixels sprite i shows, or -1 for a broken chain.
+    int dataHolder(uint i) const;
+
+    // Palettes.
+    int paletteCount() const { return int(m_palettes.size()); }
+    int findPalette(uint from, qint16 group, qint16 number) const;
+    PaletteInfo paletteInfo(uint i) const;
+    // The colours palette i uses (links followed), or null.
+    const uchar* paletteData(uint i) const;
+    const uchar* remappedPaletteData(uint i) const;
+    uint previousPaletteGroup(uint i) const;
+    uint nextPaletteGroup(uint i) const;
+    // The first of the first n palettes that shows these colours; the
+    // palette count when there is none.
+    int findPaletteData(const uchar* palette, int n) const;
+
+    quint32 version() const { return m_version; }
+    void setVersion(quint32 version) { m_version = version; }
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified) { m_modified = modified; }
+    QString path() const { return m_path; }
+    void setPath(const QString& path) { m_path = path; }
+    // The current sprite of the sprite editor; the model's index(row, column) stays reachable.
+    using QOrganizableObject::index;
+    uint index() const { return m_index; }
+    void setIndex(uint index) { m_index = index; }
+    uint currentPalette() const { return m_currentPalette; }
+    void setCurrentPalette(uint index) { m_currentPalette = index; }
+
+    QRemapModel* remapModel() { return &m_remap; }
+    const QRemapModel* remapModel() const { return &m_remap; }
+    QPaletteObject* paletteModel() { return &m_paletteModel; }
+    QMessages* messages() const { return m_messages; }
+    QDataCache& cache() { return m_cache; }
+    QUndoStack* undoStack() { return &m_undo; }
+
+    // While set, the elementary operations push undo commands. Readers,
+    // importers and the commands themselves switch it off around their work.
+    bool recordUndo() const { return m_recordUndo; }
+    void setRecordUndo(bool on) { m_recordUndo = on; }
+
+    void undo();
+    void redo();
+    void beginMacro(const QString& text);
+    void endMacro();
+
+    // Elementary changes.
+    void changeInfo(uint i, const SpriteInfo& info);
+    void setPaletteInfo(uint i, const PaletteInfo& info);
+    void setPaletteData(uint i, const uchar* data);
+    void move(uint from, uint to) override;
+    void autoOrganize() override;
+    int compareForOrganize(const SpriteInfo& a, const SpriteInfo& b) const;
+
+    // Sprite rows.
+    void insertImage(uint i);
+    void insert();
+    void remove(uint i);
+
+    // Images. Palette modes of changeImage: 0 the image's own colour table
+    // (reused when already present), 1 the image adapted to the palette
+    // (group, number), 2 that palette used as it is, anything else keeps the
+    // sprite's palette index.
+    bool changeImage(uint i, QImage& image, quint8 mode, bool reversed, quint16 group, quint16 number);
+    void crop(uint i);
+    // Makes sprite i an empty row again: the undo of giving an empty row its
+    // first image. Records nothing.
+    void clearImage(uint i);
+    // Makes sprite i the owner of the image again that the first of
+    // `followers` took over when i was removed, and links the followers back
+    // to it: the undo of removing an owner. Records nothing.
+    void restoreOwnership(uint i, const QList<uint>& followers);
+    // Makes sprite i show the image of `owner` again, dropping a block of its
+    // own: the undo of removing a linked sprite. Records nothing.
+    void relink(uint i, uint owner);
+    void cloneSprite(uint i, bool ownData);
+    void splitRgb(uint i);
+
+    // Groups.
+    void renameGroup(quint16 group, quint16 newGroup, bool all, quint16 first, quint16 last);
+    void removeGroup(quint16 group, bool all, quint16 first, quint16 last);
+
+    // Clipboard.
+    void copyToClipboard();
+    bool paste();
+
+    // Palettes.
+    int addPalette(const uchar* palette, bool noDuplicate, qint16 group, qint16 number);
+    int insertPalette(uint i, const uchar* palette, bool noDuplicate, qint16 group, qint16 number);
+    void removePalette(uint i);
+    void mergePaletteLinks();
+    void removeUnusedPalettes();
+
+    // Files.
+    QImage loadImage(const QString& file) const;
+    bool saveImage(uint i, const QString& file, int palette) const;
+    bool savePalette(uint i, const QString& file) const;
+    bool loadPalette(const QString& file, uchar* palette) const;
+
+    // Built with the SFF reader and writer and the sprite export and import.
+    bool loadSff(const QString& path, bool isCharacter, bool keepPath);
+    bool saveSff(const QString& path, bool isCharacter, quint32 version, bool useMatches, bool saveAsCopy);
+    bool saveIfExists(bool isCharacter);
+    bool prepareForVersion(bool isCharacter, bool linkIdentical);
+    bool exportImage(uint index, const QString& file, int left, int top, int right, int bottom, int palette);
+    void exportSprites(const QString& file);
+    void exportGroup(quint16 group, const QString& file);
+    void importSprites(const QString& file, int index);
+
+    // The records, for the readers and writers of the archive's files.
+    QList<SpriteItem*>& spriteItems() { return m_sprites; }
+    const QList<SpriteItem*>& spriteItems() const { return m_sprites; }
+    QList<PaletteItem*>& paletteItems() { return m_palettes; }
+    const QList<PaletteItem*>& paletteItems() const { return m_palettes; }
+
+signals:
+    void changed();
+    void progress(uint current, uint total, bool& cont);
+    void orderMustBeChanged(QList<uint> indexes);
+    void charPalette(QRGBPal* palette);
+
+private:
+    friend class QPaletteObject;
+
+    const QRGBPal* paletteColors(int i) const;
+    // Stores an image as the sprite's own raw rows.
+    void storeOwnImage(SpriteItem* item, const QImage& image);
+    void copySizeToLinked(uint i);
+    void markChanged();
+
+    QRemapModel m_remap;
+    bool m_recordUndo = true;
+    QMessages* m_messages;
+    QList<SpriteItem*> m_sprites;
+    QDataCache m_cache;
+    QString m_path;
+    quint32 m_version = Version201;
+    uint m_index = 0;
+    uint m_currentPalette = 0;
+    bool m_modified = false;
+    QUndoStack m_undo;
+    QPaletteObject m_paletteModel;
+    QList<PaletteItem*> m_palettes;
+};
