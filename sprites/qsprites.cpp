@@ -2,6 +2,7 @@
 
 #include "app/qmessages.h"
 #include "sprites/codecs/cachefilters.h"
+#include "sprites/model/groupruns.h"
 #include "sprites/model/movedindex.h"
 #include "sprites/palettes/qrgbpalette.h"
 #include "sprites/undo/spritechangeinfo.h"
@@ -95,31 +96,12 @@ SpriteSize QSprites::size(uint i) const
 
 uint QSprites::previousGroup(uint i) const
 {
-    if (i == 0 || i >= uint(count()))
-        return 0;
-    uint start = i;
-    const quint16 g = m_sprites[int(i)]->info.group;
-    while (start > 0 && m_sprites[int(start) - 1]->info.group == g)
-        --start;
-    if (start == 0)
-        return 0;
-    uint t = start - 1;
-    const quint16 pg = m_sprites[int(t)]->info.group;
-    while (t > 0 && m_sprites[int(t) - 1]->info.group == pg)
-        --t;
-    return t;
+    return previousRunStart(i, uint(count()), [this](uint k) { return m_sprites[int(k)]->info.group; });
 }
 
 uint QSprites::nextGroup(uint i) const
 {
-    if (i >= uint(count()))
-        return 0;
-    const quint16 g = m_sprites[int(i)]->info.group;
-    for (int k = int(i) + 1; k < count(); ++k) {
-        if (m_sprites[k]->info.group != g)
-            return uint(k);
-    }
-    return 0;
+    return nextRunStart(i, uint(count()), [this](uint k) { return m_sprites[int(k)]->info.group; });
 }
 
 void QSprites::axisBounds(QPoint& leftTop, QPoint& rightBottom) const
@@ -235,31 +217,12 @@ const uchar* QSprites::remappedPaletteData(uint i) const
 
 uint QSprites::previousPaletteGroup(uint i) const
 {
-    if (i == 0 || i >= uint(paletteCount()))
-        return 0;
-    uint start = i;
-    const qint16 g = m_palettes[int(i)]->info.group;
-    while (start > 0 && m_palettes[int(start) - 1]->info.group == g)
-        --start;
-    if (start == 0)
-        return 0;
-    uint t = start - 1;
-    const qint16 pg = m_palettes[int(t)]->info.group;
-    while (t > 0 && m_palettes[int(t) - 1]->info.group == pg)
-        --t;
-    return t;
+    return previousRunStart(i, uint(paletteCount()), [this](uint k) { return m_palettes[int(k)]->info.group; });
 }
 
 uint QSprites::nextPaletteGroup(uint i) const
 {
-    if (i >= uint(paletteCount()))
-        return 0;
-    const qint16 g = m_palettes[int(i)]->info.group;
-    for (int k = int(i) + 1; k < paletteCount(); ++k) {
-        if (m_palettes[k]->info.group != g)
-            return uint(k);
-    }
-    return 0;
+    return nextRunStart(i, uint(paletteCount()), [this](uint k) { return m_palettes[int(k)]->info.group; });
 }
 
 int QSprites::findPaletteData(const uchar* palette, int n) const

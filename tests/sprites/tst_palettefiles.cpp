@@ -67,6 +67,8 @@ private slots:
     void imageColourTable_data();
     void imageColourTable();
     void trueColourImageRefused();
+    void pcxColourTable_data();
+    void pcxColourTable();
 
 private:
     QString write(const QString& name, const QByteArray& bytes);
@@ -421,6 +423,33 @@ void TestPaletteFiles::trueColourImageRefused()
     QVERIFY(pal == marked());
     QCOMPARE(changing.count(), 3);
     QCOMPARE(changed.count(), 0);
+}
+
+void TestPaletteFiles::pcxColourTable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("pcx") << "t.pcx";
+    QTest::newRow("PCX in capitals") << "T.PCX";
+}
+
+void TestPaletteFiles::pcxColourTable()
+{
+    QFETCH(QString, name);
+    // A 2 x 1 picture, one plane of 8 bits, with the 256-colour trailer.
+    Bytes pcx;
+    pcx.u8(10).u8(5).u8(1).u8(8).le16(0).le16(0).le16(1).le16(0).le16(72).le16(72);
+    pcx.raw(QByteArray(48, '\0')).u8(0).u8(1).le16(2).le16(1);
+    pcx.raw(QByteArray(128 - pcx.b.size(), '\0'));
+    pcx.u8(0x01).u8(0x02);
+    pcx.u8(0x0C);
+    for (int i = 0; i < 256; ++i)
+        pcx.u8(i).u8(255 - i).u8(7);
+    QRGBPal pal = marked();
+    QRGBPalette palette(&pal);
+    QVERIFY(palette.load(write(name, pcx.b)));
+    QCOMPARE(pal[0], QRGBA(0, 255, 7, 0));
+    QCOMPARE(pal[1], QRGBA(1, 254, 7, 255));
+    QCOMPARE(pal[255], QRGBA(255, 0, 7, 255));
 }
 
 QTEST_GUILESS_MAIN(TestPaletteFiles)

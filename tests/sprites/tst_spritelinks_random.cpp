@@ -440,6 +440,13 @@ void TestSpriteLinksRandom::sprites()
     run.setUp();
     QVERIFY(run.check());
     const QList<Shown> initial = shown(run.a.sprites);
+    const auto holders = [&] {
+        QList<int> out;
+        for (int i = 0; i < run.a.sprites.count(); ++i)
+            out << run.a.sprites.dataHolder(uint(i));
+        return out;
+    };
+    const QList<int> initialHolders = holders();
     QUndoStack* stack = run.a.sprites.undoStack();
     for (int k = 0; k < 120; ++k) {
         const QList<Shown> before = shown(run.a.sprites);
@@ -469,6 +476,8 @@ void TestSpriteLinksRandom::sprites()
     QCOMPARE(stack->count(), steps); // undoing adds no command
     QVERIFY2(shown(run.a.sprites) == initial,
              qPrintable(QStringLiteral("undoing everything: ") + difference(shown(run.a.sprites), initial)));
+    // Undo also gives back which sprites share one image.
+    QCOMPARE(holders(), initialHolders);
     while (stack->canRedo())
         run.a.sprites.redo();
     QVERIFY2(shown(run.a.sprites) == final,

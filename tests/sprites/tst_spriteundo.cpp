@@ -28,6 +28,16 @@ struct Visible
     }
 };
 
+// How the sprites hold their pictures: infos with own flags and links, and
+// the sprite holding each picture.
+QList<QPair<SpriteInfo, int>> records(const QSprites& s)
+{
+    QList<QPair<SpriteInfo, int>> out;
+    for (uint i = 0; i < uint(s.count()); ++i)
+        out.append({s.info(i), s.dataHolder(i)});
+    return out;
+}
+
 QList<Visible> visible(const QSprites& s)
 {
     QList<Visible> out;
@@ -96,6 +106,7 @@ void TestSpriteUndo::singleSteps()
     Archive a;
     fill(a.sprites);
     const QList<Visible> before = visible(a.sprites);
+    const auto heldBefore = records(a.sprites);
     const int paletteCount = a.sprites.paletteCount();
 
     QImage picture = patternImage(3, 3, 7);
@@ -135,6 +146,7 @@ void TestSpriteUndo::singleSteps()
     // Palettes added on the way stay; the sprites use the ones they used.
     QVERIFY(a.sprites.paletteCount() >= paletteCount);
     QVERIFY(visible(a.sprites) == before);
+    QVERIFY(records(a.sprites) == heldBefore);
     a.sprites.redo();
     QCOMPARE(a.sprites.undoStack()->count(), 1);
     QVERIFY(visible(a.sprites) == after);
