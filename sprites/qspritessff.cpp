@@ -1,0 +1,328 @@
+// QSprites: reading and writing SFF files, and preparing the archive for the
+// version it is written in.
+
+#include "sprites/qsprites.h"
+
+#include "app/qprompt.h"
+#include "sprites/codecs/cachefilters.h"
+#include "sprites/imaging/qoctreequantizer.h"
+#include "sprites/palettes/qrgbpalette.h"
+#include "sprites/sff/sffformat.h"
+#include "sprites/sff/sffreader.h"
+#include "sprites/sff/sffwriter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstring>
+
+namespace {
+
+// Undo recording stays off for the whole read and comes back on every way out.
+class RecordingOff
+{
+public:
+    explicit RecordingOff(QSprites* sprites) : m_sprites(sprites) { m_sprites->setRecordUndo(false); }
+    ~RecordingOff() { m_sprites->setRecordUndo(true); }
+
+private:
+    QSprites* m_sprites;
+};
+
+// A true-colour image brought to 256 colours for the versions that hold no other.
+QImage reducedTo256(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QOctreeQuantizer quantizer(256, 8);
+    quantizer.processImage(rgb);
+    QRGBPal table;
+    quantizer.colorTable(table);
+    return rgb.convertToFormat(QImage::Format_Indexed8, QRGBPalette::colorTable(table));
+}
+
+bool versionNeedsIndexed(quint32 version)
+{
+    return version == Sff::Version101 || version == Sff::Version200;
+}
+
+} // namespace
+
+bool QSprites::loadSff(const QString& path, bool isCharacter, bool keepPath)
+{
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QString name = QFileInfo(path).fileName();
+    const quint32 previousVersion = m_version;
+    clear();
+    RecordingOff recording(this);
+
+    class Target : public SffReaderTarget
+    {
+    public:
+        explicit Target(QSprites* sprites) : s(sprites) {}
+        int findPalette(qint16 group, qint16 number) const override { return s->findPalette(0, group, number); }
+        quint16 paletteColorCount(int index) const override { return s->paletteInfo(uint(index)).colors; }
+        int addPalette(const QRGBPal& colours, bool noDuplicate, qint16 group, qint16 number) override
+        {
+            return s->addPalette(colours.bytes(), noDuplicate, group, number);
+        }
+        void clearPalettes() override { s->clearPalettes(); }
+        void appendPalette(PaletteItem* palette) override { read.append(palette); }
+        void askCharacterPalette(QRGBPal* palette) override { emit s->charPalette(palette); }
+        quint32 store(const QByteArray& bytes, bool allowCompress) override
+        {
+            return s->m_cache.add(bytes, allowCompress);
+        }
+        bool progress(uint current, uint total) override
+        {
+            bool cont = true;
+            emit s->progress(current, total, cont);
+            return cont;
+        }
+
+        QSprites* s;
+        QList<PaletteItem*> read; // version 2: the file's palettes, colours filled by the reader
+    } target(this);
+
+    SffReader reader(&file, name, m_messages, &target);
+    const SffReader::Result result = reader.read(isCharacter);
+    if (!target.read.isEmpty()) {
+        // Palettes read stay, also when the sprites fail.
+        const int n = paletteCount();
+        m_paletteModel.beginInsertRows(QModelIndex(), n, n + int(target.read.size()) - 1);
+        m_palettes.append(target.read);
+        m_paletteModel.endInsertRows();
+    }
+
+    if (result != SffReader::Result::Ok) {
+        // A file that did not load leaves the version the archive had.
+        m_version = previousVersion;
+        if (result == SffReader::Result::BadLink)
+            QPrompt::critical(nullptr, tr("Sprite loading error"), reader.problem());
+        clear();
+        return false;
+    }
+
+    const QList<SpriteItem*> sprites = reader.takeSprites();
+    if (!sprites.isEmpty()) {
+        beginInsertRows(QModelIndex(), 0, int(sprites.size()) - 1);
+        m_sprites = sprites;
+        endInsertRows();
+    }
+    m_version = reader.version();
+    if (!keepPath)
+        m_path = path;
+    m_modified = false;
+    emit changed();
+    return true;
+}
+
+bool QSprites::prepareForVersion(bool isCharacter, bool linkIdentical)
+{
+    const uint spriteCount = uint(count());
+    if (linkIdentical) {
+        bool cont = true;
+        emit progress(0, uint(paletteCount()) + 2 * spriteCount, cont);
+        for (uint i = 1; i < spriteCount; ++i) {
+            SpriteItem* sprite = m_sprites[int(i)];
+            if (sprite->info.own && sprite->cacheId) {
+                for (int j = int(i) - 1; j >= 0; --j) {
+                    const SpriteItem* candidate = m_sprites[j];
+                    // A 1.01 link carries no palette of its own: only a
+                    // sprite on the same palette can be shown through one.
+                    if (candidate->cacheId && candidate->codec == sprite->codec
+                        && (m_version != Sff::Version101 || candidate->info.palette == sprite->info.palette)
+                        && candidate->size.format == sprite->size.format
+                        && candidate->size.width == sprite->size.width
+                        && candidate->size.height == sprite->size.height
+                        && m_cache.equals(candidate->cacheId, sprite->cacheId)) {
+                        m_cache.remove(sprite->cacheId);
+                        sprite->cacheId = 0;
+                        sprite->info.own = false;
+                        sprite->info.link = quint16(j);
+                        break;
+                    }
+                }
+            } else if (!sprite->info.own && !sprite->isEmptyRow() && sprite->info.link < spriteCount
+                       && !m_sprites[sprite->info.link]->info.own) {
+                const int holder = dataHolder(i);
+                if (holder >= 0)
+                    sprite->info.link = quint16(holder);
+            }
+            emit progress(i + 1, 0, cont);
+        }
+    }
+    if (!versionNeedsIndexed(m_version))
+        return false;
+
+    for (uint k = 0; k < spriteCount; ++k) {
+        const SpriteItem* sprite = m_sprites[int(k)];
+        if (sprite->size.imageFormat() == QImage::Format_Indexed8 || !sprite->cacheId)
+            continue;
+        const QImage trueColour = image(k, -1);
+        if (trueColour.isNull())
+            continue;
+        QImage indexed = reducedTo256(trueColour);
+        changeImage(k, indexed, 0, false, 0, 0);
+    }
+
+    if (m_version == Sff::Version101) {
+        if (isCharacter) {
+            // A run of sprites on a character palette must follow one on a
+            // character palette, or the engine shows them with the wrong colours.
+            auto characterPalette = [this](uint i) {
+                const uint p = m_sprites[int(i)]->info.palette;
+                return p < uint(paletteCount()) && m_palettes[int(p)]->info.group == 1;
+            };
+            QList<uint> wrong;
+            for (uint i = 0; i < spriteCount; ++i) {
+                const SpriteInfo& info = m_sprites[int(i)]->info;
+                const bool special = (info.group == 0 || info.group == 9000) && info.number == 0;
+                if (!special && characterPalette(i) && (i == 0 || !characterPalette(i - 1)))
+                    wrong.append(i);
+            }
+            if (!wrong.isEmpty())
+                emit orderMustBeChanged(wrong);
+        }
+        for (int i = 0; i < count(); ++i)
+            m_sprites[i]->work[0] = i > 0 && m_sprites[i]->info.palette == m_sprites[i - 1]->info.palette ? 1 : 0;
+    }
+    return true;
+}
+
+bool QSprites::saveSff(const QString& path, bool isCharacter, quint32 version, bool useMatches, bool saveAsCopy)
+{
+    const quint32 target = version ? version : m_version;
+    if (!Sff::isKnownVersion(target))
+        return false;
+    if (saveAsCopy) {
+        bool cont = true;
+        emit progress(0, uint(paletteCount()) + 2 * uint(count()), cont);
+    } else {
+        m_version = target;
+        prepareForVersion(isCharacter, true);
+    }
+
+    // What is written: the archive as it stands, or for a copy the archive as
+    // the version needs it, changed in this list only.
+    QVector<PaletteItem> palettes;
+    palettes.reserve(paletteCount());
+    for (const PaletteItem* p : m_palettes)
+        palettes.append(*p);
+    QVector<SffWriteSprite> sprites(count());
+    for (int i = 0; i < count(); ++i) {
+        const SpriteItem* item = m_sprites[i];
+        SffWriteSprite& s = sprites[i];
+        s.info = item->info;
+        s.size = item->size;
+        s.codec = item->codec;
+        s.cacheId = item->info.own ? item->cacheId : 0;
+    }
+    if (saveAsCopy && versionNeedsIndexed(target)) {
+        for (int k = 0; k < sprites.size(); ++k) {
+            SffWriteSprite& s = sprites[k];
+            if (s.size.imageFormat() == QImage::Format_Indexed8 || !s.cacheId)
+                continue;
+            const QImage trueColour = image(uint(k), -1);
+            if (trueColour.isNull())
+                continue;
+            const QImage indexed = reducedTo256(trueColour);
+            QRGBPal colours;
+            QRGBPalette::fromColorTable(indexed.colorTable(), colours);
+            colours[0].alpha = 0;
+            int p = 0;
+            while (p < palettes.size() && !(palettes[p].info.own && palettes[p].data == colours))
+                ++p;
+            if (p == palettes.size()) {
+                PaletteItem added;
+                added.data = colours;
+                added.info.own = 1;
+                added.info.group = 0;
+                int largest = -1;
+                for (const PaletteItem& other : palettes) {
+                    if (other.info.group == 0)
+                        largest = qMax(largest, int(other.info.number));
+                }
+                added.info.number = qint16(largest + 1);
+                added.info.colors = lastUsedColorIndex(colours) < 32 ? 32 : 256;
+                palettes.append(added);
+            }
+            s.info.palette = quint16(p);
+            s.codec = CodecNone;
+            s.cacheId = 0;
+            s.held = QByteArray(reinterpret_cast<const char*>(indexed.constBits()), qsizetype(indexed.sizeInBytes()));
+            s.size.format = quint32(QImage::Format_Indexed8);
+            for (SffWriteSprite& linked : sprites) {
+                if (!linked.info.own && linked.size.width && linked.info.link == k)
+                    linked.size = s.size;
+            }
+        }
+    }
+    for (int i = 1; i < sprites.size(); ++i)
+        sprites[i].samePalette = sprites[i].info.palette == sprites[i - 1].info.palette;
+    if (target == Sff::Version101) {
+        // A 1.01 link shows its owner's palette or, with the same-palette
+        // flag, the one before it; a link on any other palette is written
+        // with an image of its own so that it keeps its colours.
+        for (int i = 0; i < sprites.size(); ++i) {
+            SffWriteSprite& s = sprites[i];
+            if (s.info.own || !s.size.width || s.samePalette)
+                continue;
+            const int holder = dataHolder(uint(i));
+            if (holder < 0 || sprites[holder].info.palette == s.info.palette || !sprites[holder].info.own)
+                continue;
+            s.info.own = true;
+            s.info.link = 0;
+            s.codec = sprites[holder].codec;
+            s.cacheId = sprites[holder].cacheId;
+            s.held = sprites[holder].held;
+            s.size = sprites[holder].size;
+        }
+    }
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const uint total = uint(paletteCount()) + 2 * uint(count());
+    bool cont = true;
+    emit progress(uint(count()), total, cont);
+
+    SffWriter writer(m_cache, target, useMatches);
+    writer.collectForms = !saveAsCopy;
+    writer.progress = [this](uint current, uint total) {
+        bool cont = true;
+        emit progress(current, total, cont);
+        return cont;
+    };
+    if (!writer.write(&file, palettes, sprites)) {
+        file.cancelWriting();
+        if (!writer.error().isEmpty())
+            QPrompt::critical(nullptr, tr("Sprite saving error"), writer.error());
+        return false;
+    }
+    if (!file.commit())
+        return false;
+    if (saveAsCopy)
+        return true;
+
+    // The archive keeps the form it was written in, so the next save of this
+    // version passes every sprite through unchanged.
+    for (const SffEncodedForm& form : writer.takeEncodedForms()) {
+        SpriteItem* item = m_sprites[form.sprite];
+        if (item->cacheId && m_cache.replace(item->cacheId, form.bytes, false))
+            item->codec = form.codec;
+    }
+    m_path = path;
+    m_modified = false;
+    emit changed();
+    return true;
+}
+
+bool QSprites::saveIfExists(bool isCharacter)
+{
+    if (m_path.isEmpty() || !QFileInfo::exists(m_path))
+        return false;
+    return saveSff(m_path, isCharacter, 0, true, false);
+}

@@ -1,0 +1,381 @@
+#include "sprites/sff/sffreader.h"
+
+#include "app/qmessages.h"
+#include "sprites/codecs/cachefilters.h"
+#include "sprites/codecs/qpcxcachefilter.h"
+#include "sprites/sff/sffformat.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+#include <cstring>
+
+namespace {
+
+// Raw pixels of a version-2 file run on without row padding; the archive
+// holds raw rows padded as the toolkit pads them.
+QByteArray paddedRows(const QByteArray& pixels, const SpriteSize& size)
+{
+    const qint64 line = size.width;
+    const qint64 stride = (line + 3) & ~qint64(3);
+    if (size.imageFormat() != QImage::Format_Indexed8 || stride == line || !decodableSize(size.width, size.height))
+        return pixels;
+    QByteArray rows(stride * size.height, '\0');
+    for (qint64 y = 0; y < size.height && y * line < pixels.size(); ++y)
+        std::memcpy(rows.data() + y * stride, pixels.constData() + y * line,
+                    size_t(qMin<qint64>(line, pixels.size() - y * line)));
+    return rows;
+}
+
+} // namespace
+
+SffReader::SffReader(QIODevice* device, const QString& fileName, QMessages* messages, SffReaderTarget* target)
+    : m_device(device), m_fileName(fileName), m_messages(messages), m_target(target)
+{
+}
+
+SffReader::~SffReader()
+{
+    qDeleteAll(m_sprites);
+}
+
+QList<SpriteItem*> SffReader::takeSprites()
+{
+    QList<SpriteItem*> sprites;
+    sprites.swap(m_sprites);
+    return sprites;
+}
+
+SffReader::Result SffReader::broken(int sprite, const QString& what)
+{
+    m_problem = QStringLiteral("%1(%2): %3").arg(m_fileName).arg(sprite).arg(what);
+    if (m_messages)
+        m_messages->addError(m_problem);
+    return Result::Broken;
+}
+
+void SffReader::warn(int sprite, const QString& what)
+{
+    if (m_messages)
+        m_messages->addWarning(QStringLiteral("%1(%2): %3").arg(m_fileName).arg(sprite).arg(what));
+}
+
+bool SffReader::readAt(qint64 position, qint64 size, QByteArray& out)
+{
+    if (position < 0 || size < 0 || position > m_size || size > m_size - position)
+        return false;
+    if (!m_device->seek(position))
+        return false;
+    out = m_device->read(size);
+    return out.size() == size;
+}
+
+SffReader::Result SffReader::read(bool isCharacter)
+{
+    m_size = m_device->size();
+    QByteArray head;
+    if (!readAt(0, 16, head) || head.left(12) != Sff::signature()) {
+        m_problem = QStringLiteral("%1(0): not an SFF sprite archive").arg(m_fileName);
+        if (m_messages)
+            m_messages->addError(m_problem);
+        return Result::NotSff;
+    }
+    m_version = quint32(uchar(head[12])) | quint32(uchar(head[13])) << 8 | quint32(uchar(head[14])) << 16
+                | quint32(uchar(head[15])) << 24;
+    if (m_version == Sff::Version101)
+        return readV1(isCharacter);
+    if (m_version == Sff::Version200 || m_version == Sff::Version201)
+        return readV2();
+    m_problem = QStringLiteral("%1(0): SFF version '%2' not supported yet").arg(m_fileName, Sff::versionText(m_version));
+    if (m_messages)
+        m_messages->addInfo(m_problem);
+    return Result::Unsupported;
+}
+
+SffReader::Result SffReader::readV1(bool isCharacter)
+{
+    QByteArray bytes;
+    if (!readAt(16, Sff::HeaderSize - 16, bytes))
+        return broken(0, QStringLiteral("the file ends inside its header"));
+    QDataStream header(bytes);
+    header.setByteOrder(QDataStream::LittleEndian);
+    SffHeaderV1 h;
+    header >> h;
+    const qint64 count = h.spriteCount;
+    // Every subfile needs its header at least: a larger count is a lie.
+    if (count < 0 || count > (m_size - Sff::HeaderSize) / Sff::SubfileHeaderSize)
+        return broken(0, QStringLiteral("the header announces %1 sprites, more than the file holds").arg(count));
+    const uint total = uint(count);
+    if (!m_target->progress(0, total))
+        return Result::Cancelled;
+
+    int character = m_target->findPalette(1, 1);
+    quint16 previousPalette = 0;
+    qint64 position = Sff::HeaderSize;
+    for (int i = 0; i < int(count); ++i) {
+        if (!readAt(position, Sff::SubfileHeaderSize, bytes))
+            return broken(i, QStringLiteral("the file ends inside the header of sprite %1").arg(i));
+        QDataStream subfile(bytes);
+        subfile.setByteOrder(QDataStream::LittleEndian);
+        SffSubfileHeader s;
+        subfile >> s;
+        const qint64 dataStart = position + Sff::SubfileHeaderSize;
+
+        auto* sprite = new SpriteItem;
+        m_sprites.append(sprite);
+        sprite->codec = CodecPcx;
+        sprite->info.own = s.length != 0;
+        sprite->info.x = s.x;
+        sprite->info.y = s.y;
+        sprite->info.group = quint16(s.group);
+        sprite->info.number = quint16(s.number);
+        sprite->info.link = s.link;
+        sprite->info.flags = 0;
+
+        if (sprite->info.own) {
+            const qint64 dataSize = s.next != 0 ? qint64(s.next) - dataStart : qint64(s.length);
+            if (dataSize <= 0)
+                return broken(i, QStringLiteral("sprite %1 announces its data before its own header ends").arg(i));
+            QByteArray data;
+            if (!readAt(dataStart, dataSize, data))
+                return broken(i, QStringLiteral("the data of sprite %1 reach past the end of the file").arg(i));
+            position = dataStart + dataSize;
+
+            QImage image = decodePcx(data);
+            if (image.isNull())
+                warn(i, QStringLiteral("sprite %1,%2 is no PCX image this reader can decode")
+                            .arg(sprite->info.group).arg(sprite->info.number));
+            sprite->size.width = quint16(image.width());
+            sprite->size.height = quint16(image.height());
+            sprite->size.format = quint32(image.isNull() ? QImage::Format_Indexed8 : image.format());
+            const QVector<QRgb> table = image.colorTable();
+
+            QRGBPal colours;
+            for (int k = 0; k < table.size() && k < QRGBPal::Count; ++k)
+                colours[k] = QRGBA(table[k]);
+            colours[0].alpha = 0;
+
+            const bool special = isCharacter && (sprite->info.group == 0 || sprite->info.group == 9000)
+                                 && sprite->info.number == 0;
+            if (special) {
+                if (character < 0) {
+                    QRGBPal palette; // opaque black until filled
+                    if (table.isEmpty())
+                        m_target->askCharacterPalette(&palette);
+                    else
+                        palette = colours;
+                    character = m_target->addPalette(palette, false, 1, 1);
+                }
+                sprite->info.palette = quint16(character);
+            } else if (i == 0 || s.samePalette != 1) {
+                sprite->info.palette = quint16(m_target->addPalette(colours, true, qint16(sprite->info.group), -1));
+            } else {
+                sprite->info.palette = previousPalette;
+            }
+
+            // Pixels past a narrow palette's last colour take the first entry
+            // of the PCX's own table that shows the same colour.
+            const int narrow = m_target->paletteColorCount(sprite->info.palette);
+            bool remapped = false;
+            if (narrow < 256 && image.format() == QImage::Format_Indexed8) {
+                for (int y = 0; y < image.height(); ++y) {
+                    uchar* row = image.scanLine(y);
+                    for (int x = 0; x < image.width(); ++x) {
+                        const int v = row[x];
+                        if (v <= narrow)
+                            continue;
+                        remapped = true;
+                        int replacement = 255;
+                        if (v < table.size()) {
+                            for (int k = 0; k < table.size(); ++k) {
+                                if (table[k] == table[v]) {
+                                    replacement = k;
+                                    break;
+                                }
+                            }
+                        }
+                        row[x] = uchar(replacement);
+                    }
+                }
+            }
+            if (remapped) {
+                sprite->codec = CodecNone;
+                data = QByteArray(reinterpret_cast<const char*>(image.constBits()), qsizetype(image.sizeInBytes()));
+            }
+            sprite->cacheId = m_target->store(data, sprite->codec == CodecNone);
+        } else {
+            position = dataStart;
+            // Links may only name an earlier sprite; chains are walked to their owner.
+            uint j = s.link;
+            SpriteItem* target = nullptr;
+            for (int steps = 0; steps <= i; ++steps) {
+                if (j >= uint(i))
+                    break;
+                SpriteItem* candidate = m_sprites[int(j)];
+                if (j == 0 || candidate->info.own) {
+                    target = candidate;
+                    break;
+                }
+                if (candidate->info.link == j)
+                    break;
+                j = candidate->info.link;
+            }
+            if (!target) {
+                m_problem = QStringLiteral("%1(%2): Sprite incorrectly linked to the index %3").arg(m_fileName).arg(i).arg(s.link);
+                return Result::BadLink;
+            }
+            sprite->size = target->size;
+            sprite->info.palette = s.samePalette == 1 ? previousPalette : target->info.palette;
+        }
+        previousPalette = sprite->info.palette;
+        if (!m_target->progress(uint(i + 1), total))
+            return Result::Cancelled;
+    }
+    resolveLinks();
+    return Result::Ok;
+}
+
+SffReader::Result SffReader::readV2()
+{
+    QByteArray bytes;
+    if (!readAt(16, Sff::HeaderSize - 16, bytes))
+        return broken(0, QStringLiteral("the file ends inside its header"));
+    QDataStream header(bytes);
+    header.setByteOrder(QDataStream::LittleEndian);
+    SffHeaderV2 h;
+    header >> h;
+    const qint64 palettes = h.paletteCount;
+    const qint64 sprites = h.spriteCount;
+    if (palettes < 0 || h.paletteOffset < 0 || palettes * Sff::PaletteNodeSize > m_size - h.paletteOffset)
+        return broken(0, QStringLiteral("the palette table reaches past the end of the file"));
+    if (sprites < 0 || h.spriteOffset < 0 || sprites * Sff::SpriteNodeSize > m_size - h.spriteOffset)
+        return broken(0, QStringLiteral("the sprite table reaches past the end of the file"));
+    if (h.ldataOffset < 0 || h.tdataOffset < 0)
+        return broken(0, QStringLiteral("the header names a data block before the start of the file"));
+
+    m_target->clearPalettes();
+    const uint total = uint(palettes + sprites);
+    if (!m_target->progress(0, total))
+        return Result::Cancelled;
+
+    QList<PaletteItem*> palettesRead;
+    if (!readAt(h.paletteOffset, palettes * Sff::PaletteNodeSize, bytes))
+        return broken(0, QStringLiteral("the palette table cannot be read"));
+    {
+        QDataStream nodes(bytes);
+        nodes.setByteOrder(QDataStream::LittleEndian);
+        for (qint64 k = 0; k < palettes; ++k) {
+            SffPaletteNode node;
+            nodes >> node;
+            auto* palette = new PaletteItem;
+            palette->info.own = node.length != 0;
+            palette->info.group = node.group;
+            palette->info.number = node.number;
+            palette->info.colors = node.colors;
+            palette->info.link = node.link;
+            palette->work[0] = node.offset;
+            palette->work[1] = node.length;
+            std::memset(palette->data.bytes(), 0, QRGBPal::Bytes);
+            m_target->appendPalette(palette);
+            palettesRead.append(palette);
+        }
+    }
+
+    if (!readAt(h.spriteOffset, sprites * Sff::SpriteNodeSize, bytes))
+        return broken(0, QStringLiteral("the sprite table cannot be read"));
+    {
+        QDataStream nodes(bytes);
+        nodes.setByteOrder(QDataStream::LittleEndian);
+        for (qint64 m = 0; m < sprites; ++m) {
+            SffSpriteNode node;
+            nodes >> node;
+            auto* sprite = new SpriteItem;
+            m_sprites.append(sprite);
+            sprite->codec = Sff::codecForFormat(node.format);
+            sprite->info.own = node.length != 0;
+            sprite->info.x = node.x;
+            sprite->info.y = node.y;
+            sprite->info.group = quint16(node.group);
+            sprite->info.number = quint16(node.number);
+            sprite->info.link = node.link;
+            sprite->info.palette = node.palette;
+            sprite->info.flags = node.flags;
+            sprite->size.width = node.width;
+            sprite->size.height = node.height;
+            sprite->size.format = quint32(bppToImageFormat(node.depth));
+            sprite->work[0] = node.offset;
+            sprite->work[1] = node.format;
+            sprite->work[2] = node.length;
+            if (sprite->info.own && sprite->codec >= CacheFilterCount)
+                warn(int(m), QStringLiteral("sprite %1,%2 uses the unknown format %3; it is kept as stored but cannot be shown")
+                                 .arg(sprite->info.group).arg(sprite->info.number).arg(node.format));
+        }
+    }
+
+    for (int k = 0; k < palettesRead.size(); ++k) {
+        PaletteItem* palette = palettesRead[k];
+        if (palette->work[1] != 0) {
+            // A palette holds 256 entries; anything stored beyond them is not read.
+            const qint64 length = qMin<qint64>(palette->work[1], QRGBPal::Bytes);
+            if (!readAt(qint64(h.ldataOffset) + palette->work[0], length, bytes))
+                return broken(0, QStringLiteral("the colours of palette %1 reach past the end of the file").arg(k));
+            std::memcpy(palette->data.bytes(), bytes.constData(), size_t(length));
+            if (m_version == Sff::Version200) {
+                for (int e = 0; e < QRGBPal::Count; ++e)
+                    palette->data[e].alpha = e == 0 ? 0 : 255;
+            }
+        }
+        if (!m_target->progress(uint(k + 1), total))
+            return Result::Cancelled;
+    }
+
+    for (int m = 0; m < m_sprites.size(); ++m) {
+        SpriteItem* sprite = m_sprites[m];
+        if (sprite->info.own) {
+            // The reader takes the block bit the writer sets.
+            const qint64 base = (sprite->info.flags & 1) ? h.tdataOffset : h.ldataOffset;
+            const qint64 length = sprite->work[2];
+            if (length < 4)
+                return broken(m, QStringLiteral("the data block of sprite %1 is shorter than its size field").arg(m));
+            if (!readAt(base + sprite->work[0] + 4, length - 4, bytes))
+                return broken(m, QStringLiteral("the data of sprite %1 reach past the end of the file").arg(m));
+            if (sprite->codec == CodecNone)
+                bytes = paddedRows(bytes, sprite->size);
+            sprite->cacheId = m_target->store(bytes, false);
+        }
+        if (!m_target->progress(uint(palettesRead.size() + m + 1), total))
+            return Result::Cancelled;
+    }
+    resolveLinks();
+    return Result::Ok;
+}
+
+void SffReader::resolveLinks()
+{
+    const int n = m_sprites.size();
+    for (int i = 0; i < n; ++i) {
+        SpriteItem* sprite = m_sprites[i];
+        if (sprite->info.own)
+            continue;
+        uint j = sprite->info.link;
+        bool resolved = false;
+        for (int steps = 0; steps < n; ++steps) {
+            if (j >= uint(n))
+                break;
+            if (m_sprites[int(j)]->info.own) {
+                resolved = true;
+                break;
+            }
+            j = m_sprites[int(j)]->info.link;
+        }
+        if (resolved) {
+            sprite->info.link = quint16(j);
+            // Links are written with a depth of 0: they show their owner's format.
+            if (sprite->size.imageFormat() == QImage::Format_Invalid)
+                sprite->size.format = m_sprites[int(j)]->size.format;
+        }
+        else
+            warn(i, QStringLiteral("sprite %1 is linked to the index %2, which leads to no sprite with an image")
+                        .arg(i).arg(sprite->info.link));
+    }
+}

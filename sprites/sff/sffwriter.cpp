@@ -1,0 +1,315 @@
+#include "sprites/sff/sffwriter.h"
+
+#include "sprites/cache/qdatacache.h"
+#include "sprites/codecs/cachefilters.h"
+#include "sprites/codecs/qbypasscachefilter.h"
+#include "sprites/codecs/qlz5cachefilter.h"
+#include "sprites/codecs/qpcxcachefilter.h"
+#include "sprites/codecs/qpngcachefilter.h"
+#include "sprites/codecs/qrle8cachefilter.h"
+#include "sprites/palettes/qrgbpalette.h"
+#include "sprites/sff/sffformat.h"
+
+#include <QBuffer>
+#include <QDataStream>
+
+#include <cstring>
+
+SffWriter::SffWriter(const QDataCache& cache, quint32 version, bool useMatches)
+    : m_cache(cache), m_version(version), m_useMatches(useMatches)
+{
+}
+
+QVector<SffEncodedForm> SffWriter::takeEncodedForms()
+{
+    QVector<SffEncodedForm> forms;
+    forms.swap(m_forms);
+    return forms;
+}
+
+bool SffWriter::fail(int sprite, const char* what)
+{
+    m_error = QStringLiteral("An error occurred when saving the sprite %1.\n%2").arg(sprite).arg(QLatin1String(what));
+    return false;
+}
+
+bool SffWriter::step(uint& counter)
+{
+    ++counter;
+    if (progress && !progress(counter, 0)) {
+        m_cancelled = true;
+        return false;
+    }
+    return true;
+}
+
+bool SffWriter::storedBytes(const SffWriteSprite& sprite, QByteArray& out) const
+{
+    if (sprite.cacheId) {
+        QByPassCacheFilter bypass;
+        return m_cache.get(sprite.cacheId, out, &bypass, &sprite.size);
+    }
+    out = sprite.held;
+    return !out.isEmpty();
+}
+
+QImage SffWriter::decoded(const SffWriteSprite& sprite) const
+{
+    QPVCacheFilter* filter = nullptr;
+    if (sprite.codec != CodecNone) {
+        filter = sprite.codec < CacheFilterCount ? cacheFilters[sprite.codec] : nullptr;
+        if (!filter)
+            return QImage();
+    }
+    QByteArray rows;
+    if (sprite.cacheId) {
+        if (!m_cache.get(sprite.cacheId, rows, filter, &sprite.size))
+            return QImage();
+    } else if (!sprite.held.isEmpty()) {
+        rows = filter ? filter->filter(sprite.held, &sprite.size) : sprite.held;
+    } else {
+        return QImage();
+    }
+    if (rows.isEmpty())
+        return QImage();
+    QImage image = newDecodedImage(sprite.size.width, sprite.size.height, sprite.size.imageFormat());
+    if (image.isNull())
+        return QImage();
+    std::memcpy(image.bits(), rows.constData(), size_t(qMin<qsizetype>(rows.size(), image.sizeInBytes())));
+    return image;
+}
+
+quint8 SffWriter::currentForm(const SffWriteSprite& sprite)
+{
+    if (sprite.codec != CodecPng)
+        return quint8(sprite.codec);
+    switch (sprite.size.imageFormat()) {
+    case QImage::Format_Indexed8:
+        return 10;
+    case QImage::Format_RGB32:
+        return 11;
+    default:
+        return 12;
+    }
+}
+
+quint8 SffWriter::chooseFormat(const SffWriteSprite& sprite, const QVector<PaletteItem>& palettes,
+                               quint32 version, const QImage* pixels)
+{
+    const QImage::Format format = sprite.size.imageFormat();
+    if (format == QImage::Format_ARGB32)
+        return 12;
+    if (format == QImage::Format_RGB32)
+        return 11;
+    const int p = sprite.info.palette;
+    if (p < palettes.size() && palettes[p].info.colors == 32) {
+        // LZ5 holds 5-bit colours only: a pixel above 31 would be lost.
+        bool narrow = true;
+        if (pixels && !pixels->isNull() && pixels->format() == QImage::Format_Indexed8) {
+            for (int y = 0; y < pixels->height() && narrow; ++y) {
+                const uchar* row = pixels->constScanLine(y);
+                for (int x = 0; x < pixels->width(); ++x) {
+                    if (row[x] >= 32) {
+                        narrow = false;
+                        break;
+                    }
+                }
+            }
+        }
+        if (narrow)
+            return 4;
+    }
+    return version == Sff::Version200 ? 2 : 10;
+}
+
+bool SffWriter::write(QIODevice* out, const QVector<PaletteItem>& palettes, const QVector<SffWriteSprite>& sprites)
+{
+    m_error.clear();
+    m_cancelled = false;
+    m_forms.clear();
+    QDataStream s(out);
+    s.setByteOrder(QDataStream::LittleEndian);
+    SffSignature signature;
+    signature.signature = Sff::signature();
+    signature.version = m_version;
+    s << signature;
+    const bool ok = m_version == Sff::Version101 ? writeV1(out, palettes, sprites) : writeV2(out, palettes, sprites);
+    return ok && s.status() == QDataStream::Ok;
+}
+
+bool SffWriter::writeV1(QIODevice* out, const QVector<PaletteItem>& palettes, const QVector<SffWriteSprite>& sprites)
+{
+    QDataStream s(out);
+    s.setByteOrder(QDataStream::LittleEndian);
+    SffHeaderV1 header;
+    header.spriteCount = qint32(sprites.size());
+    header.reserved = QByteArray(Sff::StampOffsetV1 - 33, '\0') + Sff::stamp();
+    s << header;
+
+    uint counter = uint(sprites.size() + palettes.size());
+    for (int i = 0; i < sprites.size(); ++i) {
+        const SffWriteSprite& sprite = sprites[i];
+        SffSubfileHeader sub;
+        sub.x = sprite.info.x;
+        sub.y = sprite.info.y;
+        sub.group = qint16(sprite.info.group);
+        sub.number = qint16(sprite.info.number);
+        sub.link = sprite.info.link;
+        sub.samePalette = sprite.samePalette ? 1 : 0;
+        QByteArray pcx;
+        if (sprite.info.own) {
+            QImage image = decoded(sprite);
+            if (image.isNull())
+                return fail(i, "Failed to retrieve the image data from cache.");
+            // The colours are those of the first own palette along the links.
+            int p = sprite.info.palette;
+            for (int steps = 0; steps <= palettes.size() && p < palettes.size(); ++steps) {
+                if (palettes[p].info.own) {
+                    image.setColorTable(QRGBPalette::colorTable(palettes[p].data));
+                    break;
+                }
+                p = palettes[p].info.link;
+            }
+            QBuffer buffer(&pcx);
+            if (!buffer.open(QIODevice::WriteOnly))
+                return fail(i, "Can't create a buffer for the image data.");
+            if (!encodePcx(image, &buffer))
+                return fail(i, "Can't create the PCX file.");
+            buffer.close();
+            // The colour table is dropped, its announcing byte kept.
+            if (sprite.samePalette && pcx.size() > 768)
+                pcx.chop(768);
+        }
+        sub.length = qint32(pcx.size());
+        sub.next = qint32(out->pos() + Sff::SubfileHeaderSize + pcx.size());
+        s << sub;
+        if (s.writeRawData(pcx.constData(), int(pcx.size())) != pcx.size() || s.status() != QDataStream::Ok)
+            return false;
+        if (!step(counter))
+            return false;
+    }
+    return s.status() == QDataStream::Ok;
+}
+
+bool SffWriter::writeV2(QIODevice* out, const QVector<PaletteItem>& palettes, const QVector<SffWriteSprite>& sprites)
+{
+    QByteArray ldata, tdata;
+    QDataStream ls(&ldata, QIODevice::WriteOnly), ts(&tdata, QIODevice::WriteOnly);
+    ls.setByteOrder(QDataStream::LittleEndian);
+    ts.setByteOrder(QDataStream::LittleEndian);
+    uint counter = uint(sprites.size());
+
+    QVector<SffPaletteNode> paletteNodes(palettes.size());
+    for (int k = 0; k < palettes.size(); ++k) {
+        const PaletteItem& palette = palettes[k];
+        SffPaletteNode& node = paletteNodes[k];
+        node.group = palette.info.group;
+        node.number = palette.info.number;
+        // A palette holds 256 entries, whatever count a file claimed.
+        node.colors = qMin<quint16>(palette.info.colors, QRGBPal::Count);
+        node.link = palette.info.link;
+        if (palette.info.own) {
+            node.offset = quint32(ldata.size());
+            node.length = quint32(node.colors) * 4;
+            ls.writeRawData(reinterpret_cast<const char*>(palette.data.bytes()), int(node.length));
+        }
+        if (!step(counter))
+            return false;
+    }
+
+    QVector<SffSpriteNode> spriteNodes(sprites.size());
+    for (int i = 0; i < sprites.size(); ++i) {
+        const SffWriteSprite& sprite = sprites[i];
+        SffSpriteNode& node = spriteNodes[i];
+        node.group = qint16(sprite.info.group);
+        node.number = qint16(sprite.info.number);
+        node.width = sprite.size.width;
+        node.height = sprite.size.height;
+        node.x = sprite.info.x;
+        node.y = sprite.info.y;
+        node.link = sprite.info.link;
+        node.palette = sprite.info.palette;
+        node.flags = sprite.info.flags;
+        const bool toTdata = sprite.info.flags & 1;
+        QByteArray& block = toTdata ? tdata : ldata;
+        QDataStream& bs = toTdata ? ts : ls;
+        node.offset = quint32(block.size());
+        node.format = 1;
+        if (sprite.info.own) {
+            QByteArray bytes;
+            const quint8 form = currentForm(sprite);
+            if (sprite.codec >= CacheFilterCount) {
+                // A format no codec reads: its bytes are kept as they came.
+                node.format = form;
+                node.depth = quint8(imageFormatToBpp(sprite.size.imageFormat()));
+                if (!storedBytes(sprite, bytes))
+                    return fail(i, "Failed to retrieve the image data from cache.");
+            } else {
+                QImage image;
+                quint8 format = chooseFormat(sprite, palettes, m_version, nullptr);
+                if (format == 4 && form != 4) {
+                    image = decoded(sprite);
+                    if (image.isNull())
+                        return fail(i, "Failed to retrieve the image data from cache.");
+                    format = chooseFormat(sprite, palettes, m_version, &image);
+                }
+                node.format = format;
+                node.depth = Sff::depthForFormat(format);
+                if (format == form) {
+                    if (!storedBytes(sprite, bytes))
+                        return fail(i, "Failed to retrieve the image data from cache.");
+                } else {
+                    if (image.isNull())
+                        image = decoded(sprite);
+                    if (image.isNull())
+                        return fail(i, "Failed to retrieve the image data from cache.");
+                    quint16 codec = CodecPng;
+                    if (format == 4) {
+                        bytes = encodeLz5(image, m_useMatches);
+                        codec = CodecLz5;
+                    } else if (format == 2) {
+                        bytes = encodeRle8(image);
+                        codec = CodecRle8;
+                    } else {
+                        bytes = encodePng(image);
+                    }
+                    if (bytes.isEmpty())
+                        return fail(i, "The image could not be encoded.");
+                    if (collectForms)
+                        m_forms.append({i, codec, bytes});
+                }
+            }
+            const quint32 bpp = quint32(imageFormatToBpp(sprite.size.imageFormat()));
+            const quint32 rawSize = quint32(sprite.size.width) * sprite.size.height * (bpp / 8);
+            node.length = quint32(bytes.size()) + 4;
+            bs << rawSize;
+            bs.writeRawData(bytes.constData(), int(bytes.size()));
+        }
+        if (!step(counter))
+            return false;
+    }
+
+    QDataStream s(out);
+    s.setByteOrder(QDataStream::LittleEndian);
+    const qint32 spriteOffset = Sff::HeaderSize + Sff::PaletteNodeSize * qint32(palettes.size());
+    const qint32 ldataOffset = spriteOffset + Sff::SpriteNodeSize * qint32(sprites.size());
+    SffHeaderV2 header;
+    header.version = qint32(m_version);
+    header.spriteOffset = spriteOffset;
+    header.spriteCount = qint32(sprites.size());
+    header.paletteOffset = Sff::HeaderSize;
+    header.paletteCount = qint32(palettes.size());
+    header.ldataOffset = ldataOffset;
+    header.ldataLength = qint32(ldata.size());
+    header.tdataOffset = ldataOffset + qint32(ldata.size());
+    header.tdataLength = qint32(tdata.size());
+    header.reserved = Sff::stamp();
+    s << header;
+    for (const SffPaletteNode& node : paletteNodes)
+        s << node;
+    for (const SffSpriteNode& node : spriteNodes)
+        s << node;
+    s.writeRawData(ldata.constData(), int(ldata.size()));
+    s.writeRawData(tdata.constData(), int(tdata.size()));
+    return s.status() == QDataStream::Ok;
+}

@@ -1,0 +1,161 @@
+// The SFF reader and writer against the engine's own archives: every sprite
+// reads as the file's records say, an unchanged save reads back the same
+// (2.x data blocks byte for byte), and each archive survives the other two
+// versions.
+#include "sfftestutil.h"
+#include "tests/support/testdata.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace sfftest;
+
+class TestSffRealFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { initCacheFilters(); }
+    void cleanupTestCase() { deleteCacheFilters(); }
+
+    void read_data();
+    void read();
+    void unchangedSave_data() { read_data(); }
+    void unchangedSave();
+    void otherVersions_data() { read_data(); }
+    void otherVersions();
+};
+
+void TestSffRealFiles::read_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<uint>("version");
+    QTest::addColumn<bool>("character");
+    QTest::newRow("kfm 2.00") << "mugen/chars/kfm/kfm.sff" << 0x02000000u << true;
+    QTest::newRow("intro 1.01") << "mugen/chars/kfm/intro.sff" << 0x01000100u << false;
+    QTest::newRow("ending 1.01") << "mugen/chars/kfm/ending.sff" << 0x01000100u << false;
+    QTest::newRow("fight 1.01") << "mugen/data/fight.sff" << 0x01000100u << false;
+    QTest::newRow("fightfx 1.01") << "mugen/data/fightfx.sff" << 0x01000100u << false;
+    QTest::newRow("stage kfm 2.00") << "mugen/stages/kfm.sff" << 0x02000000u << false;
+    QTest::newRow("stage0 2.00") << "mugen/stages/stage0.sff" << 0x02000000u << false;
+    QTest::newRow("font 2.00") << "mugen/font/f-4x6.sff" << 0x02000000u << false;
+}
+
+void TestSffRealFiles::read()
+{
+    QFETCH(QString, file);
+    QFETCH(uint, version);
+    QFETCH(bool, character);
+    const QString path = testDataPath(file);
+    if (path.isNull())
+        QSKIP("real engine file absent (set PARVANE_TESTDATA_DIR)");
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    QVERIFY(s.loadSff(path, character, false));
+    QCOMPARE(s.version(), quint32(version));
+    QCOMPARE(s.path(), path);
+    QVERIFY(!s.isModified());
+    QCOMPARE(messages.rowCount(), 0);
+
+    const QList<FileSprite> records = fileSprites(fileBytes(path));
+    QCOMPARE(s.count(), int(records.size()));
+    QVERIFY(s.count() > 0);
+    for (int i = 0; i < s.count(); ++i) {
+        const FileSprite& r = records[i];
+        const SpriteInfo info = s.info(uint(i));
+        QCOMPARE(qint16(info.group), r.group);
+        QCOMPARE(qint16(info.number), r.number);
+        QCOMPARE(info.x, r.x);
+        QCOMPARE(info.y, r.y);
+        QCOMPARE(info.own, r.own);
+        const SpriteSize size = s.size(uint(i));
+        if (r.width >= 0) {
+            QCOMPARE(int(size.width), r.width);
+            QCOMPARE(int(size.height), r.height);
+        }
+        const QImage image = s.image(uint(i));
+        QVERIFY2(!image.isNull(), qPrintable(QStringLiteral("sprite %1 decodes").arg(i)));
+        QCOMPARE(image.width(), int(size.width));
+        QCOMPARE(image.height(), int(size.height));
+        QVERIFY(image.colorCount() == 256 || image.format() != QImage::Format_Indexed8);
+        if (!info.own) {
+            // A link shows its owner's pixels.
+            QCOMPARE(shown(image, false), shown(s.image(info.link), false));
+        }
+    }
+}
+
+void TestSffRealFiles::unchangedSave()
+{
+    QFETCH(QString, file);
+    QFETCH(uint, version);
+    QFETCH(bool, character);
+    const QString path = testDataPath(file);
+    if (path.isNull())
+        QSKIP("real engine file absent (set PARVANE_TESTDATA_DIR)");
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("saved.sff"));
+    QMessages messages;
+    QSprites original(&messages, 0, false);
+    QVERIFY(original.loadSff(path, character, false));
+    QSprites s(&messages, 0, false);
+    QVERIFY(s.loadSff(path, character, false));
+    QVERIFY(s.saveSff(out, character, 0, true, false));
+    QCOMPARE(s.path(), out);
+    QVERIFY(!s.isModified());
+
+    QSprites back(&messages, 0, false);
+    QVERIFY(back.loadSff(out, character, false));
+    QCOMPARE(back.version(), quint32(version));
+    compareRecords(original, back);
+    compareRecords(original, s);
+
+    if (version != 0x01000100) {
+        const QList<FileSprite> before = fileSprites(fileBytes(path));
+        const QList<FileSprite> after = fileSprites(fileBytes(out));
+        QCOMPARE(after.size(), before.size());
+        // Sprites stored as raw pixels (format 0, the font) are written in a
+        // coded format, since no version stores raw pixels; every other data
+        // block is the file's own, byte for byte.
+        for (int i = 0; i < before.size(); ++i) {
+            if (!after[i].own || before[i].format == 0)
+                continue;
+            QVERIFY2(before[i].block == after[i].block, qPrintable(QStringLiteral("data block of sprite %1").arg(i)));
+        }
+    }
+}
+
+void TestSffRealFiles::otherVersions()
+{
+    QFETCH(QString, file);
+    QFETCH(uint, version);
+    const QString path = testDataPath(file);
+    if (path.isNull())
+        QSKIP("real engine file absent (set PARVANE_TESTDATA_DIR)");
+    QTemporaryDir dir;
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    QVERIFY(s.loadSff(path, false, false));
+    for (const quint32 other : {0x01000100u, 0x02000000u, 0x02000100u}) {
+        if (other == version)
+            continue;
+        const QString out = dir.filePath(QStringLiteral("as-%1.sff").arg(other, 0, 16));
+        // As a copy, so the archive read stays as it came for the next version.
+        QVERIFY(s.saveSff(out, false, other, true, true));
+        QCOMPARE(s.version(), quint32(version));
+        QSprites back(&messages, 0, false);
+        QVERIFY(back.loadSff(out, false, false));
+        QCOMPARE(back.version(), other);
+        compareSprites(s, back);
+
+        // And back into the file's own version.
+        const QString again = dir.filePath(QStringLiteral("again-%1.sff").arg(other, 0, 16));
+        QVERIFY(back.saveSff(again, false, version, true, false));
+        QSprites twice(&messages, 0, false);
+        QVERIFY(twice.loadSff(again, false, false));
+        compareSprites(s, twice);
+    }
+    QCOMPARE(messages.rowCount(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestSffRealFiles)
+#include "tst_sffrealfiles.moc"
