@@ -3,9 +3,12 @@
 #include "app/helpers.h"
 #include "app/interface/qaction2.h"
 #include "app/interface/qclickablelabel.h"
+#include "app/interface/qinterfacecontrolaction.h"
 #include "app/interface/qinterfaceeditor.h"
 #include "app/interface/qinterfaceextraeditor.h"
 #include "app/interface/qinterfaceworkspace.h"
+#include "app/interface/qlanguagemanager.h"
+#include "app/interface/qpresetmanager.h"
 #include "app/interface/qpanelwidget.h"
 #include "app/interface/toolbarholder.h"
 #include "app/interface/toolbarinfo.h"
@@ -16,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMetaObject>
 #include <QStackedLayout>
 #include <QStatusBar>
 #include <QToolBar>
@@ -53,6 +57,24 @@ QVariant setting(const char* key)
     QMugenModel* config = QMugenModel::instance();
     return config ? config->value(QLatin1String(key)) : QVariant();
 }
+
+// Calls a tool window's slot when the window offers it, so the controller
+// runs with any subset of the tool windows present.
+void callIfOffered(QObject* tool, const char* method)
+{
+    if (!tool)
+        return;
+    const QByteArray signature = QByteArray(method) + "()";
+    if (tool->metaObject()->indexOfMethod(signature.constData()) >= 0)
+        QMetaObject::invokeMethod(tool, method);
+}
+
+// The controller's actions that presets may place as panel controls.
+const char* const ActionControls[] = {
+    "edit_undo", "edit_redo", "edit_cut", "edit_copy", "edit_paste", "edit_find_replace",
+    "edit_find_replace_multi", "view_left_panel", "view_right_panel", "view_organizer", "view_actions",
+    "view_calculator", "view_clipboard", "view_issues",
+};
 
 // The edit wiring: the signals that reach the current main editor only.
 struct EditWire
@@ -141,6 +163,9 @@ QInterface::~QInterface()
     takeAndDeleteAll(m_editors);
     takeAndDeleteAll(m_workspaces);
 
+    while (!m_controls.isEmpty())
+        delete m_controls.take(m_controls.firstKey());
+
     qDeleteAll(m_toolbars);
     m_toolbars.clear();
 
@@ -180,8 +205,126 @@ void QInterface::createMenus()
 
 void QInterface::createControls()
 {
-    // The editor commands that exist only as panel controls, and the panel
-    // controls of the controller's own actions.
+    struct EditorCommand
+    {
+        const char* key;
+        int textId;
+        const char* slot;
+    };
+    const EditorCommand commands[] = {
+        {"editor_new", 49, SLOT(editorNew())},
+        {"editor_open", 50, SLOT(editorOpen())},
+        {"editor_save", 51, SLOT(editorSave())},
+        {"editor_saveas", 52, SLOT(editorSaveAs())},
+    };
+    for (const EditorCommand& command : commands) {
+        QAction2* action =
+            m_actions.createAction(GlobalScopes, QLatin1String(command.key), command.textId, false, this, command.slot);
+        addControl(QLatin1String(command.key), new QInterfaceControlAction(action));
+    }
+    // The menus made these actions; one the menus do not hold is not offered.
+    for (const char* key : ActionControls) {
+        if (QAction2* action = m_actions.find(QLatin1String(key)))
+            addControl(QLatin1String(key), new QInterfaceControlAction(action));
+    }
+}
+
+void QInterface::addControl(const QString& name, QInterfaceControl* control)
+{
+    QInterfaceControl*& entry = m_controls[name];
+    // Names are unique; a second registration replaces the first, which nothing can reach any more.
+    if (entry != control)
+        delete entry;
+    entry = control;
+}
+
+QWidget* QInterface::controlWidget(const QString& name, int index) const
+{
+    QInterfaceControl* control = m_controls.value(name);
+    return control ? control->widget(index) : nullptr;
+}
+
+void QInterface::applyConfig()
+{
+    // A new language retranslates everything here, before the preset places the controls.
+    if (QLanguageManager* languages = QLanguageManager::instance())
+        languages->setLanguage(setting("language").toString());
+
+    const QString colorset = setting("colorset").toString();
+    const QString stylesheet = setting("stylesheet").toString();
+    const QString iconset = setting("iconset").toString();
+    const QString preset = setting("preset").toString();
+    if (QPresetManager* presets = QPresetManager::instance())
+        presets->apply(preset, iconset, stylesheet, colorset);
+
+    m_mainToolbar->fillToolBar(m_toolbars.value(QStringLiteral("main")), false);
+    callIfOffered(m_quickFind, "updateIcons");
+
+    for (QInterfaceExtraEditor* editor : std::as_const(m_extraEditors)) {
+        if (editor)
+            editor->applyConfig();
+    }
+    for (QInterfaceEditor* editor : std::as_const(m_editors)) {
+        if (editor)
+            editor->applyConfig();
+    }
+    for (QInterfaceWorkspace* workspace : std::as_const(m_workspaces)) {
+        if (workspace)
+            workspace->applyConfig();
+    }
+    // The switch refills the editor and extra toolbars and decides the panels.
+    reselectEditor();
+}
+
+void QInterface::retranslate()
+{
+    QTranslationUnit* table = texts();
+    for (QInterfaceControl* control : std::as_const(m_controls))
+        control->retranslate(table);
+    for (QInterfaceExtraEditor* editor : std::as_const(m_extraEditors)) {
+        if (editor)
+            editor->retranslate(table);
+    }
+    for (QInterfaceEditor* editor : std::as_const(m_editors)) {
+        if (editor)
+            editor->retranslate(table);
+    }
+    for (QInterfaceWorkspace* workspace : std::as_const(m_workspaces)) {
+        if (workspace)
+            workspace->retranslate(table);
+    }
+    if (m_recentMenu)
+        table->applyToMenu(m_recentMenu, 42);
+    callIfOffered(m_history, "updateMenu");
+    m_actions.retranslate();
+    callIfOffered(m_issues, "retranslate");
+    callIfOffered(m_quickFind, "retranslate");
+    callIfOffered(m_findMulti, "retranslate");
+    callIfOffered(m_calculator, "retranslate");
+}
+
+void QInterface::editorNew()
+{
+    if (QInterfaceEditor* editor = m_editors.value(m_currentEditor))
+        editor->clear();
+}
+
+void QInterface::editorOpen()
+{
+    if (QInterfaceEditor* editor = m_editors.value(m_currentEditor))
+        editor->open();
+}
+
+void QInterface::editorSave()
+{
+    if (QInterfaceEditor* editor = m_editors.value(m_currentEditor))
+        editor->save();
+}
+
+void QInterface::editorSaveAs()
+{
+    if (QInterfaceEditor* editor = m_editors.value(m_currentEditor))
+        editor->saveAs();
 }
 
 void QInterface::createToolBars(QVBoxLayout* central)
@@ -310,6 +453,7 @@ void QInterface::init()
     }
     // Then the first, empty project tab (its binding activates the checked
     // editor), the configuration and the tool-script part of the Tools menu.
+    applyConfig();
 }
 
 QProject* QInterface::project(int tab) const

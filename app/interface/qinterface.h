@@ -18,6 +18,7 @@ class QAction;
 class QAction2;
 class QClickableLabel;
 class QDockWidget;
+class QInterfaceControl;
 class QInterfaceEditor;
 class QInterfaceExtraEditor;
 class QInterfaceWorkspace;
@@ -72,6 +73,14 @@ public:
 
     void setStatusText(int label, const QString& text);
 
+    // Panel controls by name; the controller owns them from registration on.
+    void addControl(const QString& name, QInterfaceControl* control);
+    // Widget index of the named control; null for a name never registered.
+    QWidget* controlWidget(const QString& name, int index) const;
+    const QMap<QString, QInterfaceControl*>& controls() const { return m_controls; }
+    // Gives every text of the interface the current language.
+    void retranslate();
+
     QMainWindow* mainWindow() const { return m_window; }
     QWin7Taskbar* taskbar() { return &m_taskbar; }
     QActionManager* actions() { return &m_actions; }
@@ -105,6 +114,13 @@ signals:
     void editPaste();
 
 public slots:
+    // Brings language, preset, toolbars and every component in line with the configuration.
+    void applyConfig();
+    // The current editor's file commands, offered as panel controls.
+    void editorNew();
+    void editorOpen();
+    void editorSave();
+    void editorSaveAs();
     void updateEditorName();
     void updateExtraEditorName();
     void editorSwitch(QAction* action);
@@ -124,6 +140,10 @@ protected:
     // The find tools, whose find and replace reach the current editor only.
     QObject* m_quickFind = nullptr;
     QObject* m_findMulti = nullptr;
+    // Tool windows and the history manager, retranslated with the rest.
+    QObject* m_issues = nullptr;
+    QObject* m_calculator = nullptr;
+    QObject* m_history = nullptr;
 
 private:
     void wireEditor(QInterfaceEditor* editor);
@@ -166,4 +186,5 @@ private:
     QStackedLayout* m_centralPages = nullptr;
     int m_currentWorkspace = NoWorkspace;
     QMap<int, QInterfaceWorkspace*> m_workspaces;
+    QMap<QString, QInterfaceControl*> m_controls;
 };

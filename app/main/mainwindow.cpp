@@ -2,6 +2,9 @@
 
 #include "app/interface/qiconsetmanager.h"
 #include "app/interface/qinterface.h"
+#include "app/interface/qlanguagemanager.h"
+#include "app/interface/qpresetmanager.h"
+#include "app/interface/qstylesheets.h"
 #include "app/qappfolder.h"
 #include "app/qmugenmodel.h"
 #include "app/qprompt.h"
@@ -32,7 +35,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     m_iconsets = new QIconsetManager(appFolder() + QStringLiteral("/iconsets"));
     QIconsetManager::setInstance(m_iconsets);
-    // Style sheets: QStyleSheets with appFolder() + "/styles".
+    m_styles = new QStyleSheets(appFolder() + QStringLiteral("/styles"));
+    QStyleSheets::setInstance(m_styles);
     // Colour sets: QColorsetManager with appFolder() + "/colorsets".
     textFormats = new QTextFormats;
 
@@ -41,9 +45,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     // A missing or broken file leaves the defaults.
     m_config->load(appFolder() + QStringLiteral("/config.xml"));
 
-    // Presets: QPresetManager with appFolder().
-    // Languages: QLanguageManager with qApp and appFolder() + "/languages",
-    //   its langChanged() connected to retranslate().
+    m_presets = new QPresetManager(appFolder());
+    QPresetManager::setInstance(m_presets);
+    m_languages = new QLanguageManager(appFolder() + QStringLiteral("/languages"));
+    QLanguageManager::setInstance(m_languages);
+    connect(m_languages, &QLanguageManager::langChanged, this, &MainWindow::retranslate);
     // State-controller templates: QSCtrlManager with appFolder() + "/sctrls".
     // Scripts: QScriptManager with this window and appFolder().
     // Snippets: QSnippetManager with this window and appFolder() + "/snippets".
@@ -68,13 +74,21 @@ MainWindow::~MainWindow()
     if (m_config)
         m_config->save(appFolder() + QStringLiteral("/config.xml"));
 
-    // File watcher, script host, state-controller templates, language manager
-    // and preset manager go here, in this order.
+    // File watcher, script host and state-controller templates go here, in this order.
+    QLanguageManager::setInstance(nullptr);
+    delete m_languages;
+    m_languages = nullptr;
+    QPresetManager::setInstance(nullptr);
+    delete m_presets;
+    m_presets = nullptr;
     delete m_config;
     m_config = nullptr;
     delete textFormats;
     textFormats = nullptr;
-    // Colour sets and style sheets go here, in this order.
+    // Colour sets go here.
+    QStyleSheets::setInstance(nullptr);
+    delete m_styles;
+    m_styles = nullptr;
     delete m_iconsets;
     m_iconsets = nullptr;
 
@@ -90,7 +104,9 @@ MainWindow::~MainWindow()
 void MainWindow::retranslate()
 {
     ui->retranslateUi(this);
-    // Then the controller's texts and the snippet list.
+    if (m_interface)
+        m_interface->retranslate();
+    // Then the snippet list.
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -7,7 +7,10 @@
 
 class QIconsetManager;
 class QInterface;
+class QLanguageManager;
 class QMugenModel;
+class QPresetManager;
+class QStyleSheets;
 namespace Ui {
 class MainWindow;
 }
@@ -31,6 +34,9 @@ private:
     Ui::MainWindow* ui;
     // The services this window owns, in creation order.
     QIconsetManager* m_iconsets = nullptr;
+    QStyleSheets* m_styles = nullptr;
     QMugenModel* m_config = nullptr;
+    QPresetManager* m_presets = nullptr;
+    QLanguageManager* m_languages = nullptr;
     QInterface* m_interface = nullptr;
 };

@@ -1,0 +1,3 @@
+#include "app/interface/qinterfacecontrol.h"
+
+QInterfaceControl::~QInterfaceControl() = default;
