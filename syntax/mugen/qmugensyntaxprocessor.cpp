@@ -1524,7 +1524,8 @@ void QMugenSyntaxProcessor::checkKeyRules(int previous)
         expect(K::Word, &textFormat(QTextFormats::Keyword));
     }
     expect(K::Equal, nullptr);
-    if (!known)
+    // Sections whose keys share one value rule check the value of an unknown key too.
+    if (!known && previous != Remap && previous != Defaults && previous != PaletteKeymap)
         return;
 
     const QTextCharFormat* number = &textFormat(QTextFormats::Number);

@@ -1,0 +1,454 @@
+#include "mugencheckertestutil.h"
+
+#include "tests/support/scriptedprompt.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const quint32 beta = 0;
+const quint32 v10 = 0x01000000;
+const quint32 v11 = 0x01010000;
+
+// A small vocabulary made for these tests: one entry per value form and
+// per version or deprecation case.
+const char* const fixture = R"xml(<?xml version="1.0"?>
+<syntax>
+  <state_controller name="ChangeState"><param name="value" type="exp"/><param name="ctrl" type="exp"/></state_controller>
+  <state_controller name="null"/>
+  <state_controller name="NewCtrl" minver="1.0"><param name="value" type="exp"/></state_controller>
+  <state_controller name="OldCtrl" deprecated="1.0"><param name="value" type="exp"/></state_controller>
+  <state_controller name="Types">
+    <param name="i" type="int"/><param name="i2" type="int2"/><param name="f" type="float"/>
+    <param name="f3" type="float3"/><param name="n" type="intn" max="3"/><param name="n1" type="intn"/>
+    <param name="ifo" type="intfloat3opt"/><param name="nil" type="exp3nil"/><param name="s" type="string"/>
+    <param name="se" type="strexp" reg_exp="s|f"/><param name="es" type="expstr" reg_exp="hit|miss"/>
+    <param name="v" type="value" reg_exp="p1|p2"/><param name="any"/>
+    <param name="new" type="int" minver="1.0"/><param name="old" type="int" deprecated="1.0"/>
+    <param name="var\(\d+\)" type="exp"/>
+  </state_controller>
+  <bg_controller name="normal"><param name="spriteno" type="int2"/></bg_controller>
+  <bg_control name="visible"><param name="value" type="int"/></bg_control>
+  <fnt_def name="bitmap"><param name="file"/></fnt_def>
+  <trigger name="Time"/><trigger name="Abs" type="exp"/><trigger name="IfElse" type="exp3"/>
+  <trigger name="Cond" type="exp3" minver="1.0"/><trigger name="Const720p" type="exp" minver="1.1"/>
+  <trigger name="TimeMod" type="opint2" deprecated="1.0"/>
+  <trigger name="StateType" type="valueeq" reg_exp="s|c|a|l"/>
+  <trigger name="HitDefAttr" type="valueeq" reg_exp="[sca]+(,(na|sa))*"/>
+  <trigger name="Vel" type="value" reg_exp="x|y"/><trigger name="Command" type="opStr"/>
+  <trigger name="AnimElem" type="op2int2"/><trigger name="NumHelper" type="expopt"/>
+  <trigger name="Const" type="const"/>
+  <consts name="Const"><const name="data.life"/></consts>
+  <data name="life" type="int"/>
+</syntax>
+)xml";
+
+QStringList marksOf(QMugenSyntaxProperties* properties, const QString& text, quint32 version, bool checkErrors = true)
+{
+    QStringList result;
+    for (const CheckedMark& mark : checkText(properties, text, version, checkErrors))
+        result.append(describe(mark));
+    return result;
+}
+
+} // namespace
+
+class TestMugenChecker : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void marks_data();
+    void marks();
+    void blockStates_data();
+    void blockStates();
+    void foldLevels_data();
+    void foldLevels();
+    void errorCheckingOff();
+    void deepNestingMarkedOnce_data();
+    void deepNestingMarkedOnce();
+    void longLineKeepsPositions();
+    void tokens_data();
+    void tokens();
+    void parentheses();
+
+private:
+    QTemporaryDir m_dir;
+    QMugenSyntaxProperties m_properties;
+};
+
+void TestMugenChecker::initTestCase()
+{
+    QFile file(m_dir.filePath(QStringLiteral("syntax_mugen.xml")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(fixture);
+    file.close();
+    QVERIFY(m_properties.load(file.fileName()));
+}
+
+void TestMugenChecker::marks_data()
+{
+    QTest::addColumn<quint32>("version");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString state = QStringLiteral("[State 0, 1]\ntype = ChangeState\n");
+    const QString types = QStringLiteral("[State 0, 1]\ntype = Types\n");
+
+    // Headers
+    QTest::newRow("clean statedef") << v11 << "[Statedef 200]\n[Statedef -1]\n[Statedef 200, x]" << QStringList();
+    QTest::newRow("wrong statedef") << v11 << "[Statedef 200 x]" << QStringList{"0:14-16 E Wrong StateDef"};
+    QTest::newRow("statedef without number") << v11 << "[Statedef]" << QStringList{"0:9-10 E Invalid block"};
+    QTest::newRow("unknown header") << v11 << "[Foo]" << QStringList{"0:4-5 E Invalid block"};
+    QTest::newRow("state without bracket")
+        << v11 << "[State 200, 1" << QStringList{"0:0-0 E Wrong State", "0:13-13 E Invalid block"};
+    QTest::newRow("scene with three words") << v11 << "[Scene 1 2 3]" << QStringList{"0:11-13 E Invalid block", "0:12-13 E Syntax error - code ends before line"};
+    QTest::newRow("surplus after header") << v11 << "[Data] x" << QStringList{"0:7-9 E Syntax error - code ends before line"};
+    QTest::newRow("comment after header") << v11 << "[Data] ;note" << QStringList();
+
+    // "type" lines and versions
+    QTest::newRow("controller at 1.1") << v11 << "[State 0, 1]\ntype = NewCtrl" << QStringList();
+    QTest::newRow("controller at 1.0") << v10 << "[State 0, 1]\ntype = NewCtrl" << QStringList();
+    QTest::newRow("controller at beta")
+        << beta << "[State 0, 1]\ntype = NewCtrl"
+        << QStringList{"1:7-15 E Controller invalid for the M.U.G.E.N. version of the current project",
+                       "1:7-15 E Syntax error - code ends before line"};
+    QTest::newRow("deprecated controller")
+        << v11 << "[State 0, 1]\ntype = OldCtrl" << QStringList{"1:7-15 W State controller deprecated in the M.U.G.E.N 1.0"};
+    QTest::newRow("unknown controller")
+        << v11 << "[State 0, 1]\ntype = Foo"
+        << QStringList{"1:7-11 E Unknown 'State' type", "1:7-11 E Syntax error - code ends before line"};
+    QTest::newRow("second type line")
+        << v11 << state + "type = Null"
+        << QStringList{"2:7-12 E Unknown 'State' type", "2:7-12 E Syntax error - code ends before line"};
+    QTest::newRow("unknown bg type")
+        << v11 << "[BG 1]\ntype = foo"
+        << QStringList{"1:7-11 E Unknown 'BG' type", "1:7-11 E Syntax error - code ends before line"};
+    QTest::newRow("unknown bgctrl type")
+        << v11 << "[BGCtrl 1]\ntype = foo"
+        << QStringList{"1:7-11 E Unknown 'BG Ctrl' type", "1:7-11 E Syntax error - code ends before line"};
+    QTest::newRow("unknown def type")
+        << v11 << "[Def]\ntype = foo"
+        << QStringList{"1:7-11 E Unknown 'Def' type", "1:7-11 E Syntax error - code ends before line"};
+    QTest::newRow("type line before any header")
+        << v11 << "type = ChangeState"
+        << QStringList{"0:7-19 E Unknown 'State' type", "0:7-19 E Syntax error - code ends before line"};
+
+    // Triggers
+    QTest::newRow("clean triggers")
+        << v11
+        << state
+               + "trigger1 = Time > 5 && !(abs(-2) = [1, 5)) || vel x = 1\n"
+                 "trigger2 = StateType = S && HitDefAttr = SC, NA && Command = \"x\" && AnimElem = 2, >= 1\n"
+                 "trigger3 = const(data.life) + NumHelper + NumHelper(5) + root, time + enemy(1), time\n"
+                 "triggerall = --5 + ifelse(1, 2, 3)"
+        << QStringList();
+    QTest::newRow("unknown trigger")
+        << v11 << state + "trigger1 = foo = 1"
+        << QStringList{"2:11-15 E Unknown trigger 'foo'", "2:11-19 E Syntax error - code ends before line"};
+    // The name is not consumed, but "+" continues the sum after it.
+    QTest::newRow("plus is no sign")
+        << v11 << state + "trigger1 = +1" << QStringList{"2:11-13 E Unknown trigger '+'"};
+    QTest::newRow("redirection without expression")
+        << v11 << state + "trigger1 = root," << QStringList{"2:16-16 E Unknown trigger ''"};
+    QTest::newRow("trigger at 1.1") << v11 << state + "trigger1 = Const720p(5)" << QStringList();
+    QTest::newRow("trigger at 1.0")
+        << v10 << state + "trigger1 = Const720p(5) && cond(1, 2, 3)"
+        << QStringList{"2:11-21 E Trigger invalid for the M.U.G.E.N. version of the current project"};
+    QTest::newRow("trigger at beta")
+        << beta << state + "trigger1 = cond(1, 2, 3)"
+        << QStringList{"2:11-16 E Trigger invalid for the M.U.G.E.N. version of the current project"};
+    QTest::newRow("deprecated trigger")
+        << v11 << state + "trigger1 = TimeMod = 4, 1" << QStringList{"2:11-19 W Trigger deprecated in the M.U.G.E.N 1.0"};
+    QTest::newRow("exp without parenthesis")
+        << v11 << state + "trigger1 = abs 1" << QStringList{"2:15-17 E Unexpected token '1'", "2:16-16 E Unknown trigger ''", "2:16-16 E Unexpected token ''"};
+    QTest::newRow("unknown value word")
+        << v11 << state + "trigger1 = StateType = X" << QStringList{"2:23-25 E Unknown value"};
+    QTest::newRow("value is no word")
+        << v11 << state + "trigger1 = vel 1"
+        << QStringList{"2:15-17 E Unknown value", "2:15-17 E Syntax error - code ends before line"};
+    QTest::newRow("unknown value list spans every word")
+        << v11 << state + "trigger1 = HitDefAttr = SC, XA, NA" << QStringList{"2:24-35 E Unknown value"};
+    QTest::newRow("unknown constant")
+        << v11 << state + "trigger1 = const(data.foo)" << QStringList{"2:17-25 E Unknown constant 'data.foo'"};
+    QTest::newRow("colon without equals")
+        << v11 << state + "trigger1 = time := 1 && time : 2" << QStringList{"2:31-33 E Unexpected token '2'", "2:32-32 E Unknown trigger ''"};
+    QTest::newRow("range bound with logical operator")
+        << v11 << state + "trigger1 = time = [1 || 2, 3]"
+        << QStringList{"2:21-24 E Unexpected token '||'", "2:25-26 E Unexpected token ','",
+                       "2:27-30 E Syntax error - code ends before line"};
+    QTest::newRow("bracket after greater")
+        << v11 << state + "trigger1 = time > [1, 2]"
+        << QStringList{"2:18-20 E Unknown trigger '['", "2:18-25 E Syntax error - code ends before line"};
+
+    // Parameters
+    QTest::newRow("clean parameters")
+        << v11
+        << types
+               + "i = -3\ni2 = 1, 2\nf = 1.5\nf3 = 1, 2.5, -3\nn = 1, 2, 3\nifo = 1, 2\nnil = -1\nnil = 1, 2, 3\n"
+                 "s = \"x\"\nse = S10\nse = Const720p(2)\nes = 1, hit\nv = P1\nany = whatever, 1 ,,\nold = 1\n"
+                 "var(3) = 1\nI2 = 1, 2\nignorehitpause = 1\npersistent = 0"
+        << QStringList{"16:0-3 W Parameter deprecated in the M.U.G.E.N 1.0"};
+    QTest::newRow("unknown parameter")
+        << v11 << types + "  foo bar = 1, 2" << QStringList{"2:2-9 E Unknown parameter 'foobar' for the 'Types' controller"};
+    QTest::newRow("parameter at beta")
+        << beta << types + "new = 1"
+        << QStringList{"2:0-3 E Parameter invalid for the M.U.G.E.N. version of the current project",
+                       "2:4-8 E Syntax error - code ends before line"};
+    QTest::newRow("parameter at 1.0") << v10 << types + "new = 1" << QStringList();
+    QTest::newRow("int2 with one value")
+        << v11 << types + "i2 = 1" << QStringList{"2:5-6 E This parameter requires 2 values(s)"};
+    QTest::newRow("int2 with trailing comma")
+        << v11 << types + "i2 = 1," << QStringList{"2:5-7 E This parameter requires 2 values(s)"};
+    QTest::newRow("float3 drops inner marks")
+        << v11 << types + "f3 = x, 2" << QStringList{"2:5-9 E This parameter requires 3 values(s)"};
+    QTest::newRow("missing equals keeps its mark")
+        << v11 << types + "f3" << QStringList{"2:2-2 E Unexpected token ''", "2:2-2 E This parameter requires 3 values(s)"};
+    QTest::newRow("int refuses a float")
+        << v11 << types + "i = 1.5" << QStringList{"2:4-8 E Unexpected token '1.5'"};
+    QTest::newRow("float refuses a word")
+        << v11 << types + "f = x" << QStringList{"2:4-6 E Unexpected token 'x'"};
+    QTest::newRow("intfloat3opt with trailing comma")
+        << v11 << types + "ifo = 1, 2," << QStringList{"2:11-11 E Unexpected token ''"};
+    QTest::newRow("exp3nil with one other value")
+        << v11 << types + "nil = 5" << QStringList{"2:6-7 E This parameter requires 3 values(s)"};
+    QTest::newRow("exp3nil -1 with more values")
+        << v11 << types + "nil = -1, 2" << QStringList{"2:8-11 E Syntax error - code ends before line"};
+    QTest::newRow("intn reads up to its max")
+        << v11 << types + "n = 1, 2, 3, 4" << QStringList{"2:11-14 E Syntax error - code ends before line"};
+    QTest::newRow("intn with max 1")
+        << v11 << types + "n1 = 1, 2" << QStringList{"2:6-9 E Syntax error - code ends before line"};
+    QTest::newRow("unknown enumerated word")
+        << v11 << types + "es = 1, foo" << QStringList{"2:8-12 E Unknown parameter value 'foo'"};
+    QTest::newRow("unknown enumerated text")
+        << v11 << types + "v = P3, x" << QStringList{"2:4-10 E Unknown parameter value 'p3,x'"};
+    QTest::newRow("empty enumerated text")
+        << v11 << types + "v =" << QStringList{"2:3-3 E Unknown parameter value ''"};
+    QTest::newRow("null accepts anything")
+        << v11 << "[State 0, 1]\ntype = null\nfoo = bar baz\ntrigger1 = foo"
+        << QStringList{"3:11-15 E Unknown trigger 'foo'", "3:11-15 E Syntax error - code ends before line"};
+    QTest::newRow("three-digit trigger goes to the controller")
+        << v11 << state + "trigger100 = 1"
+        << QStringList{"2:0-10 E Unknown parameter 'trigger100' for the 'ChangeState' controller"};
+    QTest::newRow("section table")
+        << v11 << "[Data]\nlife = 1000\nfoo = 1"
+        << QStringList{"2:0-3 E Unknown parameter 'foo' for the 'Data' controller"};
+    QTest::newRow("bg controller time and ctrlid")
+        << v11 << "[BGCtrl 1]\ntype = visible\ntime = 10\ntime = 0, 20, 5\nctrlid = 1, 2\ntime = 1, 2, 3, 4\nvalue = 1"
+        << QStringList{"5:14-17 E Syntax error - code ends before line"};
+    QTest::newRow("bg type and font type")
+        << v11 << "[BG 1]\ntype = normal\nspriteno = 1, 2\n[Def]\ntype = bitmap\nfile = a.fnt" << QStringList();
+
+    // Section line rules
+    QTest::newRow("remap")
+        << v11 << "[Remap]\nx = y\nq = x\nx = q"
+        << QStringList{"2:0-1 E Unknown 'Remap' parameter", "2:0-1 E Unexpected token 'q'",
+                       "2:2-4 E Unexpected token '='", "2:4-6 E Syntax error - code ends before line",
+                       "3:4-6 E Unknown 'Remap' value", "3:4-6 E Syntax error - code ends before line"};
+    QTest::newRow("defaults")
+        << v11 << "[Defaults]\ncommand.time = 15\nfoo = 1"
+        << QStringList{"2:0-3 E Unknown 'Defaults' parameter", "2:0-3 E Unexpected token 'foo'",
+                       "2:4-6 E Unexpected token '='", "2:6-8 E Syntax error - code ends before line"};
+    QTest::newRow("command")
+        << v11 << "[Command]\nname = \"a\"\ncommand = ~D, DF, F, x\ntime = 15\nname = a\nfoo = 1"
+        << QStringList{"4:7-9 E Unexpected token 'a'", "5:0-3 E Unknown 'Command' parameter",
+                       "5:0-3 E Unexpected token 'foo'", "5:4-8 E Syntax error - code ends before line"};
+    QTest::newRow("statedef")
+        << v11 << "[Statedef 0]\ntype = S\nphysics = N\nvelset = 0, 0\nanim = 200\ntype = X\nmovetype = Q\nphysics = Z\ntype = 1\nfoo = 1"
+        << QStringList{"5:7-9 E Unknown 'StateDef type' value", "5:7-9 E Syntax error - code ends before line",
+                       "6:11-13 E Unknown 'StateDef movetype' value", "6:11-13 E Syntax error - code ends before line",
+                       "7:10-12 E Unknown 'StateDef physics' value", "7:10-12 E Syntax error - code ends before line",
+                       "8:7-9 E Unexpected token '1'", "9:0-3 E Unknown 'StateDef' parameter",
+                       "9:0-3 E Unexpected token 'foo'", "9:4-8 E Syntax error - code ends before line"};
+    QTest::newRow("info")
+        << v11
+        << "[Info]\nversiondate = 04,14,2002\nversiondate = 04/14/2002\nmugenversion = 1.0\nmugenversion = 04,14,2002\n"
+           "localcoord = 320,240\npal.defaults = 1,2,3,4\nname = \"x\"\nfoo = 1"
+        << QStringList{"8:0-3 E Unknown 'Info'' parameter", "8:0-3 E Unexpected token 'foo'",
+                       "8:4-8 E Syntax error - code ends before line"};
+    QTest::newRow("palette keymap")
+        << v11 << "[Palette Keymap]\nx2 = 7\nq = 1"
+        << QStringList{"2:0-1 E Unknown 'Palette Keymap' parameter", "2:0-1 E Unexpected token 'q'",
+                       "2:2-4 E Unexpected token '='", "2:4-6 E Syntax error - code ends before line"};
+    QTest::newRow("quotes")
+        << v11 << "[en.Quotes]\nvictory1 = \"x\"\nvictory100 = \"y\""
+        << QStringList{"2:0-10 E Unknown 'Quotes' parameter"};
+    QTest::newRow("animation clean")
+        << v11
+        << "[Begin Action 0]\nClsn2Default: 1\nClsn2[0] = -10, 0, 10, -80\n0,0, 0,0, 5\n0,0, 0,0, 5, H\n"
+           "0,0, 0,0, 5, , A\n0,0, 0,0, 5, , AS128D128, 1.5, 1.5, 90\nLoopStart\nInterpolate Offset"
+        << QStringList();
+    QTest::newRow("animation faults")
+        << v11 << "[Begin Action 0]\n0,0, 0,0, 5, X\n0,0, 0,0, 5, , Q\nInterpolate Foo\nFoo = 1"
+        << QStringList{"1:13-15 E Unknown flip type", "2:15-17 E Unknown transparency", "3:12-16 E Unknown interpolation",
+                       "4:0-7 E Syntax error - code ends before line"};
+}
+
+void TestMugenChecker::marks()
+{
+    QFETCH(quint32, version);
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    QCOMPARE(marksOf(&m_properties, text, version), expected);
+}
+
+void TestMugenChecker::blockStates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("states");
+    QTest::newRow("headers") << "[Statedef 200]\n[Data\n[Quotes]\n[FNT v2]\n[FNT]\n[Scene 1 2]\n[Palette Keymap]"
+                             << QList<int>{4, 5, 9, 28, 28, 31, 13};
+    QTest::newRow("unknown header keeps the previous state") << "x\n[Data]\n[Foo]\n" << QList<int>{-1, 5, 5, 5};
+    QTest::newRow("type lines") << "[State 0, 1]\ntype = ChangeState\n\n[State 0, 2]\ntype = null\ntype = null"
+                                << QList<int>{15, 33, 33, 15, 34, 32};
+    QTest::newRow("bg, bgctrl and def") << "[BG 1]\ntype = normal\n[BGCtrl a]\ntype = visible\n[Def]\ntype = bitmap"
+                                        << QList<int>{25, 200, 27, 210, 29, 250};
+    QTest::newRow("controller at beta is no selection") << "[State 0, 1]\ntype = NewCtrl" << QList<int>{15, 32};
+}
+
+void TestMugenChecker::blockStates()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, states);
+    QList<int> seen;
+    checkText(&m_properties, text, text.contains(QLatin1String("NewCtrl")) ? beta : v11, true, &seen);
+    QCOMPARE(seen, states);
+}
+
+void TestMugenChecker::foldLevels_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("levels");
+    QTest::newRow("separated sections") << "[Statedef 200]\ntype = S\n\n[State 200, 0]\ntype = Null\n\n[Statedef 201]"
+                                        << QList<int>{0, 1, 1, 1, 2, 0, 0};
+    QTest::newRow("no blank lines") << "[Statedef 200]\ntype = S\n[State 200, 0]\ntype = Null\n[Statedef 201]"
+                                    << QList<int>{0, 1, 0, 1, 0};
+    QTest::newRow("header after header") << "[Data]\n[Size]" << QList<int>{0, 1};
+    QTest::newRow("content then header") << "x\n[Data]" << QList<int>{0, -1};
+    QTest::newRow("other sections") << "[Data]\nlife = 1\n\n[Size]\nxscale = 1" << QList<int>{0, 1, 0, 0, 1};
+}
+
+void TestMugenChecker::foldLevels()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, levels);
+    QList<int> seen;
+    checkText(&m_properties, text, v11, true, nullptr, &seen);
+    QCOMPARE(seen, levels);
+}
+
+void TestMugenChecker::errorCheckingOff()
+{
+    const QString text = QStringLiteral("[State 0, 1]\ntype = OldCtrl\ntrigger1 = foo\ntrigger2 = TimeMod = 4, 1\n[Foo]");
+    QCOMPARE(marksOf(&m_properties, text, v11, false),
+             (QStringList{"1:7-15 W State controller deprecated in the M.U.G.E.N 1.0",
+                          "3:11-19 W Trigger deprecated in the M.U.G.E.N 1.0"}));
+
+    // Error checking is on by default in the documents that edit files;
+    // with it off nothing is underlined red.
+    QTextDocument document;
+    QMugenSyntaxProcessor processor(&document, &m_properties, false);
+    document.setPlainText(QStringLiteral("[State 0, 1]\ntype = ChangeState\ntrigger1 = foo"));
+    processor.rehighlight();
+    const QTextBlock block = document.findBlockByNumber(2);
+    for (const QTextLayout::FormatRange& range : block.layout()->formats())
+        QVERIFY(range.format.underlineColor() != QColor(Qt::red));
+}
+
+void TestMugenChecker::deepNestingMarkedOnce_data()
+{
+    QTest::addColumn<QChar>("opener");
+    QTest::newRow("parentheses") << QChar('(');
+    QTest::newRow("not") << QChar('!');
+}
+
+void TestMugenChecker::deepNestingMarkedOnce()
+{
+    QFETCH(QChar, opener);
+    const QString line = QStringLiteral("trigger1 = ") + QString(100000, opener) + QStringLiteral("1");
+    const QList<CheckedMark> marks = checkText(&m_properties, QStringLiteral("[State 0, 1]\n") + line, v11);
+    QCOMPARE(marks.size(), 1);
+    QCOMPARE(marks.first().message.text, QStringLiteral("Expression nested too deeply"));
+    QCOMPARE(marks.first().message.start, 11 + QMugenSyntaxProcessor::maxExpressionDepth);
+}
+
+void TestMugenChecker::longLineKeepsPositions()
+{
+    // Positions past 65,535 and a token read over more than 1,023 characters.
+    const QString line = QStringLiteral("trigger1 =") + QString(70000, QLatin1Char(' ')) + QStringLiteral("foo");
+    const QList<CheckedMark> marks = checkText(&m_properties, QStringLiteral("[State 0, 1]\n") + line, v11);
+    QCOMPARE(marks.size(), 2);
+    QCOMPARE(marks.at(0).message.text, QStringLiteral("Unknown trigger 'foo'"));
+    QCOMPARE(marks.at(0).message.start, 70010);
+    QCOMPARE(marks.at(0).message.end, 70010 + 70003);
+}
+
+void TestMugenChecker::tokens_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("expressionMode");
+    QTest::addColumn<bool>("digitsInWords");
+    QTest::addColumn<QStringList>("tokens");  // kind:start:length:text
+    QTest::newRow("blanks count into the length") << "abc  d" << false << true << QStringList{"2:0:3:abc", "2:5:3:d", "0:6:0:"};
+    QTest::newRow("comment") << "  ; note" << false << true << QStringList{"0:2:8:"};
+    QTest::newRow("operators") << "a<=b=<c**2" << false << true
+                               << QStringList{"2:0:1:a", "20:1:2:<=", "2:3:1:b", "18:4:1:=", "19:5:1:<", "2:6:1:c",
+                                              "11:7:2:**", "3:9:1:2", "0:10:0:"};
+    QTest::newRow("signed number in value mode") << "-5 -.5" << false << true << QStringList{"3:0:2:-5", "4:3:4:-0.5", "0:6:0:"};
+    QTest::newRow("minus in expression mode") << "-5" << true << true << QStringList{"7:0:1:-", "3:1:1:5", "0:2:0:"};
+    QTest::newRow("numbers") << ".5 1. 1.2.3 12abc" << false << true
+                             << QStringList{"4:0:2:0.5", "4:3:3:1.", "4:6:4:1.2", "4:9:2:0.3", "3:12:3:12", "2:14:3:abc", "0:17:0:"};
+    QTest::newRow("open string") << "\"abc" << false << true << QStringList{"0:0:4:abc"};
+    QTest::newRow("string") << " \"a b\"," << false << true << QStringList{"5:1:6:a b", "25:6:1:,", "0:7:0:"};
+    QTest::newRow("digits apart from words") << "abc1 ab1c S12," << false << false
+                                             << QStringList{"2:0:3:abc", "3:3:1:1", "2:5:5:ab1c", "2:10:2:S", "3:11:2:12", "25:13:1:,", "0:14:0:"};
+    QTest::newRow("digits at the end") << "abc1" << false << false << QStringList{"2:0:3:abc", "3:3:1:1", "0:4:0:"};
+    QTest::newRow("unknown character") << "#" << false << true << QStringList{"1:0:1:#", "0:1:0:"};
+}
+
+void TestMugenChecker::tokens()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, expressionMode);
+    QFETCH(bool, digitsInWords);
+    QFETCH(QStringList, tokens);
+    QTextDocument document;
+    QMugenSyntaxProcessor processor(&document, &m_properties, true);
+    processor.expressionMode = expressionMode;
+    processor.digitsInWords = digitsInWords;
+    processor.beginText(text);
+    QStringList seen;
+    for (int i = 0; i < 20; ++i) {
+        const MugenToken token = processor.nextToken();
+        seen.append(QStringLiteral("%1:%2:%3:%4").arg(token.kind).arg(token.start).arg(token.length).arg(processor.tokenString()));
+        if (token.kind == MugenTokenKind::End)
+            break;
+    }
+    QCOMPARE(seen, tokens);
+}
+
+void TestMugenChecker::parentheses()
+{
+    QTextDocument document;
+    QMugenSyntaxProcessor processor(&document, &m_properties, true);
+    const QString text = QStringLiteral("(a[1])");
+    processor.beginText(text);
+    while (processor.nextToken().kind != MugenTokenKind::End) {
+    }
+    QStringList seen;
+    for (const TextBlockParenthesis& p : processor.blockParentheses)
+        seen.append(QStringLiteral("%1%2%3").arg(p.type).arg(p.character).arg(p.position));
+    QCOMPARE(seen, (QStringList{"0(0", "0[2", "1]4", "1)5"}));
+
+    // A word of 600 letters keeps its first 512 and its whole length.
+    const QString word(600, QLatin1Char('a'));
+    processor.beginText(word);
+    const MugenToken token = processor.nextToken();
+    QCOMPARE(token.length, 600);
+    QCOMPARE(processor.tokenString(), QString(512, QLatin1Char('a')));
+}
+
+QTEST_MAIN(TestMugenChecker)
+#include "tst_mugenchecker.moc"
