@@ -154,7 +154,7 @@ QImage QSprites::image(uint i, int palette) const
     if (holder->codec != CodecNone && !filter)
         return QImage(); // a codec this build does not know
     QByteArray rows;
-    if (!const_cast<QDataCache&>(m_cache).get(holder->cacheId, rows, filter, &holder->size))
+    if (!m_cache.get(holder->cacheId, rows, filter, &holder->size))
         return QImage();
     if (!decodableSize(holder->size.width, holder->size.height))
         return QImage();

@@ -106,8 +106,12 @@ inline QVector<QRgb> tableOf(const QSprites& s, uint paletteIndex)
 
 struct Archive
 {
+    explicit Archive(quint32 cacheType = QDataCache::Memory, bool compress = true)
+        : sprites(&messages, cacheType, compress, -1)
+    {
+    }
     QMessages messages;
-    QSprites sprites{&messages, 0, true, -1};
+    QSprites sprites;
 };
 
 }

@@ -95,7 +95,7 @@ QRect content(const QImage& img)
 class Run
 {
 public:
-    Run(quint32 seed) : m_rng(seed), m_seed(seed) {}
+    Run(quint32 seed, quint32 cacheType, bool compress) : m_rng(seed), m_seed(seed), a(cacheType, compress) {}
 
     QRandomGenerator m_rng;
     quint32 m_seed;
@@ -426,9 +426,18 @@ void TestSpriteLinksRandom::sprites_data()
 {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<bool>("roundTrips");
+    QTest::addColumn<quint32>("cacheType");
+    QTest::addColumn<bool>("compress");
     for (quint32 seed = 1; seed <= 40; ++seed) {
-        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << false;
-        QTest::newRow(qPrintable(QStringLiteral("seed %1, each step undone and redone").arg(seed))) << seed << true;
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << false << quint32(QDataCache::Memory)
+                                                                       << true;
+        QTest::newRow(qPrintable(QStringLiteral("seed %1, each step undone and redone").arg(seed)))
+            << seed << true << quint32(QDataCache::Memory) << true;
+    }
+    // The same edits over a file-backed cache, compressed or not.
+    for (quint32 seed = 41; seed <= 50; ++seed) {
+        QTest::newRow(qPrintable(QStringLiteral("seed %1, file cache").arg(seed)))
+            << seed << (seed % 2 == 0) << quint32(QDataCache::TemporaryFile) << (seed % 4 < 2);
     }
 }
 
@@ -436,7 +445,9 @@ void TestSpriteLinksRandom::sprites()
 {
     QFETCH(quint32, seed);
     QFETCH(bool, roundTrips);
-    Run run(seed);
+    QFETCH(quint32, cacheType);
+    QFETCH(bool, compress);
+    Run run(seed, cacheType, compress);
     run.setUp();
     QVERIFY(run.check());
     const QList<Shown> initial = shown(run.a.sprites);
