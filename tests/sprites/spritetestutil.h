@@ -84,6 +84,15 @@ inline uint addLinked(QSprites& s, uint owner, quint16 group, quint16 number, qu
     return uint(s.count() - 1);
 }
 
+// Makes palette i use the colours of palette `to`, as files link them.
+inline void linkPalette(QSprites& s, uint i, uint to)
+{
+    PaletteInfo info = s.paletteInfo(i);
+    info.own = 0;
+    info.link = quint16(to);
+    s.setPaletteInfo(i, info);
+}
+
 inline void addPalettes(QSprites& s, int n)
 {
     for (int k = 0; k < n; ++k) {

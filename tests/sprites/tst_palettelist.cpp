@@ -8,18 +8,6 @@
 
 using namespace spritetest;
 
-namespace {
-
-void link(QSprites& s, uint i, uint to)
-{
-    PaletteInfo info = s.paletteInfo(i);
-    info.own = 0;
-    info.link = quint16(to);
-    s.setPaletteInfo(i, info);
-}
-
-}
-
 class TestPaletteList : public QObject
 {
     Q_OBJECT
@@ -46,7 +34,7 @@ void TestPaletteList::moveDownPastLinked()
 {
     Archive a;
     addPalettes(a.sprites, 3);
-    link(a.sprites, 1, 0);
+    linkPalette(a.sprites, 1, 0);
     addSprite(a.sprites, 0, 0, patternImage(2, 2, 1), 0);
     addSprite(a.sprites, 0, 1, patternImage(2, 2, 1), 1);
     const QVector<QRgb> colours = tableOf(a.sprites, 0);
@@ -65,8 +53,8 @@ void TestPaletteList::moveUpBeforeOwner()
 {
     Archive a;
     addPalettes(a.sprites, 4);
-    link(a.sprites, 2, 1);
-    link(a.sprites, 3, 1);
+    linkPalette(a.sprites, 2, 1);
+    linkPalette(a.sprites, 3, 1);
     a.sprites.paletteModel()->move(3, 0);
     // identities by position: 3 0 1 2
     QCOMPARE(a.sprites.paletteInfo(0).number, qint16(3));
@@ -186,8 +174,8 @@ void TestPaletteList::removeWithLinkedHeir()
 {
     Archive a;
     addPalettes(a.sprites, 5);
-    link(a.sprites, 3, 2);
-    link(a.sprites, 4, 2);
+    linkPalette(a.sprites, 3, 2);
+    linkPalette(a.sprites, 4, 2);
     for (int k = 0; k < 8; ++k)
         addSprite(a.sprites, 0, quint16(k), patternImage(1, 1, 1), quint16(k == 7 ? 4 : 0));
     a.sprites.removePalette(2);
@@ -219,8 +207,8 @@ void TestPaletteList::removeLinkedChainKeepsColours()
     // not the unused bytes of its record.
     Archive a;
     addPalettes(a.sprites, 3);
-    link(a.sprites, 1, 0);
-    link(a.sprites, 2, 1);
+    linkPalette(a.sprites, 1, 0);
+    linkPalette(a.sprites, 2, 1);
     addSprite(a.sprites, 0, 0, patternImage(1, 1, 1), 2);
     const QVector<QRgb> before = a.sprites.image(0).colorTable();
     a.sprites.removePalette(1);
@@ -236,7 +224,7 @@ void TestPaletteList::merge()
     a.sprites.addPalette(B.bytes(), false, 0, 1);
     a.sprites.addPalette(A.bytes(), false, 0, 2); // copy of A
     a.sprites.addPalette(C.bytes(), false, 0, 3);
-    link(a.sprites, 3, 1);                      // C linked to B
+    linkPalette(a.sprites, 3, 1);                      // C linked to B
     addSprite(a.sprites, 0, 0, patternImage(1, 1, 1), 2);
     addSprite(a.sprites, 0, 1, patternImage(1, 1, 1), 3);
     addSprite(a.sprites, 0, 2, patternImage(1, 1, 1), 1);
@@ -268,7 +256,7 @@ void TestPaletteList::removeUnused()
         const QRGBPal p = palette(k);
         a.sprites.addPalette(p.bytes(), false, groups[k], qint16(k));
     }
-    link(a.sprites, 4, 2); // only reached through palette 4
+    linkPalette(a.sprites, 4, 2); // only reached through palette 4
     addSprite(a.sprites, 0, 0, patternImage(1, 1, 1), 4);
     addSprite(a.sprites, 0, 1, patternImage(1, 1, 1), 30); // names no palette
     const QVector<QRgb> shown = a.sprites.image(0).colorTable();

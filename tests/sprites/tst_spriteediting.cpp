@@ -509,10 +509,7 @@ void TestSpriteEditing::insertPaletteRenumbers()
 {
     Archive a;
     addPalettes(a.sprites, 3);
-    PaletteInfo linked = a.sprites.paletteInfo(2);
-    linked.own = 0;
-    linked.link = 1;
-    a.sprites.setPaletteInfo(2, linked);
+    linkPalette(a.sprites, 2, 1);
     addSprite(a.sprites, 0, 0, patternImage(2, 2, 1), 0);
     addSprite(a.sprites, 0, 1, patternImage(2, 2, 1), 2);
     const QVector<QRgb> shown = a.sprites.image(1).colorTable();
@@ -534,10 +531,7 @@ void TestSpriteEditing::paletteFiles()
 {
     Archive a;
     addPalettes(a.sprites, 2);
-    PaletteInfo linked = a.sprites.paletteInfo(1);
-    linked.own = 0;
-    linked.link = 0;
-    a.sprites.setPaletteInfo(1, linked);
+    linkPalette(a.sprites, 1, 0);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("p.act"));
     QVERIFY(a.sprites.savePalette(1, path)); // the owner's colours

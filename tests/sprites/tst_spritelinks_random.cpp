@@ -92,18 +92,34 @@ QRect content(const QImage& img)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-class Run
+// A run of random edits from one seed, which every message names.
+class Seeded
 {
 public:
-    Run(quint32 seed, quint32 cacheType, bool compress) : m_rng(seed), m_seed(seed), a(cacheType, compress) {}
+    explicit Seeded(quint32 seed) : m_rng(seed), m_seed(seed) {}
 
-    QRandomGenerator m_rng;
-    quint32 m_seed;
-    Archive a;
-    QList<Ref> ref;
     QString lastOp;
 
     int rnd(int n) { return n <= 0 ? 0 : int(m_rng.bounded(quint32(n))); }
+
+    bool fail(const QString& why)
+    {
+        qWarning("seed %u, after %s: %s", m_seed, qPrintable(lastOp), qPrintable(why));
+        return false;
+    }
+
+private:
+    QRandomGenerator m_rng;
+    quint32 m_seed;
+};
+
+class Run : public Seeded
+{
+public:
+    Run(quint32 seed, quint32 cacheType, bool compress) : Seeded(seed), a(cacheType, compress) {}
+
+    Archive a;
+    QList<Ref> ref;
 
     QImage randomImage()
     {
@@ -207,12 +223,6 @@ public:
                 return fail(QStringLiteral("sprite %1: links to %2").arg(i).arg(in.link));
         }
         return true;
-    }
-
-    bool fail(const QString& why)
-    {
-        qWarning("seed %u, after %s: %s", m_seed, qPrintable(lastOp), qPrintable(why));
-        return false;
     }
 
     void step()
@@ -503,18 +513,13 @@ namespace {
 
 // Palette edits: every sprite must keep showing the colours the reference
 // says, and palette links stay backward and end at own palettes.
-class PaletteRun
+class PaletteRun : public Seeded
 {
 public:
-    explicit PaletteRun(quint32 seed) : m_rng(seed), m_seed(seed) {}
-    QRandomGenerator m_rng;
-    quint32 m_seed;
+    explicit PaletteRun(quint32 seed) : Seeded(seed) {}
     Archive a;
     QList<QRGBPal> colours; // what each palette shows
     QList<QRGBPal> spriteColours;
-    QString lastOp;
-
-    int rnd(int n) { return n <= 0 ? 0 : int(m_rng.bounded(quint32(n))); }
 
     void resync()
     {
@@ -555,10 +560,7 @@ public:
             if (!o.own && o.link == uint(p))
                 return;
         }
-        PaletteInfo info = a.sprites.paletteInfo(uint(p));
-        info.own = 0;
-        info.link = quint16(target);
-        a.sprites.setPaletteInfo(uint(p), info);
+        linkPalette(a.sprites, uint(p), uint(target));
         colours[p] = colours[target];
         for (int s = 0; s < spriteColours.size(); ++s) {
             if (a.sprites.info(uint(s)).palette == uint(p))
@@ -582,12 +584,6 @@ public:
                 return fail(QStringLiteral("sprite %1 shows other colours").arg(k));
         }
         return true;
-    }
-
-    bool fail(const QString& why)
-    {
-        qWarning("seed %u, after %s: %s", m_seed, qPrintable(lastOp), qPrintable(why));
-        return false;
     }
 
     void step()
