@@ -1352,10 +1352,10 @@ void QMugenSyntaxProcessor::checkTypeLine(int previous, int& state)
             return;
         }
     }
-    const char* message = previous == Def      ? "Unknown 'Def' type"
-                          : previous == Bg     ? "Unknown 'BG' type"
-                          : previous == BgCtrl ? "Unknown 'BG Ctrl' type"
-                                               : "Unknown 'State' type";
+    const char* message = previous == Def      ? QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'Def' type")
+                          : previous == Bg     ? QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'BG' type")
+                          : previous == BgCtrl ? QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'BG Ctrl' type")
+                                               : QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'State' type");
     QTextCharFormat error;
     markError(error, tr(message));
     apply(token, error);
@@ -1486,16 +1486,16 @@ void QMugenSyntaxProcessor::checkKeyRules(int previous)
         const char* unknown;
     };
     static const KeySet sets[] = {
-        {Remap, "x\0y\0z\0a\0b\0c\0s\0", "Unknown 'Remap' parameter"},
-        {Defaults, "command.time\0command.buffer.time\0", "Unknown 'Defaults' parameter"},
-        {Command, "name\0command\0time\0buffer.time\0", "Unknown 'Command' parameter"},
+        {Remap, "x\0y\0z\0a\0b\0c\0s\0", QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'Remap' parameter")},
+        {Defaults, "command.time\0command.buffer.time\0", QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'Defaults' parameter")},
+        {Command, "name\0command\0time\0buffer.time\0", QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'Command' parameter")},
         {Statedef,
          "type\0movetype\0physics\0anim\0ctrl\0poweradd\0juggle\0facep2\0hitdefpersist\0movehitpersist\0"
          "hitcountpersist\0sprpriority\0velset\0",
-         "Unknown 'StateDef' parameter"},
+         QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'StateDef' parameter")},
         {Info, "name\0displayname\0author\0localcoord\0versiondate\0pal.defaults\0mugenversion\0",
-         "Unknown 'Info'' parameter"},
-        {PaletteKeymap, "x\0y\0z\0a\0b\0c\0x2\0y2\0z2\0a2\0b2\0c2\0", "Unknown 'Palette Keymap' parameter"},
+         QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'Info'' parameter")},
+        {PaletteKeymap, "x\0y\0z\0a\0b\0c\0x2\0y2\0z2\0a2\0b2\0c2\0", QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'Palette Keymap' parameter")},
     };
     const KeySet* set = nullptr;
     for (const KeySet& entry : sets) {
@@ -1533,7 +1533,7 @@ void QMugenSyntaxProcessor::checkKeyRules(int previous)
     auto is = [&](const char* k) { return key == QLatin1String(k); };
     switch (previous) {
     case Remap:
-        checkLetterValue("x\0y\0z\0a\0b\0c\0s\0", "Unknown 'Remap' value");
+        checkLetterValue("x\0y\0z\0a\0b\0c\0s\0", QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'Remap' value"));
         break;
     case Defaults:
     case PaletteKeymap:
@@ -1549,11 +1549,11 @@ void QMugenSyntaxProcessor::checkKeyRules(int previous)
         break;
     case Statedef:
         if (is("type"))
-            checkLetterValue("s\0c\0a\0l\0u\0", "Unknown 'StateDef type' value");
+            checkLetterValue("s\0c\0a\0l\0u\0", QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'StateDef type' value"));
         else if (is("movetype"))
-            checkLetterValue("a\0i\0h\0u\0", "Unknown 'StateDef movetype' value");
+            checkLetterValue("a\0i\0h\0u\0", QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'StateDef movetype' value"));
         else if (is("physics"))
-            checkLetterValue("s\0c\0a\0n\0u\0", "Unknown 'StateDef physics' value");
+            checkLetterValue("s\0c\0a\0n\0u\0", QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'StateDef physics' value"));
         else if (is("velset")) {
             checkExpression();
             expect(K::Comma, nullptr);

@@ -23,7 +23,8 @@ public:
     // and left unchecked, so no line can exhaust the stack.
     static const int maxExpressionDepth = 128;
 
-    QMugenSyntaxProcessor(QTextDocument* document, QMugenSyntaxProperties* properties, bool checkErrors);
+    // Error checking is on unless the caller only shows code.
+    QMugenSyntaxProcessor(QTextDocument* document, QMugenSyntaxProperties* properties, bool checkErrors = true);
     ~QMugenSyntaxProcessor() override;
 
     QSyntaxHierarchy* hierarchy() override;

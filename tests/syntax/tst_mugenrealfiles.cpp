@@ -15,6 +15,8 @@ private slots:
     void initTestCase();
     void noErrors_data();
     void noErrors();
+    void faultsAreFound_data();
+    void faultsAreFound();
 
 private:
     QMugenSyntaxProperties m_properties;
@@ -29,25 +31,27 @@ void TestMugenRealFiles::noErrors_data()
 {
     QTest::addColumn<QString>("relative");
     QTest::addColumn<quint32>("version");
+    QTest::addColumn<bool>("unknownSections");
     const quint32 v10 = 0x01000000;
-    QTest::newRow("kfm.def") << "mugen/chars/kfm/kfm.def" << v10;
-    QTest::newRow("kfm.cmd") << "mugen/chars/kfm/kfm.cmd" << v10;
-    QTest::newRow("kfm.cns") << "mugen/chars/kfm/kfm.cns" << v10;
-    QTest::newRow("kfm.air") << "mugen/chars/kfm/kfm.air" << v10;
-    QTest::newRow("intro.def") << "mugen/chars/kfm/intro.def" << v10;
-    QTest::newRow("ending.def") << "mugen/chars/kfm/ending.def" << v10;
+    QTest::newRow("kfm.def") << "mugen/chars/kfm/kfm.def" << v10 << false;
+    QTest::newRow("kfm.cmd") << "mugen/chars/kfm/kfm.cmd" << v10 << false;
+    QTest::newRow("kfm.cns") << "mugen/chars/kfm/kfm.cns" << v10 << false;
+    QTest::newRow("kfm.air") << "mugen/chars/kfm/kfm.air" << v10 << false;
+    QTest::newRow("intro.def") << "mugen/chars/kfm/intro.def" << v10 << false;
+    QTest::newRow("ending.def") << "mugen/chars/kfm/ending.def" << v10 << false;
     // The common states ship with the 1.1 engine and use its triggers.
-    QTest::newRow("common1.cns") << "mugen/data/common1.cns" << quint32(0x01010000);
-    QTest::newRow("fight.def") << "mugen/data/fight.def" << v10;
-    QTest::newRow("stage0.def") << "mugen/stages/stage0.def" << v10;
-    QTest::newRow("stages/kfm.def") << "mugen/stages/kfm.def" << v10;
-    QTest::newRow("f-4x6.def") << "mugen/font/f-4x6.def" << v10;
+    QTest::newRow("common1.cns") << "mugen/data/common1.cns" << quint32(0x01010000) << false;
+    QTest::newRow("fight.def") << "mugen/data/fight.def" << v10 << true;
+    QTest::newRow("stage0.def") << "mugen/stages/stage0.def" << v10 << false;
+    QTest::newRow("stages/kfm.def") << "mugen/stages/kfm.def" << v10 << false;
+    QTest::newRow("f-4x6.def") << "mugen/font/f-4x6.def" << v10 << false;
 }
 
 void TestMugenRealFiles::noErrors()
 {
     QFETCH(QString, relative);
     QFETCH(quint32, version);
+    QFETCH(bool, unknownSections);
     const QString path = testDataPath(relative);
     if (path.isNull())
         QSKIP(qPrintable(QStringLiteral("real engine file absent: %1").arg(relative)));
@@ -80,13 +84,47 @@ void TestMugenRealFiles::noErrors()
 
     QStringList errors;
     for (const CheckedMark& mark : checkText(&m_properties, text, version)) {
-        if (!mark.message.isError || !inKnownSection.value(mark.line, true))
+        if (!mark.message.isError || (unknownSections && !inKnownSection.value(mark.line, true)))
             continue;
         errors.append(describe(mark) + QStringLiteral(" | ") + lines.value(mark.line).trimmed());
     }
     if (!errors.isEmpty())
         qWarning().noquote() << errors.mid(0, 60).join(QLatin1Char('\n'));
     QCOMPARE(errors.size(), 0);
+}
+
+// The shipped vocabulary is not so lax that faults go unnoticed.
+void TestMugenRealFiles::faultsAreFound_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<quint32>("version");
+    QTest::addColumn<QString>("message");
+    const QString state = QStringLiteral("[State 0, 1]\ntype = ChangeState\n");
+    QTest::newRow("misspelt controller") << "[State 0, 1]\ntype = ChangeStat" << quint32(0x01000000) << "Unknown 'State' type";
+    QTest::newRow("misspelt trigger") << state + "trigger1 = AnimTme = 0" << quint32(0x01000000) << "Unknown trigger 'animtme'";
+    QTest::newRow("misspelt parameter") << state + "valu = 0" << quint32(0x01000000)
+                                        << "Unknown parameter 'valu' for the 'ChangeState' controller";
+    QTest::newRow("controller newer than beta") << "[State 0, 1]\ntype = VictoryQuote" << quint32(0)
+                                                << "Controller invalid for the M.U.G.E.N. version of the current project";
+    QTest::newRow("1.1 trigger at 1.0") << state + "trigger1 = Const720p(4)" << quint32(0x01000000)
+                                        << "Trigger invalid for the M.U.G.E.N. version of the current project";
+    QTest::newRow("unknown constant") << state + "trigger1 = const(size.foo)" << quint32(0x01000000)
+                                      << "Unknown constant 'size.foo'";
+    QTest::newRow("unknown state type") << state + "trigger1 = StateType = Q" << quint32(0x01000000) << "Unknown value";
+    QTest::newRow("unknown BG type") << "[BG 1]\ntype = flat" << quint32(0x01000000) << "Unknown 'BG' type";
+    QTest::newRow("unknown data key") << "[Data]\nlifes = 1000" << quint32(0x01000000)
+                                      << "Unknown parameter 'lifes' for the 'Data' controller";
+}
+
+void TestMugenRealFiles::faultsAreFound()
+{
+    QFETCH(QString, text);
+    QFETCH(quint32, version);
+    QFETCH(QString, message);
+    QStringList seen;
+    for (const CheckedMark& mark : checkText(&m_properties, text, version))
+        seen.append(mark.message.text);
+    QVERIFY2(seen.contains(message), qPrintable(seen.join(QLatin1String(" | "))));
 }
 
 QTEST_GUILESS_MAIN(TestMugenRealFiles)
