@@ -1,0 +1,136 @@
+#pragma once
+// How values of the program's types cross into and out of Lua. Each
+// converter says whether a Lua value can be taken as the type (check), takes
+// it (get), hands a value to Lua (push) and names the type for error texts.
+// Text crosses as UTF-8: a Lua string that is not valid UTF-8 is read byte
+// by byte as ISO 8859-1, so every string comes back as it went in.
+
+#include "scripting/binding/luaregistry.h"
+
+#include <QString>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <type_traits>
+
+namespace lua {
+
+QString toQString(lua_State* L, int index);
+void pushQString(lua_State* L, const QString& text);
+
+// A Lua number as an integer type: truncated, NaN as 0, held to the range of
+// a signed type; a negative number wraps into an unsigned type, so an index
+// of -1 is out of range rather than 0.
+template <class T>
+T toInteger(lua_Number v)
+{
+    if (std::isnan(v))
+        return 0;
+    if constexpr (std::is_signed_v<T>) {
+        if (v <= lua_Number(std::numeric_limits<T>::min()))
+            return std::numeric_limits<T>::min();
+        if (v >= lua_Number(std::numeric_limits<T>::max()))
+            return std::numeric_limits<T>::max();
+        return T(v);
+    } else {
+        if (v < 0) {
+            if (v <= lua_Number(std::numeric_limits<long long>::min()))
+                return T(std::numeric_limits<long long>::min());
+            return T(static_cast<long long>(v));
+        }
+        if (v >= lua_Number(std::numeric_limits<T>::max()))
+            return std::numeric_limits<T>::max();
+        return T(v);
+    }
+}
+
+template <class T, class Enable = void>
+struct Convert;
+
+template <class T>
+struct Convert<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>
+{
+    static bool check(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER; }
+    static T get(lua_State* L, int i) { return toInteger<T>(lua_tonumber(L, i)); }
+    static void push(lua_State* L, T v) { lua_pushnumber(L, lua_Number(v)); }
+    static std::string name(lua_State*) { return "number"; }
+};
+
+// An enumeration takes any number, or a string that reads as one, unchecked.
+template <class T>
+struct Convert<T, std::enable_if_t<std::is_enum_v<T>>>
+{
+    using Int = std::underlying_type_t<T>;
+    static bool check(lua_State* L, int i) { return lua_isnumber(L, i) != 0; }
+    static T get(lua_State* L, int i) { return static_cast<T>(toInteger<Int>(lua_tonumber(L, i))); }
+    static void push(lua_State* L, T v) { lua_pushnumber(L, lua_Number(static_cast<Int>(v))); }
+    static std::string name(lua_State*) { return "number"; }
+};
+
+template <class T>
+struct Convert<T, std::enable_if_t<std::is_floating_point_v<T>>>
+{
+    static bool check(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER; }
+    static T get(lua_State* L, int i) { return T(lua_tonumber(L, i)); }
+    static void push(lua_State* L, T v) { lua_pushnumber(L, lua_Number(v)); }
+    static std::string name(lua_State*) { return "number"; }
+};
+
+template <>
+struct Convert<bool>
+{
+    static bool check(lua_State* L, int i) { return lua_type(L, i) == LUA_TBOOLEAN; }
+    static bool get(lua_State* L, int i) { return lua_toboolean(L, i) != 0; }
+    static void push(lua_State* L, bool v) { lua_pushboolean(L, v); }
+    static std::string name(lua_State*) { return "boolean"; }
+};
+
+template <>
+struct Convert<QString>
+{
+    static bool check(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
+    static QString get(lua_State* L, int i) { return toQString(L, i); }
+    static void push(lua_State* L, const QString& v) { pushQString(L, v); }
+    static std::string name(lua_State*) { return "string"; }
+};
+
+template <class T>
+ClassInfo* classOf(lua_State* L)
+{
+    Registry* registry = Registry::of(L);
+    return registry ? registry->find(typeid(T)) : nullptr;
+}
+
+// A reference to an object of a registered class.
+template <class T>
+struct Convert<T*, std::enable_if_t<std::is_base_of_v<QObject, T>>>
+{
+    static bool check(lua_State* L, int i)
+    {
+        Box* box = toBox(L, i);
+        ClassInfo* cls = classOf<T>(L);
+        return box && cls && box->cls->derivesFrom(cls);
+    }
+    static T* get(lua_State* L, int i)
+    {
+        T* object = dynamic_cast<T*>(liveObject(L, toBox(L, i)));
+        if (!object)
+            luaL_error(L, "object was deleted");
+        return object;
+    }
+    static void push(lua_State* L, T* v) { pushObject(L, v, classOf<T>(L), false); }
+    static std::string name(lua_State* L)
+    {
+        ClassInfo* cls = classOf<T>(L);
+        return cls ? cls->name : "userdata";
+    }
+};
+
+template <class T>
+using Plain = std::remove_cv_t<std::remove_reference_t<T>>;
+
+template <class T>
+using ConvertOf = Convert<Plain<T>>;
+
+} // namespace lua

@@ -1,0 +1,192 @@
+#include "scripting/qscriptmanager.h"
+
+#include "scripting/binding/luamodule.h"
+#include "scripting/luasandbox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+QMessages QScriptManager::output;
+QByteArray QScriptManager::scriptName;
+
+namespace {
+
+QScriptManager* currentManager = nullptr;
+
+// A text argument that may also be nil (read as an empty text).
+struct OptionalText
+{
+    QString text;
+};
+
+} // namespace
+
+namespace lua {
+template <>
+struct Convert<OptionalText>
+{
+    static bool check(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING || lua_isnil(L, i); }
+    static OptionalText get(lua_State* L, int i) { return {lua_isnil(L, i) ? QString() : toQString(L, i)}; }
+    static std::string name(lua_State*) { return "string"; }
+};
+} // namespace lua
+
+namespace {
+
+QString luaTranslate(OptionalText text)
+{
+    return QScriptManager::translate(text.text, QString::fromUtf8(QScriptManager::scriptName));
+}
+
+// Joins the tostring forms of the arguments with ", ", as one row of the output.
+int luaPrint(lua_State* L)
+{
+    const int n = lua_gettop(L);
+    lua_getglobal(L, "tostring");
+    QString row;
+    for (int i = 1; i <= n; ++i) {
+        if (i > 1)
+            row += QLatin1String(", ");
+        lua_pushvalue(L, -1);
+        lua_pushvalue(L, i);
+        lua_call(L, 1, 1);
+        const int type = lua_type(L, -1);
+        if (type == LUA_TSTRING || type == LUA_TNUMBER)
+            row += lua::toQString(L, -1);
+        lua_pop(L, 1);
+    }
+    QScriptManager::output.addInfo(row);
+    return 0;
+}
+
+} // namespace
+
+QScriptManager::QScriptManager(QWidget* window, const QString& appFolder)
+    : scriptsDir(appFolder + QLatin1String("/scripts"))
+{
+    Q_UNUSED(window);
+    currentManager = this;
+    scan();
+}
+
+QScriptManager::~QScriptManager()
+{
+    if (currentManager == this)
+        currentManager = nullptr;
+}
+
+QScriptManager* QScriptManager::instance()
+{
+    return currentManager;
+}
+
+void QScriptManager::scan()
+{
+    const QStringList names = QDir(scriptsDir).entryList(QDir::Dirs, QDir::Name);
+    groups.clear();
+    for (const QString& group : names) {
+        if (group.startsWith(QLatin1Char('.')))
+            continue;
+        const QDir groupDir(scriptsDir + QLatin1Char('/') + group);
+        const QStringList entries =
+            groupDir.entryList(QDir::Dirs | QDir::Files | QDir::NoSymLinks | QDir::Readable, QDir::Name);
+        for (const QString& entry : entries) {
+            if (entry.startsWith(QLatin1Char('.')))
+                continue;
+            const QString path = groupDir.canonicalPath() + QLatin1Char('/') + entry;
+            if (!QFileInfo(path).isDir()) {
+                if (entry.endsWith(QLatin1String(".lua"), Qt::CaseInsensitive))
+                    groups[group].append(QFileInfo(entry).completeBaseName());
+                continue;
+            }
+            const QStringList files = QDir(path).entryList(QDir::Files | QDir::NoSymLinks | QDir::Readable, QDir::Name);
+            for (const QString& file : files)
+                if (file.endsWith(QLatin1String(".lua"), Qt::CaseInsensitive))
+                    groups[group].append(entry + QLatin1Char('/') + QFileInfo(file).completeBaseName());
+        }
+    }
+}
+
+QStringList QScriptManager::scripts(const QString& group) const
+{
+    return groups.value(group);
+}
+
+void QScriptManager::newState()
+{
+    // The callers close after every run; one left open is closed here, not leaked.
+    close();
+    luaState = luaL_newstate();
+    if (!luaState)
+        throw std::runtime_error("not enough memory for a Lua state");
+    luasandbox::openLibraries(luaState);
+    lua::Registry::open(luaState);
+    registerApi();
+}
+
+void QScriptManager::registerApi()
+{
+    lua::Module(luaState).def("translate", &luaTranslate).defRaw("print", &luaPrint);
+    registerProjectBindings();
+    emit registerBinding();
+}
+
+void QScriptManager::runScript(const QString& name)
+{
+    newState();
+    scriptName = name.toUtf8();
+    output.clear();
+    const QByteArray path = QFile::encodeName(scriptsDir + QLatin1Char('/') + name + QLatin1String(".lua"));
+    int status = luasandbox::loadFile(luaState, path.constData());
+    if (status == 0)
+        status = lua_pcall(luaState, 0, LUA_MULTRET, 0);
+    finishRun(status);
+}
+
+void QScriptManager::runString(const QString& text)
+{
+    newState();
+    output.clear();
+    const QByteArray source = text.toUtf8();
+    int status = luasandbox::loadBuffer(luaState, source.constData(), size_t(source.size()), source.constData());
+    if (status == 0)
+        status = lua_pcall(luaState, 0, LUA_MULTRET, 0);
+    finishRun(status);
+}
+
+void QScriptManager::finishRun(int status)
+{
+    if (status == 0)
+        return;
+    throw std::runtime_error(errorString().toStdString());
+}
+
+QString QScriptManager::errorString() const
+{
+    if (!luaState || lua_gettop(luaState) == 0)
+        return QString();
+    const int type = lua_type(luaState, -1);
+    if (type != LUA_TSTRING && type != LUA_TNUMBER)
+        return QString();
+    return lua::toQString(luaState, -1);
+}
+
+void QScriptManager::close()
+{
+    if (!luaState)
+        return;
+    lua_close(luaState);
+    luaState = nullptr;
+}
+
+QString QScriptManager::translate(const QString& text, const QString& disambiguation)
+{
+    const QByteArray source = text.toUtf8();
+    const QByteArray comment = disambiguation.toUtf8();
+    return QCoreApplication::translate("QScriptManager", source.constData(),
+                                       comment.isEmpty() ? nullptr : comment.constData());
+}

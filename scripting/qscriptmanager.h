@@ -1,0 +1,68 @@
+#pragma once
+// The one Lua script host: indexes the scripts folder into groups, runs a
+// script or a piece of Lua text in a fresh state holding the script API, and
+// leaves that state open so that the caller can call one function the script
+// defined, until the caller closes it.
+
+#include "app/qmessages.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+struct lua_State;
+class QScriptProjects;
+class QWidget;
+
+class QScriptManager : public QObject
+{
+    Q_OBJECT
+public:
+    // The window is not used; the manager has no parent.
+    QScriptManager(QWidget* window, const QString& appFolder);
+    ~QScriptManager() override;
+
+    // The application's script manager: the last one constructed and not yet destroyed.
+    static QScriptManager* instance();
+
+    // The open projects the Lua globals project and projectCount reach (not owned).
+    void setProjects(QScriptProjects* projects) { m_projects = projects; }
+    QScriptProjects* projects() const { return m_projects; }
+
+    void scan();
+    QStringList scripts(const QString& group) const;
+
+    // Both throw std::runtime_error with the Lua message; the state stays
+    // open either way, with the message on top after a failure.
+    void runScript(const QString& name);
+    void runString(const QString& text);
+    // The value on top of the state's stack as text; empty when there is no
+    // state, the stack is empty or the value is neither a string nor a number.
+    QString errorString() const;
+    // Closes the state of the last run; nothing when none is open.
+    void close();
+
+    static QString translate(const QString& text, const QString& disambiguation);
+
+    lua_State* luaState = nullptr;
+    // The script output list: emptied by every run, one row per print.
+    static QMessages output;
+    // The name given to the last runScript, the disambiguation of the Lua translate.
+    static QByteArray scriptName;
+
+signals:
+    void registerBinding();
+
+private:
+    void newState();
+    void registerApi();
+    // The classes TextDocument, Sprites and Project, and the globals that reach projects.
+    void registerProjectBindings();
+    void finishRun(int status);
+
+    QString scriptsDir;
+    QMap<QString, QStringList> groups;
+    QScriptProjects* m_projects = nullptr;
+};
