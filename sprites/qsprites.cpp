@@ -297,6 +297,20 @@ void QSprites::setPaletteData(uint i, const uchar* data)
     markChanged();
 }
 
+void QSprites::handOver(SpriteItem* from, SpriteItem* to)
+{
+    // A linked sprite may still hold a block from an undone change; it is
+    // not shown, so it goes before the sprite takes the real one.
+    if (to->cacheId && to->cacheId != from->cacheId)
+        m_cache.remove(to->cacheId);
+    to->cacheId = from->cacheId;
+    to->codec = from->codec;
+    to->info.own = true;
+    to->info.link = 0;
+    from->cacheId = 0;
+    from->info.own = false;
+}
+
 void QSprites::move(uint from, uint to)
 {
     const uint n = uint(count());
@@ -316,13 +330,8 @@ void QSprites::move(uint from, uint to)
         // Moved up before its owner: the moved sprite takes the data over.
         const uint owner = moved->info.link;
         SpriteItem* old = m_sprites[int(owner)];
-        moved->info.own = true;
-        moved->info.link = 0;
-        moved->cacheId = old->cacheId;
-        moved->codec = old->codec;
-        old->info.own = false;
+        handOver(old, moved);
         old->info.link = quint16(to);
-        old->cacheId = 0;
         for (int k = 0; k < int(n); ++k) {
             SpriteItem* s = m_sprites[k];
             if (s != moved && s != old && !s->info.own && s->info.link == owner)
@@ -334,13 +343,8 @@ void QSprites::move(uint from, uint to)
             SpriteItem* heir = m_sprites[int(k)];
             if (heir->info.own || heir->isEmptyRow() || heir->info.link != to)
                 continue;
-            heir->info.own = true;
-            heir->info.link = 0;
-            heir->cacheId = moved->cacheId;
-            heir->codec = moved->codec;
-            moved->info.own = false;
+            handOver(moved, heir);
             moved->info.link = quint16(k);
-            moved->cacheId = 0;
             for (int m = int(k) + 1; m < int(n); ++m) {
                 SpriteItem* s = m_sprites[m];
                 if (!s->info.own && s->info.link == to)

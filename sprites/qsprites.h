@@ -176,6 +176,8 @@ private:
     // Stores an image as the sprite's own raw rows.
     void storeOwnImage(SpriteItem* item, const QImage& image);
     void copySizeToLinked(uint i);
+    // `to` takes over the image block `from` holds and becomes its owner.
+    void handOver(SpriteItem* from, SpriteItem* to);
     void markChanged();
 
     QRemapModel m_remap;

@@ -81,11 +81,7 @@ void QSprites::remove(uint i)
             SpriteItem* s = m_sprites[k];
             if (!s->info.own && !s->isEmptyRow() && s->info.link == i) {
                 heir = k;
-                s->info.own = true;
-                s->info.link = 0;
-                s->cacheId = gone->cacheId;
-                s->codec = gone->codec;
-                gone->cacheId = 0;
+                handOver(gone, s);
                 break;
             }
         }

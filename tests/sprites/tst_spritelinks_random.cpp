@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QtTest>
 
 #include <algorithm>
@@ -201,6 +202,23 @@ public:
         QSprites& s = a.sprites;
         if (s.count() != ref.size())
             return fail(QStringLiteral("count %1, expected %2").arg(s.count()).arg(ref.size()));
+        // Every block of the cache belongs to exactly one sprite: none is
+        // shared by two records (one removal would break the other) or left
+        // behind.
+        QSet<quint32> ids;
+        for (const SpriteItem* item : s.spriteItems()) {
+            if (!item->cacheId)
+                continue;
+            if (ids.contains(item->cacheId))
+                return fail(QStringLiteral("a block is held twice"));
+            ids.insert(item->cacheId);
+        }
+        for (const SpriteItem* item : s.spriteItems()) {
+            if (item->cacheId && !s.cache().contains(item->cacheId))
+                return fail(QStringLiteral("a sprite names a block the cache lacks"));
+        }
+        if (ids.size() != s.cache().count())
+            return fail(QStringLiteral("%1 blocks for %2 sprites holding one").arg(s.cache().count()).arg(ids.size()));
         for (int i = 0; i < ref.size(); ++i) {
             const QImage img = s.image(uint(i));
             const Ref& r = ref[i];
