@@ -459,7 +459,8 @@ void QMugenSyntaxProcessor::checkExpression()
     expressionMode = true;
     checkLogical();
     expressionMode = false;
-    m_tooDeep = false;
+    // Once the nesting limit is hit the rest of the block stays unchecked,
+    // so no later check marks the line again.
 }
 
 void QMugenSyntaxProcessor::checkLogical()
@@ -1366,7 +1367,41 @@ void QMugenSyntaxProcessor::checkLine(int previous)
 {
     if (!properties)
         return;
-    const QMugenSyntaxProperties& p = *properties;
+    // Sections whose keys come from the vocabulary, with the name their
+    // messages give them.
+    struct Table
+    {
+        int state;
+        QMugenSyntaxProperties::ParamMap QMugenSyntaxProperties::*params;
+        const char* owner;
+    };
+    static const Table tables[] = {
+        {Data, &QMugenSyntaxProperties::dataParams, "Data"},
+        {Size, &QMugenSyntaxProperties::sizeParams, "Size"},
+        {Velocity, &QMugenSyntaxProperties::velocityParams, "Velocity"},
+        {Movement, &QMugenSyntaxProperties::movementParams, "Movement"},
+        {Files, &QMugenSyntaxProperties::filesParams, "Files"},
+        {Arcade, &QMugenSyntaxProperties::arcadeParams, "Arcade"},
+        {Camera, &QMugenSyntaxProperties::cameraParams, "Camera"},
+        {PlayerInfo, &QMugenSyntaxProperties::playerInfoParams, "PlayerInfo"},
+        {Bound, &QMugenSyntaxProperties::boundParams, "Bound"},
+        {Scaling, &QMugenSyntaxProperties::scalingParams, "Scaling"},
+        {StageInfo, &QMugenSyntaxProperties::stageInfoParams, "StageInfo"},
+        {Shadow, &QMugenSyntaxProperties::shadowParams, "Shadow"},
+        {Reflection, &QMugenSyntaxProperties::reflectionParams, "Reflection"},
+        {Music, &QMugenSyntaxProperties::musicParams, "Music"},
+        {BgDef, &QMugenSyntaxProperties::bgDefParams, "BGDef"},
+        {BgCtrlDef, &QMugenSyntaxProperties::bgControlDefParams, "BGCtrlDef"},
+        {FntV2, &QMugenSyntaxProperties::fntParams, "FNT v2"},
+        {SceneDef, &QMugenSyntaxProperties::sceneDefParams, "SceneDef"},
+        {Scene, &QMugenSyntaxProperties::sceneParams, "Scene"},
+    };
+    for (const Table& table : tables) {
+        if (table.state == previous) {
+            checkParameter(properties->*table.params, QLatin1String(table.owner));
+            return;
+        }
+    }
     switch (previous) {
     case Working:
     case BgCtrl:
@@ -1379,63 +1414,6 @@ void QMugenSyntaxProcessor::checkLine(int previous)
     case Info:
     case PaletteKeymap:
         checkKeyRules(previous);
-        return;
-    case Data:
-        checkParameter(p.dataParams, QStringLiteral("Data"));
-        return;
-    case Size:
-        checkParameter(p.sizeParams, QStringLiteral("Size"));
-        return;
-    case Velocity:
-        checkParameter(p.velocityParams, QStringLiteral("Velocity"));
-        return;
-    case Movement:
-        checkParameter(p.movementParams, QStringLiteral("Movement"));
-        return;
-    case Files:
-        checkParameter(p.filesParams, QStringLiteral("Files"));
-        return;
-    case Arcade:
-        checkParameter(p.arcadeParams, QStringLiteral("Arcade"));
-        return;
-    case Camera:
-        checkParameter(p.cameraParams, QStringLiteral("Camera"));
-        return;
-    case PlayerInfo:
-        checkParameter(p.playerInfoParams, QStringLiteral("PlayerInfo"));
-        return;
-    case Bound:
-        checkParameter(p.boundParams, QStringLiteral("Bound"));
-        return;
-    case Scaling:
-        checkParameter(p.scalingParams, QStringLiteral("Scaling"));
-        return;
-    case StageInfo:
-        checkParameter(p.stageInfoParams, QStringLiteral("StageInfo"));
-        return;
-    case Shadow:
-        checkParameter(p.shadowParams, QStringLiteral("Shadow"));
-        return;
-    case Reflection:
-        checkParameter(p.reflectionParams, QStringLiteral("Reflection"));
-        return;
-    case Music:
-        checkParameter(p.musicParams, QStringLiteral("Music"));
-        return;
-    case BgDef:
-        checkParameter(p.bgDefParams, QStringLiteral("BGDef"));
-        return;
-    case BgCtrlDef:
-        checkParameter(p.bgControlDefParams, QStringLiteral("BGCtrlDef"));
-        return;
-    case FntV2:
-        checkParameter(p.fntParams, QStringLiteral("FNT v2"));
-        return;
-    case SceneDef:
-        checkParameter(p.sceneDefParams, QStringLiteral("SceneDef"));
-        return;
-    case Scene:
-        checkParameter(p.sceneParams, QStringLiteral("Scene"));
         return;
     case Quotes:
         checkQuotes();

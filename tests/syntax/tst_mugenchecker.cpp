@@ -359,19 +359,25 @@ void TestMugenChecker::errorCheckingOff()
 
 void TestMugenChecker::deepNestingMarkedOnce_data()
 {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
     QTest::addColumn<QChar>("opener");
-    QTest::newRow("parentheses") << QChar('(');
-    QTest::newRow("not") << QChar('!');
+    QTest::newRow("parentheses") << "[State 0, 1]" << "trigger1 = " << QChar('(');
+    QTest::newRow("not") << "[State 0, 1]" << "trigger1 = " << QChar('!');
+    // The value wants three parts; the missing ones are not reported on top.
+    QTest::newRow("inside a value of three parts") << "[State 0, 1]\ntype = Types" << "nil = " << QChar('(');
 }
 
 void TestMugenChecker::deepNestingMarkedOnce()
 {
+    QFETCH(QString, section);
+    QFETCH(QString, key);
     QFETCH(QChar, opener);
-    const QString line = QStringLiteral("trigger1 = ") + QString(100000, opener) + QStringLiteral("1");
-    const QList<CheckedMark> marks = checkText(&m_properties, QStringLiteral("[State 0, 1]\n") + line, v11);
+    const QString line = key + QString(100000, opener) + QStringLiteral("1");
+    const QList<CheckedMark> marks = checkText(&m_properties, section + QLatin1Char('\n') + line, v11);
     QCOMPARE(marks.size(), 1);
     QCOMPARE(marks.first().message.text, QStringLiteral("Expression nested too deeply"));
-    QCOMPARE(marks.first().message.start, 11 + QMugenSyntaxProcessor::maxExpressionDepth);
+    QCOMPARE(marks.first().message.start, int(key.size()) + QMugenSyntaxProcessor::maxExpressionDepth);
 }
 
 void TestMugenChecker::longLineKeepsPositions()
