@@ -1,0 +1,664 @@
+// SFF files made by the writer, byte by byte, and the reader against small
+// hand-made and damaged files.
+#include "sfftestutil.h"
+#include "spritetestutil.h"
+#include "sprites/sff/sffformat.h"
+#include "tests/support/scriptedprompt.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace sfftest;
+using spritetest::addLinked;
+using spritetest::addSprite;
+
+namespace {
+
+QImage indexedImage(int w, int h, int maxValue, int seed = 1)
+{
+    QImage image(w, h, QImage::Format_Indexed8);
+    QVector<QRgb> table;
+    for (int i = 0; i < 256; ++i)
+        table << qRgb(i, (i * 7 + seed) & 0xFF, 255 - i);
+    image.setColorTable(table);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.scanLine(y)[x] = uchar((x + y * 3 + seed) % maxValue);
+    return image;
+}
+
+// A 32-colour palette: entries 32 to 255 all alike.
+QRGBPal narrowPalette()
+{
+    QRGBPal p;
+    for (int i = 0; i < 32; ++i)
+        p[i] = QRGBA(uchar(i * 8), 1, 2, 255);
+    p[0].alpha = 0;
+    return p;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray le32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+} // namespace
+
+class TestSffFormat : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { initCacheFilters(); }
+    void cleanupTestCase() { deleteCacheFilters(); }
+
+    void layoutV2();
+    void layoutV2Empty();
+    void layoutV1();
+    void alphaByVersion_data();
+    void alphaByVersion();
+    void damagedFiles_data();
+    void damagedFiles();
+    void unknownFormatKeptAsStored();
+    void badLinkV1();
+    void characterPalette();
+    void lz5OnlyForNarrowPixels_data();
+    void lz5OnlyForNarrowPixels();
+    void formsKeptAfterSave();
+    void identicalSpritesLinked();
+    void copyChangesNothing();
+    void reductionForIndexedVersions();
+    void refusedVersions();
+    void cancelKeepsOldFile();
+    void orderCheck();
+};
+
+void TestSffFormat::layoutV2()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.sff");
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    const QRGBPal narrow = narrowPalette();
+    QCOMPARE(s.addPalette(narrow.bytes(), false, 1, 1), 0);
+    const QRGBPal full = spritetest::palette(3);
+    QCOMPARE(s.addPalette(full.bytes(), false, 2, 5), 1);
+    QCOMPARE(s.paletteInfo(0).colors, quint16(32));
+    addSprite(s, 0, 0, indexedImage(7, 3, 32), 0, -2, 3);      // LZ5
+    addSprite(s, 1, 0, indexedImage(5, 4, 250, 2), 1, 4, 5);   // PNG 8
+    addLinked(s, 0, 2, 0, 0);                                   // format 1
+    QImage rgb(10, 10, QImage::Format_RGB32);
+    rgb.fill(qRgb(1, 2, 3));
+    addSprite(s, 3, 0, rgb, 0);                                 // PNG 24
+    QImage argb(2, 2, QImage::Format_ARGB32);
+    argb.fill(qRgba(1, 2, 3, 4));
+    const uint a = addSprite(s, 4, 0, argb, 0);                 // PNG 32, tdata
+    SpriteInfo info = s.info(a);
+    info.flags = 3;
+    s.changeInfo(a, info);
+    QVERIFY(s.saveSff(path, false, Sff::Version201, true, false));
+
+    const QByteArray f = fileBytes(path);
+    QCOMPARE(f.left(12), QByteArray("ElecbyteSpr\0", 12));
+    QCOMPARE(field<quint32>(f, 12), Sff::Version201);
+    QCOMPARE(field<quint32>(f, 24), Sff::Version201);
+    const int P = 2, S = 5;
+    QCOMPARE(field<qint32>(f, 36), 512 + 16 * P);
+    QCOMPARE(field<qint32>(f, 40), S);
+    QCOMPARE(field<qint32>(f, 44), 512);
+    QCOMPARE(field<qint32>(f, 48), P);
+    const qint32 L = 512 + 16 * P + 28 * S;
+    QCOMPARE(field<qint32>(f, 52), L);
+    const qint32 ldataLength = field<qint32>(f, 56);
+    QCOMPARE(field<qint32>(f, 60), L + ldataLength);
+    QCOMPARE(qint64(L) + ldataLength + field<qint32>(f, 64), qint64(f.size()));
+    QVERIFY(f.mid(76).startsWith(Sff::stamp() + '\0'));
+    for (int k : {16, 20, 28, 32, 68, 72})
+        QCOMPARE(field<qint32>(f, k), 0);
+
+    // Palette nodes and their colours at the start of ldata.
+    QCOMPARE(field<qint16>(f, 512), qint16(1));
+    QCOMPARE(field<qint16>(f, 514), qint16(1));
+    QCOMPARE(field<quint16>(f, 516), quint16(32));
+    QCOMPARE(field<quint32>(f, 520), 0u);
+    QCOMPARE(field<quint32>(f, 524), 128u);
+    QCOMPARE(field<qint16>(f, 528), qint16(2));
+    QCOMPARE(field<qint16>(f, 530), qint16(5));
+    QCOMPARE(field<quint16>(f, 532), quint16(256));
+    QCOMPARE(field<quint32>(f, 536), 128u);
+    QCOMPARE(field<quint32>(f, 540), 1024u);
+    QCOMPARE(f.mid(L, 128), QByteArray(reinterpret_cast<const char*>(narrow.bytes()), 128));
+    QCOMPARE(f.mid(L + 128, 1024), QByteArray(reinterpret_cast<const char*>(full.bytes()), 1024));
+
+    struct Node { int group, width, height, x, y, link, format, depth, palette, flags; bool own; };
+    const Node expected[] = {
+        {0, 7, 3, -2, 3, 0, 4, 5, 0, 0, true},
+        {1, 5, 4, 4, 5, 0, 10, 8, 1, 0, true},
+        {2, 7, 3, 0, 0, 0, 1, 0, 0, 0, false},
+        {3, 10, 10, 0, 0, 0, 11, 24, 0, 0, true},
+        {4, 2, 2, 0, 0, 0, 12, 32, 0, 3, true},
+    };
+    const qint64 ldata = L, tdata = L + ldataLength;
+    for (int i = 0; i < S; ++i) {
+        const qint64 at = 512 + 16 * P + 28 * i;
+        const Node& e = expected[i];
+        QCOMPARE(int(field<qint16>(f, at)), e.group);
+        QCOMPARE(int(field<quint16>(f, at + 4)), e.width);
+        QCOMPARE(int(field<quint16>(f, at + 6)), e.height);
+        QCOMPARE(int(field<qint16>(f, at + 8)), e.x);
+        QCOMPARE(int(field<qint16>(f, at + 10)), e.y);
+        QCOMPARE(int(field<quint16>(f, at + 12)), e.link);
+        QCOMPARE(int(field<quint8>(f, at + 14)), e.format);
+        QCOMPARE(int(field<quint8>(f, at + 15)), e.depth);
+        QCOMPARE(int(field<quint16>(f, at + 24)), e.palette);
+        QCOMPARE(int(field<quint16>(f, at + 26)), e.flags);
+        const quint32 offset = field<quint32>(f, at + 16), length = field<quint32>(f, at + 20);
+        QCOMPARE(length != 0, e.own);
+        if (e.own) {
+            const qint64 base = (e.flags & 1) ? tdata : ldata;
+            const quint32 bpp = e.format == 11 ? 3 : e.format == 12 ? 4 : 1;
+            QCOMPARE(field<quint32>(f, base + offset), quint32(e.width * e.height) * bpp);
+        }
+    }
+    // The link's offset is the size its block had when it came.
+    QCOMPARE(field<quint32>(f, 512 + 16 * P + 28 * 2 + 16),
+             field<quint32>(f, 512 + 16 * P + 28 * 1 + 16) + field<quint32>(f, 512 + 16 * P + 28 * 1 + 20));
+    QCOMPARE(field<quint32>(f, 512 + 16 * P + 28 * 4 + 16), 0u); // first in tdata
+
+    QSprites back(&messages, 0, false);
+    QVERIFY(back.loadSff(path, false, false));
+    compareSprites(s, back);
+    QCOMPARE(messages.rowCount(), 0);
+}
+
+void TestSffFormat::layoutV2Empty()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("e.sff");
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    QVERIFY(s.saveSff(path, false, Sff::Version200, true, false));
+    const QByteArray f = fileBytes(path);
+    QCOMPARE(f.size(), 512);
+    QCOMPARE(field<qint32>(f, 36), 512);
+    QCOMPARE(field<qint32>(f, 52), 512);
+    QCOMPARE(field<qint32>(f, 56), 0);
+    QCOMPARE(field<qint32>(f, 60), 512);
+    QCOMPARE(field<qint32>(f, 64), 0);
+    QVERIFY(s.loadSff(path, false, false));
+    QCOMPARE(s.count(), 0);
+    QCOMPARE(s.version(), Sff::Version200);
+}
+
+void TestSffFormat::layoutV1()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("v1.sff");
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    const QRGBPal p0 = spritetest::palette(1), p1 = spritetest::palette(2);
+    s.addPalette(p0.bytes(), false, 0, 0);
+    s.addPalette(p1.bytes(), false, 0, 1);
+    addSprite(s, 5, 1, indexedImage(6, 2, 200), 0, 3, -4);
+    addSprite(s, 5, 2, indexedImage(4, 3, 200, 4), 0);   // same palette: PCX 768 bytes short
+    addSprite(s, 6, 0, indexedImage(3, 3, 200, 9), 1);
+    addLinked(s, 2, 7, 0, 1);                          // last subfile: a link
+    QVERIFY(s.saveSff(path, false, Sff::Version101, true, false));
+
+    const QByteArray f = fileBytes(path);
+    QCOMPARE(field<quint32>(f, 12), Sff::Version101);
+    QCOMPARE(field<qint32>(f, 16), 0);
+    QCOMPARE(field<qint32>(f, 20), 4);
+    QCOMPARE(field<qint32>(f, 24), 512);
+    QCOMPARE(field<qint32>(f, 28), 32);
+    QCOMPARE(field<quint8>(f, 32), quint8(0));
+    QCOMPARE(f.mid(33, 3), QByteArray(3, '\0'));
+    QVERIFY(f.mid(36).startsWith(Sff::stamp() + '\0'));
+
+    qint64 pos = 512;
+    const int samePalette[] = {0, 1, 0, 1};
+    for (int i = 0; i < 4; ++i) {
+        const qint32 next = field<qint32>(f, pos), length = field<qint32>(f, pos + 4);
+        QCOMPARE(next, qint32(pos + 32 + length));
+        QCOMPARE(int(field<quint8>(f, pos + 18)), samePalette[i]);
+        QCOMPARE(f.mid(pos + 19, 13), QByteArray(13, '\0'));
+        if (i == 3) {
+            QCOMPARE(length, 0);
+            QCOMPARE(int(field<quint16>(f, pos + 16)), 2);
+            QCOMPARE(next, qint32(f.size()));
+        } else {
+            QCOMPARE(int(field<quint8>(f, pos + 32)), 10); // PCX
+            // The table follows a 0x0C byte; a same-palette PCX stops at that byte.
+            const QByteArray pcx = f.mid(pos + 32, length);
+            if (samePalette[i])
+                QCOMPARE(pcx.back(), char(0x0C));
+            else
+                QCOMPARE(pcx.at(pcx.size() - 769), char(0x0C));
+        }
+        pos = next;
+    }
+    QCOMPARE(int(field<qint16>(f, 512 + 8)), 3);
+    QCOMPARE(int(field<qint16>(f, 512 + 10)), -4);
+
+    // Palettes come back from the PCX tables, shared through the flag.
+    QSprites back(&messages, 0, false);
+    QVERIFY(back.loadSff(path, false, false));
+    compareSprites(s, back);
+    QCOMPARE(back.info(1).palette, back.info(0).palette);
+    QVERIFY(back.info(2).palette != back.info(0).palette);
+    QCOMPARE(back.info(3).palette, back.info(2).palette);
+}
+
+void TestSffFormat::alphaByVersion_data()
+{
+    QTest::addColumn<uint>("version");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("2.00 sets alpha") << uint(Sff::Version200) << false;
+    QTest::newRow("2.01 keeps alpha") << uint(Sff::Version201) << true;
+}
+
+void TestSffFormat::alphaByVersion()
+{
+    QFETCH(uint, version);
+    QFETCH(bool, kept);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.sff");
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    QRGBPal p = spritetest::palette(5);
+    p[0].alpha = 200;
+    p[7].alpha = 9;
+    s.addPalette(p.bytes(), false, 1, 1);
+    addSprite(s, 0, 0, indexedImage(3, 3, 200), 0);
+    QVERIFY(s.saveSff(path, false, version, true, false));
+    QVERIFY(s.loadSff(path, false, false));
+    const uchar* c = s.paletteData(0);
+    QCOMPARE(int(c[3]), kept ? 200 : 0);
+    QCOMPARE(int(c[7 * 4 + 3]), kept ? 9 : 255);
+    QCOMPARE(int(c[7 * 4]), int(p[7].red));
+}
+
+void TestSffFormat::damagedFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+
+    QSprites s(nullptr, 0, false);
+    QTemporaryDir dir;
+    const QRGBPal pal = spritetest::palette(2);
+    s.addPalette(pal.bytes(), false, 1, 1);
+    addSprite(s, 1, 0, indexedImage(9, 9, 200), 0);
+    addSprite(s, 2, 0, indexedImage(8, 8, 200, 3), 0);
+    QVERIFY(s.saveSff(dir.filePath("v2.sff"), false, Sff::Version200, true, false));
+    QVERIFY(s.saveSff(dir.filePath("v1.sff"), false, Sff::Version101, true, false));
+    const QByteArray v2 = fileBytes(dir.filePath("v2.sff"));
+    const QByteArray v1 = fileBytes(dir.filePath("v1.sff"));
+    const auto patched = [](QByteArray f, int at, quint32 v) { return f.replace(at, 4, le32(v)); };
+    const qint64 node1 = 512 + 16 + 28;
+
+    QTest::newRow("empty file") << QByteArray() << "not an SFF";
+    QTest::newRow("other signature") << QByteArray("ElecbyteSnd\0", 12) + v2.mid(12) << "not an SFF";
+    QTest::newRow("signature without its zero") << QByteArray("ElecbyteSprX", 12) + v2.mid(12) << "not an SFF";
+    QTest::newRow("v2 header cut") << v2.left(300) << "header";
+    QTest::newRow("v2 sprite count huge") << patched(v2, 40, 0x7FFFFFFF) << "sprite table";
+    QTest::newRow("v2 sprite count negative") << patched(v2, 40, 0xFFFFFFFF) << "sprite table";
+    QTest::newRow("v2 palette count huge") << patched(v2, 48, 100000) << "palette table";
+    QTest::newRow("v2 palette offset outside") << patched(v2, 44, 0x7FFFFFF0) << "palette table";
+    QTest::newRow("v2 colours outside") << patched(v2, 512 + 8, 0x7FFFFFF0) << "palette 0";
+    QTest::newRow("v2 data cut") << v2.left(v2.size() - 3) << "sprite 1";
+    QTest::newRow("v2 data offset outside") << patched(v2, int(node1 + 16), 0xFFFFFFF0) << "sprite 1";
+    QTest::newRow("v2 data length huge") << patched(v2, int(node1 + 20), 0xFFFFFFFF) << "sprite 1";
+    QTest::newRow("v2 data length 2") << patched(v2, int(node1 + 20), 2) << "sprite 1";
+    QTest::newRow("v2 ldata offset negative") << patched(v2, 52, 0x80000000) << "data block";
+    QTest::newRow("v1 header cut") << v1.left(200) << "header";
+    QTest::newRow("v1 count huge") << patched(v1, 20, 1000000) << "more than the file holds";
+    QTest::newRow("v1 count negative") << patched(v1, 20, 0xFFFFFFFE) << "more than the file holds";
+    QTest::newRow("v1 subfile cut") << v1.left(v1.size() - 5) << "sprite 1";
+    QTest::newRow("v1 next before its header") << patched(v1, 512, 100) << "sprite 0";
+    QTest::newRow("v1 next outside") << patched(v1, 512, 0x7FFFFFFF) << "sprite 0";
+}
+
+void TestSffFormat::damagedFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("broken.sff");
+    QVERIFY(writeFile(path, bytes));
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    s.setVersion(Sff::Version101);
+    addSprite(s, 1, 1, indexedImage(2, 2, 9), 0);
+    QVERIFY(!s.loadSff(path, false, false));
+    QCOMPARE(s.count(), 0);
+    QCOMPARE(s.version(), Sff::Version101); // the version it had
+    QVERIFY(s.path().isEmpty());
+    QCOMPARE(messages.rowCount(), 1);
+    const QString text = messages.data(messages.index(0)).toString();
+    QVERIFY2(text.startsWith(QStringLiteral("broken.sff(")), qPrintable(text));
+    QVERIFY2(text.contains(message), qPrintable(text));
+    QCOMPARE(messages.problems, 1);
+}
+
+void TestSffFormat::unknownFormatKeptAsStored()
+{
+    QTemporaryDir dir;
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    const QRGBPal pal = spritetest::palette(2);
+    s.addPalette(pal.bytes(), false, 1, 1);
+    addSprite(s, 1, 0, indexedImage(9, 9, 200), 0);
+    addSprite(s, 2, 0, indexedImage(8, 8, 200, 3), 0);
+    QVERIFY(s.saveSff(dir.filePath("a.sff"), false, Sff::Version201, true, false));
+    QByteArray f = fileBytes(dir.filePath("a.sff"));
+    const int formatAt = 512 + 16 + 28 + 14;
+    f[formatAt] = char(7);
+    QVERIFY(writeFile(dir.filePath("b.sff"), f));
+
+    QVERIFY(s.loadSff(dir.filePath("b.sff"), false, false));
+    QCOMPARE(messages.rowCount(), 1);
+    QVERIFY(messages.data(messages.index(0)).toString().contains(QStringLiteral("unknown format 7")));
+    QVERIFY(s.image(1).isNull());
+    QVERIFY(!s.image(0).isNull());
+    // Written back, the sprite keeps its code and bytes.
+    QVERIFY(s.saveSff(dir.filePath("c.sff"), false, 0, true, false));
+    const QByteArray g = fileBytes(dir.filePath("c.sff"));
+    QCOMPARE(int(uchar(g[formatAt])), 7);
+    QCOMPARE(fileSprites(g)[1].block, fileSprites(f)[1].block);
+}
+
+void TestSffFormat::badLinkV1()
+{
+    QTemporaryDir dir;
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    addSprite(s, 1, 0, indexedImage(4, 4, 200), 0);
+    QVERIFY(s.saveSff(dir.filePath("a.sff"), false, Sff::Version101, true, false));
+    QByteArray f = fileBytes(dir.filePath("a.sff"));
+    // The first subfile turned into a link: it can name no earlier sprite.
+    f.replace(512 + 4, 4, le32(0));
+    f.replace(512 + 16, 2, QByteArray("\x03\x00", 2));
+    QVERIFY(writeFile(dir.filePath("b.sff"), f));
+    ScriptedPrompt prompt;
+    QVERIFY(!s.loadSff(dir.filePath("b.sff"), false, false));
+    QCOMPARE(s.count(), 0);
+    QCOMPARE(prompt.calls.size(), 1);
+    QCOMPARE(prompt.calls[0].kind, QStringLiteral("critical"));
+    QCOMPARE(prompt.calls[0].title, QStringLiteral("Sprite loading error"));
+    QCOMPARE(prompt.calls[0].text, QStringLiteral("b.sff(0): Sprite incorrectly linked to the index 3"));
+}
+
+void TestSffFormat::characterPalette()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("c.sff");
+    QMessages messages;
+    {
+        QSprites s(&messages, 0, false);
+        const QRGBPal pal = spritetest::palette(4);
+        s.addPalette(pal.bytes(), false, 0, 0);
+        addSprite(s, 9000, 0, indexedImage(4, 4, 200), 0);
+        addSprite(s, 0, 0, indexedImage(4, 4, 200, 2), 0);
+        QVERIFY(s.saveSff(path, false, Sff::Version101, true, false));
+    }
+    // Without a character palette the first portrait's PCX makes it.
+    QSprites s(&messages, 0, false);
+    QSignalSpy asked(&s, &QSprites::charPalette);
+    QVERIFY(s.loadSff(path, true, false));
+    QCOMPARE(asked.count(), 0);
+    QCOMPARE(s.paletteCount(), 1);
+    QCOMPARE(s.paletteInfo(0).group, qint16(1));
+    QCOMPARE(s.paletteInfo(0).number, qint16(1));
+    QCOMPARE(s.info(0).palette, quint16(0));
+    QCOMPARE(s.info(1).palette, quint16(0));
+    QCOMPARE(int(s.paletteData(0)[3]), 0);
+
+    // A character palette loaded before is used, and no PCX table becomes one.
+    s.clear();
+    s.clearPalettes();
+    const QRGBPal own = spritetest::palette(9);
+    s.addPalette(own.bytes(), false, 1, 1);
+    QVERIFY(s.loadSff(path, true, false));
+    QCOMPARE(s.paletteCount(), 1);
+    QCOMPARE(std::memcmp(s.paletteData(0), own.bytes(), QRGBPal::Bytes), 0);
+
+    // A portrait whose PCX has no table asks for the palette.
+    QByteArray f = fileBytes(path);
+    const qint32 length = field<qint32>(f, 512 + 4);
+    f.remove(512 + 32 + length - 768, 768);
+    f.replace(512, 4, le32(quint32(512 + 32 + length - 768)));
+    f.replace(512 + 4, 4, le32(quint32(length - 768)));
+    f[512 + 18] = 1;
+    const qint64 second = 512 + 32 + length - 768;
+    f.replace(int(second), 4, le32(field<quint32>(f, second) - 768));
+    QVERIFY(writeFile(dir.filePath("d.sff"), f));
+    s.clear();
+    s.clearPalettes();
+    connect(&s, &QSprites::charPalette, this, [](QRGBPal* p) { (*p)[1] = QRGBA(9, 8, 7, 255); });
+    QVERIFY(s.loadSff(dir.filePath("d.sff"), true, false));
+    QCOMPARE(asked.count(), 1);
+    QCOMPARE(s.paletteCount(), 1);
+    QCOMPARE(int(s.paletteData(0)[4]), 9);
+    QCOMPARE(int(s.paletteData(0)[8]), 0); // entry 2 left black
+}
+
+void TestSffFormat::lz5OnlyForNarrowPixels_data()
+{
+    QTest::addColumn<uint>("version");
+    QTest::addColumn<int>("maxValue");
+    QTest::addColumn<int>("format");
+    QTest::newRow("2.00 pixels below 32") << uint(Sff::Version200) << 32 << 4;
+    QTest::newRow("2.01 pixels below 32") << uint(Sff::Version201) << 32 << 4;
+    QTest::newRow("2.00 a pixel of 40") << uint(Sff::Version200) << 41 << 2;
+    QTest::newRow("2.01 a pixel of 40") << uint(Sff::Version201) << 41 << 10;
+}
+
+void TestSffFormat::lz5OnlyForNarrowPixels()
+{
+    QFETCH(uint, version);
+    QFETCH(int, maxValue);
+    QFETCH(int, format);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("n.sff");
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    const QRGBPal narrow = narrowPalette();
+    s.addPalette(narrow.bytes(), false, 1, 1);
+    addSprite(s, 0, 0, indexedImage(20, 5, maxValue), 0);
+    const QImage before = s.image(0);
+    QVERIFY(s.saveSff(path, false, version, true, false));
+    const QByteArray f = fileBytes(path);
+    QCOMPARE(int(field<quint8>(f, 512 + 16 + 14)), format);
+    QSprites back(&messages, 0, false);
+    QVERIFY(back.loadSff(path, false, false));
+    QCOMPARE(shown(back.image(0), false), shown(before, false));
+}
+
+void TestSffFormat::formsKeptAfterSave()
+{
+    QTemporaryDir dir;
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    const QRGBPal pal = spritetest::palette(4);
+    s.addPalette(pal.bytes(), false, 1, 1);
+    addSprite(s, 0, 0, indexedImage(9, 4, 200), 0);
+    QVERIFY(s.saveSff(dir.filePath("a.sff"), false, Sff::Version200, true, false));
+    QVERIFY(s.loadSff(dir.filePath("a.sff"), false, false));
+    QCOMPARE(s.spriteItems()[0]->codec, quint16(CodecRle8));
+    QVERIFY(s.saveSff(dir.filePath("b.sff"), false, Sff::Version201, true, false));
+    QCOMPARE(s.spriteItems()[0]->codec, quint16(CodecPng));
+    QCOMPARE(s.version(), Sff::Version201);
+    QCOMPARE(int(field<quint8>(fileBytes(dir.filePath("b.sff")), 512 + 16 + 14)), 10);
+    QVERIFY(s.saveSff(dir.filePath("c.sff"), false, Sff::Version200, true, false));
+    QCOMPARE(s.spriteItems()[0]->codec, quint16(CodecRle8));
+    QCOMPARE(fileBytes(dir.filePath("c.sff")).mid(512), fileBytes(dir.filePath("a.sff")).mid(512));
+}
+
+void TestSffFormat::identicalSpritesLinked()
+{
+    QTemporaryDir dir;
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    const QRGBPal pal = spritetest::palette(4);
+    s.addPalette(pal.bytes(), false, 1, 1);
+    for (int i = 0; i < 3; ++i)
+        addSprite(s, 1, quint16(i), indexedImage(6, 6, 200), 0);
+    QVERIFY(s.saveSff(dir.filePath("copy.sff"), false, Sff::Version201, true, true));
+    for (const FileSprite& r : fileSprites(fileBytes(dir.filePath("copy.sff"))))
+        QVERIFY(r.own);
+    QVERIFY(s.saveSff(dir.filePath("a.sff"), false, Sff::Version201, true, false));
+    const QByteArray f = fileBytes(dir.filePath("a.sff"));
+    for (int i = 1; i < 3; ++i) {
+        const qint64 at = 512 + 16 + 28 * i;
+        QCOMPARE(field<quint32>(f, at + 20), 0u);
+        QCOMPARE(int(field<quint8>(f, at + 14)), 1);
+        QCOMPARE(int(field<quint16>(f, at + 12)), 0);
+    }
+}
+
+void TestSffFormat::copyChangesNothing()
+{
+    QTemporaryDir dir;
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    const QRGBPal pal = spritetest::palette(4);
+    s.addPalette(pal.bytes(), false, 1, 1);
+    addSprite(s, 0, 0, indexedImage(6, 6, 200), 0);
+    addSprite(s, 0, 1, indexedImage(6, 6, 200), 0);
+    QImage rgb(5, 4, QImage::Format_RGB32);
+    rgb.fill(qRgb(200, 10, 10));
+    rgb.setPixel(1, 1, qRgb(0, 0, 250));
+    addSprite(s, 3, 0, rgb, 0);
+    s.setPath(QStringLiteral("/somewhere/own.sff"));
+    s.setModified(true);
+    QList<SpriteItem> before;
+    for (const SpriteItem* item : s.spriteItems())
+        before.append(*item);
+    const int undo = s.undoStack()->count();
+
+    for (const quint32 version : {Sff::Version101, Sff::Version200, Sff::Version201}) {
+        const QString path = dir.filePath(QStringLiteral("copy-%1.sff").arg(version, 0, 16));
+        QVERIFY(s.saveSff(path, false, version, false, true));
+        QCOMPARE(s.version(), Sff::Version201);
+        QCOMPARE(s.path(), QStringLiteral("/somewhere/own.sff"));
+        QVERIFY(s.isModified());
+        QCOMPARE(s.paletteCount(), 1);
+        QCOMPARE(s.undoStack()->count(), undo);
+        for (int i = 0; i < s.count(); ++i) {
+            const SpriteItem* item = s.spriteItems()[i];
+            QVERIFY(item->info == before[i].info);
+            QCOMPARE(item->codec, before[i].codec);
+            QCOMPARE(item->cacheId, before[i].cacheId);
+            QCOMPARE(item->size.format, before[i].size.format);
+        }
+        // The copy holds the true-colour sprite as the version can.
+        QSprites back(&messages, 0, false);
+        QVERIFY(back.loadSff(path, false, false));
+        QCOMPARE(back.count(), 3);
+        const QImage shownBack = back.image(2).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shownBack.pixel(1, 1), rgb.pixel(1, 1));
+        QCOMPARE(shownBack.pixel(3, 2), rgb.pixel(3, 2));
+        QCOMPARE(back.size(2).imageFormat(),
+                 version == Sff::Version201 ? QImage::Format_RGB32 : QImage::Format_Indexed8);
+    }
+}
+
+void TestSffFormat::reductionForIndexedVersions()
+{
+    QTemporaryDir dir;
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    // Colours enough for a full palette, so that the sprite is written as RLE8.
+    QImage argb(16, 4, QImage::Format_ARGB32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 16; ++x)
+            argb.setPixel(x, y, qRgba(x * 16, y * 60, 10, 255));
+    addSprite(s, 3, 0, argb, 0);
+    QVERIFY(s.saveSff(dir.filePath("a.sff"), false, Sff::Version200, true, false));
+    QCOMPARE(s.size(0).imageFormat(), QImage::Format_Indexed8);
+    QCOMPARE(s.paletteCount(), 1);
+    QCOMPARE(s.paletteInfo(0).group, qint16(0));
+    QVERIFY(s.undoStack()->count() > 0);
+    QCOMPARE(int(field<quint8>(fileBytes(dir.filePath("a.sff")), 512 + 16 + 15)), 8);
+}
+
+void TestSffFormat::refusedVersions()
+{
+    QTemporaryDir dir;
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    addSprite(s, 0, 0, indexedImage(3, 3, 9), 0);
+    const QString path = dir.filePath("v.sff");
+    for (const quint32 bad : {0x03000000u, 0x01000000u, 0x02000200u}) {
+        QVERIFY(!s.saveSff(path, false, bad, true, false));
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(s.version(), Sff::Version201);
+    }
+    // An unsupported version word in a file: an information item, the version kept.
+    QVERIFY(s.saveSff(path, false, Sff::Version200, true, false));
+    QByteArray f = fileBytes(path);
+    f.replace(12, 4, le32(0x02000200));
+    QVERIFY(writeFile(path, f));
+    QVERIFY(!s.loadSff(path, false, false));
+    QCOMPARE(s.version(), Sff::Version200);
+    QCOMPARE(messages.rowCount(), 1);
+    QCOMPARE(messages.data(messages.index(0)).toString(), QStringLiteral("v.sff(0): SFF version '2.0.2.0' not supported yet"));
+    QCOMPARE(messages.problems, 0);
+}
+
+void TestSffFormat::cancelKeepsOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("keep.sff");
+    QVERIFY(writeFile(path, "old content"));
+    for (const quint32 version : {Sff::Version101, Sff::Version201}) {
+        QMessages messages;
+        QSprites s(&messages, 0, false);
+        addSprite(s, 0, 0, indexedImage(3, 3, 9), 0);
+        addSprite(s, 0, 1, indexedImage(3, 3, 9, 4), 0);
+        s.setModified(true);
+        int calls = 0;
+        connect(&s, &QSprites::progress, this, [&calls](uint, uint, bool& cont) { cont = ++calls < 4; });
+        ScriptedPrompt prompt;
+        QVERIFY(!s.saveSff(path, false, version, true, false));
+        QCOMPARE(fileBytes(path), QByteArray("old content"));
+        QVERIFY(s.isModified());
+        QVERIFY(s.path().isEmpty());
+        QCOMPARE(prompt.calls.size(), 0);
+    }
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    QCOMPARE(left, QStringList{QStringLiteral("keep.sff")});
+}
+
+void TestSffFormat::orderCheck()
+{
+    QTemporaryDir dir;
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    const QRGBPal a = spritetest::palette(1), b = spritetest::palette(2), c = spritetest::palette(3);
+    s.addPalette(a.bytes(), false, 1, 1);
+    s.addPalette(b.bytes(), false, 5, 0);
+    s.addPalette(c.bytes(), false, 1, 2);
+    addSprite(s, 9000, 0, indexedImage(3, 3, 9), 0);
+    addSprite(s, 10, 0, indexedImage(3, 3, 9, 2), 1);
+    addSprite(s, 11, 0, indexedImage(3, 3, 9, 3), 2);
+    QSignalSpy order(&s, &QSprites::orderMustBeChanged);
+    QVERIFY(s.saveSff(dir.filePath("o.sff"), true, Sff::Version101, true, false));
+    QCOMPARE(order.count(), 1);
+    QCOMPARE(order[0][0].value<QList<uint>>(), QList<uint>{2});
+    // Not asked for a copy, nor for a project that is no character.
+    QVERIFY(s.saveSff(dir.filePath("p.sff"), true, Sff::Version101, true, true));
+    QVERIFY(s.saveSff(dir.filePath("q.sff"), false, Sff::Version101, true, false));
+    QCOMPARE(order.count(), 1);
+}
+
+QTEST_MAIN(TestSffFormat)
+#include "tst_sffformat.moc"
