@@ -56,6 +56,51 @@ EXTRA_PARAMS = {
 }
 
 
+# Enumerated values, matched against the lower-cased value with its blanks
+# removed ("value") or after the last comma ("expstr").
+HIT_ATTR = "[sca]*(,[nsha][apt])*"
+ANIM_TYPE = "light|medium|med|hard|heavy|back|up|diagup"
+ATTACK_TYPE = "high|low|trip|none"
+POSTYPE = "p1|p2|front|back|left|right|none"
+TRANS = "default|none|add|addalpha|add1|sub"
+ASSERT_FLAGS = ("intro|invisible|roundnotover|nobardisplay|nobg|nofg|nostandguard|nocrouchguard|noairguard|"
+                "noautoturn|nojugglecheck|nokosnd|nokoslow|noshadow|globalnoshadow|nomusic|nowalk|timerfreeze|"
+                "unguardable")
+ENUMS = {
+    ("HitDef", "attr"): ("value", "[sca]+,[nsh][apt]"),
+    ("HitDef", "hitflag"): ("value", "[hlafdmp]*[+\\-]?"),
+    ("HitDef", "guardflag"): ("value", "[hlam]*"),
+    ("HitDef", "affectteam"): ("value", "b|e|f"),
+    ("HitDef", "animtype"): ("value", ANIM_TYPE),
+    ("HitDef", "air.animtype"): ("value", ANIM_TYPE),
+    ("HitDef", "fall.animtype"): ("value", ANIM_TYPE),
+    ("HitDef", "ground.type"): ("value", ATTACK_TYPE),
+    ("HitDef", "air.type"): ("value", ATTACK_TYPE),
+    ("HitDef", "priority"): ("expstr", "hit|miss|dodge"),
+    ("HitBy", "value"): ("value", HIT_ATTR),
+    ("HitBy", "value2"): ("value", HIT_ATTR),
+    ("NotHitBy", "value"): ("value", HIT_ATTR),
+    ("NotHitBy", "value2"): ("value", HIT_ATTR),
+    ("HitOverride", "attr"): ("value", HIT_ATTR),
+    ("ReversalDef", "reversal.attr"): ("value", HIT_ATTR),
+    ("Explod", "postype"): ("value", POSTYPE),
+    ("ModifyExplod", "postype"): ("value", POSTYPE),
+    ("Helper", "postype"): ("value", POSTYPE),
+    ("Projectile", "postype"): ("value", POSTYPE),
+    ("Helper", "helpertype"): ("value", "normal|player|proj"),
+    ("Trans", "trans"): ("value", TRANS),
+    ("Explod", "trans"): ("value", TRANS),
+    ("ModifyExplod", "trans"): ("value", TRANS),
+    ("AfterImage", "trans"): ("value", "none|add|add1|sub"),
+    ("StateTypeSet", "statetype"): ("value", "s|c|a|l"),
+    ("StateTypeSet", "movetype"): ("value", "a|i|h"),
+    ("StateTypeSet", "physics"): ("value", "s|c|a|n"),
+    ("AssertSpecial", "flag"): ("value", ASSERT_FLAGS),
+    ("AssertSpecial", "flag2"): ("value", ASSERT_FLAGS),
+    ("AssertSpecial", "flag3"): ("value", ASSERT_FLAGS),
+}
+
+
 def parameter_type(controller, name, values, kinds):
     if controller in ("Explod", "ModifyExplod", "PlaySnd", "SuperPause", "HitDef", "Projectile", "ReversalDef") \
             and name in PREFIXED and (controller != "PlaySnd" or name == "value") \
@@ -98,6 +143,9 @@ def read_controllers():
     for name, other in SAME_AS.items():
         if not result.get(name):
             result[name] = dict(result[other])
+    for (name, key), value in ENUMS.items():
+        if key in result[name]:
+            result[name][key] = value
     # A projectile takes every parameter of a hit definition besides its own.
     # and so does a reversal.
     for key, value in result["HitDef"].items():

@@ -111,6 +111,8 @@ void TestMugenRealFiles::faultsAreFound_data()
     QTest::newRow("unknown constant") << state + "trigger1 = const(size.foo)" << quint32(0x01000000)
                                       << "Unknown constant 'size.foo'";
     QTest::newRow("unknown state type") << state + "trigger1 = StateType = Q" << quint32(0x01000000) << "Unknown value";
+    QTest::newRow("unknown hit attribute") << "[State 0, 1]\ntype = HitDef\nattr = X, NA" << quint32(0x01000000)
+                                           << "Unknown parameter value 'x,na'";
     QTest::newRow("unknown BG type") << "[BG 1]\ntype = flat" << quint32(0x01000000) << "Unknown 'BG' type";
     QTest::newRow("unknown data key") << "[Data]\nlifes = 1000" << quint32(0x01000000)
                                       << "Unknown parameter 'lifes' for the 'Data' controller";
