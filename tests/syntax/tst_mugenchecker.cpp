@@ -1,5 +1,6 @@
 #include "mugencheckertestutil.h"
 
+#include "syntax/qtextformats.h"
 #include "tests/support/scriptedprompt.h"
 
 #include <QTemporaryDir>
@@ -73,6 +74,8 @@ private slots:
     void tokens_data();
     void tokens();
     void parentheses();
+    void formatsByRole_data();
+    void formatsByRole();
 
 private:
     QTemporaryDir m_dir;
@@ -454,6 +457,66 @@ void TestMugenChecker::parentheses()
     const MugenToken token = processor.nextToken();
     QCOMPARE(token.length, 600);
     QCOMPARE(processor.tokenString(), QString(512, QLatin1Char('a')));
+}
+
+void TestMugenChecker::formatsByRole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("category");  // -1: no colour of its own
+    QTest::addColumn<QColor>("underline");
+    const QString state = QStringLiteral("[State 0, 1]\ntype = ChangeState\n");
+    const QString types = QStringLiteral("[State 0, 1]\ntype = Types\n");
+    const QColor none;
+    QTest::newRow("header") << "[Data]" << 0 << 2 << int(QTextFormats::Block) << none;
+    QTest::newRow("comment") << "[Data] ; note" << 0 << 9 << int(QTextFormats::Comment) << none;
+    QTest::newRow("controller") << state << 1 << 8 << int(QTextFormats::Controller) << none;
+    QTest::newRow("key") << state + "trigger1 = time > 5" << 2 << 1 << int(QTextFormats::Keyword) << none;
+    QTest::newRow("trigger") << state + "trigger1 = time > 5" << 2 << 12 << int(QTextFormats::Trigger) << none;
+    QTest::newRow("number") << state + "trigger1 = time > 5" << 2 << 18 << int(QTextFormats::Number) << none;
+    QTest::newRow("constant") << state + "trigger1 = const(data.life)" << 2 << 19 << int(QTextFormats::Const) << none;
+    QTest::newRow("trigger value") << state + "trigger1 = StateType = S" << 2 << 23 << int(QTextFormats::Value) << none;
+    QTest::newRow("string") << types + "s = \"x\"" << 2 << 5 << int(QTextFormats::String) << none;
+    QTest::newRow("prefix word") << types + "se = S10" << 2 << 5 << int(QTextFormats::Value) << none;
+    QTest::newRow("prefixed number") << types + "se = S10" << 2 << 6 << int(QTextFormats::Number) << none;
+    QTest::newRow("deprecated keeps its colour")
+        << state + "trigger1 = TimeMod = 4, 1" << 2 << 12 << int(QTextFormats::Trigger) << QColor(255, 127, 0);
+    QTest::newRow("error loses its colour") << state + "trigger1 = foo" << 2 << 12 << -1 << QColor(Qt::red);
+}
+
+void TestMugenChecker::formatsByRole()
+{
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(int, category);
+    QFETCH(QColor, underline);
+
+    QTextFormats formats;
+    for (int i = 0; i < QTextFormats::CategoryCount; ++i)
+        formats.formats[i].setForeground(QColor(10 + i * 20, 0, 0));
+    QTextFormats* const before = textFormats;
+    textFormats = &formats;
+    QTextDocument document;
+    QMugenSyntaxProcessor processor(&document, &m_properties);
+    document.setPlainText(text);
+    processor.rehighlight();
+    textFormats = before;
+
+    QTextCharFormat found;
+    for (const QTextLayout::FormatRange& range : document.findBlockByNumber(line).layout()->formats()) {
+        if (range.start <= column && column < range.start + range.length)
+            found = range.format;
+    }
+    if (category < 0)
+        QVERIFY(!found.hasProperty(QTextFormat::ForegroundBrush));
+    else
+        QCOMPARE(found.foreground().color(), formats.formats[category].foreground().color());
+    if (underline.isValid()) {
+        QCOMPARE(found.underlineColor(), underline);
+        QCOMPARE(found.underlineStyle(), QTextCharFormat::SpellCheckUnderline);
+    }
 }
 
 QTEST_MAIN(TestMugenChecker)
