@@ -1143,8 +1143,8 @@ void QMugenSyntaxProcessor::highlightBlock(const QString& text)
     }
 
     if (data) {
-        data->messages = blockMessages;
-        data->parentheses = blockParentheses;
+        data->messages = std::move(blockMessages);
+        data->parentheses = std::move(blockParentheses);
     }
     blockMessages.clear();
     blockParentheses.clear();

@@ -67,6 +67,8 @@ private slots:
     void blockStates();
     void foldLevels_data();
     void foldLevels();
+    void closesSection_data();
+    void closesSection();
     void errorCheckingOff();
     void deepNestingMarkedOnce_data();
     void deepNestingMarkedOnce();
@@ -340,6 +342,30 @@ void TestMugenChecker::foldLevels()
     QList<int> seen;
     checkText(&m_properties, text, v11, true, nullptr, &seen);
     QCOMPARE(seen, levels);
+}
+
+void TestMugenChecker::closesSection_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<bool>>("closes");
+    QTest::newRow("headers") << "[State 100, 1]\n[ State 1]\n  [State 5]" << QList<bool>{true, true, true};
+    QTest::newRow("blank and comment before a header") << "x = 1\n\n; note\n[State 1]" << QList<bool>{false, true, true, true};
+    QTest::newRow("blank before content") << "[Data]\n\ntype = Null" << QList<bool>{true, false, false};
+    QTest::newRow("blank last line") << "[Data]\nlife = 1\n" << QList<bool>{true, false, false};
+}
+
+void TestMugenChecker::closesSection()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<bool>, closes);
+    QTextDocument document;
+    QMugenSyntaxProcessor processor(&document, &m_properties);
+    document.setPlainText(text);
+    processor.rehighlight();
+    QList<bool> seen;
+    for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next())
+        seen.append(QTextEditorBlockData::of(block)->closesSection);
+    QCOMPARE(seen, closes);
 }
 
 void TestMugenChecker::errorCheckingOff()
