@@ -1,0 +1,327 @@
+// QSprites: sprites out to loose image and palette files with a description
+// (the editor's own export description or a SprMaker 2 definition file), and
+// back in from an export description.
+
+#include "sprites/qsprites.h"
+
+#include "sprites/codecs/imagefiles.h"
+#include "sprites/codecs/qpcxcachefilter.h"
+#include "sprites/sff/exportdescriptionreader.h"
+#include "sprites/undo/spriteinsert.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <cstring>
+
+namespace {
+
+QString paletteFileName(const PaletteInfo& p)
+{
+    return QStringLiteral("%1-%2.act").arg(p.group).arg(p.number);
+}
+
+QString imageFileName(const SpriteInfo& s)
+{
+    return QStringLiteral("%1-%2.png").arg(uint(s.group)).arg(uint(s.number));
+}
+
+// The description and loose files of a set of sprites and palettes.
+void exportSet(QSprites& archive, const QString& file, const QList<uint>& sprites, const QList<uint>& palettes, bool oneGroup)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return;
+    const QString folder = QFileInfo(file).absolutePath() + QLatin1Char('/');
+    bool cont = true;
+    emit archive.progress(0, uint(sprites.size() + palettes.size()), cont);
+    uint step = 0;
+    const auto next = [&]() {
+        bool go = true;
+        emit archive.progress(++step, 0, go);
+        return go;
+    };
+    // The sprite whose image file a sprite names: its own, or its owner's.
+    const auto owner = [&archive](uint i) {
+        const SpriteItem* s = archive.spriteItems()[int(i)];
+        if (s->info.own || s->isEmptyRow())
+            return i;
+        const int holder = archive.dataHolder(i);
+        return holder >= 0 ? uint(holder) : uint(s->info.link < uint(archive.count()) ? s->info.link : i);
+    };
+    const auto paletteOf = [&archive](uint i) -> const PaletteItem* {
+        const uint p = archive.spriteItems()[int(i)]->info.palette;
+        return p < uint(archive.paletteCount()) ? archive.paletteItems()[int(p)] : nullptr;
+    };
+
+    QTextStream text(&out);
+    bool cancelled = false;
+    if (QFileInfo(file).suffix() != QLatin1String("def")) {
+        text.setEncoding(QStringConverter::Utf8);
+        text << ";0 link sprites, 1 no link sprites\n"
+             << "nolink = 0\n"
+             << ";0 always import the palette, 1 import only if all colors doesn't match to any existing palette\n"
+             << "noDuplicatePal = 0\n";
+        for (const uint k : palettes) {
+            const PaletteInfo& p = archive.paletteItems()[int(k)]->info;
+            text << "\n[PaletteDef]\ngroup = " << p.group << "\nnumber = " << p.number << "\nfile = "
+                 << paletteFileName(p) << "\n";
+            archive.savePalette(k, folder + paletteFileName(p));
+            if (!next()) {
+                cancelled = true;
+                break;
+            }
+        }
+        for (int n = 0; n < sprites.size() && !cancelled; ++n) {
+            const uint i = sprites[n];
+            const SpriteItem* s = archive.spriteItems()[int(i)];
+            text << "\n[SpriteDef]\ngroup = " << uint(s->info.group) << "\nimage = " << uint(s->info.number)
+                 << "\nxaxis = " << s->info.x << "\nyaxis = " << s->info.y << "\nflags = " << uint(s->info.flags)
+                 << "\n";
+            if (s->size.imageFormat() == QImage::Format_Indexed8) {
+                if (const PaletteItem* p = paletteOf(i))
+                    text << "palette = " << p->info.group << "," << p->info.number << "\n";
+            }
+            const QString name = imageFileName(archive.spriteItems()[int(owner(i))]->info);
+            text << "file = " << name << "\n";
+            if (s->info.own)
+                archive.saveImage(i, folder + name, -1);
+            cancelled = !next();
+        }
+    } else {
+        text.setEncoding(QStringConverter::Latin1);
+        text << "[Output]\n;filename = " << QFileInfo(file).completeBaseName() << ".sff\n\n"
+             << "[Option]\n"
+             << "sprite.compress.5 = lz5\n"
+             << "sprite.compress.8 = png8\n"
+             << "sprite.compress.24 = png24\n"
+             << "sprite.compress.32 = png32\n"
+             << "sprite.decompressonload = 0\n"
+             << "pal.reversepng = 0\n";
+        if (!palettes.isEmpty()) {
+            text << "\n[Pal]\n";
+            for (const uint k : palettes) {
+                const PaletteInfo& p = archive.paletteItems()[int(k)]->info;
+                text << p.group << "," << p.number << ", " << paletteFileName(p) << ", 0," << int(p.colors) - 1 << "\n";
+                archive.savePalette(k, folder + paletteFileName(p));
+                if (!next()) {
+                    cancelled = true;
+                    break;
+                }
+            }
+        }
+        bool first = true;
+        for (int n = 0; n < sprites.size() && !cancelled; ++n) {
+            const uint i = sprites[n];
+            const SpriteItem* s = archive.spriteItems()[int(i)];
+            const uint o = owner(i);
+            const SpriteItem* holder = archive.spriteItems()[int(o)];
+            const bool indexed = holder->size.imageFormat() == QImage::Format_Indexed8;
+            const PaletteItem* palette = indexed ? paletteOf(o) : nullptr;
+            const bool decompress = s->info.flags & 1;
+            const bool removeColors = palette && palette->info.colors < 256;
+            if (oneGroup && first)
+                text << "\n[Sprite]\n";
+            if (decompress || removeColors) {
+                text << "\n[Option]\n";
+                if (decompress)
+                    text << "sprite.decompressonload = 1\n";
+                if (removeColors)
+                    text << "sprite.removecolors = 32,255\n";
+                text << "\n[Sprite]\n";
+            } else if (first && !oneGroup) {
+                text << "\n[Sprite]\n";
+            }
+            first = false;
+            const QString name = imageFileName(holder->info);
+            text << uint(s->info.group) << "," << uint(s->info.number) << ", " << name << ", " << s->info.x << ","
+                 << s->info.y;
+            if (palette)
+                text << " ? usepal = " << palette->info.group << "," << palette->info.number;
+            text << "\n";
+            if (!QFileInfo::exists(folder + name))
+                archive.saveImage(i, folder + name, -1);
+            cancelled = !next();
+        }
+    }
+    text.flush();
+    // A cancelled export leaves the description that was there before.
+    if (cancelled || text.status() != QTextStream::Ok)
+        out.cancelWriting();
+    else
+        out.commit();
+}
+
+} // namespace
+
+bool QSprites::exportImage(uint index, const QString& file, int left, int top, int right, int bottom, int palette)
+{
+    const QImage sprite = image(index, palette);
+    if (sprite.isNull() || left + right <= 0 || top + bottom <= 0)
+        return false;
+    QImage canvas(left + right, top + bottom, sprite.format());
+    if (canvas.isNull())
+        return false;
+    canvas.setColorTable(sprite.colorTable());
+    std::memset(canvas.bits(), 0, size_t(canvas.sizeInBytes()));
+
+    // The axis lands at (left, top); whatever of the sprite lies outside the
+    // canvas is left out rather than written past it.
+    const SpriteInfo info = this->info(index);
+    const int x0 = left - info.x, y0 = top - info.y;
+    const int bytesPerPixel = sprite.depth() / 8;
+    const int from = qMax(0, -x0), to = qMin(sprite.width(), canvas.width() - x0);
+    for (int y = 0; y < sprite.height() && from < to; ++y) {
+        const int cy = y0 + y;
+        if (cy < 0 || cy >= canvas.height())
+            continue;
+        std::memcpy(canvas.scanLine(cy) + (x0 + from) * bytesPerPixel, sprite.constScanLine(y) + from * bytesPerPixel,
+                    size_t((to - from) * bytesPerPixel));
+    }
+
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    const QString suffix = QFileInfo(file).suffix();
+    const bool ok = suffix == QLatin1String("pcx") ? encodePcx(canvas, &out)
+                                                   : canvas.save(&out, suffix.toLatin1().constData());
+    if (!ok) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+void QSprites::exportSprites(const QString& file)
+{
+    QList<uint> sprites, palettes;
+    for (int i = 0; i < count(); ++i)
+        sprites.append(uint(i));
+    for (int k = 0; k < paletteCount(); ++k)
+        palettes.append(uint(k));
+    exportSet(*this, file, sprites, palettes, false);
+}
+
+void QSprites::exportGroup(quint16 group, const QString& file)
+{
+    QList<uint> sprites, palettes;
+    for (int i = 0; i < count(); ++i) {
+        const SpriteItem* s = m_sprites[i];
+        if (s->info.group != group)
+            continue;
+        sprites.append(uint(i));
+        if (s->size.imageFormat() == QImage::Format_Indexed8 && s->info.palette < paletteCount()
+            && !palettes.contains(s->info.palette))
+            palettes.append(s->info.palette);
+    }
+    exportSet(*this, file, sprites, palettes, true);
+}
+
+void QSprites::importSprites(const QString& file, int index)
+{
+    QFile in(file);
+    if (!in.exists() || !in.open(QIODevice::ReadOnly))
+        return;
+    const QString text = QString::fromUtf8(in.readAll());
+    in.close();
+    const QString folder = QFileInfo(file).absolutePath();
+    uint cur = index < 0 ? uint(count()) : qMin(uint(index), uint(count()));
+
+    beginMacro(QStringLiteral("import"));
+    bool noLink = false, noDuplicatePal = false;
+    QHash<QString, uint> loaded;
+    QRGBPal entries;
+    int paletteGroup = 0, paletteNumber = -1;
+    enum { None, Palette, Sprite } section = None;
+
+    ExportDescriptionReader reader(text, folder, {QStringLiteral("SpriteDef"), QStringLiteral("PaletteDef")});
+    for (auto item = reader.next(); item != ExportDescriptionReader::End; item = reader.next()) {
+        const QString name = reader.name();
+        const auto is = [&name](const char* key) { return name.compare(QLatin1String(key), Qt::CaseInsensitive) == 0; };
+        switch (item) {
+        case ExportDescriptionReader::Option: {
+            int value = 0;
+            if (is("noLink"))
+                noLink = reader.intValue(value) && value > 0;
+            else if (name == QLatin1String("noDuplicatePal"))
+                noDuplicatePal = reader.intValue(value) && value > 0;
+            break;
+        }
+        case ExportDescriptionReader::SectionStart:
+            if (name == QLatin1String("PaletteDef")) {
+                section = Palette;
+                entries = QRGBPal();
+            } else {
+                section = Sprite;
+                setRecordUndo(false);
+                insertImage(cur);
+                setRecordUndo(true);
+            }
+            break;
+        case ExportDescriptionReader::Key: {
+            int value = 0, second = 0;
+            QString path;
+            if (section == Palette) {
+                if (is("group") && reader.intValue(value))
+                    paletteGroup = qint16(value);
+                else if (is("number") && reader.intValue(value))
+                    paletteNumber = qint16(value);
+                else if (is("file") && reader.fileValue(path))
+                    loadPalette(path, entries.bytes());
+                break;
+            }
+            SpriteItem* sprite = m_sprites[int(cur)];
+            SpriteInfo& info = sprite->info;
+            if (is("group") && reader.intValue(value))
+                info.group = quint16(value);
+            else if ((is("number") || is("image")) && reader.intValue(value))
+                info.number = quint16(value);
+            else if (is("xaxis") && reader.intValue(value))
+                info.x = qint16(value);
+            else if (is("yaxis") && reader.intValue(value))
+                info.y = qint16(value);
+            else if (is("flags") && reader.intValue(value))
+                info.flags = quint16(value);
+            else if (is("palette") && reader.pairValue(value, second)) {
+                const int p = findPalette(0, qint16(value), qint16(second));
+                if (p >= 0)
+                    info.palette = quint16(p);
+            } else if ((is("file") || is("pcxfile")) && reader.fileValue(path)) {
+                const auto found = loaded.constFind(path);
+                if (!noLink && found != loaded.constEnd()) {
+                    if (sprite->cacheId)
+                        m_cache.remove(sprite->cacheId);
+                    sprite->cacheId = 0;
+                    sprite->codec = 0;
+                    info.own = false;
+                    info.link = quint16(*found);
+                    sprite->size = m_sprites[int(*found)]->size;
+                } else {
+                    QImage picture = loadImageFile(path);
+                    setRecordUndo(false);
+                    changeImage(cur, picture, 255, false, 1, 1);
+                    setRecordUndo(true);
+                    loaded.insert(path, cur);
+                }
+            }
+            break;
+        }
+        case ExportDescriptionReader::SectionEnd:
+            if (section == Palette) {
+                addPalette(entries.bytes(), noDuplicatePal, qint16(paletteGroup), qint16(paletteNumber));
+            } else if (section == Sprite) {
+                m_undo.push(new SpriteInsert(this, cur, image(cur, -1), m_sprites[int(cur)]->info));
+                ++cur;
+            }
+            section = None;
+            break;
+        case ExportDescriptionReader::End:
+            break;
+        }
+    }
+    endMacro();
+    markChanged();
+}
