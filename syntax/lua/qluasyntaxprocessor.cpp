@@ -21,6 +21,25 @@ const ReservedWord reservedWords[] = {
     {"true", 35},   {"until", 36}, {"while", 37},
 };
 
+const int NoBracket = -1;
+
+struct SingleCharacter
+{
+    char character;
+    int kind;
+    int bracket;  // the record it adds, or NoBracket
+};
+
+const SingleCharacter singleCharacters[] = {
+    {'(', LeftParen, TextBlockParenthesis::Opening}, {')', RightParen, TextBlockParenthesis::Closing},
+    {'{', LeftBrace, TextBlockParenthesis::Opening}, {'}', RightBrace, TextBlockParenthesis::Closing},
+    {']', Bracket, TextBlockParenthesis::Closing},   {',', Comma, NoBracket},
+    {'#', Length, NoBracket},                        {'%', Percent, NoBracket},
+    {'*', Star, NoBracket},                          {'+', Plus, NoBracket},
+    {'/', Slash, NoBracket},                         {':', Colon, NoBracket},
+    {';', Semicolon, NoBracket},                     {'^', Caret, NoBracket},
+};
+
 bool isLineEnd(QChar c)
 {
     return c.isNull() || c == QLatin1Char('\n') || c == QLatin1Char('\r');
@@ -262,40 +281,14 @@ LuaToken QLuaSyntaxProcessor::nextToken(int state)
                 return finish(Concat);
             }
             return finish(Dots);
-        case '(':
-            addBracket(TextBlockParenthesis::Opening, c, position - 1);
-            return finish(LeftParen);
-        case ')':
-            addBracket(TextBlockParenthesis::Closing, c, position - 1);
-            return finish(RightParen);
-        case '{':
-            addBracket(TextBlockParenthesis::Opening, c, position - 1);
-            return finish(LeftBrace);
-        case '}':
-            addBracket(TextBlockParenthesis::Closing, c, position - 1);
-            return finish(RightBrace);
-        case ']':
-            addBracket(TextBlockParenthesis::Closing, c, position - 1);
-            return finish(Bracket);
-        case ',':
-            return finish(Comma);
-        case '#':
-            return finish(Length);
-        case '%':
-            return finish(Percent);
-        case '*':
-            return finish(Star);
-        case '+':
-            return finish(Plus);
-        case '/':
-            return finish(Slash);
-        case ':':
-            return finish(Colon);
-        case ';':
-            return finish(Semicolon);
-        case '^':
-            return finish(Caret);
         default:
+            for (const SingleCharacter& single : singleCharacters) {
+                if (c == QLatin1Char(single.character)) {
+                    if (single.bracket != NoBracket)
+                        addBracket(single.bracket, c, position - 1);
+                    return finish(single.kind);
+                }
+            }
             return finish(Other);
         }
     }

@@ -57,6 +57,19 @@ QString brackets(const QTextBlock& block)
     return result.trimmed();
 }
 
+// A document coloured from scratch.
+struct Coloured
+{
+    Coloured(const QString& text, QLuaSyntaxProperties* vocabulary)
+        : processor(&document, vocabulary)
+    {
+        document.setPlainText(text);
+        processor.rehighlight();
+    }
+    QTextDocument document;
+    QLuaSyntaxProcessor processor;
+};
+
 } // namespace
 
 class TestLuaSyntaxProcessor : public QObject
@@ -131,11 +144,8 @@ void TestLuaSyntaxProcessor::colours()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QTextDocument document;
-    document.setPlainText(text);
-    QLuaSyntaxProcessor processor(&document, &m_vocabulary);
-    processor.rehighlight();
-    QCOMPARE(patterns(document).join(QLatin1Char('|')), expected);
+    Coloured coloured(text, &m_vocabulary);
+    QCOMPARE(patterns(coloured.document).join(QLatin1Char('|')), expected);
 }
 
 void TestLuaSyntaxProcessor::blockStates_data()
@@ -158,12 +168,9 @@ void TestLuaSyntaxProcessor::blockStates()
 {
     QFETCH(QString, text);
     QFETCH(QList<int>, expected);
-    QTextDocument document;
-    document.setPlainText(text);
-    QLuaSyntaxProcessor processor(&document, &m_vocabulary);
-    processor.rehighlight();
-    QCOMPARE(states(document), expected);
-    QCOMPARE(processor.errorCount(), 0);
+    Coloured coloured(text, &m_vocabulary);
+    QCOMPARE(states(coloured.document), expected);
+    QCOMPARE(coloured.processor.errorCount(), 0);
 }
 
 void TestLuaSyntaxProcessor::bracketRecords_data()
@@ -183,11 +190,8 @@ void TestLuaSyntaxProcessor::bracketRecords()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QTextDocument document;
-    document.setPlainText(text);
-    QLuaSyntaxProcessor processor(&document, &m_vocabulary);
-    processor.rehighlight();
-    QCOMPARE(brackets(document.firstBlock()), expected);
+    Coloured coloured(text, &m_vocabulary);
+    QCOMPARE(brackets(coloured.document.firstBlock()), expected);
 }
 
 void TestLuaSyntaxProcessor::closingACommentRecoloursTheLinesAfter()
@@ -213,11 +217,8 @@ void TestLuaSyntaxProcessor::closingACommentRecoloursTheLinesAfter()
 
 void TestLuaSyntaxProcessor::noVocabularyColoursOnlyTheLanguage()
 {
-    QTextDocument document;
-    document.setPlainText(QStringLiteral("print(1) -- x"));
-    QLuaSyntaxProcessor processor(&document, nullptr);
-    processor.rehighlight();
-    QCOMPARE(patterns(document), QStringList({"......n.ccccc"}));
+    Coloured coloured(QStringLiteral("print(1) -- x"), nullptr);
+    QCOMPARE(patterns(coloured.document), QStringList({"......n.ccccc"}));
 }
 
 void TestLuaSyntaxProcessor::kindAndOutline()

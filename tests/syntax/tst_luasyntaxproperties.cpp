@@ -4,6 +4,19 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+QString writeVocabulary(const QTemporaryDir& dir, const QByteArray& content)
+{
+    const QString path = dir.filePath(QStringLiteral("syntax_lua.xml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return QString();
+    return path;
+}
+
+} // namespace
+
 class TestLuaSyntaxProperties : public QObject
 {
     Q_OBJECT
@@ -52,11 +65,8 @@ void TestLuaSyntaxProperties::load()
     QFETCH(int, xmlBoxes);
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("syntax_lua.xml"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
+    const QString path = writeVocabulary(dir, content);
+    QVERIFY(!path.isEmpty());
 
     ScriptedPrompt prompt;
     QLuaSyntaxProperties properties;
@@ -80,11 +90,8 @@ void TestLuaSyntaxProperties::missingFile()
 void TestLuaSyntaxProperties::secondLoadAppends()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("syntax_lua.xml"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("<syntax><function name=\"print\"/></syntax>");
-    file.close();
+    const QString path = writeVocabulary(dir, "<syntax><function name=\"print\"/></syntax>");
+    QVERIFY(!path.isEmpty());
     QLuaSyntaxProperties properties;
     QVERIFY(properties.load(path));
     QVERIFY(properties.load(path));

@@ -59,6 +59,12 @@ bool replaceFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+// Writes a small command file and opens it in the document, which watches it.
+bool openFile(QSyntaxTextEditor& document, const QString& path)
+{
+    return writeFile(path, "[Command]\r\n") && document.load(path, 0, false);
+}
+
 int questions(const ScriptedPrompt& prompt)
 {
     return int(prompt.kinds().count(QStringLiteral("question")));
@@ -294,9 +300,8 @@ void TestFileWatcherManager::outsideChangeIsOfferedOnce()
 void TestFileWatcherManager::ownSaveIsNotOffered()
 {
     const QString file = m_dir->filePath(QStringLiteral("kfm.cmd"));
-    QVERIFY(writeFile(file, "[Command]\r\n"));
     QSyntaxTextEditor document(QSyntaxProcessor::DefaultVersion, true);
-    QVERIFY(document.load(file, 0, false));
+    QVERIFY(openFile(document, file));
 
     ScriptedPrompt prompt;
     QSignalSpy notices(&m_manager->watcher, &QFileSystemWatcher::fileChanged);
@@ -316,9 +321,8 @@ void TestFileWatcherManager::ownSaveIsNotOffered()
 void TestFileWatcherManager::copyWrittenElsewhereDoesNotHideAChange()
 {
     const QString file = m_dir->filePath(QStringLiteral("kfm.cmd"));
-    QVERIFY(writeFile(file, "[Command]\r\n"));
     QSyntaxTextEditor document(QSyntaxProcessor::DefaultVersion, true);
-    QVERIFY(document.load(file, 0, false));
+    QVERIFY(openFile(document, file));
 
     QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("backup")));
     QVERIFY(document.saveToFile(m_dir->filePath(QStringLiteral("backup/kfm.cmd")), false, true));
@@ -335,9 +339,8 @@ void TestFileWatcherManager::saveUnderNewNameMovesTheWatch()
 {
     const QString oldFile = m_dir->filePath(QStringLiteral("kfm.cmd"));
     const QString newFile = m_dir->filePath(QStringLiteral("renamed.cmd"));
-    QVERIFY(writeFile(oldFile, "[Command]\r\n"));
     QSyntaxTextEditor document(QSyntaxProcessor::DefaultVersion, true);
-    QVERIFY(document.load(oldFile, 0, false));
+    QVERIFY(openFile(document, oldFile));
 
     QVERIFY(document.saveToFile(newFile, false, false));
     QCOMPARE(document.fileName(), newFile);
@@ -357,9 +360,8 @@ void TestFileWatcherManager::saveUnderNewNameMovesTheWatch()
 void TestFileWatcherManager::fileReplacedByRenameIsWatchedAgain()
 {
     const QString file = m_dir->filePath(QStringLiteral("kfm.cmd"));
-    QVERIFY(writeFile(file, "[Command]\r\n"));
     QSyntaxTextEditor document(QSyntaxProcessor::DefaultVersion, true);
-    QVERIFY(document.load(file, 0, false));
+    QVERIFY(openFile(document, file));
 
     ScriptedPrompt prompt;
     prompt.buttons << QMessageBox::Yes << QMessageBox::Yes;
