@@ -64,5 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     run(QStringLiteral("[State 0, 1]\ntype = ChangeState\ntrigger1 = ") + line, 0x01010000);
     run(QStringLiteral("[State 0, 1]\ntype = HitDef\nattr = ") + line + QStringLiteral("\nsparkno = ") + line, 0);
     run(input, 0x01000000);
+    // No document is left, so the outline's item pools may go as they do at exit.
+    QMugenSyntaxHierarchy::freeItemPools();
     return 0;
 }
