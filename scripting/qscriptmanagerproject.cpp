@@ -6,6 +6,11 @@
 #include "scripting/binding/luaclass.h"
 #include "scripting/binding/luamodule.h"
 #include "sprites/qsprites.h"
+#include "texteditor/qsyntaxtexteditor.h"
+
+#include <QTextCursor>
+
+#include <stdexcept>
 
 namespace {
 
@@ -28,6 +33,40 @@ void spritesMove(QSprites* sprites, uint from, uint to)
 void QScriptManager::registerProjectBindings()
 {
     lua_State* L = luaState;
+    lua::Class<QSyntaxTextEditor>(L, "TextDocument")
+        .constant("NoMove", QTextCursor::NoMove)
+        .constant("Start", QTextCursor::Start)
+        .constant("StartOfLine", QTextCursor::StartOfLine)
+        .constant("StartOfWord", QTextCursor::StartOfWord)
+        .constant("PreviousLine", QTextCursor::PreviousBlock)
+        .constant("PreviousCharacter", QTextCursor::PreviousCharacter)
+        .constant("PreviousWord", QTextCursor::PreviousWord)
+        .constant("End", QTextCursor::End)
+        .constant("EndOfLine", QTextCursor::EndOfBlock)
+        .constant("EndOfWord", QTextCursor::EndOfWord)
+        .constant("NextLine", QTextCursor::NextBlock)
+        .constant("NextCharacter", QTextCursor::NextCharacter)
+        .constant("NextWord", QTextCursor::NextWord)
+        .constant("MoveAnchor", QTextCursor::MoveAnchor)
+        .constant("KeepAnchor", QTextCursor::KeepAnchor)
+        .constant("Document", QTextCursor::Document)
+        .constant("LineUnderCursor", QTextCursor::BlockUnderCursor)
+        .constant("WordUnderCursor", QTextCursor::WordUnderCursor)
+        .property("atLineStart", &QSyntaxTextEditor::atLineStart)
+        .property("atLineEnd", &QSyntaxTextEditor::atLineEnd)
+        .property("atStart", &QSyntaxTextEditor::atStart)
+        .property("atEnd", &QSyntaxTextEditor::atEnd)
+        .property("lineNumber", &QSyntaxTextEditor::lineNumber)
+        .property("columnNumber", &QSyntaxTextEditor::columnNumber)
+        .property("position", &QSyntaxTextEditor::position, &QSyntaxTextEditor::setPosition)
+        .property("selectedText", &QSyntaxTextEditor::selectedText)
+        .def("movePosition", &QSyntaxTextEditor::movePosition)
+        .def("select", &QSyntaxTextEditor::select)
+        .def("clearSelection", &QSyntaxTextEditor::clearSelection)
+        .def("insertText", &QSyntaxTextEditor::insertText)
+        .def("sectionExists", &QSyntaxTextEditor::sectionExists)
+        .def("findValue", &QSyntaxTextEditor::findValue);
+
     lua::Class<QSprites>(L, "Sprites")
         .constant("Version_101", QSprites::Version101)
         .constant("Version_200", QSprites::Version200)
