@@ -1,0 +1,176 @@
+#include "app/project/definitionfiles.h"
+
+#include "app/qmugenlexer.h"
+
+namespace {
+
+// Walks a definition text with the shared lexer, one section at a time.
+class DefinitionWalk
+{
+public:
+    DefinitionWalk(const QString& text, ProjectInfo& info, QString& name) : lexer(text), info(info), name(name)
+    {
+    }
+
+    void run()
+    {
+        token = lexer.next();
+        while (token != QMugenLexer::End && token != QMugenLexer::LeftBracket) {
+            if (token == QMugenLexer::LineEnd)
+                token = lexer.next();
+            else
+                skipLine();
+        }
+        while (token == QMugenLexer::LeftBracket) {
+            section();
+            passOver();
+        }
+    }
+
+private:
+    bool is(const char* name) const
+    {
+        return lexer.text().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    }
+    bool startsWith(const char* prefix) const
+    {
+        return lexer.text().startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
+    }
+    void skipLine()
+    {
+        token = lexer.skipLine();
+        while (token == QMugenLexer::LineEnd)
+            token = lexer.next();
+    }
+    // The raw rest of the line after "=", trimmed; null without "=".
+    QString readValue()
+    {
+        token = lexer.next();
+        if (token != QMugenLexer::Equal)
+            return QString();
+        QString value;
+        token = lexer.restOfLine(value, QLatin1Char('\n'));
+        return value.trimmed();
+    }
+    // After a value: a line end leads to the next line, anything else skips it.
+    void endOfValue()
+    {
+        if (token == QMugenLexer::LineEnd)
+            token = lexer.next();
+        else
+            skipLine();
+    }
+    void passOver()
+    {
+        while (token != QMugenLexer::LeftBracket && token != QMugenLexer::End) {
+            if (token == QMugenLexer::LineEnd)
+                token = lexer.next();
+            else
+                skipLine();
+        }
+    }
+
+    void section()
+    {
+        lexer.next();
+        if (is("info"))
+            infoSection();
+        else if (is("files"))
+            filesSection();
+        else if (is("bgdef"))
+            spriteSection("spr", true);
+        else if (is("scenedef") && info.sprite.isEmpty())
+            spriteSection("spr", false);
+        else if (is("def") && info.sprite.isEmpty())
+            spriteSection("file", false);
+        else
+            skipLine();
+    }
+
+    void infoSection()
+    {
+        skipLine();
+        while (token == QMugenLexer::Identifier) {
+            if (!is("name")) {
+                skipLine();
+                continue;
+            }
+            token = lexer.next();
+            if (token == QMugenLexer::Equal) {
+                token = lexer.next();
+                name = lexer.text();
+            }
+            return;
+        }
+    }
+
+    void filesSection()
+    {
+        skipLine();
+        while (token == QMugenLexer::Identifier) {
+            if (is("sprite")) {
+                assign(info.sprite);
+            } else if (is("anim")) {
+                assign(info.animation);
+            } else if (is("sound")) {
+                assign(info.sound);
+            } else if (startsWith("pal")) {
+                const QString value = readValue();
+                if (!value.isNull())
+                    info.palettes.append(value);
+            } else if (is("cmd")) {
+                assign(info.commands);
+            } else if (is("cns") || startsWith("st")) {
+                const QString value = readValue();
+                if (!value.isNull() && !info.states.contains(value))
+                    info.states.append(value);
+            } else {
+                skipLine();
+                continue;
+            }
+            endOfValue();
+        }
+    }
+
+    void assign(QString& field)
+    {
+        const QString value = readValue();
+        if (!value.isNull())
+            field = value;
+    }
+
+    void spriteSection(const char* key, bool stagePrefix)
+    {
+        skipLine();
+        while (token == QMugenLexer::Identifier) {
+            if (!is(key)) {
+                skipLine();
+                continue;
+            }
+            QString value = readValue();
+            if (!value.isNull()) {
+                if (stagePrefix && (value.startsWith(QLatin1String("stages/"), Qt::CaseInsensitive) ||
+                                    value.startsWith(QLatin1String("stages\\"), Qt::CaseInsensitive)))
+                    value = value.mid(7).trimmed();
+                info.sprite = value;
+            }
+            return;
+        }
+    }
+
+    QMugenLexer lexer;
+    ProjectInfo& info;
+    QString& name;
+    int token = QMugenLexer::End;
+};
+
+} // namespace
+
+namespace DefinitionFiles {
+
+void read(const QString& text, ProjectInfo& info, QString& name)
+{
+    DefinitionWalk(text, info, name).run();
+}
+
+} // namespace DefinitionFiles

@@ -1,0 +1,528 @@
+#include "app/project/qproject.h"
+
+#include "app/project/definitionfiles.h"
+#include "app/project/projectfacts.h"
+#include "app/project/projectpaths.h"
+#include "app/qmugenmodel.h"
+#include "syntax/qsyntaxhierarchy.h"
+#include "syntax/qsyntaxprocessor.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextDocument>
+
+QProject::QProject(quint32 cacheType, bool cacheCompression)
+    : m_definitions(ProjectFacts::DefaultVersion, true),
+      sprites(&messages, cacheType, cacheCompression, -1),
+      animations(&messages),
+      m_commands(ProjectFacts::DefaultVersion, true),
+      sounds(cacheType, cacheCompression, -1, &messages),
+      m_version(ProjectFacts::DefaultVersion),
+      m_localCoord(ProjectFacts::DefaultWidth, ProjectFacts::DefaultHeight)
+{
+    connect(&m_definitions, &QSyntaxTextEditor::hierarchyUpdated, this, &QProject::defChanged);
+}
+
+QProject::~QProject()
+{
+    clearStates();
+}
+
+void QProject::clearStates()
+{
+    while (!m_states.isEmpty())
+        delete m_states.takeFirst();
+}
+
+// ---- facts of the definition text -----------------------------------------
+
+void QProject::parseInfo()
+{
+    QSyntaxHierarchy* outline = m_definitions.processor ? m_definitions.processor->hierarchy() : nullptr;
+    if (!outline)
+        return;
+    const QString info = QStringLiteral("info");
+
+    const quint32 version = m_definitions.text().isEmpty()
+                                ? ProjectFacts::DefaultVersion
+                                : ProjectFacts::engineVersion(outline->findValue(info, QStringLiteral("mugenversion")));
+    const QPoint coord = ProjectFacts::localCoord(outline->findValue(info, QStringLiteral("localcoord")));
+    const QProjectType type = ProjectFacts::type(*outline, m_type);
+
+    if (type != m_type) {
+        m_type = type;
+        emit typeChanged(this);
+    }
+    m_localCoord = coord;
+    const bool changed = version != m_version;
+    m_version = version;
+    // Every document is checked against the project's version, also one whose
+    // reading gave it a new processor while the version stayed.
+    applyVersion(&m_definitions);
+    applyVersion(&m_commands);
+    for (QSyntaxTextEditor* state : std::as_const(m_states))
+        applyVersion(state);
+    if (changed)
+        emit versionChanged(this);
+}
+
+void QProject::applyVersion(QSyntaxTextEditor* document)
+{
+    // A reading that changed the kind of text gave the document a new
+    // processor at the default version.
+    if (document->processor && document->processor->version != m_version)
+        document->processor->setVersion(m_version);
+}
+
+void QProject::defChanged()
+{
+    parseInfo();
+    QSyntaxHierarchy* outline = m_definitions.processor ? m_definitions.processor->hierarchy() : nullptr;
+    emit nameChanged(this, outline ? outline->name : QString());
+}
+
+// ---- files named by the definition text -----------------------------------
+
+
+ProjectInfo QProject::defFiles(const QString& path)
+{
+    ProjectInfo info;
+    const QString file = path.isEmpty() ? m_definitions.fileName() : path;
+    info.folder = QFileInfo(file).absolutePath();
+    QString name;
+    DefinitionFiles::read(m_definitions.text(), info, name);
+    QSyntaxHierarchy* outline = m_definitions.processor ? m_definitions.processor->hierarchy() : nullptr;
+    if (outline && !name.isNull())
+        outline->setName(name);
+    return info;
+}
+
+// ---- folders --------------------------------------------------------------
+
+void QProject::setPath(const QString& key, const QString& folder)
+{
+    if (QMugenModel* model = QMugenModel::instance())
+        model->config[key] = folder;
+    paths[key] = folder;
+}
+
+void QProject::makeFolder(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo::exists(folder))
+        QDir().mkpath(folder);
+}
+
+// ---- opening ---------------------------------------------------------------
+
+bool QProject::step(uint current, uint total)
+{
+    bool cont = true;
+    emit progress(current, total, cont);
+    return cont;
+}
+
+QString QProject::copyTarget(const QString& folder, const QString& name)
+{
+    const QString target = ProjectPaths::copyTarget(folder, name);
+    if (target.isNull())
+        messages.addError(tr("%1: not copied, the name leads outside the project folder").arg(name));
+    return target;
+}
+
+void QProject::backupCopy(const QString& stampFolder, const QString& source, const QString& name)
+{
+    if (stampFolder.isEmpty() || name.isEmpty() || !QFileInfo(source).isFile())
+        return;
+    const QString target = copyTarget(stampFolder, name);
+    if (target.isNull())
+        return;
+    makeFolder(target);
+    // Never over an existing file: a second backup within the same second
+    // keeps the first one's copies.
+    if (!QFile::copy(source, target) && !QFileInfo::exists(target))
+        written(false, target);
+}
+
+QString QProject::backupFolder()
+{
+    return QFileInfo(m_definitions.fileName()).absolutePath() + QStringLiteral("/backup/") +
+           QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy h-m-s ap")) + QLatin1Char('/');
+}
+
+bool QProject::open(const QString& path, int codePage, bool backupOnLoad, bool keepPaths)
+{
+    messages.addInfo(tr("Open project - %1").arg(path));
+
+    QString stampFolder;
+    const QFileInfo definition(path);
+    if (backupOnLoad && definition.isFile()) {
+        stampFolder = definition.canonicalPath() + QStringLiteral("/backup/") +
+                      QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy h-m-s ap")) +
+                      QLatin1Char('/');
+        QDir().mkpath(stampFolder);
+        backupCopy(stampFolder, path, definition.fileName());
+    }
+
+    if (!m_definitions.load(path, codePage, keepPaths)) {
+        reportWrites();
+        return false;
+    }
+    readParts(path, codePage, stampFolder, keepPaths);
+    // A backup copy that failed is told, but the project was read.
+    reportWrites();
+    return true;
+}
+
+void QProject::readParts(const QString& path, int codePage, const QString& stampFolder, bool keepPaths)
+{
+    const ProjectInfo info = defFiles(path);
+    const uint total = uint(info.palettes.size() + info.states.size() + 4);
+    step(0, total);
+    const bool character = isCharacter();
+    const auto pathOf = [&](const QString& name) { return ProjectPaths::readPath(info.folder, name); };
+
+    // Opening over a project (loading a backup) replaces its archive and
+    // palettes; the archive goes too, so no sprite points at a removed palette.
+    if (sprites.count() > 0 || sprites.paletteCount() > 0) {
+        sprites.clear();
+        sprites.clearPalettes();
+    }
+
+    uint k = 1;
+    for (const QString& name : info.palettes) {
+        const QString file = pathOf(name);
+        if (!QFileInfo(file).isFile())
+            continue;
+        backupCopy(stampFolder, file, name);
+        QRGBPal palette;
+        if (sprites.loadPalette(file, palette.bytes()))
+            sprites.addPalette(palette.bytes(), false, 1, qint16(k));
+        if (!step(k++, total))
+            return;
+    }
+
+    if (!info.sprite.isEmpty()) {
+        const QString file = pathOf(info.sprite);
+        backupCopy(stampFolder, file, info.sprite);
+        sprites.loadSff(file, character, keepPaths);
+    }
+    if (!step(k, total))
+        return;
+
+    if (character) {
+        if (!info.animation.isEmpty()) {
+            const QString file = pathOf(info.animation);
+            backupCopy(stampFolder, file, info.animation);
+            animations.load(file, codePage, keepPaths);
+        }
+    } else if (m_type == QProjectType::Stage || m_type == QProjectType::Storyboard) {
+        // Their actions are written inside the definition file itself.
+        animations.load(path, codePage, true);
+    }
+    if (!step(k + 1, total))
+        return;
+
+    if (!info.sound.isEmpty()) {
+        const QString file = pathOf(info.sound);
+        backupCopy(stampFolder, file, info.sound);
+        sounds.load(file, keepPaths);
+    }
+    if (!step(k + 2, total))
+        return;
+
+    if (!info.commands.isEmpty()) {
+        const QString file = pathOf(info.commands);
+        backupCopy(stampFolder, file, info.commands);
+        m_commands.load(file, codePage, keepPaths);
+        applyVersion(&m_commands);
+    }
+    if (!step(k + 3, total))
+        return;
+
+    // Opening over a project replaces its state documents.
+    clearStates();
+    uint counter = k + 4;
+    for (const QString& name : info.states) {
+        const QString file = pathOf(name);
+        if (!QFileInfo(file).isFile())
+            continue;
+        backupCopy(stampFolder, file, name);
+        auto* state = new QSyntaxTextEditor(m_version, true);
+        state->load(file, codePage, keepPaths);
+        applyVersion(state);
+        m_states.append(state);
+        state->document->setObjectName(QFileInfo(file).fileName());
+        if (!step(counter++, total))
+            return;
+    }
+}
+
+// ---- saving ----------------------------------------------------------------
+
+void QProject::written(bool ok, const QString& path)
+{
+    if (!ok)
+        m_failedWrites.append(QDir::toNativeSeparators(path));
+}
+
+bool QProject::reportWrites()
+{
+    if (m_failedWrites.isEmpty())
+        return true;
+    messages.addError(tr("Could not write %1").arg(m_failedWrites.join(QStringLiteral(", "))));
+    m_failedWrites.clear();
+    return false;
+}
+
+static bool isFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool QProject::save()
+{
+    const QString definitionPath = m_definitions.fileName();
+    if (!isFile(definitionPath))
+        return false;
+    written(m_definitions.save(), definitionPath);
+    if (!reportWrites())
+        return false;
+
+    const uint total = uint(m_states.size() + 4);
+    step(0, total);
+    const bool character = isCharacter();
+
+    writeIfChanged(QProjectFile::Sprites, 0);
+    step(1, total);
+    if (character) {
+        writeIfChanged(QProjectFile::Animations, 0);
+        step(2, total);
+        writeIfChanged(QProjectFile::Commands, 0);
+        step(3, total);
+        for (int i = 0; i < m_states.size(); ++i) {
+            writeIfChanged(QProjectFile::States, i);
+            step(uint(4 + i), total);
+        }
+        writeIfChanged(QProjectFile::Sounds, 0);
+        step(total, total);
+    }
+    return reportWrites();
+}
+
+// A part with a file of its own is written there when changed and allowed;
+// one without goes through the questions of saveFile.
+bool QProject::writeIfChanged(QProjectFile kind, int index)
+{
+    QString path;
+    bool modified = false;
+    QSyntaxTextEditor* text = nullptr;
+    switch (kind) {
+    case QProjectFile::Sprites:
+        path = sprites.path();
+        modified = sprites.isModified();
+        break;
+    case QProjectFile::Animations:
+        path = animations.path;
+        modified = animations.modified;
+        break;
+    case QProjectFile::Commands:
+        text = &m_commands;
+        break;
+    case QProjectFile::States:
+        text = m_states.value(index);
+        break;
+    case QProjectFile::Sounds:
+        path = sounds.fileName;
+        modified = sounds.modified;
+        break;
+    case QProjectFile::Definitions:
+        return true;
+    }
+    if (text) {
+        path = text->fileName();
+        modified = text->document->isModified();
+    }
+    if (!isFile(path))
+        return writePart(kind, isCharacter(), false, index);
+
+    const quint32 version = kind == QProjectFile::Sprites ? sprites.version() : 0;
+    if (!modified || !emit canSave(this, kind, version))
+        return true;
+    bool ok = false;
+    switch (kind) {
+    case QProjectFile::Sprites:
+        ok = sprites.saveSff(path, isCharacter(), 0, true, false);
+        break;
+    case QProjectFile::Animations:
+        ok = animations.save(path, false, false);
+        break;
+    case QProjectFile::Sounds:
+        ok = sounds.save(path, false);
+        break;
+    default:
+        ok = text->saveToFile(path, false, false);
+        break;
+    }
+    written(ok, path);
+    return ok;
+}
+
+bool QProject::saveAllAs(const QString& newPath, bool utf8)
+{
+    // The names inside the text stay as they are.
+    written(m_definitions.saveToFile(newPath, utf8, false), newPath);
+    const uint total = uint(m_states.size() + 4);
+    step(0, total);
+    const bool character = isCharacter();
+    writePart(QProjectFile::Sprites, character, utf8, 0);
+    step(1, total);
+    if (character) {
+        writePart(QProjectFile::Animations, character, utf8, 0);
+        step(2, total);
+        writePart(QProjectFile::Commands, character, utf8, 0);
+        step(3, total);
+        for (int i = 0; i < m_states.size(); ++i) {
+            writePart(QProjectFile::States, character, utf8, i);
+            step(uint(4 + i), total);
+        }
+        writePart(QProjectFile::Sounds, character, utf8, 0);
+        step(total, total);
+    }
+    return reportWrites();
+}
+
+bool QProject::saveFile(QProjectFile kind, bool isCharacter, bool utf8, int index)
+{
+    writePart(kind, isCharacter, utf8, index);
+    return reportWrites();
+}
+
+bool QProject::writePart(QProjectFile kind, bool isCharacter, bool utf8, int index)
+{
+    const auto askName = [&]() { return emit saveFileName(kind, paths.value(QStringLiteral("proj_path"))); };
+    QString name;
+    bool ok = true;
+    switch (kind) {
+    case QProjectFile::Definitions:
+        return true; // the callers write the definition text themselves
+    case QProjectFile::Sprites: {
+        if (sprites.count() == 0)
+            return true;
+        const quint32 version = emit spritesVersionToSave(sprites.version());
+        if (!emit canSave(this, kind, version) || (name = askName()).isEmpty())
+            return true;
+        ok = sprites.saveSff(name, isCharacter, version, true, false);
+        break;
+    }
+    case QProjectFile::Animations:
+        if (animations.count() == 0 || !emit canSave(this, kind, 0) || (name = askName()).isEmpty())
+            return true;
+        ok = animations.save(name, utf8, false);
+        break;
+    case QProjectFile::Commands:
+        if (m_commands.document->isEmpty() || (name = askName()).isEmpty())
+            return true;
+        ok = m_commands.saveToFile(name, utf8, false);
+        break;
+    case QProjectFile::States: {
+        QSyntaxTextEditor* state = m_states.value(index);
+        if (!state || state->document->isEmpty() || (name = askName()).isEmpty())
+            return true;
+        ok = state->saveToFile(name, utf8, false);
+        break;
+    }
+    case QProjectFile::Sounds:
+        if (sounds.count() == 0 || !emit canSave(this, kind, 0) || (name = askName()).isEmpty())
+            return true;
+        ok = sounds.save(name, false);
+        break;
+    }
+    written(ok, name);
+    return ok;
+}
+
+// ---- copies ----------------------------------------------------------------
+
+QSyntaxTextEditor* QProject::stateNamed(const ProjectInfo& info, const QString& name) const
+{
+    const QString suffix = QLatin1Char('/') + ProjectPaths::normalized(name);
+    const QString resolved = QFileInfo(ProjectPaths::readPath(info.folder, name)).absoluteFilePath();
+    for (QSyntaxTextEditor* state : m_states) {
+        const QString own = state->fileName();
+        if (!own.isEmpty() && (own.endsWith(suffix) || QFileInfo(own).absoluteFilePath() == resolved))
+            return state;
+    }
+    return nullptr;
+}
+
+void QProject::writeCopy(const QString& folder, const ProjectInfo& info, bool lz5, bool allParts)
+{
+    const uint palettes = uint(info.palettes.size());
+    const uint total = uint(info.palettes.size() + info.states.size() + 4);
+    step(0, total);
+    const bool character = isCharacter();
+
+    for (uint i = 1; i <= palettes; ++i) {
+        const QString target = copyTarget(folder, info.palettes.at(int(i - 1)));
+        const int index = sprites.findPalette(0, 1, qint16(i));
+        if (!target.isNull() && index >= 0) {
+            makeFolder(target);
+            written(sprites.savePalette(uint(index), target), target);
+        }
+        step(i, total);
+    }
+
+    // Each writer leaves the part's path and modified flag alone (a copy).
+    const auto copyPart = [&](const QString& name, uint current, const auto& write) {
+        if (!name.isEmpty()) {
+            const QString target = copyTarget(folder, name);
+            if (!target.isNull()) {
+                makeFolder(target);
+                written(write(target), target);
+            }
+        }
+        step(current, total);
+    };
+    copyPart(info.sprite, palettes + 1,
+             [&](const QString& target) { return sprites.saveSff(target, character, 0, lz5, true); });
+    if (!allParts)
+        return;
+    copyPart(info.animation, palettes + 2,
+             [&](const QString& target) { return animations.save(target, false, true); });
+    copyPart(info.sound, palettes + 3, [&](const QString& target) { return sounds.save(target, true); });
+    copyPart(info.commands, palettes + 4,
+             [&](const QString& target) { return m_commands.saveToFile(target, false, true); });
+    for (int j = 0; j < info.states.size(); ++j) {
+        const QString& name = info.states.at(j);
+        QSyntaxTextEditor* state = stateNamed(info, name);
+        copyPart(state ? name : QString(), palettes + 5 + uint(j),
+                 [&](const QString& target) { return state->saveToFile(target, false, true); });
+    }
+}
+
+bool QProject::saveAs(const QString& folder, const QString& baseName)
+{
+    const ProjectInfo info = defFiles(m_definitions.fileName());
+    const QString target = folder + baseName + QStringLiteral(".def");
+    makeFolder(target);
+    written(m_definitions.saveToFile(target, false, true), target);
+    writeCopy(folder, info, false, true);
+    return reportWrites();
+}
+
+bool QProject::backup()
+{
+    const QString definitionPath = m_definitions.fileName();
+    if (definitionPath.isEmpty() || !QFileInfo(definitionPath).absoluteDir().exists())
+        return false;
+    const ProjectInfo info = defFiles(definitionPath);
+    const QString folder = backupFolder();
+    QDir().mkpath(folder);
+    const QString target = folder + QFileInfo(definitionPath).fileName();
+    written(m_definitions.saveToFile(target, false, true), target);
+    writeCopy(folder, info, true, isCharacter());
+    return reportWrites();
+}

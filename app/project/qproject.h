@@ -1,0 +1,135 @@
+#pragma once
+// One open project: a character, a stage, a storyboard or a font, described
+// by its definition file. It owns every document of the project, the list of
+// problems found while reading them and the facts read from the definition
+// text (type, engine version, local coordinates), and it opens, saves, copies
+// and backs up the project as a whole.
+
+#include "app/project/projectinfo.h"
+#include "app/project/qprojectfile.h"
+#include "app/project/qprojecttype.h"
+#include "app/qmessages.h"
+#include "media/animations/qanimations.h"
+#include "media/sounds/qsounds.h"
+#include "sprites/qsprites.h"
+#include "texteditor/qsyntaxtexteditor.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+class QProject : public QObject
+{
+    Q_OBJECT
+public:
+    // cacheType and cacheCompression: the settings "cache_type" and "cache_compression".
+    QProject(quint32 cacheType, bool cacheCompression);
+    ~QProject() override;
+
+    // The files the definition document's current text names; path empty
+    // means the document's own path (it gives the folder of the names).
+    ProjectInfo defFiles(const QString& path);
+    // Type, local coordinates and version from the definition outline.
+    void parseInfo();
+    // Remembers a folder of this project's file dialogs, here and in the configuration.
+    void setPath(const QString& key, const QString& folder);
+    // Creates the folder of the path, with its parents, when missing.
+    static void makeFolder(const QString& path);
+
+    quint32 version() const { return m_version; }
+    QPoint localCoord() const { return m_localCoord; }
+    QProjectType type() const { return m_type; }
+    void setType(QProjectType type) { m_type = type; }
+    QSyntaxTextEditor* definitions() { return &m_definitions; }
+    QSyntaxTextEditor* commands() { return &m_commands; }
+    int statesCount() const { return int(m_states.size()); }
+    QSyntaxTextEditor* states(int index) { return m_states.at(index); }
+
+    // Reads the definition file and every file it names; false only when the
+    // definition file cannot be read. A cancel through progress keeps what was
+    // read so far. keepPaths: no part takes a read file as its own (loading a backup).
+    bool open(const QString& path, int codePage, bool backupOnLoad, bool keepPaths);
+    // Writes the definition text and the changed parts to their own files;
+    // false when the definition file does not exist yet or a write failed.
+    bool save();
+    // Writes the definition text to newPath and each other part under a name
+    // the receivers of saveFileName give; false when a write failed.
+    bool saveAllAs(const QString& newPath, bool utf8);
+    // Writes one part under a name the receivers give; false when the write failed.
+    bool saveFile(QProjectFile kind, bool isCharacter, bool utf8, int index);
+    // A complete copy into folder (ending with "/"), the definition text as
+    // baseName + ".def"; every part keeps its path and modified flag. False
+    // when a write failed.
+    bool saveAs(const QString& folder, const QString& baseName);
+    // A complete copy into a new time-stamped folder under "backup/" beside
+    // the definition file; false when the project was never saved, its
+    // folder is gone or a write failed.
+    bool backup();
+    // The folder a backup made now goes to.
+    QString backupFolder();
+
+private:
+    // Members in the order they are built (and released in reverse).
+    QList<QSyntaxTextEditor*> m_states;
+
+public:
+    QMap<QString, QString> paths; // folders of this project's file dialogs, by key
+    QMessages messages;
+
+private:
+    QSyntaxTextEditor m_definitions;
+
+public:
+    QSprites sprites;
+    QAnimations animations;
+
+private:
+    QSyntaxTextEditor m_commands;
+
+public:
+    QSounds sounds;
+
+signals:
+    // Answered by the controller through direct connections; with no
+    // receiver the name is empty, the version 0 and the permission false.
+    QString saveFileName(QProjectFile kind, QString folder);
+    quint32 spritesVersionToSave(quint32 version);
+    bool canSave(QProject* project, QProjectFile kind, quint32 version);
+    void typeChanged(QProject* project);
+    void versionChanged(QProject* project);
+    void nameChanged(QProject* project, QString name);
+    void progress(uint current, uint total, bool& cont);
+
+public slots:
+    void defChanged();
+
+private:
+    void applyVersion(QSyntaxTextEditor* document);
+    bool isCharacter() const { return m_type == QProjectType::Character; }
+    // Emits one step; false when the receiver asks to stop.
+    bool step(uint current, uint total);
+    void readParts(const QString& path, int codePage, const QString& stampFolder, bool keepPaths);
+    // The copy of saveAs and backup: every part the text names, into folder.
+    void writeCopy(const QString& folder, const ProjectInfo& info, bool lz5, bool allParts);
+    // The copy target of a named file, or null with an error item for a
+    // name that would leave the folder.
+    QString copyTarget(const QString& folder, const QString& name);
+    // Copies the file into a backup folder, never over an existing file.
+    void backupCopy(const QString& stampFolder, const QString& source, const QString& name);
+    QSyntaxTextEditor* stateNamed(const ProjectInfo& info, const QString& name) const;
+    void clearStates();
+    // A part write: its failure is remembered for the one report of the operation.
+    void written(bool ok, const QString& path);
+    // Reports the failed writes of an operation in one error item; false when there were any.
+    bool reportWrites();
+    bool writePart(QProjectFile kind, bool isCharacter, bool utf8, int index);
+    bool writeIfChanged(QProjectFile kind, int index);
+
+    QProjectType m_type = QProjectType::Character;
+    quint32 m_version;
+    QPoint m_localCoord;
+    QStringList m_failedWrites;
+};

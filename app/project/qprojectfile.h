@@ -1,0 +1,12 @@
+#pragma once
+// One file of a project, as named in the questions the project asks while
+// saving. The numbers are the ids of the main editors of those files.
+
+enum class QProjectFile : int {
+    Definitions = 0,
+    Sprites = 1,
+    Animations = 2,
+    Commands = 3,
+    States = 4,
+    Sounds = 5
+};

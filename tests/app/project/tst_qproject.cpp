@@ -1,0 +1,498 @@
+// The project model: the facts read from the definition text, the files it
+// names, the path rules for reading and copying, and writes that fail.
+
+#include "projecttestsupport.h"
+
+#include "app/project/projectpaths.h"
+#include "tests/support/scriptedprompt.h"
+#include "syntax/qsyntaxhierarchy.h"
+#include "syntax/qsyntaxprocessor.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace projecttest;
+
+Q_DECLARE_METATYPE(QProjectType)
+
+class TestQProject : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void facts_data();
+    void facts();
+    void factSignalsOnlyOnChange();
+    void versionReachesEveryDocument();
+
+    void defFiles_data();
+    void defFiles();
+    void defFilesFolder();
+
+    void readPathResolvesWindowsNames();
+    void copyTarget_data();
+    void copyTarget();
+
+    void palettesNumberedByExistingFiles();
+    void saveWithoutDefinitionFileWritesNothing();
+    void saveWritesChangedParts();
+    void saveFileAsksInOrder();
+    void failedWritesAreReported();
+    void copyKeepsPathsAndFlags();
+    void hostileNamesStayInsideCopy();
+
+private:
+    Vocabulary* vocabulary = nullptr;
+    ScriptedPrompt prompt;
+};
+
+void TestQProject::initTestCase()
+{
+    qRegisterMetaType<QProject*>();
+    vocabulary = new Vocabulary;
+}
+
+// One table for the three rules: engine version, local coordinates and type.
+void TestQProject::facts_data()
+{
+    QTest::addColumn<QProjectType>("before");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QProjectType>("type");
+    QTest::addColumn<quint32>("version");
+    QTest::addColumn<QPoint>("coord");
+
+    const QProjectType C = QProjectType::Character;
+    const QString files = QStringLiteral("\n[Files]\nsprite = x.sff\n");
+    const auto info = [&](const char* lines) { return QStringLiteral("[Info]\n") + QLatin1String(lines) + files; };
+
+    QTest::newRow("version 1.0") << C << info("mugenversion = 1.0\n") << C << 0x01000000u << QPoint(320, 240);
+    QTest::newRow("version 1.1") << C << info("mugenversion = 1.1\n") << C << 0x01010000u << QPoint(320, 240);
+    QTest::newRow("version 1.1.0.1") << C << info("mugenversion = 1.1.0.1\n") << C << 0x01010001u << QPoint(320, 240);
+    QTest::newRow("version 1.01") << C << info("mugenversion = 1.01\n") << C << 0x01000100u << QPoint(320, 240);
+    QTest::newRow("version with comment") << C << info("mugenversion = 1.0   ;works on\n") << C << 0x01000000u
+                                          << QPoint(320, 240);
+    QTest::newRow("version CRLF") << C << info("mugenversion = 1.1\r\n") << C << 0x01010000u << QPoint(320, 240);
+    QTest::newRow("version date is beta") << C << info("mugenversion = 04,14,2001\n") << C << 0u << QPoint(320, 240);
+    QTest::newRow("version 10.0 is beta") << C << info("mugenversion = 10.0\n") << C << 0u << QPoint(320, 240);
+    QTest::newRow("version missing is beta") << C << info("name = \"x\"\n") << C << 0u << QPoint(320, 240);
+    QTest::newRow("empty text") << C << QString() << C << 0x01010000u << QPoint(320, 240);
+
+    QTest::newRow("coord 640,480") << C << info("localcoord = 640,480\n") << C << 0u << QPoint(640, 480);
+    QTest::newRow("coord 640x480") << C << info("localcoord = 640x480\n") << C << 0u << QPoint(640, 480);
+    QTest::newRow("coord blank after comma") << C << info("localcoord = 640, 480\n") << C << 0u << QPoint(640, 480);
+    QTest::newRow("coord blanks around") << C << info("localcoord = 1280 ,  720 ;hd\n") << C << 0u
+                                         << QPoint(1280, 720);
+    QTest::newRow("coord blank only") << C << info("localcoord = 640 480\n") << C << 0u << QPoint(640, 480);
+    QTest::newRow("coord CRLF") << C << info("localcoord = 640,480\r\n") << C << 0u << QPoint(640, 480);
+    QTest::newRow("coord single number") << C << info("localcoord = 640\n") << C << 0u << QPoint(320, 240);
+    QTest::newRow("coord zero height") << C << info("localcoord = 640,0\n") << C << 0u << QPoint(320, 240);
+    QTest::newRow("coord missing height") << C << info("localcoord = 640,\n") << C << 0u << QPoint(320, 240);
+    QTest::newRow("coord empty") << C << info("localcoord =\n") << C << 0u << QPoint(320, 240);
+
+    const QString v = QStringLiteral("[Info]\nmugenversion = 1.0\n");
+    QTest::newRow("files is character") << QProjectType::Font << v + files << C << 0x01000000u << QPoint(320, 240);
+    QTest::newRow("bgdef is stage") << C << v + QStringLiteral("[BGdef]\nspr = x.sff\n") << QProjectType::Stage
+                                    << 0x01000000u << QPoint(320, 240);
+    QTest::newRow("scenedef is storyboard") << C << v + QStringLiteral("[SceneDef]\nspr = x.sff\n")
+                                            << QProjectType::Storyboard << 0x01000000u << QPoint(320, 240);
+    QTest::newRow("def is font") << C << v + QStringLiteral("[Def]\nfile = x.sff\n") << QProjectType::Font
+                                 << 0x01000000u << QPoint(320, 240);
+    QTest::newRow("files before bgdef") << C << v + QStringLiteral("[BGdef]\n[Files]\n") << C << 0x01000000u
+                                        << QPoint(320, 240);
+    QTest::newRow("scenedef before def") << C << v + QStringLiteral("[Def]\n[SceneDef]\n")
+                                         << QProjectType::Storyboard << 0x01000000u << QPoint(320, 240);
+    QTest::newRow("no section keeps stage") << QProjectType::Stage << v + QStringLiteral("[Camera]\n")
+                                            << QProjectType::Stage << 0x01000000u << QPoint(320, 240);
+}
+
+void TestQProject::facts()
+{
+    QFETCH(QProjectType, before);
+    QFETCH(QString, text);
+    QFETCH(QProjectType, type);
+    QFETCH(quint32, version);
+    QFETCH(QPoint, coord);
+
+    QProject project(0, false);
+    project.setType(before);
+    project.definitions()->setText(text);
+    QCOMPARE(project.type(), type);
+    QCOMPARE(project.version(), version);
+    QCOMPARE(project.localCoord(), coord);
+}
+
+void TestQProject::factSignalsOnlyOnChange()
+{
+    QProject project(0, false);
+    QSignalSpy types(&project, &QProject::typeChanged);
+    QSignalSpy versions(&project, &QProject::versionChanged);
+    QSignalSpy names(&project, &QProject::nameChanged);
+    QStringList order;
+    connect(&project, &QProject::typeChanged, this, [&] { order << "type"; });
+    connect(&project, &QProject::versionChanged, this, [&] { order << "version"; });
+
+    const QString stage = QStringLiteral("[Info]\nname = \"Temple\"\nmugenversion = 1.0\n[BGdef]\nspr = t.sff\n");
+    project.definitions()->setText(stage);
+    QCOMPARE(order, (QStringList{"type", "version"}));
+    QVERIFY(!names.isEmpty());
+    QCOMPARE(names.last().at(1).toString(), QStringLiteral("Temple"));
+
+    const int nameCount = names.size();
+    project.definitions()->setText(stage + QStringLiteral("; a comment\n"));
+    QCOMPARE(types.size(), 1);
+    QCOMPARE(versions.size(), 1);
+    QVERIFY(names.size() > nameCount); // every rebuild names the project again
+}
+
+void TestQProject::versionReachesEveryDocument()
+{
+    QTemporaryDir dir;
+    const QString def = dir.filePath("c.def");
+    writeFile(def, "[Info]\nmugenversion = 1.0\n[Files]\nst = a.cns\nst2 = b.cns\ncmd = c.cmd\n");
+    writeFile(dir.filePath("a.cns"), "[Statedef 0]\n");
+    writeFile(dir.filePath("b.cns"), "[Statedef 1]\n");
+    // Not recognised as engine text: reading gives the document a new processor.
+    writeFile(dir.filePath("c.cmd"), "command list\n");
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, false));
+    QCOMPARE(project.statesCount(), 2);
+    QCOMPARE(project.commands()->processor->version, 0x01000000u);
+
+    project.definitions()->setText("[Info]\nmugenversion = 1.1\n[Files]\n");
+    QCOMPARE(project.version(), 0x01010000u);
+    QCOMPARE(project.definitions()->processor->version, 0x01010000u);
+    QCOMPARE(project.commands()->processor->version, 0x01010000u);
+    for (int i = 0; i < project.statesCount(); ++i)
+        QCOMPARE(project.states(i)->processor->version, 0x01010000u);
+}
+
+void TestQProject::defFiles_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("palettes");
+    QTest::addColumn<QStringList>("states");
+    QTest::addColumn<QString>("sprite");
+    QTest::addColumn<QString>("animation");
+    QTest::addColumn<QString>("sound");
+    QTest::addColumn<QString>("commands");
+
+    QTest::newRow("character") << QStringLiteral("; header\n\n[Info]\nname = \"K\"\n[Files]\n"
+                                                 "cmd = k.cmd ;commands\ncns = k.cns\nst = k.cns\n"
+                                                 "stcommon = common1.cns\nsprite = k.sff\nanim = k.air\n"
+                                                 "sound = k.snd\nai = k.ai\n")
+                               << QStringList() << QStringList{"k.cns", "common1.cns"} << "k.sff" << "k.air"
+                               << "k.snd" << "k.cmd";
+    QTest::newRow("states in order") << QStringLiteral("[Files]\nst = a.st\nst1 = b.st\nstcommon = c.st\ncns = a.st\n")
+                                     << QStringList() << QStringList{"a.st", "b.st", "c.st"} << "" << "" << ""
+                                     << "";
+    QString pals = QStringLiteral("[Files]\n");
+    QStringList palNames;
+    for (int i = 1; i <= 12; ++i) {
+        pals += QStringLiteral("pal%1 = p%1.act\n").arg(i);
+        palNames << QStringLiteral("p%1.act").arg(i);
+    }
+    QTest::newRow("twelve palettes") << pals << palNames << QStringList() << "" << "" << "" << "";
+    QTest::newRow("keys any case") << QStringLiteral("[FILES]\nSPRITE = K.SFF\nAnim = Chars\\K.air\n")
+                                   << QStringList() << QStringList() << "K.SFF" << "Chars\\K.air" << "" << "";
+    QTest::newRow("stage prefix") << QStringLiteral("[BGdef]\nspr = stages/x.sff\n") << QStringList()
+                                  << QStringList() << "x.sff" << "" << "" << "";
+    QTest::newRow("stage prefix backslash") << QStringLiteral("[BGdef]\nspr = Stages\\x.sff\n") << QStringList()
+                                            << QStringList() << "x.sff" << "" << "" << "";
+    QTest::newRow("stage other folder") << QStringLiteral("[BGdef]\nspr = mine/x.sff\n") << QStringList()
+                                        << QStringList() << "mine/x.sff" << "" << "" << "";
+    QTest::newRow("scenedef after files") << QStringLiteral("[Files]\nsprite = a.sff\n[SceneDef]\nspr = b.sff\n")
+                                          << QStringList() << QStringList() << "a.sff" << "" << "" << "";
+    QTest::newRow("storyboard") << QStringLiteral("[SceneDef]\nspr = intro.sff\nstartscene = 0\n[Scene 0]\n")
+                                << QStringList() << QStringList() << "intro.sff" << "" << "" << "";
+    QTest::newRow("font") << QStringLiteral("[FNT v2]\nfntversion = 2,00\n[Def]\nType = bitmap\nFile = f.sff\n")
+                          << QStringList() << QStringList() << "f.sff" << "" << "" << "";
+    QTest::newRow("value with comment and blanks")
+        << QStringLiteral("[Files]\nsprite =   my kfm.sff   ; the sprites\n") << QStringList() << QStringList()
+        << "my kfm.sff" << "" << "" << "";
+    QTest::newRow("line not starting with a key ends the keys")
+        << QStringLiteral("[Files]\nsprite = a.sff\n1 = x\nanim = a.air\n") << QStringList() << QStringList()
+        << "a.sff" << "" << "" << "";
+    QTest::newRow("no section") << QStringLiteral("sprite = a.sff\n") << QStringList() << QStringList() << ""
+                                << "" << "" << "";
+}
+
+void TestQProject::defFiles()
+{
+    QFETCH(QString, text);
+    QProject project(0, false);
+    project.definitions()->setText(text);
+    const ProjectInfo info = project.defFiles(QStringLiteral("/some/folder/x.def"));
+    QTEST(info.palettes, "palettes");
+    QTEST(info.states, "states");
+    QTEST(info.sprite, "sprite");
+    QTEST(info.animation, "animation");
+    QTEST(info.sound, "sound");
+    QTEST(info.commands, "commands");
+    QCOMPARE(info.folder, QStringLiteral("/some/folder"));
+}
+
+void TestQProject::defFilesFolder()
+{
+    QTemporaryDir dir;
+    const QString def = dir.filePath("k.def");
+    writeFile(def, "[Info]\nname = \"Kung Fu Man\"\n[Files]\nsprite = k.sff\n");
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, false));
+    const ProjectInfo info = project.defFiles(QString());
+    QCOMPARE(info.folder, QFileInfo(def).absolutePath());
+    QCOMPARE(project.definitions()->processor->hierarchy()->name, QStringLiteral("Kung Fu Man"));
+}
+
+void TestQProject::readPathResolvesWindowsNames()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("Sub/Kfm.Sff"), "x");
+    writeFile(dir.filePath("plain.air"), "x");
+    const QString folder = dir.path();
+    QCOMPARE(ProjectPaths::readPath(folder, "sub\\KFM.SFF"), folder + "/Sub/Kfm.Sff");
+    QCOMPARE(ProjectPaths::readPath(folder, "SUB/kfm.sff"), folder + "/Sub/Kfm.Sff");
+    QCOMPARE(ProjectPaths::readPath(folder, "plain.air"), folder + "/plain.air");
+    QCOMPARE(ProjectPaths::readPath(folder, "missing\\x.snd"), folder + "/missing/x.snd");
+}
+
+void TestQProject::copyTarget_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("target"); // relative to the folder; null = refused
+
+    QTest::newRow("plain") << "kfm.sff" << "kfm.sff";
+    QTest::newRow("spelling kept") << "KFM.SFF" << "KFM.SFF";
+    QTest::newRow("sub-folder backslash") << "sub\\x.air" << "sub/x.air";
+    QTest::newRow("inner dots stay inside") << "a/../b.snd" << "b.snd";
+    QTest::newRow("leaves the folder") << "../x.sff" << QString();
+    QTest::newRow("leaves after cleaning") << "a\\..\\..\\x.sff" << QString();
+    QTest::newRow("absolute") << "/etc/passwd" << QString();
+    QTest::newRow("absolute backslash") << "\\windows\\x.sff" << QString();
+    QTest::newRow("drive letter") << "C:\\mugen\\x.sff" << QString();
+    QTest::newRow("drive relative") << "c:x.sff" << QString();
+    QTest::newRow("parent only") << ".." << QString();
+    QTest::newRow("empty") << "" << QString();
+}
+
+void TestQProject::copyTarget()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, target);
+    const QString folder = QStringLiteral("/tmp/stamp/");
+    const QString result = ProjectPaths::copyTarget(folder, name);
+    if (target.isNull())
+        QVERIFY2(result.isNull(), qPrintable(result));
+    else
+        QCOMPARE(result, folder + target);
+}
+
+void TestQProject::palettesNumberedByExistingFiles()
+{
+    QTemporaryDir dir;
+    const QString def = dir.filePath("c.def");
+    writeFile(def, "[Files]\npal1 = a.act\npal2 = b.act\npal3 = c.act\npal4 = d.act\n");
+    QByteArray act(768, '\0');
+    act[3] = char(200); // entry 1 red
+    writeFile(dir.filePath("b.act"), act);
+    writeFile(dir.filePath("c.act"), "xyz"); // present but no palette
+    act[3] = char(10);
+    writeFile(dir.filePath("d.act"), act);
+
+    QProject project(0, false);
+    QList<uint> steps;
+    connect(&project, &QProject::progress, this, [&](uint current, uint total, bool&) {
+        QCOMPARE(total, 8u);
+        steps << current;
+    });
+    QVERIFY(project.open(def, 0, false, false));
+    QCOMPARE(steps, (QList<uint>{0, 1, 2, 3, 4, 5, 6, 7}));
+    QCOMPARE(project.sprites.paletteCount(), 2);
+    const int first = project.sprites.findPalette(0, 1, 1);
+    const int third = project.sprites.findPalette(0, 1, 3);
+    QVERIFY(first >= 0 && third >= 0);
+    QCOMPARE(project.sprites.findPalette(0, 1, 2), -1);
+    for (const auto& [index, file] : {qMakePair(first, QString("b.act")), qMakePair(third, QString("d.act"))}) {
+        QRGBPal expected;
+        QVERIFY(project.sprites.loadPalette(dir.filePath(file), expected.bytes()));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(project.sprites.paletteData(uint(index))), QRGBPal::Bytes),
+                 QByteArray(reinterpret_cast<const char*>(expected.bytes()), QRGBPal::Bytes));
+    }
+}
+
+void TestQProject::saveWithoutDefinitionFileWritesNothing()
+{
+    QProject project(0, false);
+    project.definitions()->setText("[Files]\ncmd = c.cmd\n");
+    project.commands()->setText("[Command]\n");
+    int asked = 0;
+    connect(&project, &QProject::saveFileName, this, [&](QProjectFile, QString) {
+        ++asked;
+        return QString();
+    });
+    QVERIFY(!project.save());
+    QCOMPARE(asked, 0);
+    QVERIFY(!project.backup());
+}
+
+void TestQProject::saveWritesChangedParts()
+{
+    QTemporaryDir dir;
+    const QString def = dir.filePath("c.def");
+    writeFile(def, "[Files]\ncmd = c.cmd\nst = c.cns\nsound = c.snd\n");
+    writeFile(dir.filePath("c.cmd"), "[Command]\n");
+    writeFile(dir.filePath("c.cns"), "[Statedef 0]\n");
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, false));
+    QStringList asked;
+    connect(&project, &QProject::canSave, this, [&](QProject*, QProjectFile kind, quint32) {
+        asked << QStringLiteral("can %1").arg(int(kind));
+        return true;
+    });
+    connect(&project, &QProject::saveFileName, this, [&](QProjectFile kind, QString) {
+        asked << QStringLiteral("name %1").arg(int(kind));
+        return dir.filePath("asked.snd");
+    });
+
+    // Nothing changed and no sounds: only the definition text is written.
+    QVERIFY(project.save());
+    QVERIFY(asked.isEmpty());
+
+    project.states(0)->setText("[Statedef 1]\n");
+    project.states(0)->document->setModified(true);
+    project.sounds.append();
+    QVERIFY(project.save());
+    QCOMPARE(asked, (QStringList{"can 4", "can 5", "name 5"}));
+    QVERIFY(readFile(dir.filePath("c.cns")).contains("Statedef 1"));
+    QCOMPARE(readFile(dir.filePath("c.cmd")), QByteArray("[Command]\n"));
+    // The archive took the name it was given: the next save asks no name.
+    QCOMPARE(project.sounds.fileName, dir.filePath("asked.snd"));
+    project.sounds.append();
+    asked.clear();
+    QVERIFY(project.save());
+    QCOMPARE(asked, QStringList{"can 5"});
+}
+
+void TestQProject::saveFileAsksInOrder()
+{
+    QTemporaryDir dir;
+    QProject project(0, false);
+    project.animations.appendAction();
+    QStringList asked;
+    bool allow = false;
+    connect(&project, &QProject::canSave, this, [&](QProject* p, QProjectFile kind, quint32 version) {
+        asked << QStringLiteral("can %1 %2").arg(int(kind)).arg(version);
+        return p == &project && allow;
+    });
+    connect(&project, &QProject::saveFileName, this, [&](QProjectFile kind, QString) {
+        asked << QStringLiteral("name %1").arg(int(kind));
+        return dir.filePath("new.air");
+    });
+
+    QVERIFY(project.saveFile(QProjectFile::Animations, true, false, 0));
+    QCOMPARE(asked, QStringList{"can 2 0"});
+    QVERIFY(!QFile::exists(dir.filePath("new.air")));
+
+    allow = true;
+    asked.clear();
+    QVERIFY(project.saveFile(QProjectFile::Animations, true, false, 0));
+    QCOMPARE(asked, (QStringList{"can 2 0", "name 2"}));
+    QVERIFY(QFile::exists(dir.filePath("new.air")));
+    QCOMPARE(project.animations.path, dir.filePath("new.air"));
+
+    // A state index outside the list asks nothing.
+    asked.clear();
+    QVERIFY(project.saveFile(QProjectFile::States, true, false, 3));
+    QVERIFY(asked.isEmpty());
+}
+
+void TestQProject::failedWritesAreReported()
+{
+    QTemporaryDir dir;
+    const QString def = dir.filePath("c.def");
+    writeFile(def, "[Files]\ncmd = c.cmd\nanim = c.air\n");
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, false));
+    project.animations.appendAction();
+    project.commands()->setText("[Command]\nname = \"x\"\n");
+
+    // A folder where a file should go cannot be replaced by a file.
+    QDir().mkpath(dir.filePath("blocked/c.air"));
+    QDir().mkpath(dir.filePath("blocked/c.cmd"));
+    const int before = project.messages.problems;
+    QVERIFY(!project.saveAs(dir.filePath("blocked/"), "c"));
+    QCOMPARE(project.messages.problems, before + 1);
+    const QString report = textsOf(project.messages).last();
+    QVERIFY2(report.contains("c.air") && report.contains("c.cmd"), qPrintable(report));
+    QVERIFY(QFile::exists(dir.filePath("blocked/c.def")));
+
+    // Save as: the name answered for the animations is a folder.
+    connect(&project, &QProject::canSave, this, [](QProject*, QProjectFile, quint32) { return true; });
+    connect(&project, &QProject::saveFileName, this, [&](QProjectFile kind, QString) {
+        return kind == QProjectFile::Animations ? dir.filePath("blocked/c.air") : dir.filePath("ok.cmd");
+    });
+    QVERIFY(!project.saveAllAs(dir.filePath("renamed.def"), false));
+    QVERIFY(textsOf(project.messages).last().contains("c.air"));
+    QVERIFY(project.animations.modified);
+    QCOMPARE(project.commands()->fileName(), dir.filePath("ok.cmd"));
+}
+
+void TestQProject::copyKeepsPathsAndFlags()
+{
+    QTemporaryDir dir;
+    const QString def = dir.filePath("c.def");
+    writeFile(def, "[Files]\ncmd = c.cmd\nanim = c.air\nsound = c.snd\nst = c.cns\n");
+    writeFile(dir.filePath("c.cmd"), "[Command]\n");
+    writeFile(dir.filePath("c.cns"), "[Statedef 0]\n");
+    writeFile(dir.filePath("c.air"), "[Begin Action 0]\n0,0, 0,0, 5\n");
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, false));
+    project.sounds.append();
+    project.animations.appendAction();
+    project.commands()->document->setModified(true);
+    QCOMPARE(project.statesCount(), 1);
+
+    const QStringList before = partState(project);
+    QVERIFY(project.saveAs(dir.filePath("copy/"), "c"));
+    QCOMPARE(partState(project), before);
+    QVERIFY(project.backup());
+    QCOMPARE(partState(project), before);
+    QCOMPARE(filesBelow(dir.filePath("copy")),
+             (QStringList{"c.air", "c.cmd", "c.cns", "c.def", "c.snd"}));
+}
+
+void TestQProject::hostileNamesStayInsideCopy()
+{
+    QTemporaryDir outer;
+    const QString folder = outer.filePath("char");
+    const QString def = folder + "/c.def";
+    writeFile(outer.filePath("secret.cmd"), "[Command]\n");
+    writeFile(outer.filePath("secret.cns"), "[Statedef 0]\n");
+    writeFile(def, QByteArray("[Files]\ncmd = ..\\secret.cmd\nst = sub/../../secret.cns\nanim = ") +
+                       outer.filePath("abs.air").toUtf8() + "\nsound = C:\\mugen\\x.snd\nst2 = ok.cns\n");
+    writeFile(folder + "/ok.cns", "[Statedef 1]\n");
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, false));
+    QCOMPARE(project.statesCount(), 2); // reading outside the folder is allowed
+    project.animations.appendAction();
+    project.sounds.append();
+
+    const QStringList outside = filesBelow(outer.path());
+    const int before = project.messages.problems;
+    QVERIFY(project.backup());
+    QVERIFY(project.saveAs(outer.filePath("char/copy/"), "c"));
+
+    QStringList added = filesBelow(outer.path());
+    for (const QString& f : outside)
+        added.removeOne(f);
+    for (const QString& f : std::as_const(added))
+        QVERIFY2(f.startsWith("char/backup/") || f.startsWith("char/copy/"), qPrintable(f));
+    QCOMPARE(readFile(outer.filePath("secret.cmd")), QByteArray("[Command]\n"));
+    QVERIFY(!QFile::exists(outer.filePath("abs.air")));
+    QCOMPARE(project.messages.problems, before + 8); // four names, two copies
+    QCOMPARE(filesBelow(onlyStamp(folder)), (QStringList{"c.def", "ok.cns"}));
+}
+
+QTEST_MAIN(TestQProject)
+#include "tst_qproject.moc"
