@@ -14,7 +14,6 @@ QPaletteWidget::QPaletteWidget(QWidget* parent)
     connect(m_palette, &QRGBPalette::changed, this, &QPaletteWidget::internalPalChanged);
     connect(m_palette, &QRGBPalette::changing, this, &QPaletteWidget::internalPalChanging);
     std::memset(m_selection, 0, sizeof m_selection);
-    m_columns = width() / CellSize;
     setMouseTracking(true);
 }
 
@@ -115,21 +114,15 @@ void QPaletteWidget::clearHistory()
 
 int QPaletteWidget::indexAt(int x, int y) const
 {
-    if (x < 0 || y < 0 || x / CellSize >= m_columns)
+    if (x < 0 || y < 0 || x / CellSize >= columns())
         return -1;
-    return m_columns * (y / CellSize) + x / CellSize;
+    return columns() * (y / CellSize) + x / CellSize;
 }
 
 int QPaletteWidget::shownCellAt(const QPoint& p) const
 {
     const int i = indexAt(p.x(), p.y());
     return i >= 0 && i < m_colorCount ? i : -1;
-}
-
-void QPaletteWidget::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    m_columns = width() / CellSize;
 }
 
 void QPaletteWidget::mousePressEvent(QMouseEvent* event)
@@ -284,11 +277,12 @@ void QPaletteWidget::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRGBPal& pal = m_history[m_current];
     const bool mouseInside = rect().contains(m_mousePos);
+    const int n = columns();
     for (int i = 0; i < m_colorCount; ++i) {
         if (m_dragging && i == m_pressed && mouseInside)
             continue;
-        const int column = m_columns > 0 ? i % m_columns : i;
-        const int row = m_columns > 0 ? i / m_columns : 0;
+        const int column = n > 0 ? i % n : i;
+        const int row = n > 0 ? i / n : 0;
         drawCell(painter, column * CellSize, row * CellSize, pal[i], m_selection[i] != 0);
     }
     if (m_dragging && m_pressed >= 0) {

@@ -55,10 +55,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Cells per row, following the widget's width.
+    int columns() const { return width() / CellSize; }
     int shownCellAt(const QPoint& p) const;
     void drawCell(QPainter& painter, int x, int y, const QRGBA& entry, bool selected) const;
     void clickCell(int t, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
@@ -76,5 +77,4 @@ private:
     QPoint m_mousePos;
     int m_pressed = -1;
     int m_colorCount = 256;
-    int m_columns = 0;
 };
