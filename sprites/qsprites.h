@@ -65,7 +65,12 @@ public:
     int findPaletteData(const uchar* palette, int n) const;
 
     quint32 version() const { return m_version; }
-    void setVersion(quint32 version) { m_version = version; }
+    // Only the three version words the SFF reader and writer know are taken.
+    void setVersion(quint32 version)
+    {
+        if (version == Version101 || version == Version200 || version == Version201)
+            m_version = version;
+    }
     bool isModified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }
     QString path() const { return m_path; }

@@ -602,6 +602,12 @@ void TestSffFormat::refusedVersions()
         QVERIFY(!QFile::exists(path));
         QCOMPARE(s.version(), Sff::Version201);
     }
+    for (const quint32 bad : {0u, 0x03000000u, 0x02000200u}) {
+        s.setVersion(bad);
+        QCOMPARE(s.version(), Sff::Version201);
+    }
+    s.setVersion(Sff::Version101);
+    QCOMPARE(s.version(), Sff::Version101);
     // An unsupported version word in a file: an information item, the version kept.
     QVERIFY(s.saveSff(path, false, Sff::Version200, true, false));
     QByteArray f = fileBytes(path);
