@@ -13,6 +13,30 @@
 
 namespace sfftest {
 
+// An 8-bit image of pixels below maxValue, with a colour table of its own.
+inline QImage indexedImage(int w, int h, int maxValue, int seed = 1)
+{
+    QImage image(w, h, QImage::Format_Indexed8);
+    QVector<QRgb> table;
+    for (int i = 0; i < 256; ++i)
+        table << qRgb(i, (i * 7 + seed) & 0xFF, 255 - i);
+    image.setColorTable(table);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.scanLine(y)[x] = uchar((x + y * 3 + seed) % maxValue);
+    return image;
+}
+
+// A 32-colour palette: entries 32 to 255 all alike.
+inline QRGBPal narrowPalette()
+{
+    QRGBPal p;
+    for (int i = 0; i < 32; ++i)
+        p[i] = QRGBA(uchar(i * 8), 1, 2, 255);
+    p[0].alpha = 0;
+    return p;
+}
+
 inline QByteArray fileBytes(const QString& path)
 {
     QFile f(path);

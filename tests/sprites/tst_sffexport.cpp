@@ -13,26 +13,6 @@ using spritetest::addSprite;
 
 namespace {
 
-QImage indexedImage(int w, int h, int seed)
-{
-    QImage image(w, h, QImage::Format_Indexed8);
-    QVector<QRgb> table(256, qRgb(0, 0, 0));
-    image.setColorTable(table);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            image.scanLine(y)[x] = uchar((x * 3 + y + seed) % 30 + 1);
-    return image;
-}
-
-QRGBPal narrowPalette()
-{
-    QRGBPal p;
-    for (int i = 0; i < 32; ++i)
-        p[i] = QRGBA(uchar(i * 8), 100, 7, 255);
-    p[0].alpha = 0;
-    return p;
-}
-
 QString readText(const QString& path)
 {
     return QString::fromUtf8(fileBytes(path));
@@ -51,9 +31,9 @@ void fill(QSprites& s)
     const QRGBPal a = narrowPalette(), b = spritetest::palette(6);
     s.addPalette(a.bytes(), false, 1, 1);
     s.addPalette(b.bytes(), false, -1, 3);
-    addSprite(s, 0, 0, indexedImage(6, 4, 1), 0, 2, -3);
+    addSprite(s, 0, 0, indexedImage(6, 4, 31, 1), 0, 2, -3);
     addLinked(s, 0, 0, 1, 0);
-    addSprite(s, 65535, 0, indexedImage(3, 5, 2), 1, -1, 4);
+    addSprite(s, 65535, 0, indexedImage(3, 5, 31, 2), 1, -1, 4);
     QImage rgb(4, 2, QImage::Format_RGB32);
     rgb.fill(qRgb(9, 99, 199));
     const uint r = addSprite(s, 7, 2, rgb, 0, 1, 1);
@@ -297,7 +277,7 @@ void TestSffExport::readingRules()
     QFETCH(bool, linked);
     QFETCH(bool, hasImage);
     QTemporaryDir dir;
-    QImage image = indexedImage(3, 2, 4);
+    QImage image = indexedImage(3, 2, 31, 4);
     QVERIFY(image.save(dir.filePath("0-0.png")));
     const QString path = dir.filePath("d.pve");
     QVERIFY(writeText(path, description));
