@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
+
 using namespace rendertest;
 
 namespace {
@@ -48,6 +50,31 @@ QImage rowImage(int w)
         image.setPixel(x, 0, uint(x + 1));
     return image;
 }
+
+// A row of four colours with its axis at (axisX, 0), shown on a bare canvas
+// by frame 0 of action 0 after `edit` has set the frame's values.
+struct FrameScene
+{
+    QMessages messages;
+    QSprites sprites{&messages, 0, false};
+    QAnimations animations{nullptr};
+    QSprRender renderer;
+
+    FrameScene(qint16 axisX, const std::function<void(AnimFrameData&)>& edit)
+    {
+        spritetest::addPalettes(sprites, 1);
+        spritetest::addSprite(sprites, 7, 3, rowImage(4), 0, axisX, 0);
+        makeAction(animations, 1);
+        AnimFrameData d = animations.frame(0, 0);
+        d.group = 7;
+        d.number = 3;
+        edit(d);
+        animations.setFrame(0, 0, d);
+        renderer.setSprites(&sprites);
+        bare(renderer);
+        showFrame(renderer, animations, 0);
+    }
+};
 
 class Recorder : public QRenderer
 {
@@ -428,21 +455,8 @@ void TestQSprRender::flippedFrame()
     QFETCH(int, flip);
     QFETCH(int, firstIndexAtLeft);
     QFETCH(int, left);
-    QMessages messages;
-    QSprites s(&messages, 0, false);
-    spritetest::addPalettes(s, 1);
-    spritetest::addSprite(s, 7, 3, rowImage(4), 0, 1, 0);
-    QAnimations a(nullptr);
-    makeAction(a, 1);
-    AnimFrameData d = a.frame(0, 0);
-    d.group = 7;
-    d.number = 3;
-    d.flip = qint8(flip);
-    a.setFrame(0, 0, d);
-    QSprRender r;
-    r.setSprites(&s);
-    bare(r);
-    showFrame(r, a, 0);
+    FrameScene scene(1, [&](AnimFrameData& d) { d.flip = qint8(flip); });
+    QSprRender& r = scene.renderer;
     QCOMPARE(r.spriteRect.left(), left);
     const QImage out = render(r);
     const QRgb first = QRGBA(spritetest::palette(0)[firstIndexAtLeft]).toQRgb() | 0xff000000u;
@@ -452,22 +466,12 @@ void TestQSprRender::flippedFrame()
 
 void TestQSprRender::scaledFrameGrowsAroundTheAxis()
 {
-    QMessages messages;
-    QSprites s(&messages, 0, false);
-    spritetest::addPalettes(s, 1);
-    spritetest::addSprite(s, 1, 0, rowImage(4), 0, 0, 0);
-    QAnimations a(nullptr);
-    makeAction(a, 1);
-    AnimFrameData d = a.frame(0, 0);
-    d.group = 1;
-    d.x = 5;
-    d.scaleX = 2;
-    d.scaleY = 0; // taken as 1
-    a.setFrame(0, 0, d);
-    QSprRender r;
-    r.setSprites(&s);
-    bare(r);
-    showFrame(r, a, 0);
+    FrameScene scene(0, [](AnimFrameData& d) {
+        d.x = 5;
+        d.scaleX = 2;
+        d.scaleY = 0; // taken as 1
+    });
+    QSprRender& r = scene.renderer;
     const QImage out = render(r);
     // The offset is doubled with the sprite: pixels 0..3 cover x 260..267.
     QCOMPARE(out.pixel(259, 250), qRgb(0, 0, 0));

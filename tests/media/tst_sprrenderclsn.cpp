@@ -10,6 +10,20 @@
 
 using namespace rendertest;
 
+namespace {
+
+// Two own Clsn1 boxes right and left of the axis, the right one selected.
+void twoClsn1Boxes(QAnimations& a, QSprRender& r)
+{
+    makeAction(a, 1);
+    a.clsnList(0, 0, Clsn1)->append(QRect(QPoint(20, 20), QPoint(40, 40)));
+    a.clsnList(0, 0, Clsn1)->append(QRect(QPoint(-40, 20), QPoint(-20, 40)));
+    showFrame(r, a, 0);
+    click(r, QPoint(280, 280));
+}
+
+} // namespace
+
 class TestSprRenderClsn : public QObject
 {
     Q_OBJECT
@@ -254,12 +268,8 @@ void TestSprRenderClsn::editsMarkModified()
 void TestSprRenderClsn::editsMatchModelLists()
 {
     QAnimations a(nullptr);
-    makeAction(a, 1);
-    a.clsnList(0, 0, Clsn1)->append(QRect(QPoint(20, 20), QPoint(40, 40)));
-    a.clsnList(0, 0, Clsn1)->append(QRect(QPoint(-40, 20), QPoint(-20, 40)));
     QSprRender r;
-    showFrame(r, a, 0);
-    click(r, QPoint(280, 280));
+    twoClsn1Boxes(a, r);
     key(r, Qt::Key_Left);
     key(r, Qt::Key_Up);
     QCOMPARE(a.clsnList(0, 0, Clsn1)->at(0), QRect(QPoint(19, 19), QPoint(39, 39)));
@@ -279,12 +289,8 @@ void TestSprRenderClsn::editsMatchModelLists()
 void TestSprRenderClsn::switchKind()
 {
     QAnimations a(nullptr);
-    makeAction(a, 1);
-    a.clsnList(0, 0, Clsn1)->append(QRect(QPoint(20, 20), QPoint(40, 40)));
-    a.clsnList(0, 0, Clsn1)->append(QRect(QPoint(-40, 20), QPoint(-20, 40)));
     QSprRender r;
-    showFrame(r, a, 0);
-    click(r, QPoint(280, 280));
+    twoClsn1Boxes(a, r);
     r.switchSelectedClsn(false);
     QCOMPARE(a.clsnList(0, 0, Clsn1)->size(), 1);
     QCOMPARE(a.clsnList(0, 0, Clsn2)->size(), 1);
