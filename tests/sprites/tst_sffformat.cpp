@@ -47,6 +47,8 @@ private slots:
     void unknownFormatKeptAsStored();
     void badLinkV1();
     void characterPalette();
+    void narrowPaletteV1();
+    void linkOnOtherPaletteV1();
     void lz5OnlyForNarrowPixels_data();
     void lz5OnlyForNarrowPixels();
     void formsKeptAfterSave();
@@ -425,6 +427,61 @@ void TestSffFormat::characterPalette()
     QCOMPARE(s.paletteCount(), 1);
     QCOMPARE(int(s.paletteData(0)[4]), 9);
     QCOMPARE(int(s.paletteData(0)[8]), 0); // entry 2 left black
+}
+
+void TestSffFormat::narrowPaletteV1()
+{
+    // Entries 32 to 255 alike make a 32-colour palette on reading; entry 5
+    // shows that colour too.
+    QRGBPal table;
+    for (int i = 0; i < 256; ++i)
+        table[i] = i < 32 && i != 5 ? QRGBA(uchar(i * 8), 10, 20, 255) : QRGBA(200, 100, 50, 255);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("n.sff");
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    s.addPalette(table.bytes(), false, 0, 0);
+    QImage image = indexedImage(4, 1, 32);
+    image.scanLine(0)[0] = 32;
+    image.scanLine(0)[1] = 40;
+    image.scanLine(0)[2] = 7;
+    addSprite(s, 3, 0, image, 0);
+    QVERIFY(s.saveSff(path, false, Sff::Version101, true, false));
+
+    QSprites back(&messages, 0, false);
+    QVERIFY(back.loadSff(path, false, false));
+    QCOMPARE(back.paletteInfo(back.info(0).palette).colors, quint16(32));
+    const QImage read = back.image(0);
+    QCOMPARE(read.pixelIndex(0, 0), 32);
+    QCOMPARE(read.pixelIndex(1, 0), 5);
+    QCOMPARE(read.pixelIndex(2, 0), 7);
+    QCOMPARE(back.spriteItems()[0]->codec, quint16(CodecNone));
+}
+
+void TestSffFormat::linkOnOtherPaletteV1()
+{
+    // A 1.01 link takes its owner's palette (or the one before it): a link on
+    // a third palette, or two identical sprites on two palettes, must be
+    // written whole to keep their colours.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("l.sff");
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    const QRGBPal a = spritetest::palette(1), b = spritetest::palette(2), c = spritetest::palette(3);
+    s.addPalette(a.bytes(), false, 0, 0);
+    s.addPalette(b.bytes(), false, 0, 1);
+    s.addPalette(c.bytes(), false, 0, 2);
+    addSprite(s, 1, 0, indexedImage(5, 5, 200), 0);
+    addSprite(s, 1, 1, indexedImage(4, 4, 200, 3), 1);
+    addLinked(s, 0, 1, 2, 2);
+    addSprite(s, 1, 3, indexedImage(5, 5, 200), 1); // same pixels as sprite 0
+    QVERIFY(s.saveSff(path, false, Sff::Version101, true, false));
+    const QList<FileSprite> records = fileSprites(fileBytes(path));
+    QVERIFY(records[2].own);
+    QVERIFY(records[3].own);
+    QSprites back(&messages, 0, false);
+    QVERIFY(back.loadSff(path, false, false));
+    compareSprites(s, back);
 }
 
 void TestSffFormat::lz5OnlyForNarrowPixels_data()
