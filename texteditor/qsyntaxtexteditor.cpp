@@ -143,7 +143,8 @@ bool QSyntaxTextEditor::load(const QString& filePath, int codePage, bool keepNam
 {
     const QString found = existingPath(filePath);
     QFile file(found);
-    if (found.isEmpty() || !file.exists() || !file.open(QIODevice::ReadOnly))
+    // Only a regular file: a folder or a device would give no text, or never end.
+    if (found.isEmpty() || !QFileInfo(found).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
