@@ -68,16 +68,18 @@ def screen(width, height):
             if int(x % cell) == 0 or int(y % cell) == 0:
                 return (150, 200, 255, 255)
             return (r, g, b, 255)
-        # Floor: rows get closer toward the horizon, columns meet at (vx, floor).
-        fy = (y - floor + 1) / float(depth)
-        row = math.log(fy * 8 + 1, 2)
-        line = abs(row - round(row)) < 0.06 * (1 + 2 * fy) or y == floor
-        col = (x - vx) / (fy * cell * 2)
-        line = line or abs(col - round(col)) < 0.04 * (1 + fy * 4)
-        base = (40 + 40 * fy, 60 + 50 * fy, 80 + 50 * fy)
-        if line:
+        # Floor: rows crowd toward the horizon, columns meet beyond it.
+        fy = (y - floor) / float(depth)
+        base = (30 + 50 * fy, 50 + 60 * fy, 70 + 70 * fy, 255)
+        rows = [floor + depth * (k / 6.0) ** 2 for k in range(7)]
+        if any(abs(y - r) < 0.5 + 0.5 * fy for r in rows):
             return (170, 220, 255, 255)
-        return base + (255,)
+        vy = floor - 2.0 * depth
+        spread = (y - vy) / float(height - vy)
+        col = (x - vx) / (cell * 3 * spread)
+        if abs(col - round(col)) * cell * 3 * spread < 0.5 + 0.5 * fy:
+            return (170, 220, 255, 255)
+        return base
 
     return pixel
 

@@ -119,6 +119,10 @@ private slots:
     void missingFrameSpriteKeepsCorner();
     void transparencyShowsColourZero();
     void suspendedShowsOnlyBackgroundAndRulers();
+    void onionSkinEffects_data();
+    void onionSkinEffects();
+    void paletteFollowsTheRemapTable();
+    void guidesAreHitAndDragged();
     void hostsForwardAndHandOver();
     void deletedHostIsNeverUsed();
 };
@@ -534,6 +538,98 @@ void TestQSprRender::suspendedShowsOnlyBackgroundAndRulers()
     QCOMPARE(out.pixel(255, 255), qRgb(0, 0, 0));
     QCOMPARE(out.pixel(50, 22), qRgb(0, 0, 0)); // the ruler still shows
     QCOMPARE(out.pixel(14, 225), qRgb(255, 255, 255));
+}
+
+void TestQSprRender::onionSkinEffects_data()
+{
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<QColor>("entry10"); // palette(0) entry 10 is (10, 1, 245)
+    QTest::newRow("none") << 0 << QColor(10, 1, 245);
+    QTest::newRow("grey") << 1 << QColor(85, 85, 85);
+    QTest::newRow("lighter") << 2 << QColor(138, 129, 255);
+    QTest::newRow("darker") << 3 << QColor(0, 0, 117);
+}
+
+void TestQSprRender::onionSkinEffects()
+{
+    QFETCH(int, effect);
+    QFETCH(QColor, entry10);
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    spritetest::addPalettes(s, 1);
+    QImage solid(3, 3, QImage::Format_Indexed8);
+    solid.setColorCount(256);
+    solid.fill(10);
+    spritetest::addSprite(s, 0, 0, solid, 0, 10, 10);
+    QSprRender r;
+    r.setSprites(&s);
+    bare(r);
+    r.setOnion(true, effect, 50);
+    r.setOnionSprite(0);
+    QCOMPARE(QColor(r.onionImage.colorTable().value(10)), entry10);
+    QCOMPARE(r.onionRect, QRect(240, 240, 3, 3));
+    // Half opacity over the black canvas; the shown sprite itself is none.
+    const QColor shown = render(r).pixelColor(241, 241);
+    QVERIFY(qAbs(shown.red() - entry10.red() / 2) <= 1);
+    QVERIFY(qAbs(shown.blue() - entry10.blue() / 2) <= 1);
+    r.setOnionSprite(5);
+    QVERIFY(r.onionImage.isNull());
+    r.layout();
+    QCOMPARE(r.onionRect.size(), QSize(0, 0));
+}
+
+void TestQSprRender::paletteFollowsTheRemapTable()
+{
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    spritetest::addPalettes(s, 3); // groups 1, numbers 0, 1, 2
+    spritetest::addSprite(s, 0, 0, rowImage(4), 0);
+    QSprRender r;
+    r.setSprites(&s);
+    r.setCurrent(0);
+    const auto entry = [&](int pal) { return QRGBA(spritetest::palette(pal)[1]).toQRgb(); };
+    QCOMPARE(r.colorTable.value(1), entry(0));
+    r.setPalette(2);
+    QCOMPARE(r.colorTable.value(1), entry(2));
+    QRemapModel* remap = s.remapModel();
+    QVERIFY(remap->addRow());
+    const int values[4] = {1, 0, 1, 1};
+    for (int c = 0; c < 4; ++c)
+        remap->setData(remap->index(0, c), values[c]);
+    r.setPalette(-1);
+    QCOMPARE(r.colorTable.value(1), entry(1));
+    r.setPalette(40); // a palette that does not exist draws nothing
+    QCOMPARE(r.colorTable, QVector<QRgb>(256, 0));
+}
+
+void TestQSprRender::guidesAreHitAndDragged()
+{
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    spritetest::addPalettes(s, 1);
+    spritetest::addSprite(s, 0, 0, spritetest::patternImage(40, 40, 1), 0, 20, 20);
+    QSprRender r;
+    r.setSprites(&s);
+    r.setShowCross(false, false);
+    r.setShowGuides(true);
+    r.setZoomLevel(3); // 2x: the vertical guide's band is x 249 to 252
+    r.setCurrent(0);
+    QCOMPARE(r.hitTest(QPoint(252, 100)), HitVerticalGuide);
+    QCOMPARE(r.hitTest(QPoint(253, 100)), HitView);
+    QCOMPARE(r.hitTest(QPoint(100, 250)), HitHorizontalGuide);
+    // Over the sprite the guide wins unless the sprite is drawn over it.
+    QCOMPARE(r.hitTest(QPoint(250, 240)), HitVerticalGuide);
+    r.setDrawOrder(false, true);
+    QCOMPARE(r.hitTest(QPoint(250, 240)), HitSprite);
+    QCOMPARE(r.hitTest(QPoint(250, 100)), HitVerticalGuide);
+    r.setDrawOrder(false, false);
+    press(r, QPoint(250, 100));
+    move(r, QPoint(255, 103));
+    move(r, QPoint(256, 103));
+    release(r, QPoint(256, 103));
+    QCOMPARE(r.guide, QPoint(3, 0)); // 6 host pixels at 2x, carried across steps
+    const QImage out = render(r);
+    QCOMPARE(out.pixelColor(256, 150), QColor(0, 255, 255));
 }
 
 void TestQSprRender::hostsForwardAndHandOver()
