@@ -3,14 +3,32 @@
 
 #include "scripting/qscriptmanager.h"
 
+#include "app/project/qproject.h"
 #include "scripting/binding/luaclass.h"
 #include "scripting/binding/luamodule.h"
+#include "scripting/qscriptprojects.h"
 #include "sprites/qsprites.h"
 #include "texteditor/qsyntaxtexteditor.h"
 
 #include <QTextCursor>
 
 #include <stdexcept>
+
+namespace lua {
+// The local coordinate space as a table with the width in x and the height in y.
+template <>
+struct Convert<QPoint>
+{
+    static void push(lua_State* L, const QPoint& p)
+    {
+        lua_createtable(L, 0, 2);
+        lua_pushnumber(L, p.x());
+        lua_setfield(L, -2, "x");
+        lua_pushnumber(L, p.y());
+        lua_setfield(L, -2, "y");
+    }
+};
+} // namespace lua
 
 namespace {
 
@@ -21,6 +39,30 @@ bool spritesToFile(QSprites* sprites, const QString& path, bool isCharacter, uin
         && version != QSprites::Version201)
         throw std::invalid_argument("unknown sprite archive version");
     return sprites->saveSff(path, isCharacter, version, lz5, copy);
+}
+
+QSyntaxTextEditor* projectStates(QProject* project, int index)
+{
+    if (index < 0 || index >= project->statesCount())
+        throw std::out_of_range("state index out of range");
+    return project->states(index);
+}
+
+int luaProjectCount()
+{
+    const QScriptManager* manager = QScriptManager::instance();
+    return manager && manager->projects() ? manager->projects()->projectCount() : 0;
+}
+
+QProject* luaProject(int index)
+{
+    const QScriptManager* manager = QScriptManager::instance();
+    return manager && manager->projects() ? manager->projects()->project(index) : nullptr;
+}
+
+QProject* luaCurrentProject()
+{
+    return luaProject(-1);
 }
 
 void spritesMove(QSprites* sprites, uint from, uint to)
@@ -83,4 +125,25 @@ void QScriptManager::registerProjectBindings()
         .def("clear", &QSprites::clear)
         .def("move", &spritesMove)
         .def("crop", &QSprites::crop);
+
+    lua::Class<QProject>(L, "Project")
+        .constant("Character", double(QProjectType::Character))
+        .constant("Stage", double(QProjectType::Stage))
+        .constant("Font", double(QProjectType::Font))
+        .constant("Storyboard", double(QProjectType::Storyboard))
+        .property("version", &QProject::version)
+        .property("localCoord", &QProject::localCoord)
+        .property("type", &QProject::type, &QProject::setType)
+        .property("definitions", &QProject::definitions)
+        .property("commands", &QProject::commands)
+        .property("statesCount", &QProject::statesCount)
+        .def("states", &projectStates)
+        .def("fromFile", &QProject::open)
+        .def("toFile", &QProject::save)
+        .def("toTemporary", &QProject::saveAs);
+
+    lua::Module(L)
+        .def("projectCount", &luaProjectCount)
+        .def("project", &luaProject)
+        .def("project", &luaCurrentProject);
 }

@@ -1,0 +1,25 @@
+#include "scripting/projecttemplate.h"
+
+#include "app/project/qproject.h"
+#include "app/qprompt.h"
+#include "scripting/binding/luacall.h"
+#include "scripting/qscriptmanager.h"
+
+#include <QCoreApplication>
+
+bool runProjectTemplate(QScriptManager* manager, const QString& templateName, QProject* project, QWidget* parent)
+{
+    if (templateName.isEmpty())
+        return true;
+    bool open = false;
+    try {
+        manager->runScript(QStringLiteral("project/") + templateName);
+        open = lua::call<bool>(manager->luaState, "template", project);
+    } catch (const std::exception& e) {
+        open = false;
+        QPrompt::critical(parent, QCoreApplication::translate("QScriptManager", "Template script error"),
+                          QString::fromUtf8(e.what()) + QLatin1Char(' ') + manager->errorString());
+    }
+    manager->close();
+    return open;
+}

@@ -1,0 +1,212 @@
+// Template runs on a new project (the result decides whether it is opened,
+// any failure is shown under "Template script error"), and the scripts the
+// editor ships, each run as its caller runs it.
+
+#include "app/project/qproject.h"
+#include "app/qmugenmodel.h"
+#include "scripting/binding/luacall.h"
+#include "scripting/projecttemplate.h"
+#include "scripting/qscriptmanager.h"
+#include "scripting/qscriptprojects.h"
+#include "tests/support/scriptedprompt.h"
+#include "tests/support/testdata.h"
+#include "texteditor/qfilewatchermanager.h"
+
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+class OneProject : public QScriptProjects
+{
+public:
+    explicit OneProject(QProject* p) : p(p) {}
+    int projectCount() const override { return 1; }
+    QProject* project(int) const override { return p; }
+    QProject* p;
+};
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Copies the shipped scripts folder into the application folder.
+void copyShippedScripts(const QString& app)
+{
+    const QString source = QStringLiteral(PARVANE_SOURCE_DIR "/data/scripts");
+    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = app + "/scripts" + file.mid(source.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QVERIFY(QFile::copy(file, target));
+    }
+}
+
+} // namespace
+
+class TestProjectTemplate : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void templateRuns_data();
+    void templateRuns();
+    void emptyTemplateIsABlankProject();
+    void shippedTemplates_data();
+    void shippedTemplates();
+    void shippedToolScript();
+
+private:
+    QMugenModel* m_settings = nullptr;
+    QFileWatcherManager* m_watcher = nullptr;
+};
+
+void TestProjectTemplate::initTestCase()
+{
+    QSyntaxTextEditor::loadSyntaxProperties(QStringLiteral(PARVANE_SOURCE_DIR "/data"));
+}
+
+void TestProjectTemplate::cleanupTestCase()
+{
+    QSyntaxTextEditor::freeSyntaxProperties();
+}
+
+void TestProjectTemplate::init()
+{
+    m_settings = new QMugenModel;
+    QMugenModel::setInstance(m_settings);
+    m_watcher = new QFileWatcherManager;
+}
+
+void TestProjectTemplate::cleanup()
+{
+    delete m_watcher;
+    QMugenModel::setInstance(nullptr);
+    delete m_settings;
+}
+
+void TestProjectTemplate::templateRuns_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("error");  // part of the message box text; empty: no box
+
+    QTest::newRow("true opens") << QByteArray("function template(p) p.type = Project.Stage return true end") << true
+                                << "";
+    QTest::newRow("false discards silently") << QByteArray("function template(p) return false end") << false << "";
+    QTest::newRow("nothing returned") << QByteArray("function template(p) end") << false << "unable to make cast";
+    QTest::newRow("a string is no boolean") << QByteArray("function template(p) return 'true' end") << false
+                                            << "unable to make cast";
+    QTest::newRow("a number is no boolean") << QByteArray("function template(p) return 1 end") << false
+                                            << "unable to make cast";
+    QTest::newRow("error in the function") << QByteArray("function template(p) error('broken template') end")
+                                           << false << "lua runtime error ";
+    QTest::newRow("error in the chunk") << QByteArray("error('broken chunk')") << false << "broken chunk";
+    QTest::newRow("syntax error") << QByteArray("function template(p) return true") << false << "'end' expected";
+    QTest::newRow("no template function") << QByteArray("x = 1") << false << "lua runtime error";
+    QTest::newRow("wrong use of the project") << QByteArray("function template(p) return p:states(0) end") << false
+                                              << "state index out of range";
+}
+
+void TestProjectTemplate::templateRuns()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(bool, opened);
+    QFETCH(QString, error);
+    QTemporaryDir app;
+    writeFile(app.path() + "/scripts/project/Test/T.lua", script);
+    QScriptManager manager(nullptr, app.path());
+    QProject project(0, false);
+    ScriptedPrompt prompt;
+    QCOMPARE(runProjectTemplate(&manager, "Test/T", &project, nullptr), opened);
+    QVERIFY(!manager.luaState);
+    if (error.isEmpty()) {
+        QVERIFY(prompt.calls.isEmpty());
+    } else {
+        QCOMPARE(prompt.kinds(), QStringList{"critical"});
+        QCOMPARE(prompt.calls.first().title, QStringLiteral("Template script error"));
+        QVERIFY2(prompt.calls.first().text.contains(error), qPrintable(prompt.calls.first().text));
+    }
+    if (opened)
+        QCOMPARE(project.type(), QProjectType::Stage);
+}
+
+void TestProjectTemplate::emptyTemplateIsABlankProject()
+{
+    QTemporaryDir app;
+    QScriptManager manager(nullptr, app.path());
+    QProject project(0, false);
+    ScriptedPrompt prompt;
+    QVERIFY(runProjectTemplate(&manager, QString(), &project, nullptr));
+    QVERIFY(prompt.calls.isEmpty());
+    QVERIFY(!manager.luaState);
+}
+
+void TestProjectTemplate::shippedTemplates_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("section");
+
+    QTest::newRow("character") << "Character/Basic character" << int(QProjectType::Character) << "Files";
+    QTest::newRow("stage") << "Stage/Basic stage" << int(QProjectType::Stage) << "BGdef";
+    QTest::newRow("storyboard") << "Storyboard/Basic storyboard" << int(QProjectType::Storyboard) << "SceneDef";
+    QTest::newRow("font") << "Font/Basic font" << int(QProjectType::Font) << "Def";
+}
+
+void TestProjectTemplate::shippedTemplates()
+{
+    QFETCH(QString, name);
+    QFETCH(int, type);
+    QFETCH(QString, section);
+    QTemporaryDir app;
+    copyShippedScripts(app.path());
+    QScriptManager manager(nullptr, app.path());
+    QVERIFY(manager.scripts("project").contains(name));
+    QProject project(0, false);
+    ScriptedPrompt prompt;
+    QVERIFY(runProjectTemplate(&manager, name, &project, nullptr));
+    QVERIFY2(prompt.calls.isEmpty(), prompt.calls.isEmpty() ? "" : qPrintable(prompt.calls.first().text));
+    QCOMPARE(int(project.type()), type);
+    project.definitions()->updateHierarchy();
+    QVERIFY(project.definitions()->sectionExists(section));
+    QVERIFY(project.definitions()->sectionExists("Info") || type == int(QProjectType::Font));
+}
+
+void TestProjectTemplate::shippedToolScript()
+{
+    PARVANE_REQUIRE_TESTDATA(def, "mugen/chars/kfm/kfm.def");
+    QTemporaryDir app;
+    copyShippedScripts(app.path());
+    QScriptManager manager(nullptr, app.path());
+    QVERIFY(manager.scripts("tool").contains("Project summary"));
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, true));
+    OneProject projects(&project);
+    manager.setProjects(&projects);
+    try {
+        manager.runScript("tool/Project summary");
+        lua::call<void>(manager.luaState, "main");
+    } catch (const std::exception& e) {
+        QFAIL(qPrintable(QString::fromUtf8(e.what()) + " " + manager.errorString()));
+    }
+    manager.close();
+    QStringList rows;
+    for (int i = 0; i < QScriptManager::output.rowCount(); ++i)
+        rows << QScriptManager::output.data(QScriptManager::output.index(i)).toString();
+    QCOMPARE(rows.mid(0, 4), (QStringList{"Type: character", "Engine version: 1.0", "Local coordinates: 320x240",
+                                          QStringLiteral("State files: %1").arg(project.statesCount())}));
+}
+
+QTEST_MAIN(TestProjectTemplate)
+#include "tst_projecttemplate.moc"
