@@ -195,6 +195,8 @@ private:
     void loadClsn();
     void updateSelectionFrame();
     void layoutBoxes();
+    // Where a box of the frame's list lies on the host at the current zoom.
+    QRect screenOf(const QRect& rect) const;
     bool hitTestClsn(const QPoint& p, HitCode& code);
     HitCode guideHit(const QPoint& p) const;
     void moveOrResizeSelection(bool resize, int code, int ex, int ey);

@@ -91,14 +91,17 @@ void QSprRender::loadClsn()
     }
 }
 
-void QSprRender::layoutBoxes()
+QRect QSprRender::screenOf(const QRect& r) const
 {
     const double s = scale();
-    for (ClsnBox& box : boxes) {
-        const QRect& r = box.rect;
-        box.screen = QRect(int(s * r.left() + axis.x()), int(s * r.top() + axis.y()),
-                           int(s * (r.right() + 1 - r.left())), int(s * (r.bottom() + 1 - r.top())));
-    }
+    return QRect(int(s * r.left() + axis.x()), int(s * r.top() + axis.y()),
+                 int(s * (r.right() + 1 - r.left())), int(s * (r.bottom() + 1 - r.top())));
+}
+
+void QSprRender::layoutBoxes()
+{
+    for (ClsnBox& box : boxes)
+        box.screen = screenOf(box.rect);
     if (anySelected)
         updateSelectionFrame();
 }
@@ -475,6 +478,10 @@ void QSprRender::writeBoxesBack()
     for (int i = 0; i < boxes.size(); ++i) {
         ClsnBox& box = boxes[i];
         if (!box.selected)
+            continue;
+        // A box pressed but neither moved nor resized keeps its rectangle:
+        // below 1x the way back from the screen would round it elsewhere.
+        if (!clsnMode && box.screen == screenOf(box.rect))
             continue;
         box.screen = ordered(box.screen);
         const QRect& r = box.screen;

@@ -12,6 +12,12 @@ using namespace rendertest;
 
 namespace {
 
+QRect ordered(const QRect& r)
+{
+    return QRect(QPoint(qMin(r.left(), r.right()), qMin(r.top(), r.bottom())),
+                 QPoint(qMax(r.left(), r.right()), qMax(r.top(), r.bottom())));
+}
+
 // Two own Clsn1 boxes right and left of the axis, the right one selected.
 void twoClsn1Boxes(QAnimations& a, QSprRender& r)
 {
@@ -37,6 +43,8 @@ private slots:
     void newBoxByClick();
     void newBoxDraggedUpLeftIsOrdered();
     void resizeOfOnePixelSelection();
+    void pressWithoutMoveKeepsTheBox_data();
+    void pressWithoutMoveKeepsTheBox();
     void editsMarkModified_data();
     void editsMarkModified();
     void editsMatchModelLists();
@@ -213,6 +221,31 @@ void TestSprRenderClsn::resizeOfOnePixelSelection()
     move(r, QPoint(275, 275));
     release(r, QPoint(275, 275));
     QCOMPARE(a.clsnList(0, 0, Clsn1)->at(0), QRect(QPoint(25, 25), QPoint(30, 30)));
+}
+
+void TestSprRenderClsn::pressWithoutMoveKeepsTheBox_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::newRow("0.25x") << 0;
+    QTest::newRow("0.5x") << 1;
+    QTest::newRow("3x") << 4;
+}
+
+void TestSprRenderClsn::pressWithoutMoveKeepsTheBox()
+{
+    QFETCH(int, level);
+    QAnimations a(nullptr);
+    makeAction(a, 1);
+    const QRect odd(QPoint(-11, -37), QPoint(13, 3));
+    a.clsnList(0, 0, Clsn1)->append(odd);
+    QSprRender r;
+    showFrame(r, a, 0, quint8(level));
+    const QPoint inside = ordered(r.boxes[0].screen).center() + QPoint(1, 1);
+    click(r, inside);
+    QVERIFY(r.boxes[0].selected);
+    click(r, inside);
+    QCOMPARE(a.clsnList(0, 0, Clsn1)->at(0), odd);
+    QVERIFY(!a.modified);
 }
 
 enum Edit { MoveByKey, DeleteByKey, DragMove, DragResize, Switch };
