@@ -91,8 +91,10 @@ void QSprRender::loadClsn()
     }
 }
 
-QRect QSprRender::screenOf(const QRect& r) const
+QRect QSprRender::screenOf(const QRect& box) const
 {
+    // Files also give boxes bottom-up (y1 below y2); both edges are inside.
+    const QRect r = ordered(box);
     const double s = scale();
     return QRect(int(s * r.left() + axis.x()), int(s * r.top() + axis.y()),
                  int(s * (r.right() + 1 - r.left())), int(s * (r.bottom() + 1 - r.top())));

@@ -75,6 +75,10 @@ void TestSprRenderClsn::tableTakesDefaultsFromEarlierFrames()
     r.setZoomLevel(3);
     r.layout();
     QCOMPARE(r.boxes[0].screen, QRect(248, 246, 10, 14));
+    // A box given bottom-up covers the same pixels.
+    a.clsnList(0, 1, Clsn2)->replace(0, QRect(QPoint(0, 5), QPoint(5, 0)));
+    r.setFrame(1);
+    QCOMPARE(r.boxes[1].screen, QRect(250, 250, 12, 12));
 }
 
 void TestSprRenderClsn::ownBoxesHideDefaults()
