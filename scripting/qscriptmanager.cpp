@@ -140,11 +140,26 @@ void QScriptManager::runScript(const QString& name)
     newState();
     scriptName = name.toUtf8();
     output.clear();
-    const QByteArray path = QFile::encodeName(scriptsDir + QLatin1Char('/') + name + QLatin1String(".lua"));
+    const QByteArray path = QFile::encodeName(scriptPath(name));
     int status = luasandbox::loadFile(luaState, path.constData());
     if (status == 0)
         status = lua_pcall(luaState, 0, LUA_MULTRET, 0);
     finishRun(status);
+}
+
+QString QScriptManager::scriptPath(const QString& name) const
+{
+    const QString path = scriptsDir + QLatin1Char('/') + name + QLatin1String(".lua");
+    if (QFileInfo::exists(path))
+        return path;
+    // The scan lists a script whatever the case of its extension, so a run finds it too.
+    const QFileInfo wanted(path);
+    const QStringList files = wanted.dir().entryList(QDir::Files);
+    for (const QString& file : files)
+        if (file.compare(wanted.fileName(), Qt::CaseInsensitive) == 0
+            && file.left(file.size() - 4) == wanted.fileName().left(wanted.fileName().size() - 4))
+            return wanted.dir().filePath(file);
+    return path;
 }
 
 void QScriptManager::runString(const QString& text)

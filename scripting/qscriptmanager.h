@@ -61,6 +61,8 @@ private:
     // The classes TextDocument, Sprites and Project, and the globals that reach projects.
     void registerProjectBindings();
     void finishRun(int status);
+    // The file of a script name: name + ".lua", or the file whose extension differs only in case.
+    QString scriptPath(const QString& name) const;
 
     QString scriptsDir;
     QMap<QString, QStringList> groups;

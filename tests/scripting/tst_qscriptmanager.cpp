@@ -84,6 +84,8 @@ private slots:
     void errors_data();
     void errors();
     void missingScriptNamesThePath();
+    void extensionInAnyCaseRuns_data();
+    void extensionInAnyCaseRuns();
     void errorStringOnEmptyStack();
     void chunkResultsStayOnTheStack();
     void translateDisambiguation();
@@ -207,6 +209,36 @@ void TestScriptManager::missingScriptNamesThePath()
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, manager.runScript("tool/nope"));
     QCOMPARE(manager.errorString(), QStringLiteral("cannot open %1: No such file or directory").arg(path));
     manager.close();
+}
+
+void TestScriptManager::extensionInAnyCaseRuns_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("runs");
+
+    QTest::newRow("lower case") << "tool/a.lua" << "tool/a" << true;
+    QTest::newRow("upper-case extension") << "tool/c.LUA" << "tool/c" << true;
+    QTest::newRow("mixed-case extension in a sub-folder") << "tool/b/d.Lua" << "tool/b/d" << true;
+    QTest::newRow("base name case still counts") << "tool/E.lua" << "tool/e" << false;
+}
+
+void TestScriptManager::extensionInAnyCaseRuns()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    QFETCH(bool, runs);
+    QTemporaryDir app;
+    writeFile(app.path() + "/scripts/" + file, "print('ran')");
+    QScriptManager manager(nullptr, app.path());
+    bool ran = true;
+    try {
+        manager.runScript(name);
+    } catch (const std::runtime_error&) {
+        ran = false;
+    }
+    manager.close();
+    QCOMPARE(ran, runs);
 }
 
 void TestScriptManager::errorStringOnEmptyStack()
