@@ -14,6 +14,8 @@
 #include "sprites/codecs/cachefilters.h"
 #include "syntax/mugen/qmugensyntaxhierarchy.h"
 #include "syntax/qtextformats.h"
+#include "texteditor/qfilewatchermanager.h"
+#include "texteditor/qsyntaxtexteditor.h"
 
 #include "ui_mainwindow.h"
 
@@ -29,7 +31,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     // Plug-ins are also looked up beside the executable.
     QCoreApplication::addLibraryPath(appFolder());
 
-    // Syntax descriptions: QSyntaxTextEditor::loadSyntaxProperties(appFolder()).
+    QSyntaxTextEditor::loadSyntaxProperties(appFolder());
 
     initCacheFilters();
 
@@ -53,7 +55,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     // State-controller templates: QSCtrlManager with appFolder() + "/sctrls".
     // Scripts: QScriptManager with this window and appFolder().
     // Snippets: QSnippetManager with this window and appFolder() + "/snippets".
-    // File watcher: QFileWatcherManager.
+    m_fileWatcher = new QFileWatcherManager;
 
     m_interface = new QInterface(this, ui->actions, ui->actList);
     QInterface::setInstance(m_interface);
@@ -74,7 +76,9 @@ MainWindow::~MainWindow()
     if (m_config)
         m_config->save(appFolder() + QStringLiteral("/config.xml"));
 
-    // File watcher, script host and state-controller templates go here, in this order.
+    delete m_fileWatcher;
+    m_fileWatcher = nullptr;
+    // Script host and state-controller templates go here, in this order.
     QLanguageManager::setInstance(nullptr);
     delete m_languages;
     m_languages = nullptr;
@@ -92,7 +96,8 @@ MainWindow::~MainWindow()
     delete m_iconsets;
     m_iconsets = nullptr;
 
-    // Module-wide resources; the syntax descriptions go first here.
+    // Module-wide resources.
+    QSyntaxTextEditor::freeSyntaxProperties();
     QMugenSyntaxHierarchy::freeItemPools();
     deleteCacheFilters();
     QAnimations::freePools();

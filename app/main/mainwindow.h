@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 
+class QFileWatcherManager;
 class QIconsetManager;
 class QInterface;
 class QLanguageManager;
@@ -38,5 +39,6 @@ private:
     QMugenModel* m_config = nullptr;
     QPresetManager* m_presets = nullptr;
     QLanguageManager* m_languages = nullptr;
+    QFileWatcherManager* m_fileWatcher = nullptr;
     QInterface* m_interface = nullptr;
 };
