@@ -229,7 +229,9 @@ void QPaletteWidget::mouseReleaseEvent(QMouseEvent* event)
 
 void QPaletteWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    event->accept();
+    // The second press of a double click arrives as this event; it still
+    // starts a press like any other, so its release counts as a click.
+    mousePressEvent(event);
     const int t = shownCellAt(event->position().toPoint());
     if (t >= 0)
         emit colorDblClick(ushort(t));

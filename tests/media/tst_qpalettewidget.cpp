@@ -295,6 +295,10 @@ void TestQPaletteWidget::outsideShownCellsNothingHappens()
     QCOMPARE(w.palette()->color(3), QRGBA(1, 2, 3, 255));
     send(w, QEvent::MouseButtonDblClick, cellPoint(3));
     QCOMPARE(dbl.count(), 1);
+    // The release that ends the double click is a click of its own.
+    send(w, QEvent::MouseButtonRelease, cellPoint(3));
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(selected(w), QList<int>({3}));
 }
 
 void TestQPaletteWidget::indexAt_data()
