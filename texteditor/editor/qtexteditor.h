@@ -1,0 +1,134 @@
+#pragma once
+// The code editor: a plain-text editor that shows one document at a time,
+// with a margin of line numbers and fold markers, a current-line highlight,
+// bracket matching, the nested block ranges around the cursor, folding with a
+// preview of the folded text, word completion chosen by what the line ends
+// with, and tool tips from the checker's marks.
+
+#include "texteditor/editor/texteditorlists.h"
+#include "texteditor/textcursorstate.h"
+
+#include <QBasicTimer>
+#include <QColor>
+#include <QList>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextEdit>
+
+class QCompleter;
+class QEditorExtraArea;
+class QStringListModel;
+class QTimer;
+
+class QTextEditor : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    enum SelectionKind { CurrentLineKind, ParenthesisKind };
+
+    explicit QTextEditor(QWidget* parent = nullptr);
+    ~QTextEditor() override;
+
+    // Shows another document; null shows none.
+    void setDocument(QTextDocument* document);
+    // Line and column are held to the document as it now is.
+    void restoreState(const TextCursorState& state);
+    // line from 0; mode 0 plain, 1 the line at the top of the view, 2 the
+    // line towards the middle of the view.
+    void gotoLine(int line, int mode);
+    bool loadCompletion(const QString& path);
+    // Applies the current value of highlightBlocks.
+    void setBlockHighlight();
+
+    virtual int extraAreaWidth();
+    virtual void extraAreaPaintEvent(QPaintEvent* event);
+    virtual void extraAreaLeaveEvent(QEvent* event);
+    virtual void extraAreaMouseEvent(QMouseEvent* event);
+
+    // The width of the fold column: the smallest odd number above the line spacing.
+    static int foldBoxSize(const QFontMetrics& metrics);
+    // The fold column's strip beside the innermost block range, in margin
+    // coordinates; null when no range is shown.
+    QRect blockRangeMarkerRect();
+    // The collapsed header whose fold box holds the viewport point, or an invalid block.
+    QTextBlock foldBoxAt(const QPoint& pos, QRect* boxRect = nullptr);
+    void drawFoldMarker(QPainter* painter, const QRect& rect, bool expanded);
+    // Collapses the fold the header heads when it is open, expands it otherwise.
+    void toggleFold(const QTextBlock& header);
+    void moveCursorOutOfFold(bool ensureVisible);
+    void clearVisibleFoldedBlock();
+    int visibleLineCount() const;
+    int blockIndentX(const QTextBlock& block);
+
+    void setExtraSelections(SelectionKind kind, const QList<QTextEdit::ExtraSelection>& list);
+    void updateHighlights();
+    void updateCurrentLineHighlight();
+    void drawFoldPreview(QPainter* painter, QTextBlock block, QPointF position, const QRect& clip);
+
+    QColor currentLineColor;
+    QColor blockRangeColor;
+    QTextCharFormat parenthesisFormat;
+    QTextCharFormat parenthesisRangeFormat;
+    bool showLineNumbers = true;
+    bool showFoldingMarkers = true;
+    bool highlightCurrentLine = true;
+    bool highlightBlocks = false;
+    bool matchParentheses = true;
+    QCompleter* completer = nullptr;
+    // Owned, without parent objects.
+    QMap<QString, QStringListModel*> completionModels;
+    int lastCursorBlock = -1;
+    int visibleFoldedBlock = -1;
+    int suggestedFoldedBlock = -1;
+    QList<QTextEdit::ExtraSelection> currentLineSelections;
+    QList<QTextEdit::ExtraSelection> parenthesisSelections;
+    QTimer* parenthesisTimer = nullptr;
+    TextEditorLists blockRanges;
+    QTimer* blockHighlightTimer = nullptr;
+    QBasicTimer foldedBlockTimer;
+    bool mouseOnFoldMarker = false;
+    QBasicTimer autoScrollTimer;
+    QEditorExtraArea* extraArea = nullptr;
+    int extraAreaSelectionAnchor = -1;
+    int highlightedRangeBlock = -1;
+
+signals:
+    void requestBlockUpdate(const QTextBlock& block);
+    void cursorChanged(const QPoint& position);
+    void currentLineChanged(int block);
+
+public slots:
+    void slotUpdateExtraAreaWidth();
+    void slotUpdateRequest(const QRect& rect, int dy);
+    void slotCursorPositionChanged();
+    void slotUpdateBlockNotify(const QTextBlock& block);
+    void slotSelectionChanged();
+    void insertCompletion(const QString& completion);
+    void parenthesesMatchingTimeOut();
+    void blockHighlightTimeOut();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    void emitCursorChanged();
+    void autoScrollTick();
+    void extendLineSelection(const QTextBlock& pointed);
+    void paintBlockRanges(QPainter& painter, const QPointF& offset, int viewportWidth, int viewportHeight);
+    void paintFoldBoxes(QPainter& painter, const QRect& updateRect);
+    QRectF foldBoxRect(const QTextBlock& header, qreal top) const;
+    // The block after a hidden run: the one holding the hidden block's first line.
+    QTextBlock skipHidden(const QTextBlock& hidden) const;
+};

@@ -1,0 +1,60 @@
+#include "texteditor/sctrls/qsctrlmanager.h"
+
+#include "app/helpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextCodec>
+
+QSCtrlManager::QSCtrlManager(const QString& templatesFolder)
+    : folder(templatesFolder)
+{
+    while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+        folder.chop(1);
+    reload();
+}
+
+void QSCtrlManager::reload()
+{
+    if (!names.isEmpty()) {
+        beginRemoveRows(QModelIndex(), 0, names.size() - 1);
+        names.clear();
+        endRemoveRows();
+    }
+    QStringList found;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Readable | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (entry.suffix() == QLatin1String("sctrl"))
+            found.append(entry.completeBaseName());
+    }
+    if (!found.isEmpty()) {
+        beginInsertRows(QModelIndex(), 0, found.size() - 1);
+        names = found;
+        endInsertRows();
+    }
+}
+
+int QSCtrlManager::rowCount(const QModelIndex&) const
+{
+    return names.size();
+}
+
+QVariant QSCtrlManager::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() < 0 || index.row() >= names.size())
+        return QVariant();
+    return names.at(index.row());
+}
+
+QString QSCtrlManager::text(const QModelIndex& index, int codepage) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= names.size())
+        return QString();
+    QFile file(folder + QLatin1Char('/') + names.at(index.row()) + QStringLiteral(".sctrl"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QTextCodec* codec = detectCodec(&file, codepage);
+    return codec->toUnicode(file.readAll());
+}
