@@ -3,6 +3,7 @@
 
 #include "scripting/dialogs/projdlg.h"
 #include "scripting/qscriptmanager.h"
+#include "scriptingtestenv.h"
 #include "tests/support/testdata.h"
 
 #include <QDir>
@@ -17,11 +18,7 @@ namespace {
 void writeScripts(const TempAppFolder& app, const QStringList& names)
 {
     for (const QString& name : names) {
-        const QString path = app.path() + "/scripts/project/" + name;
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("function template(p) return true end\n");
+        QVERIFY(writeTestFile(app.path() + "/scripts/project/" + name, "function template(p) return true end\n"));
     }
 }
 

@@ -2,13 +2,12 @@
 // real Lua against the sample character and a new project.
 
 #include "app/project/qproject.h"
-#include "app/qmugenmodel.h"
 #include "scripting/binding/luacall.h"
 #include "scripting/qscriptmanager.h"
 #include "scripting/qscriptprojects.h"
+#include "scriptingtestenv.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
-#include "texteditor/qfilewatchermanager.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -50,8 +49,7 @@ private:
     bool run(const QString& script, QString& result);
 
     QTemporaryDir m_app;
-    QMugenModel* m_settings = nullptr;
-    QFileWatcherManager* m_watcher = nullptr;
+    std::unique_ptr<DocumentEnvironment> m_environment;
     QProject* m_kfm = nullptr;
     QProject* m_new = nullptr;
     Projects m_projects;
@@ -60,19 +58,17 @@ private:
 
 void TestProjectApi::initTestCase()
 {
-    QSyntaxTextEditor::loadSyntaxProperties(QStringLiteral(PARVANE_SOURCE_DIR "/data"));
+    DocumentEnvironment::loadVocabularies();
 }
 
 void TestProjectApi::cleanupTestCase()
 {
-    QSyntaxTextEditor::freeSyntaxProperties();
+    DocumentEnvironment::freeVocabularies();
 }
 
 void TestProjectApi::init()
 {
-    m_settings = new QMugenModel;
-    QMugenModel::setInstance(m_settings);
-    m_watcher = new QFileWatcherManager;
+    m_environment = std::make_unique<DocumentEnvironment>();
     m_kfm = new QProject(0, false);
     m_new = new QProject(0, false);
     const QString def = testDataPath("mugen/chars/kfm/kfm.def");
@@ -90,23 +86,12 @@ void TestProjectApi::cleanup()
     delete m_manager;
     delete m_new;
     delete m_kfm;
-    delete m_watcher;
-    QMugenModel::setInstance(nullptr);
-    delete m_settings;
+    m_environment.reset();
 }
 
 bool TestProjectApi::run(const QString& script, QString& result)
 {
-    bool ok = true;
-    try {
-        m_manager->runString("function trim(s) return (s:gsub('^[%s\"]*(.-)[%s\"]*$', '%1')) end "
-                             "kfm = project(0) new = project(1) " + script);
-    } catch (const std::runtime_error&) {
-        ok = false;
-    }
-    result = m_manager->errorString();
-    m_manager->close();
-    return ok;
+    return runForResult(*m_manager, "kfm = project(0) new = project(1) " + script, result);
 }
 
 void TestProjectApi::cases_data()

@@ -3,14 +3,13 @@
 // editor ships, each run as its caller runs it.
 
 #include "app/project/qproject.h"
-#include "app/qmugenmodel.h"
 #include "scripting/binding/luacall.h"
 #include "scripting/projecttemplate.h"
 #include "scripting/qscriptmanager.h"
 #include "scripting/qscriptprojects.h"
+#include "scriptingtestenv.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
-#include "texteditor/qfilewatchermanager.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
@@ -26,14 +25,6 @@ public:
     QProject* project(int) const override { return p; }
     QProject* p;
 };
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Copies the shipped scripts folder into the application folder.
 void copyShippedScripts(const QString& app)
@@ -67,32 +58,27 @@ private slots:
     void shippedToolScript();
 
 private:
-    QMugenModel* m_settings = nullptr;
-    QFileWatcherManager* m_watcher = nullptr;
+    std::unique_ptr<DocumentEnvironment> m_environment;
 };
 
 void TestProjectTemplate::initTestCase()
 {
-    QSyntaxTextEditor::loadSyntaxProperties(QStringLiteral(PARVANE_SOURCE_DIR "/data"));
+    DocumentEnvironment::loadVocabularies();
 }
 
 void TestProjectTemplate::cleanupTestCase()
 {
-    QSyntaxTextEditor::freeSyntaxProperties();
+    DocumentEnvironment::freeVocabularies();
 }
 
 void TestProjectTemplate::init()
 {
-    m_settings = new QMugenModel;
-    QMugenModel::setInstance(m_settings);
-    m_watcher = new QFileWatcherManager;
+    m_environment = std::make_unique<DocumentEnvironment>();
 }
 
 void TestProjectTemplate::cleanup()
 {
-    delete m_watcher;
-    QMugenModel::setInstance(nullptr);
-    delete m_settings;
+    m_environment.reset();
 }
 
 void TestProjectTemplate::templateRuns_data()
@@ -124,7 +110,7 @@ void TestProjectTemplate::templateRuns()
     QFETCH(bool, opened);
     QFETCH(QString, error);
     QTemporaryDir app;
-    writeFile(app.path() + "/scripts/project/Test/T.lua", script);
+    QVERIFY(writeTestFile(app.path() + "/scripts/project/Test/T.lua", script));
     QScriptManager manager(nullptr, app.path());
     QProject project(0, false);
     ScriptedPrompt prompt;

@@ -4,6 +4,7 @@
 
 #include "scripting/binding/luaclass.h"
 #include "scripting/qscriptmanager.h"
+#include "scriptingtestenv.h"
 
 #include <lua.hpp>
 
@@ -42,10 +43,7 @@ public:
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    QVERIFY(writeTestFile(path, bytes));
 }
 
 QStringList outputRows()

@@ -3,13 +3,12 @@
 // outline lookups, sprite counts and palettes, and the error cases.
 
 #include "app/qmessages.h"
-#include "app/qmugenmodel.h"
 #include "scripting/binding/luaconvert.h"
 #include "scripting/qscriptmanager.h"
+#include "scriptingtestenv.h"
 #include "sprites/qsprites.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
-#include "texteditor/qfilewatchermanager.h"
 #include "texteditor/qsyntaxtexteditor.h"
 
 #include <lua.hpp>
@@ -41,9 +40,8 @@ private:
     // and sprites (kfm.sff); the value it returns as text, or the error.
     bool run(const QString& script, QString& result);
 
-    QTemporaryDir m_syntax;
-    QMugenModel* m_settings = nullptr;
-    QFileWatcherManager* m_watcher = nullptr;
+    QTemporaryDir m_app;
+    std::unique_ptr<DocumentEnvironment> m_environment;
     QMessages m_messages;
     QSyntaxTextEditor* m_doc = nullptr;
     QSyntaxTextEditor* m_fresh = nullptr;
@@ -53,19 +51,17 @@ private:
 
 void TestScriptApi::initTestCase()
 {
-    QSyntaxTextEditor::loadSyntaxProperties(QStringLiteral(PARVANE_SOURCE_DIR "/data"));
+    DocumentEnvironment::loadVocabularies();
 }
 
 void TestScriptApi::cleanupTestCase()
 {
-    QSyntaxTextEditor::freeSyntaxProperties();
+    DocumentEnvironment::freeVocabularies();
 }
 
 void TestScriptApi::init()
 {
-    m_settings = new QMugenModel;
-    QMugenModel::setInstance(m_settings);
-    m_watcher = new QFileWatcherManager;
+    m_environment = std::make_unique<DocumentEnvironment>();
     m_doc = new QSyntaxTextEditor(0x01010000, true);
     m_fresh = new QSyntaxTextEditor(0x01010000, true);
     m_sprites = new QSprites(&m_messages, 0, false);
@@ -74,7 +70,7 @@ void TestScriptApi::init()
         QVERIFY(m_doc->load(def, 0, false));
         QVERIFY(m_sprites->loadSff(testDataPath("mugen/chars/kfm/kfm.sff"), true, false));
     }
-    m_manager = new QScriptManager(nullptr, m_syntax.path());
+    m_manager = new QScriptManager(nullptr, m_app.path());
     connect(m_manager, &QScriptManager::registerBinding, m_manager, [this] {
         lua_State* L = m_manager->luaState;
         lua::Convert<QSyntaxTextEditor*>::push(L, m_doc);
@@ -93,22 +89,12 @@ void TestScriptApi::cleanup()
     delete m_sprites;
     delete m_fresh;
     delete m_doc;
-    delete m_watcher;
-    QMugenModel::setInstance(nullptr);
-    delete m_settings;
+    m_environment.reset();
 }
 
 bool TestScriptApi::run(const QString& script, QString& result)
 {
-    bool ok = true;
-    try {
-        m_manager->runString("function trim(s) return (s:gsub('^[%s\"]*(.-)[%s\"]*$', '%1')) end " + script);
-    } catch (const std::runtime_error&) {
-        ok = false;
-    }
-    result = m_manager->errorString();
-    m_manager->close();
-    return ok;
+    return runForResult(*m_manager, script, result);
 }
 
 void TestScriptApi::cases_data()
