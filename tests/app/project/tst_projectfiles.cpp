@@ -233,6 +233,7 @@ void TestProjectFiles::backupHoldsTheParts_data()
     QTest::newRow("character") << "mugen/chars/kfm/kfm.def"
                                << QStringList{"kfm.air", "kfm.cmd", "kfm.cns", "kfm.def", "kfm.sff", "kfm.snd"};
     QTest::newRow("stage") << "mugen/stages/stage0.def" << QStringList{"stage0.def", "stage0.sff"};
+    QTest::newRow("storyboard") << "mugen/chars/kfm/intro.def" << QStringList{"intro.def", "intro.sff"};
     QTest::newRow("font") << "mugen/font/f-4x6.def" << QStringList{"f-4x6.def", "f-4x6.sff"};
 }
 
@@ -256,7 +257,10 @@ void TestProjectFiles::backupHoldsTheParts()
     project.sprites.setModified(true);
     project.animations.modified = true;
     const QStringList parts = partState(project);
-    QVERIFY(project.backup());
+    // The archive writer cannot yet write an SFF 1.01 archive it has read
+    // ("Failed to retrieve the image data from cache" for sprite 0).
+    QEXPECT_FAIL("storyboard", "SFF 1.01 archives read from a file are not written back yet", Abort);
+    QVERIFY2(project.backup(), qPrintable(textsOf(project.messages).join('\n')));
     QCOMPARE(partState(project), parts);
 
     const QString stamp = onlyStamp(folder);

@@ -38,6 +38,7 @@ private slots:
     void palettesNumberedByExistingFiles();
     void saveWithoutDefinitionFileWritesNothing();
     void saveWritesChangedParts();
+    void saveAllAsStageAsksOnlyForSprites();
     void saveFileAsksInOrder();
     void failedWritesAreReported();
     void copyKeepsPathsAndFlags();
@@ -372,6 +373,30 @@ void TestQProject::saveWritesChangedParts()
     asked.clear();
     QVERIFY(project.save());
     QCOMPARE(asked, QStringList{"can 5"});
+}
+
+void TestQProject::saveAllAsStageAsksOnlyForSprites()
+{
+    QTemporaryDir dir;
+    QProject project(0, false);
+    project.definitions()->setText("[Info]\nname = \"S\"\n[BGdef]\nspr = s.sff\n[Begin Action 0]\n0,0, 0,0, 5\n");
+    QCOMPARE(project.type(), QProjectType::Stage);
+    project.animations.appendAction();
+    project.sounds.append();
+    project.commands()->setText("[Command]\n");
+    QStringList asked;
+    connect(&project, &QProject::canSave, this, [&](QProject*, QProjectFile kind, quint32) {
+        asked << QString::number(int(kind));
+        return true;
+    });
+    connect(&project, &QProject::saveFileName, this, [&](QProjectFile kind, QString) {
+        asked << QString::number(int(kind));
+        return dir.filePath(QStringLiteral("part%1").arg(int(kind)));
+    });
+    QVERIFY(project.saveAllAs(dir.filePath("s.def"), false));
+    QVERIFY(asked.isEmpty()); // the archive is empty, and a stage has no other parts to ask for
+    QCOMPARE(filesBelow(dir.path()), QStringList{"s.def"});
+    QCOMPARE(project.definitions()->fileName(), dir.filePath("s.def"));
 }
 
 void TestQProject::saveFileAsksInOrder()
