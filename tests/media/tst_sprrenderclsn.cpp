@@ -5,6 +5,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -37,6 +39,7 @@ private slots:
     void tableTakesDefaultsFromEarlierFrames();
     void ownBoxesHideDefaults();
     void tableGrowsPastFifty();
+    void drawing();
     void pressesAlternateOverlappingBoxes();
     void shiftAddsAndGroupMoveKeepsSelection();
     void newBoxByClick_data();
@@ -107,6 +110,54 @@ void TestSprRenderClsn::tableGrowsPastFifty()
     QVERIFY(r.boxes[59].selected);
     key(r, Qt::Key_Down);
     QCOMPARE(a.clsnList(0, 0, Clsn2)->at(59), QRect(QPoint(177, 21), QPoint(178, 23)));
+}
+
+void TestSprRenderClsn::drawing()
+{
+    QAnimations a(nullptr);
+    makeAction(a, 1);
+    a.clsnList(0, 0, Clsn1)->append(QRect(QPoint(10, 10), QPoint(29, 29)));
+    a.clsnList(0, 0, Clsn2)->append(QRect(QPoint(-30, 10), QPoint(-11, 29)));
+    QSprRender r;
+    const QColor canvas(100, 100, 100);
+    r.setBackground(canvas, canvas, 0, 0, 0, QString());
+    r.setClsnVisibility(true, true, true, true, false);
+    showFrame(r, a, 0, 4); // 3x: borders three pixels thick
+    click(r, QPoint(300, 300));
+    QVERIFY(r.boxes[0].selected && !r.boxes[1].selected);
+    QImage out(400, 400, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&out);
+    QPaintEvent e(out.rect());
+    r.paint(&p, &e);
+    p.end();
+    // Clsn1 at (280, 280)-(339, 339); Clsn2 at (160, 280)-(219, 339).
+    for (int x = 280; x < 283; ++x)
+        QCOMPARE(out.pixelColor(x, 295), QColor(Qt::red));
+    QVERIFY(out.pixelColor(283, 295) != QColor(Qt::red));
+    for (int x = 217; x < 220; ++x)
+        QCOMPARE(out.pixelColor(x, 310), QColor(Qt::blue));
+    for (int x = 164; x < 216; ++x)
+        QCOMPARE(out.pixelColor(x, 310), canvas); // unselected: hollow
+    // Handles: white squares outlined in grey, at the corners and edge middles.
+    QCOMPARE(out.pixelColor(339, 339), QColor(Qt::white));
+    QCOMPARE(out.pixelColor(335, 339), QColor(Qt::gray));
+    QCOMPARE(out.pixelColor(309, 281), QColor(Qt::white));
+    // The selected box's inside is hatched in black over the canvas.
+    int hatch = 0, through = 0;
+    for (int x = 290; x < 330; ++x) {
+        const QColor c = out.pixelColor(x, 300);
+        hatch += c == QColor(Qt::black) ? 1 : 0;
+        through += c == canvas ? 1 : 0;
+    }
+    QVERIFY(hatch > 0 && through > 0 && hatch + through == 40);
+    // Clsn2 hidden: neither drawn nor hit.
+    r.setClsnVisibility(true, false, true, true, false);
+    QImage hidden(400, 400, QImage::Format_ARGB32_Premultiplied);
+    QPainter q(&hidden);
+    r.paint(&q, &e);
+    q.end();
+    QCOMPARE(hidden.pixelColor(219, 310), canvas);
+    QCOMPARE(r.hitTest(QPoint(190, 310)), HitView);
 }
 
 void TestSprRenderClsn::pressesAlternateOverlappingBoxes()
