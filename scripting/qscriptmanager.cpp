@@ -123,9 +123,19 @@ void QScriptManager::newState()
     luaState = luaL_newstate();
     if (!luaState)
         throw std::runtime_error("not enough memory for a Lua state");
-    luasandbox::openLibraries(luaState);
-    lua::Registry::open(luaState);
-    registerApi();
+    // Protected, so that a failure while setting up ends the run instead of the program.
+    if (lua_cpcall(luaState, &QScriptManager::setUpState, this) != 0)
+        throw std::runtime_error(errorString().toStdString());
+}
+
+int QScriptManager::setUpState(lua_State* L)
+{
+    auto* manager = static_cast<QScriptManager*>(lua_touserdata(L, 1));
+    lua_settop(L, 0);
+    luasandbox::openLibraries(L);
+    lua::Registry::open(L);
+    manager->registerApi();
+    return 0;
 }
 
 void QScriptManager::registerApi()

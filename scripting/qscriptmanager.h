@@ -57,6 +57,7 @@ signals:
 
 private:
     void newState();
+    static int setUpState(lua_State* L);
     void registerApi();
     // The classes TextDocument, Sprites and Project, and the globals that reach projects.
     void registerProjectBindings();
