@@ -116,6 +116,7 @@ private slots:
     void flippedFrame_data();
     void flippedFrame();
     void scaledFrameGrowsAroundTheAxis();
+    void commitWritesBack();
     void missingFrameSpriteKeepsCorner();
     void transparencyShowsColourZero();
     void suspendedShowsOnlyBackgroundAndRulers();
@@ -484,6 +485,33 @@ void TestQSprRender::scaledFrameGrowsAroundTheAxis()
     QVERIFY(out.pixel(267, 250) != qRgb(0, 0, 0));
     QCOMPARE(out.pixel(268, 250), qRgb(0, 0, 0));
     QCOMPARE(out.pixel(260, 251), qRgb(0, 0, 0)); // one row high
+}
+
+void TestQSprRender::commitWritesBack()
+{
+    FrameScene scene(1, [](AnimFrameData&) {});
+    QSprRender& r = scene.renderer;
+    QCOMPARE(r.image.pixelIndex(0, 0), 1);
+    r.frameData.flip = 2;
+    r.frameData.time = 33;
+    r.commit(2);
+    QCOMPARE(scene.animations.frame(0, 0).flip, qint8(2));
+    QCOMPARE(scene.animations.frame(0, 0).time, 33);
+    QCOMPARE(r.image.pixelIndex(0, 0), 4); // the mirror follows the new flip
+    QVERIFY(scene.animations.modified);
+
+    r.actionInfo.name = QStringLiteral("Stand");
+    r.actionInfo.number = 9;
+    r.commit(1);
+    QCOMPARE(scene.animations.actionInfo(0).number, 9);
+    QCOMPARE(scene.animations.actionInfo(0).name, QStringLiteral("Stand"));
+
+    r.setMode(SpriteView);
+    r.setCurrent(0);
+    r.spriteInfo.x = 12;
+    r.commit(0);
+    QCOMPARE(int(scene.sprites.info(0).x), 12);
+    QCOMPARE(scene.sprites.undoStack()->count(), 1);
 }
 
 void TestQSprRender::missingFrameSpriteKeepsCorner()
