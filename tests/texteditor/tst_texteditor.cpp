@@ -165,6 +165,8 @@ private slots:
     void choosingAWordAppendsTheRest_data();
     void choosingAWordAppendsTheRest();
     void completionFileErrors();
+    void shippedCompletionLists_data();
+    void shippedCompletionLists();
     void insertTogglesOverwriteMode();
     void toolTipShowsTheMarkUnderThePointer();
     void contextClickMovesTheCursorOnlyWithoutSelection();
@@ -863,6 +865,45 @@ void TestTextEditor::completionFileErrors()
     QVERIFY(!editor.loadCompletion(dir.filePath(QStringLiteral("broken.xml"))));
     QCOMPARE(prompt.calls.size(), 1);
     QCOMPARE(editor.completionModels.size(), 1);
+}
+
+void TestTextEditor::shippedCompletionLists_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("word"); // a word the list must hold
+
+    QTest::newRow("controllers") << "type = " << "type=" << "ChangeState";
+    QTest::newRow("move types, not controllers") << "movetype = " << "movetype=" << "H";
+    QTest::newRow("state types") << "StateType = " << "statetype=" << "L";
+    QTest::newRow("triggers") << "trigger1 = " << "trigger1=" << "AnimTime";
+    QTest::newRow("triggers after a logical and") << "triggerall = Time > 2 && " << "&&" << "MoveContact";
+    QTest::newRow("no list after a value") << "x = 1" << "" << "";
+}
+
+void TestTextEditor::shippedCompletionLists()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, prefix);
+    QFETCH(QString, word);
+
+    Fixture f(makeDocument({QString()}));
+    QVERIFY(f.editor.loadCompletion(QStringLiteral(PARVANE_SOURCE_DIR "/data/completer.xml")));
+    // The completer searches each list as sorted without regard to case.
+    for (auto it = f.editor.completionModels.constBegin(); it != f.editor.completionModels.constEnd(); ++it) {
+        const QStringList words = it.value()->stringList();
+        QVERIFY2(!words.isEmpty(), qPrintable(it.key()));
+        for (int i = 1; i < words.size(); ++i)
+            QVERIFY2(words.at(i - 1).compare(words.at(i), Qt::CaseInsensitive) <= 0,
+                     qPrintable(it.key() + QLatin1Char(' ') + words.at(i)));
+    }
+    QVERIFY(f.showActive());
+    QTest::keyClicks(&f.editor, typed);
+    QCOMPARE(f.editor.completer->popup()->isVisible(), !prefix.isEmpty());
+    if (!prefix.isEmpty()) {
+        QCOMPARE(f.editor.completer->model(), f.editor.completionModels.value(prefix));
+        QVERIFY(f.editor.completionModels.value(prefix)->stringList().contains(word));
+    }
 }
 
 void TestTextEditor::insertTogglesOverwriteMode()
