@@ -1,25 +1,17 @@
 #pragma once
-// OpenGL host of a renderer: the same forwarding as the raster host, painting
-// through the toolkit's OpenGL paint engine.
+// OpenGL host of a renderer: painting goes through the toolkit's OpenGL
+// paint engine.
 
 #include <QOpenGLWidget>
 
-class QRenderer;
+#include "media/render/qrenderhost.h"
 
-class QOGLRenderWidget : public QOpenGLWidget
+class QOGLRenderWidget : public QRenderHost<QOpenGLWidget>
 {
     Q_OBJECT
 public:
     QOGLRenderWidget(QRenderer* renderer, QWidget* parent = nullptr);
 
-    QRenderer* renderer; // not owned
-
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void paintGL() override;
 };

@@ -2,6 +2,7 @@
 // weights) and subtractive drawing against known backgrounds, and the OpenGL
 // host giving the same picture as the raster host.
 #include "rendertestsupport.h"
+#include "media/render/qoglrenderwidget.h"
 #include "tests/sprites/spritetestutil.h"
 
 #include <QOffscreenSurface>
@@ -88,6 +89,7 @@ private slots:
     void blending();
     void openGLHostAgrees_data() { blending_data(); }
     void openGLHostAgrees();
+    void openGLWidgetShowsTheSamePicture();
 };
 
 void TestRenderBlend::blending_data()
@@ -167,6 +169,28 @@ void TestRenderBlend::openGLHostAgrees()
         }
     }
     QVERIFY2(worst <= 1, qPrintable(QStringLiteral("differs by %1 at (%2, %3)").arg(worst).arg(where.x()).arg(where.y())));
+}
+
+void TestRenderBlend::openGLWidgetShowsTheSamePicture()
+{
+    {
+        QOpenGLContext probe;
+        if (!probe.create())
+            QSKIP("no OpenGL context on this platform");
+    }
+    Scene scene(1, 256, 128);
+    const QImage raster = scene.raster();
+    QOGLRenderWidget host(&scene.renderer);
+    host.resize(viewSize);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    const QImage gl = host.grabFramebuffer().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(gl.size(), viewSize);
+    for (int y = 0; y < viewSize.height(); ++y) {
+        for (int x = 0; x < viewSize.width(); ++x)
+            QVERIFY2(channelDistance(gl.pixel(x, y), raster.pixel(x, y)) <= 1,
+                     qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+    }
 }
 
 QTEST_MAIN(TestRenderBlend)
