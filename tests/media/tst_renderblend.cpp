@@ -5,6 +5,7 @@
 #include "media/render/qoglrenderwidget.h"
 #include "tests/sprites/spritetestutil.h"
 
+#include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -173,6 +174,10 @@ void TestRenderBlend::openGLHostAgrees()
 
 void TestRenderBlend::openGLWidgetShowsTheSamePicture()
 {
+    // The headless platforms may give contexts but cannot host OpenGL widgets.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        QSKIP("this platform cannot host OpenGL widgets (run under xvfb-run for this check)");
     {
         QOpenGLContext probe;
         if (!probe.create())
