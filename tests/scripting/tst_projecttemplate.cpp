@@ -4,6 +4,8 @@
 
 #include "app/project/qproject.h"
 #include "scripting/binding/luacall.h"
+
+#include <lua.hpp>
 #include "scripting/projecttemplate.h"
 #include "scripting/qscriptmanager.h"
 #include "scripting/qscriptprojects.h"
@@ -56,6 +58,7 @@ private slots:
     void shippedTemplates_data();
     void shippedTemplates();
     void shippedToolScript();
+    void shippedThrowScript();
 
 private:
     std::unique_ptr<DocumentEnvironment> m_environment;
@@ -192,6 +195,34 @@ void TestProjectTemplate::shippedToolScript()
         rows << QScriptManager::output.data(QScriptManager::output.index(i)).toString();
     QCOMPARE(rows.mid(0, 4), (QStringList{"Type: character", "Engine version: 1.0", "Local coordinates: 320x240",
                                           QStringLiteral("State files: %1").arg(project.statesCount())}));
+}
+
+void TestProjectTemplate::shippedThrowScript()
+{
+    QTemporaryDir app;
+    copyShippedScripts(app.path());
+    QScriptManager manager(nullptr, app.path());
+    QVERIFY(manager.scripts("common").contains("Throw"));
+    QString states;
+    try {
+        manager.runScript("common/Throw");
+        // The two tables the throw dialog builds, made here by Lua.
+        QVERIFY(luaL_dostring(manager.luaState,
+                              "info = {StateDef = 800, P1AnimStart = 800, P1Anim = 810, P2Anim = 820, "
+                              "XVelocity = -3, YVelocity = -6, BindCount = 2} "
+                              "binds = {{X = 20, Y = 0, SprPriority = 1}, {X = 25, Y = -10, SprPriority = -1}} "
+                              "function run() return makeThrow(info, binds) end") == 0);
+        states = lua::call<QString>(manager.luaState, "run");
+    } catch (const std::exception& e) {
+        QFAIL(qPrintable(QString::fromUtf8(e.what()) + " " + manager.errorString()));
+    }
+    manager.close();
+    for (const char* section : {"\n[Statedef 800]\n", "\n[Statedef 810]\n", "\n[Statedef 820]\n", "\n[Statedef 830]\n"})
+        QVERIFY2(states.contains(section), section);
+    QVERIFY(states.contains("p1stateno = 810\n"));
+    QVERIFY(states.contains("trigger1 = AnimElem = 2\npos = 25, -10\n"));
+    QVERIFY(!states.contains("Bind 3"));
+    QVERIFY(states.contains("trigger1 = AnimElem = 3\nx = -3\ny = -6\n"));
 }
 
 QTEST_MAIN(TestProjectTemplate)

@@ -1,0 +1,107 @@
+-- The throw creator of the states editor: makeThrow(info, binds) returns the
+-- states of a throw as text. info holds StateDef (the attempt's state number;
+-- the throw uses it + 10, the thrown opponent + 20 and + 30), P1AnimStart,
+-- P1Anim, P2Anim, XVelocity, YVelocity and BindCount (how many elements of
+-- the throw animation hold the opponent); binds lists, per element, X and Y
+-- of the opponent and its SprPriority.
+
+local function section(lines, title)
+    lines[#lines + 1] = ""
+    lines[#lines + 1] = "[" .. title .. "]"
+end
+
+local function line(lines, key, value)
+    lines[#lines + 1] = key .. " = " .. tostring(value)
+end
+
+function makeThrow(info, binds)
+    local attempt = info.StateDef
+    local throw, held, thrown = attempt + 10, attempt + 20, attempt + 30
+    local count = math.min(info.BindCount, #binds)
+    local out = { "; " .. translate("Throw") }
+
+    section(out, "Statedef " .. attempt)
+    line(out, "type", "S")
+    line(out, "movetype", "A")
+    line(out, "physics", "S")
+    line(out, "anim", info.P1AnimStart)
+    line(out, "ctrl", 0)
+    line(out, "velset", "0,0")
+    section(out, "State " .. attempt .. ", Grab")
+    line(out, "type", "HitDef")
+    line(out, "trigger1", "Time = 0")
+    line(out, "attr", "S, NT")
+    line(out, "hitflag", "M-")
+    line(out, "priority", "1, Miss")
+    line(out, "sparkno", -1)
+    line(out, "guard.dist", 0)
+    line(out, "p1facing", 1)
+    line(out, "p2facing", 1)
+    line(out, "p1stateno", throw)
+    line(out, "p2stateno", held)
+    line(out, "fall", 1)
+    section(out, "State " .. attempt .. ", Missed")
+    line(out, "type", "ChangeState")
+    line(out, "trigger1", "AnimTime = 0")
+    line(out, "value", 0)
+    line(out, "ctrl", 1)
+
+    section(out, "Statedef " .. throw)
+    line(out, "type", "S")
+    line(out, "movetype", "A")
+    line(out, "physics", "N")
+    line(out, "anim", info.P1Anim)
+    line(out, "ctrl", 0)
+    line(out, "velset", "0,0")
+    for i = 1, count do
+        local b = binds[i]
+        section(out, "State " .. throw .. ", Bind " .. i)
+        line(out, "type", "TargetBind")
+        line(out, "trigger1", "AnimElem = " .. i)
+        line(out, "pos", b.X .. ", " .. b.Y)
+        line(out, "time", 1)
+        section(out, "State " .. throw .. ", Priority " .. i)
+        line(out, "type", "SprPriority")
+        line(out, "trigger1", "AnimElem = " .. i)
+        line(out, "value", b.SprPriority)
+    end
+    section(out, "State " .. throw .. ", Release")
+    line(out, "type", "TargetVelSet")
+    line(out, "trigger1", "AnimElem = " .. (count + 1))
+    line(out, "x", info.XVelocity)
+    line(out, "y", info.YVelocity)
+    section(out, "State " .. throw .. ", Thrown")
+    line(out, "type", "TargetState")
+    line(out, "trigger1", "AnimElem = " .. (count + 1))
+    line(out, "value", thrown)
+    section(out, "State " .. throw .. ", End")
+    line(out, "type", "ChangeState")
+    line(out, "trigger1", "AnimTime = 0")
+    line(out, "value", 0)
+    line(out, "ctrl", 1)
+
+    section(out, "Statedef " .. held)
+    line(out, "type", "A")
+    line(out, "movetype", "H")
+    line(out, "physics", "N")
+    line(out, "velset", "0,0")
+    section(out, "State " .. held .. ", Anim")
+    line(out, "type", "ChangeAnim2")
+    line(out, "trigger1", "Time = 0")
+    line(out, "value", info.P2Anim)
+
+    section(out, "Statedef " .. thrown)
+    line(out, "type", "A")
+    line(out, "movetype", "H")
+    line(out, "physics", "N")
+    section(out, "State " .. thrown .. ", Gravity")
+    line(out, "type", "VelAdd")
+    line(out, "trigger1", 1)
+    line(out, "y", ".45")
+    section(out, "State " .. thrown .. ", Landing")
+    line(out, "type", "SelfState")
+    line(out, "trigger1", "Vel Y > 0 && Pos Y >= 0")
+    line(out, "value", 5100)
+
+    return table.concat(out, "\n") .. "\n"
+end
