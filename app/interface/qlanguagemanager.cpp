@@ -81,9 +81,11 @@ void QLanguageManager::reload()
 
 void QLanguageManager::setLanguage(const QString& folder)
 {
+    // A copy: reload passes the current name itself.
+    const QString name = folder;
     m_current.clear();
-    if (indexOf(folder) >= 0)
-        m_current = folder;
+    if (indexOf(name) >= 0)
+        m_current = name;
     if (m_current.isEmpty())
         return;
 
