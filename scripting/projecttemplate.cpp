@@ -3,6 +3,7 @@
 #include "app/project/qproject.h"
 #include "app/qprompt.h"
 #include "scripting/binding/luacall.h"
+#include "scripting/dialogs/projdlg.h"
 #include "scripting/qscriptmanager.h"
 
 #include <QCoreApplication>
@@ -22,4 +23,23 @@ bool runProjectTemplate(QScriptManager* manager, const QString& templateName, QP
     }
     manager->close();
     return open;
+}
+
+QProject* newProjectFromTemplate(QScriptManager* manager, QWidget* window, quint32 cacheType, bool cacheCompression)
+{
+    QString templateName;
+    int result = QDialog::Rejected;
+    {
+        ProjDlg dialog(window);
+        result = QPrompt::exec(&dialog);
+        templateName = dialog.selectedTemplate();
+    }
+    if (result != QDialog::Accepted)
+        return nullptr;
+    auto* project = new QProject(cacheType, cacheCompression);
+    if (!runProjectTemplate(manager, templateName, project, window)) {
+        delete project;
+        return nullptr;
+    }
+    return project;
 }

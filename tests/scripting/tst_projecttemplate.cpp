@@ -14,6 +14,7 @@
 #include "tests/support/testdata.h"
 
 #include <QDirIterator>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -55,6 +56,8 @@ private slots:
     void templateRuns_data();
     void templateRuns();
     void emptyTemplateIsABlankProject();
+    void newProjectFromTheDialog_data();
+    void newProjectFromTheDialog();
     void shippedTemplates_data();
     void shippedTemplates();
     void shippedToolScript();
@@ -138,6 +141,55 @@ void TestProjectTemplate::emptyTemplateIsABlankProject()
     ScriptedPrompt prompt;
     QVERIFY(runProjectTemplate(&manager, QString(), &project, nullptr));
     QVERIFY(prompt.calls.isEmpty());
+    QVERIFY(!manager.luaState);
+}
+
+void TestProjectTemplate::newProjectFromTheDialog_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("select");  // template to select before the answer
+    QTest::addColumn<bool>("made");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("prompts");
+
+    QTest::newRow("accepted template") << int(QDialog::Accepted) << "Stage/Open" << true << int(QProjectType::Stage)
+                                       << QStringList{"exec"};
+    QTest::newRow("cancelled") << int(QDialog::Rejected) << "Stage/Open" << false << 0 << QStringList{"exec"};
+    QTest::newRow("accepted without a selection") << int(QDialog::Accepted) << "" << true
+                                                  << int(QProjectType::Character) << QStringList{"exec"};
+    QTest::newRow("discarded by the template") << int(QDialog::Accepted) << "Stage/Discard" << false << 0
+                                               << QStringList{"exec"};
+    QTest::newRow("broken template") << int(QDialog::Accepted) << "Stage/Broken" << false << 0
+                                     << QStringList{"exec", "critical"};
+}
+
+void TestProjectTemplate::newProjectFromTheDialog()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, select);
+    QFETCH(bool, made);
+    QFETCH(int, type);
+    QFETCH(QStringList, prompts);
+    QTemporaryDir app;
+    const QString folder = app.path() + "/scripts/project/Stage/";
+    QVERIFY(writeTestFile(folder + "Open.lua", "function template(p) p.type = Project.Stage return true end"));
+    QVERIFY(writeTestFile(folder + "Discard.lua", "function template(p) return false end"));
+    QVERIFY(writeTestFile(folder + "Broken.lua", "function template(p) error('no') end"));
+    QScriptManager manager(nullptr, app.path());
+    ScriptedPrompt prompt;
+    prompt.dialogs.enqueue([answer, select](QDialog* dialog) {
+        auto* list = dialog->findChild<QListWidget*>();
+        for (int i = 0; list && i < list->count(); ++i)
+            if ("Stage/" + list->item(i)->data(Qt::WhatsThisRole).toString() == select)
+                list->item(i)->setSelected(true);
+        return answer;
+    });
+    std::unique_ptr<QProject> project(newProjectFromTemplate(&manager, nullptr, 0, false));
+    QCOMPARE(bool(project), made);
+    if (project)
+        QCOMPARE(int(project->type()), type);
+    QCOMPARE(prompt.kinds(), prompts);
+    QCOMPARE(prompt.calls.first().title, QStringLiteral("ProjDlg"));
     QVERIFY(!manager.luaState);
 }
 
