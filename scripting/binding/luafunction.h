@@ -1,7 +1,7 @@
 #pragma once
 // Overloads made from the program's functions: free functions, member
 // functions (called with the object first, as Lua's colon syntax passes it),
-// free functions taking the object as their first argument, and constructors.
+// and free functions taking the object as their first argument.
 // Every argument is required; a call matches an overload only with exactly
 // its number of arguments, each of a type its converter takes.
 
