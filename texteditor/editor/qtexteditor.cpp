@@ -349,8 +349,14 @@ void QTextEditor::blockHighlightTimeOut()
     QTextBlock e = b;
     while (b.isValid()) {
         const int level = QTextEditorBlockData::foldLevelOf(b);
-        while (b.previous().isValid() && QTextEditorBlockData::foldLevelOf(b) >= level)
-            b = b.previous();
+        // Levels are never negative, so at level 0 the walk back would end
+        // only at the first block: go there at once.
+        if (level <= 0) {
+            b = document()->firstBlock();
+        } else {
+            while (b.previous().isValid() && QTextEditorBlockData::foldLevelOf(b) >= level)
+                b = b.previous();
+        }
         if (QTextEditorBlockData::foldLevelOf(b) == level)
             break;
         found.starts.prepend(b.blockNumber());

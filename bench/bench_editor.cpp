@@ -1,0 +1,141 @@
+// A keystroke in the code editor: the key goes through the editor's key
+// handling (completion lookup included), the checker re-colours the changed
+// block, the layout relays it out, the bracket match and the block ranges
+// around the cursor are recomputed and the view repaints. Each iteration
+// types a space and takes it back, so the document stays the same. Run on the
+// sample character's states and on a generated 20,000-line state file.
+
+#include "syntax/qsyntaxprocessor.h"
+#include "syntax/qtextformats.h"
+#include "texteditor/editor/qtexteditor.h"
+#include "texteditor/qsyntaxtexteditor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace {
+
+// The shipped data lies beside this folder.
+QString dataFolder()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../data");
+}
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLatin1(file.readAll());
+}
+
+QString generatedStates(int lines)
+{
+    QStringList out;
+    for (int state = 0; out.size() < lines; ++state) {
+        out << QStringLiteral("[Statedef %1]").arg(state) << QStringLiteral("type = S")
+            << QStringLiteral("movetype = I") << QStringLiteral("physics = S") << QString();
+        for (int c = 1; c <= 4 && out.size() < lines; ++c) {
+            out << QStringLiteral("[State %1, %2]").arg(state).arg(c) << QStringLiteral("type = VelSet")
+                << QStringLiteral("trigger1 = Time = %1 && (AnimElem = 2 || Vel X > 0)").arg(c)
+                << QStringLiteral("x = %1").arg(c) << QString();
+        }
+    }
+    return out.mid(0, lines).join(QLatin1Char('\n'));
+}
+
+void sendKey(QWidget* widget, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+void runKeystrokes(benchmark::State& state, const QString& text)
+{
+    QSyntaxTextEditor document(QSyntaxProcessor::DefaultVersion, false);
+    document.setText(text);
+    document.processor->rehighlight();
+
+    QTextEditor editor;
+    editor.setFont(textFormats->font);
+    editor.setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor.highlightBlocks = true;
+    editor.resize(900, 720);
+    editor.setDocument(document.document);
+    editor.loadCompletion(dataFolder() + QStringLiteral("/completer.xml"));
+    editor.show();
+    QApplication::processEvents();
+
+    // The cursor at the end of a trigger line about the middle of the text.
+    QTextDocument* doc = document.document;
+    QTextBlock block = doc->findBlockByNumber(doc->blockCount() / 2);
+    while (block.isValid() && !block.text().startsWith(QLatin1String("trigger1")))
+        block = block.next();
+    if (!block.isValid()) {
+        state.SkipWithError("no trigger line in the text");
+        return;
+    }
+    editor.gotoLine(block.blockNumber(), 2);
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    editor.setTextCursor(cursor);
+    QApplication::processEvents();
+
+    for (auto _ : state) {
+        for (int key : {int(Qt::Key_Space), int(Qt::Key_Backspace)}) {
+            sendKey(&editor, key, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+            editor.parenthesesMatchingTimeOut();
+            editor.blockHighlightTimeOut();
+            editor.viewport()->repaint();
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * 2);
+    state.counters["lines"] = double(doc->blockCount());
+}
+
+void BM_KeystrokeKfmCns(benchmark::State& state)
+{
+    const QString text = readText(QStringLiteral(PARVANE_TESTDATA_DIR "/mugen/chars/kfm/kfm.cns"));
+    if (text.isEmpty()) {
+        state.SkipWithError("real engine file absent: mugen/chars/kfm/kfm.cns");
+        return;
+    }
+    runKeystrokes(state, text);
+}
+
+void BM_KeystrokeGenerated20000Lines(benchmark::State& state)
+{
+    runKeystrokes(state, generatedStates(20000));
+}
+
+} // namespace
+
+BENCHMARK(BM_KeystrokeKfmCns)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeGenerated20000Lines)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    int qtArgc = 3;
+    char name[] = "bench_editor";
+    char platform[] = "-platform";
+    char offscreen[] = "offscreen";
+    char* qtArgv[] = {name, platform, offscreen, nullptr};
+    QApplication app(qtArgc, qtArgv);
+    QTextFormats formats;
+    textFormats = &formats;
+    QSyntaxTextEditor::loadSyntaxProperties(dataFolder());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    QSyntaxTextEditor::freeSyntaxProperties();
+    textFormats = nullptr;
+    return 0;
+}
