@@ -12,6 +12,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QCompleter>
 #include <QScrollBar>
 #include <QStringListModel>
@@ -133,6 +135,8 @@ private slots:
     void initTestCase();
     void gotoLine_data();
     void gotoLine();
+    void gotoLineBeyondTheEndOfFoldedOrWrappedText_data();
+    void gotoLineBeyondTheEndOfFoldedOrWrappedText();
     void restoreStateClampsToTheDocument_data();
     void restoreStateClampsToTheDocument();
     void currentLineSignalAndHighlight();
@@ -150,6 +154,8 @@ private slots:
     void marginWidth();
     void marginWidensWithTheBlockCount();
     void foldBoxSizeIsTheNextOddNumber();
+    void foldMarkerImage_data();
+    void foldMarkerImage();
     void foldAndUnfoldFromTheMargin();
     void foldBoxInTheTextExpandsAndPreviews();
     void rightPressInTheMarginDoesNothing();
@@ -226,6 +232,44 @@ void TestTextEditor::gotoLine()
     } else if (placement == QLatin1String("middle")) {
         QVERIFY2(qAbs(line - top - n / 2) <= 1, qPrintable(QStringLiteral("top %1, %2 rows").arg(top).arg(n)));
     }
+}
+
+void TestTextEditor::gotoLineBeyondTheEndOfFoldedOrWrappedText_data()
+{
+    QTest::addColumn<bool>("wrapped");
+    QTest::addColumn<int>("mode");
+
+    QTest::newRow("folded, plain") << false << 0;
+    QTest::newRow("folded, top mode") << false << 1;
+    QTest::newRow("wrapped, plain") << true << 0;
+    QTest::newRow("wrapped, middle mode") << true << 2;
+}
+
+void TestTextEditor::gotoLineBeyondTheEndOfFoldedOrWrappedText()
+{
+    QFETCH(bool, wrapped);
+    QFETCH(int, mode);
+
+    // Lines of the document and rows of the view differ here: folding hides
+    // rows, wrapping adds them. The target is still the last block.
+    QStringList lines = numberedLines(120);
+    QList<int> levels(120, 0);
+    for (int i = 1; i < 60; ++i)
+        levels[i] = 1;
+    if (wrapped) {
+        for (int i = 0; i < 120; i += 3)
+            lines[i] += QStringLiteral(" word").repeated(60);
+    }
+    Fixture f(makeDocument(lines, levels));
+    f.editor.setLineWrapMode(wrapped ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    QVERIFY(f.showActive());
+    if (!wrapped)
+        f.editor.toggleFold(f.block(0));
+    QVERIFY(f.doc->lineCount() != f.doc->blockCount());
+
+    f.editor.gotoLine(5000, mode);
+    QCOMPARE(f.editor.textCursor().blockNumber(), 119);
+    QCOMPARE(f.editor.textCursor().positionInBlock(), 0);
 }
 
 void TestTextEditor::restoreStateClampsToTheDocument_data()
@@ -512,6 +556,64 @@ void TestTextEditor::foldBoxSizeIsTheNextOddNumber()
         const int size = QTextEditor::foldBoxSize(metrics);
         QCOMPARE(size % 2, 1);
         QCOMPARE(size, spacing % 2 == 0 ? spacing + 1 : spacing + 2);
+    }
+}
+
+namespace {
+
+// Styles that carry the class names whose marker images sit further left.
+class QGtkStyle : public QProxyStyle
+{
+    Q_OBJECT
+};
+
+class QMacStyle : public QProxyStyle
+{
+    Q_OBJECT
+};
+
+} // namespace
+
+void TestTextEditor::foldMarkerImage_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<int>("size"); // of the marker rectangle
+
+    QTest::newRow("other styles") << "" << 0 << 7;
+    QTest::newRow("QGtkStyle") << "QGtkStyle" << -2 << 7;
+    QTest::newRow("QMacStyle") << "QMacStyle" << -1 << 7;
+    QTest::newRow("larger than the image") << "" << 0 << 13;
+}
+
+void TestTextEditor::foldMarkerImage()
+{
+    QFETCH(QString, style);
+    QFETCH(int, shift);
+    QFETCH(int, size);
+
+    QTextEditor editor;
+    if (style == QLatin1String("QGtkStyle"))
+        editor.setStyle(new QGtkStyle);
+    else if (style == QLatin1String("QMacStyle"))
+        editor.setStyle(new QMacStyle);
+    const QColor border(122, 138, 153);
+    for (bool expanded : {true, false}) {
+        QImage image(40, 40, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        editor.drawFoldMarker(&painter, QRect(10, 10, size, size), expanded);
+        painter.end();
+        // Never smaller than the image's own 9 pixels.
+        const int side = qMax(size, 9);
+        const int left = 10 + shift;
+        QCOMPARE(QColor(image.pixel(left, 10)), border);
+        QCOMPARE(QColor(image.pixel(left + side - 1, 10 + side - 1)), border);
+        QCOMPARE(QColor(image.pixel(left - 1, 10)), QColor(Qt::white));
+        QCOMPARE(QColor(image.pixel(left + side, 10 + side - 1)), QColor(Qt::white));
+        // The plus has its upright stroke, the minus not.
+        const QColor middle(image.pixel(left + side / 2, 10 + side / 2 - side / 4));
+        QCOMPARE(middle.lightness() < 128, !expanded);
     }
 }
 
