@@ -1050,6 +1050,18 @@ void TestTextEditor::toolTipShowsTheMarkUnderThePointer()
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), QStringLiteral("Unknown trigger"));
 
+    // Held Ctrl: no tool tip, even over the mark.
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    QTest::keyPress(f.editor.windowHandle(), Qt::Key_Control, Qt::ControlModifier);
+    QCOMPARE(QApplication::keyboardModifiers(), Qt::ControlModifier);
+    QHelpEvent withCtrl(QEvent::ToolTip, inMark, f.editor.viewport()->mapToGlobal(inMark));
+    QVERIFY(QApplication::sendEvent(f.editor.viewport(), &withCtrl));
+    QTest::qWait(20);
+    QVERIFY(!QToolTip::isVisible());
+    QTest::keyRelease(f.editor.windowHandle(), Qt::Key_Control, Qt::NoModifier);
+    QCOMPARE(QApplication::keyboardModifiers(), Qt::NoModifier);
+
     const QPoint elsewhere = f.editor.cursorRect(QTextCursor(f.block(1))).center();
     QHelpEvent none(QEvent::ToolTip, elsewhere, f.editor.viewport()->mapToGlobal(elsewhere));
     QVERIFY(QApplication::sendEvent(f.editor.viewport(), &none));
