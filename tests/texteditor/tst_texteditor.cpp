@@ -177,7 +177,9 @@ private slots:
     void toolTipShowsTheMarkUnderThePointer();
     void contextClickMovesTheCursorOnlyWithoutSelection();
     void paintedBlockRangeBands();
+    void overwriteCursorIsABlock_data();
     void overwriteCursorIsABlock();
+    void currentLineFillsTheWholeWidth();
 };
 
 // ---------------------------------------------------------------------------
@@ -1141,26 +1143,70 @@ void TestTextEditor::paintedBlockRangeBands()
     QCOMPARE(pixel(image, vw / 2, 3), background);
 }
 
+void TestTextEditor::overwriteCursorIsABlock_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+
+    QTest::newRow("at the end of a line: one space wide") << "abc" << 3;
+    QTest::newRow("on a character: the character's width") << "aaa" << 1;
+    QTest::newRow("on a tab: one space at the tab's right end") << "a\tb" << 1;
+}
+
 void TestTextEditor::overwriteCursorIsABlock()
 {
-    Fixture f(makeDocument({QStringLiteral("abc"), QStringLiteral("x")}));
+    QFETCH(QString, text);
+    QFETCH(int, position);
+
+    Fixture f(makeDocument({text, QStringLiteral("x")}));
     f.editor.highlightCurrentLine = false;
     QVERIFY(f.showActive());
-    f.moveTo(3); // end of the first line
+    f.moveTo(position);
     QWidget* viewport = f.editor.viewport();
-    const QRect caret = f.editor.cursorRect();
+    const auto xAt = [&](int p) {
+        QTextCursor c(f.doc.get());
+        c.setPosition(p);
+        return f.editor.cursorRect(c).left();
+    };
     const int space = QFontMetrics(f.doc->defaultFont()).horizontalAdvance(QLatin1Char(' '));
-    QVERIFY(space > 2);
-    const QPoint inBlock(caret.left() + space / 2 + 1, caret.center().y());
+    QVERIFY(space >= 4);
+    int left = xAt(position);
+    int right = left + space;
+    const bool onTab = position < text.size() && text.at(position) == QLatin1Char('\t');
+    if (position < text.size()) {
+        right = xAt(position + 1);
+        if (onTab)
+            left = right - space;
+    }
+    // The top row of the line holds no glyph of these characters.
+    const int y = f.editor.cursorRect().top() + 1;
+    const QColor textColour = f.editor.palette().color(QPalette::Text);
 
-    const QColor text = f.editor.palette().color(QPalette::Text);
     QImage image = viewport->grab().toImage();
-    QVERIFY(QColor(image.pixel(inBlock)) != text);
+    QVERIFY(QColor(image.pixel(left + 2, y)) != textColour);
 
     f.editor.setOverwriteMode(true);
     image = viewport->grab().toImage();
-    QCOMPARE(QColor(image.pixel(inBlock)), text);
-    QVERIFY(QColor(image.pixel(caret.left() + space + 3, caret.center().y())) != text);
+    QCOMPARE(QColor(image.pixel(left + 1, y)), textColour);
+    QCOMPARE(QColor(image.pixel(right - 2, y)), textColour);
+    QVERIFY(QColor(image.pixel(right + 1, y)) != textColour);
+    if (onTab)
+        QVERIFY(QColor(image.pixel(xAt(position) + 1, y)) != textColour);
+}
+
+void TestTextEditor::currentLineFillsTheWholeWidth()
+{
+    Fixture f(makeDocument({QStringLiteral("long ").repeated(80), QString(), QString()}));
+    QVERIFY(f.showActive());
+    f.moveTo(f.block(1).position());
+    f.editor.horizontalScrollBar()->setValue(f.editor.horizontalScrollBar()->maximum());
+    QVERIFY(f.editor.horizontalScrollBar()->value() > 0);
+    QWidget* viewport = f.editor.viewport();
+    const QImage image = viewport->grab().toImage();
+    const int vw = viewport->width();
+    QCOMPARE(QColor(image.pixel(1, f.centreY(1))), f.editor.currentLineColor);
+    QCOMPARE(QColor(image.pixel(vw - 2, f.centreY(1))), f.editor.currentLineColor);
+    QVERIFY(QColor(image.pixel(vw - 2, f.centreY(2))) != f.editor.currentLineColor);
 }
 
 QTEST_MAIN(TestTextEditor)
