@@ -701,6 +701,21 @@ void TestTextEditor::foldBoxInTheTextExpandsAndPreviews()
     QVERIFY(!f.block(7).isVisible());
     QCOMPARE(f.block(6).lineCount(), 0);
 
+    // A selection over the start of the hidden run fills the box; one that
+    // ends on the header's text does not.
+    const QColor highlight = f.editor.palette().color(QPalette::Highlight);
+    const QPoint boxInside(box.left() + 2, box.top() + 2);
+    QTextCursor selection(f.doc.get());
+    selection.setPosition(f.block(5).position() + 2);
+    selection.setPosition(f.block(8).position(), QTextCursor::KeepAnchor);
+    f.editor.setTextCursor(selection);
+    QCOMPARE(QColor(viewport->grab().toImage().pixel(boxInside)), highlight);
+    selection.setPosition(f.block(5).position() + 1);
+    selection.setPosition(f.block(5).position() + 4, QTextCursor::KeepAnchor);
+    f.editor.setTextCursor(selection);
+    QVERIFY(QColor(viewport->grab().toImage().pixel(boxInside)) != highlight);
+    f.moveTo(0);
+
     // A press on the box expands the fold.
     sendMouse(viewport, QEvent::MouseButtonPress, inBox, Qt::LeftButton, Qt::LeftButton);
     sendMouse(viewport, QEvent::MouseButtonRelease, inBox, Qt::LeftButton, Qt::NoButton);
