@@ -2,6 +2,7 @@
 
 #include "app/interface/qinterface.h"
 #include "app/qtranslationunit.h"
+#include "media/widgets/qpalettewidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,10 +16,6 @@
 #include <QToolButton>
 #include <QTreeView>
 
-#if __has_include("sprites/palettes/qpalettewidget.h")
-#include "sprites/palettes/qpalettewidget.h"
-#define PARVANE_HAVE_PALETTE_WIDGET 1
-#endif
 
 namespace {
 // The process-wide controller's text table; a stand-in before there is one.
@@ -162,11 +159,9 @@ QWidget* QInterfaceControlWidgetBase::createWidget(QObject* receiver, const char
         widget = view;
         break;
     }
-#ifdef PARVANE_HAVE_PALETTE_WIDGET
     case PaletteView:
         widget = new QPaletteWidget(nullptr);
         break;
-#endif
     case Separator: {
         auto* line = new QFrame;
         line->setFrameShadow(QFrame::Sunken);

@@ -3,6 +3,7 @@
 
 #include "projecttestsupport.h"
 
+#include "sprites/codecs/cachefilters.h"
 #include "tests/support/scriptedprompt.h"
 
 #include <QTemporaryDir>
@@ -76,6 +77,7 @@ private:
 void TestProjectFiles::initTestCase()
 {
     qRegisterMetaType<QProject*>();
+    initCacheFilters();
     vocabulary = new Vocabulary;
     prompt = new ScriptedPrompt;
 }
@@ -257,9 +259,6 @@ void TestProjectFiles::backupHoldsTheParts()
     project.sprites.setModified(true);
     project.animations.modified = true;
     const QStringList parts = partState(project);
-    // The archive writer cannot yet write an SFF 1.01 archive it has read
-    // ("Failed to retrieve the image data from cache" for sprite 0).
-    QEXPECT_FAIL("storyboard", "SFF 1.01 archives read from a file are not written back yet", Abort);
     QVERIFY2(project.backup(), qPrintable(textsOf(project.messages).join('\n')));
     QCOMPARE(partState(project), parts);
 
