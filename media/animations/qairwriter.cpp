@@ -1,5 +1,7 @@
 #include "media/animations/qairwriter.h"
 
+#include "app/productinfo.h"
+
 #include <QTextCodec>
 #include <cmath>
 
@@ -10,8 +12,6 @@ namespace {
 
 const QLatin1String kLineEnd("\r\n");
 const int kBannerWidth = 76;
-// The line under the product line; an even length keeps both dash runs equal.
-const QLatin1String kMakerAddress("github.com/parvane/parvane");
 
 QString bannerLine(const QString& inner)
 {
@@ -26,7 +26,7 @@ QString QAirWriter::banner()
 {
     const QString rule = QLatin1Char(';') + QString(kBannerWidth - 2, QLatin1Char('-'))
                        + QLatin1Char(';') + kLineEnd;
-    return rule + bannerLine(QStringLiteral("Made in  Parvane 3")) + bannerLine(kMakerAddress) + rule;
+    return rule + bannerLine(QStringLiteral("Made in  Parvane 3")) + bannerLine(QLatin1String(kMakerAddress)) + rule;
 }
 
 QString QAirWriter::number(float value)

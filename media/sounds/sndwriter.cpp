@@ -1,5 +1,7 @@
 #include "media/sounds/sndwriter.h"
 
+#include "app/productinfo.h"
+
 #include "media/sounds/sndreader.h"
 
 #include <QIODevice>
@@ -23,7 +25,7 @@ SndWriter::SndWriter(QIODevice* device)
 
 QByteArray SndWriter::stamp()
 {
-    QByteArray area("Made in Olmbrecht\nPowered by Parvane 3\nhttps://parvane.org");
+    QByteArray area = QByteArray("Made in Olmbrecht\n") + kProductLine + '\n' + kMakerAddress;
     area.resize(488, '\0');
     return area;
 }

@@ -1,5 +1,7 @@
 #include "sprites/sff/sffformat.h"
 
+#include "app/productinfo.h"
+
 #include "sprites/codecs/cachefilters.h"
 
 namespace {
@@ -44,7 +46,7 @@ QByteArray signature()
 
 QByteArray stamp()
 {
-    return QByteArrayLiteral("Made in Olmbrecht\nPowered by Parvane 3\nhttps://parvane.example.org");
+    return QByteArray("Made in Olmbrecht\n") + kProductLine + '\n' + kMakerAddress;
 }
 
 quint16 codecForFormat(quint8 format)
