@@ -2,7 +2,9 @@
 
 #include "app/qprompt.h"
 
+#include <QDir>
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QObject>
 #include <QTextCodec>
@@ -61,7 +63,7 @@ bool reconnectUnique(const QObject* sender, const char* signal, const QObject* r
     return bool(QObject::connect(sender, signal, receiver, method, Qt::AutoConnection));
 }
 
-static QTextCodec* codePageCodec(int codePage)
+QTextCodec* codePageCodec(int codePage)
 {
     if (codePage <= 0 || codePage >= codePageCount)
         return QTextCodec::codecForLocale();
@@ -97,4 +99,65 @@ QTextCodec* detectCodec(QIODevice* device, int codePage)
             return codec;
     }
     return codePageCodec(codePage);
+}
+
+namespace {
+// The entry of the folder whose name equals part without regard to case, the
+// exact spelling first; a null string when there is none.
+QString matchEntry(const QString& folder, const QString& part)
+{
+    if (QFileInfo::exists(folder + QLatin1Char('/') + part))
+        return part;
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (entry.compare(part, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return QString();
+}
+} // namespace
+
+QString resolveFilePath(const QString& written)
+{
+    QString asWritten = written;
+    asWritten.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (asWritten.isEmpty())
+        return asWritten;
+    // Cleaned first, as Windows resolves "sub/../x" without needing "sub".
+    asWritten = QDir::cleanPath(asWritten);
+    if (QFileInfo::exists(asWritten))
+        return asWritten;
+
+    // From the deepest folder that exists as written, each further part is
+    // matched without regard to case.
+    QString base = asWritten;
+    QStringList rest;
+    for (;;) {
+        const int cut = int(base.lastIndexOf(QLatin1Char('/')));
+        if (cut < 0) {
+            rest.prepend(base);
+            base.clear();
+            break;
+        }
+        rest.prepend(base.mid(cut + 1));
+        base.truncate(cut);
+        if (base.isEmpty()) {
+            base = QStringLiteral("/");
+            break;
+        }
+        if (QFileInfo::exists(base))
+            break;
+    }
+    QString path = base;
+    for (const QString& part : std::as_const(rest)) {
+        const QString entry = matchEntry(path.isEmpty() ? QStringLiteral(".") : path, part);
+        if (entry.isNull())
+            return asWritten;
+        if (path.isEmpty())
+            path = entry;
+        else
+            path += (path.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + entry;
+    }
+    return path;
 }

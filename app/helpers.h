@@ -35,3 +35,12 @@ bool reconnectUnique(const QObject* sender, const char* signal, const QObject* r
 // Falls back to the code page at the index (0, or outside the table: the
 // system's encoding) when nothing usable is detected. Never null.
 QTextCodec* detectCodec(QIODevice* device, int codePage);
+
+// The codec of the fallback code page at the index (0, or outside the table:
+// the system's encoding). Never null.
+QTextCodec* codePageCodec(int codePage);
+
+// The path of a file named on Windows: a backslash read as "/", the path cleaned, and
+// each part that does not exist as written matched without regard to case in
+// its folder. The cleaned path as written when nothing matches.
+QString resolveFilePath(const QString& written);

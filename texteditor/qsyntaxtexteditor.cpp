@@ -1,5 +1,7 @@
 #include "texteditor/qsyntaxtexteditor.h"
 
+#include "app/helpers.h"
+
 #include "app/qmugenmodel.h"
 #include "app/qprompt.h"
 #include "syntax/lua/qluasyntaxprocessor.h"
@@ -28,37 +30,6 @@ QMugenSyntaxProperties* QSyntaxTextEditor::mugenProperties = nullptr;
 QLuaSyntaxProperties* QSyntaxTextEditor::luaProperties = nullptr;
 
 namespace {
-
-// The path of a file named on Windows: "\" read as "/", and each part of the
-// path that does not exist as written matched without regard to case in its
-// folder. The path as written when no file matches.
-QString existingPath(const QString& written)
-{
-    QString path = written;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (path.isEmpty() || QFileInfo::exists(path))
-        return path;
-    const bool absolute = path.startsWith(QLatin1Char('/'));
-    QString found = absolute ? QStringLiteral("/") : QString();
-    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
-        const QString prefix = found.isEmpty() || found.endsWith(QLatin1Char('/')) ? found : found + QLatin1Char('/');
-        QString next = prefix + part;
-        if (!QFileInfo::exists(next)) {
-            const QStringList entries = QDir(found.isEmpty() ? QStringLiteral(".") : found)
-                                            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                       | QDir::NoDotAndDotDot);
-            const auto match = std::find_if(entries.begin(), entries.end(), [&](const QString& entry) {
-                return entry.compare(part, Qt::CaseInsensitive) == 0;
-            });
-            if (match == entries.end())
-                return path;
-            next = prefix + *match;
-        }
-        found = next;
-    }
-    return found;
-}
 
 QMugenSyntaxProperties* mugenVocabulary()
 {
@@ -141,7 +112,7 @@ int QSyntaxTextEditor::guessSyntax(const QString& text)
 
 bool QSyntaxTextEditor::load(const QString& filePath, int codePage, bool keepName)
 {
-    const QString found = existingPath(filePath);
+    const QString found = resolveFilePath(filePath);
     QFile file(found);
     // Only a regular file: a folder or a device would give no text, or never end.
     if (found.isEmpty() || !QFileInfo(found).isFile() || !file.open(QIODevice::ReadOnly))

@@ -61,14 +61,6 @@ bool isFaithful(QTextCodec* codec, const QByteArray& bytes)
 
 } // namespace
 
-QTextCodec* codePageCodec(int codePage)
-{
-    QTextCodec* codec = nullptr;
-    if (codePage > 0 && codePage < codePageCount)
-        codec = QTextCodec::codecForName(codePageNames[codePage]);
-    return codec ? codec : QTextCodec::codecForLocale();
-}
-
 QTextCodec* codecForBytes(const QByteArray& bytes, int codePage)
 {
     QTextCodec* codec = codecForBom(bytes);

@@ -16,9 +16,6 @@ namespace TextEncoding {
 // encoding that would not give the same bytes back is replaced by the
 // fallback, or by ISO 8859-1, which keeps every byte. Never null.
 QTextCodec* codecForBytes(const QByteArray& bytes, int codePage);
-// The fallback of "default_codepage": an entry of codePageNames, 0 or
-// outside the table the system's encoding. Never null.
-QTextCodec* codePageCodec(int codePage);
 
 bool isUnicode(const QTextCodec* codec);
 // The bytes' text; a leading byte-order mark is not part of it.
