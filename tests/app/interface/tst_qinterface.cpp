@@ -205,9 +205,11 @@ void TstQInterface::registry()
     QCOMPARE(switches.at(1)->text(), QStringLiteral("Sprites"));
     QVERIFY(switches.first()->isChecked());
     QCOMPARE(controller->currentEditorId(), 0);
-    // init marks the first editor without activating anything.
-    QVERIFY(!log.contains("editor_def.activate(true)"));
-    QVERIFY(!set.editors.first()->isActive());
+    // The first editor is marked current; the configuration step's
+    // re-selection activates it again once every component applied its settings.
+    QVERIFY(log.indexOf("browser.applyConfig") >= 0);
+    QVERIFY(log.lastIndexOf("editor_def.activate(true)") > log.indexOf("browser.applyConfig"));
+    QVERIFY(set.editors.first()->isActive());
 
     QCOMPARE(controller->leftPages()->count(), 7);
     QCOMPARE(controller->rightPages()->count(), 3);
