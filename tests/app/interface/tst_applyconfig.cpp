@@ -12,6 +12,7 @@
 #include "app/qmugenmodel.h"
 #include "recordingcomponents.h"
 #include "tests/support/scriptedprompt.h"
+#include "fixturefiles.h"
 #include "tests/support/testdata.h"
 
 #include <QDir>
@@ -23,14 +24,6 @@
 #include <memory>
 
 namespace {
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
 // A control that writes its retranslations and its end into a log.
 class LoggingControl : public QInterfaceControl
 {

@@ -4,6 +4,7 @@
 #include "app/interface/toolbarholder.h"
 #include "app/interface/toolbarinfo.h"
 #include "tests/support/scriptedprompt.h"
+#include "fixturefiles.h"
 #include "tests/support/testdata.h"
 
 #include <QDir>
@@ -15,14 +16,6 @@
 
 namespace {
 const int Global[] = {7, -1};
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 void writeImage(const QString& path, const QColor& color)
 {

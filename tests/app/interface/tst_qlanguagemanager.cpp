@@ -1,5 +1,6 @@
 #include "app/interface/qlanguagemanager.h"
 #include "tests/support/scriptedprompt.h"
+#include "fixturefiles.h"
 #include "tests/support/testdata.h"
 
 #include <QCoreApplication>
@@ -10,14 +11,6 @@
 #include <QtTest>
 
 namespace {
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
 void copyFixture(const QString& fixture, const QString& target)
 {
     QDir().mkpath(QFileInfo(target).absolutePath());

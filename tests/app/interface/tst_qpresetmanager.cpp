@@ -11,6 +11,7 @@
 #include "app/qmugenmodel.h"
 #include "recordingcomponents.h"
 #include "tests/support/scriptedprompt.h"
+#include "fixturefiles.h"
 #include "tests/support/testdata.h"
 
 #include <QDir>
@@ -26,14 +27,6 @@
 
 namespace {
 const int Global[] = {7, -1};
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 // A main window with the controller, the recording components and a preset
 // manager over the temporary application folder.

@@ -1,20 +1,11 @@
 #include "app/interface/qstylesheets.h"
+#include "fixturefiles.h"
 #include "tests/support/testdata.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
-
-namespace {
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-}  // namespace
 
 class TestStyleSheets : public QObject
 {
