@@ -170,6 +170,14 @@ QInterface::~QInterface()
     m_toolbars.clear();
 
     saveState();
+    // The tool windows built on the main window, then the history.
+    for (QObject** tool : {&m_issues, &m_findMulti, &m_calculator, &m_clipboard}) {
+        if (*tool && (*tool)->parent() == m_window)
+            delete *tool;
+        *tool = nullptr;
+    }
+    delete m_history;
+    m_history = nullptr;
 
     delete m_mainToolbar;
     delete m_extraToolbar;
@@ -195,12 +203,6 @@ void QInterface::setStatusText(int label, const QString& text)
 {
     if (label >= 0 && label < 4)
         m_status[label]->setText(text);
-}
-
-void QInterface::createMenus()
-{
-    // The menus and the controller's own actions are built here, before any
-    // editor creates its actions.
 }
 
 void QInterface::createControls()
@@ -341,9 +343,14 @@ void QInterface::createToolBars(QVBoxLayout* central)
 
     int mainArea = setting("main_toolbar").toInt();
     int extraArea = setting("extra_toolbar").toInt();
-    if (mainArea == 0)
+    // An absent, empty or unknown area is the top.
+    auto known = [](int area) {
+        return area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea || area == Qt::TopToolBarArea
+               || area == Qt::BottomToolBarArea;
+    };
+    if (!known(mainArea))
         mainArea = Qt::TopToolBarArea;
-    if (extraArea == 0)
+    if (!known(extraArea))
         extraArea = Qt::TopToolBarArea;
     const bool mainFirst = setting("toolbar_first").toBool();
     const bool lineBreak = mainArea == extraArea && setting("toolbar_break").toBool();
@@ -374,38 +381,6 @@ void QInterface::createPanels()
     };
     make(m_leftPanel, m_leftPages);
     make(m_rightPanel, m_rightPages);
-}
-
-void QInterface::createProjectTabs(QVBoxLayout* central)
-{
-    // The project tab bar goes above the editor toolbar; below it the row of
-    // left panel, centre column and right panel.
-    auto* centre = new QVBoxLayout;
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->setSpacing(0);
-    m_centralPages = new QStackedLayout;
-    centre->addLayout(m_centralPages);
-    if (auto* quickFind = qobject_cast<QWidget*>(m_quickFind))
-        centre->addWidget(quickFind);
-
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(m_leftPanel);
-    row->addLayout(centre);
-    row->addWidget(m_rightPanel);
-    central->addLayout(row);
-}
-
-void QInterface::restoreState()
-{
-    // Window, panels, dock, toolbars, shortcuts and tool windows come back
-    // from the configuration here.
-}
-
-void QInterface::saveState()
-{
-    // The counterpart of restoreState, written into the configuration.
 }
 
 void QInterface::addWorkspace(QInterfaceWorkspace* workspace)
@@ -453,6 +428,7 @@ void QInterface::init()
     }
     // Then the first, empty project tab (its binding activates the checked
     // editor), the configuration and the tool-script part of the Tools menu.
+    newProject(false);
     applyConfig();
 }
 
@@ -708,11 +684,6 @@ void QInterface::reselectEditor()
     }
     target->setChecked(true);
     editorSwitch(target);
-}
-
-void QInterface::updateProjectStatus()
-{
-    // Status label 3 shows the current project's type and engine version.
 }
 
 void QInterface::projVerChanged(QProject* project)

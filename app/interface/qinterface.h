@@ -11,7 +11,13 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QModelIndex>
+#include <QPixmap>
+#include <QSize>
 #include <QString>
+#include <functional>
+
+#include "app/project/qprojectfile.h"
 
 class QAbstractItemView;
 class QAction;
@@ -26,6 +32,8 @@ class QMainWindow;
 class QMenu;
 class QPanelWidget;
 class QProject;
+struct QRGBPal;
+class QTabBar;
 class QStackedLayout;
 class QStatusBar;
 class QVBoxLayout;
@@ -72,6 +80,40 @@ public:
     void setCurrentProject(QProject* project);
 
     void setStatusText(int label, const QString& text);
+
+    // Offers a clicked issue location to the handlers in owner order; the
+    // first that returns true took it.
+    using LocationHandler = bool (*)(QObject* owner, const QString& file, quint32 line);
+    void addLocationHandler(QObject* owner, LocationHandler handler);
+    // Asks whether a text file is to be written as UTF-8.
+    bool askSaveUtf8();
+    // Stores the four tool windows' visibility and place, hiding them; the
+    // counterpart shows the stored ones again.
+    void saveWindowsState();
+    void restoreWindowsState();
+    QTabBar* projectTabs() const { return m_projectTabs; }
+    QMenu* recentMenu() const { return m_recentMenu; }
+    QObject* history() const { return m_history; }
+    static int newProjectCounter();
+    // Asks every editor about every open project before the program closes;
+    // false when any refused (every one is still asked).
+    bool confirmClose();
+
+    // Services of later folders, installed by the main window before the
+    // controller is built; without one the command that needs it is disabled.
+    struct Services
+    {
+        // The recent-projects history (menu, file, maximum).
+        std::function<QObject*(QMenu*, const QString&, quint8)> history;
+        // The SFF version dialog: the preselected version, 0 when cancelled.
+        std::function<quint32(QWidget*, quint32)> spritesVersion;
+        // Runs a project template on a new project; false discards it.
+        std::function<bool(const QString&, QProject*, QWidget*)> projectTemplate;
+        // Tool windows, parented to the main window.
+        std::function<QObject*(QWidget*)> issues, findMulti, clipboard, calculator;
+    };
+    static void setServices(const Services& services);
+    static const Services& services();
 
     // Panel controls by name; the controller owns them from registration on.
     void addControl(const QString& name, QInterfaceControl* control);
@@ -127,6 +169,42 @@ public slots:
     void projTypeChanged(QProject* project);
     void projVerChanged(QProject* project);
 
+    // Project tabs and project commands.
+    void openProject(const QString& path);
+    void fileOpen();
+    void newProject(bool askTemplate = true);
+    void fileNew();
+    void projTabsClosed(int index);
+    void fileClose();
+    void fileCloseAll();
+    void fileCloseAllCurr();
+    void projTabsChanged(int index);
+    void projTabsMoved(int from, int to);
+    void changeTabName(QProject* project, QString name);
+    void projTabClick(int index);
+    void projTabActivate(int index);
+    void win7Init();
+    QPixmap win7Thumb(int index, QSize size, bool livePreview);
+    void fileBackup();
+
+    // The project's questions while it saves, and the File menu's saving.
+    QString saveFileName(QProjectFile kind, QString folder);
+    quint32 spritesVersionToSave(quint32 version);
+    bool canSave(QProject* project, QProjectFile kind, quint32 version);
+    void fileSave();
+    void fileSaveAs();
+
+    void editFind(bool state);
+    void viewLeftPanel(bool state);
+    void viewRightPanel(bool state);
+    void viewOrganizer(bool state);
+    void viewActions(bool state);
+    void execAction(int clipboardAction);
+    void actionChanged(const QModelIndex& index);
+
+    void charPalette(QRGBPal* palette);
+    void itemClicked(QString file, uint line);
+
 protected:
     void createStatusBar();
     void createMenus();
@@ -136,6 +214,7 @@ protected:
     void createProjectTabs(QVBoxLayout* central);
     void restoreState();
     void saveState();
+    void connectProject(QProject* project);
 
     // The find tools, whose find and replace reach the current editor only.
     QObject* m_quickFind = nullptr;
@@ -144,6 +223,7 @@ protected:
     QObject* m_issues = nullptr;
     QObject* m_calculator = nullptr;
     QObject* m_history = nullptr;
+    QObject* m_clipboard = nullptr;
 
 private:
     void wireEditor(QInterfaceEditor* editor);
@@ -187,4 +267,6 @@ private:
     int m_currentWorkspace = NoWorkspace;
     QMap<int, QInterfaceWorkspace*> m_workspaces;
     QMap<QString, QInterfaceControl*> m_controls;
+    QTabBar* m_projectTabs = nullptr;
+    QMap<QObject*, LocationHandler> m_locationHandlers;
 };

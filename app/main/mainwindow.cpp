@@ -10,6 +10,7 @@
 #include "app/qprompt.h"
 #include "app/qwin7taskbar.h"
 #include "media/animations/qanimations.h"
+#include "services/qhistorymanager.h"
 #include "sprites/cache/qdatacache.h"
 #include "sprites/codecs/cachefilters.h"
 #include "syntax/mugen/qmugensyntaxhierarchy.h"
@@ -57,6 +58,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     // Snippets: QSnippetManager with this window and appFolder() + "/snippets".
     m_fileWatcher = new QFileWatcherManager;
 
+    QInterface::Services services = QInterface::services();
+    services.history = [](QMenu* menu, const QString& file, quint8 maximum) -> QObject* {
+        return new QHistoryManager(menu, file, maximum);
+    };
+    QInterface::setServices(services);
     m_interface = new QInterface(this, ui->actions, ui->actList);
     QInterface::setInstance(m_interface);
     // Workspaces (ids 0-2): QTextWorkspace, QAnimSpriteWorkspace, QWebBrowserWorkspace.
@@ -124,6 +130,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
             event->ignore();
             return;
         }
+    }
+    // Unsaved work is offered to its editors whether or not the close was confirmed.
+    if (m_interface && !m_interface->confirmClose()) {
+        event->ignore();
+        return;
     }
     QMainWindow::closeEvent(event);
 }

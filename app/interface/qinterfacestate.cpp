@@ -1,0 +1,152 @@
+// The interface state kept in the configuration between runs: window place,
+// panels, dock, toolbars, key sequences, history and the four tool windows.
+
+#include "app/interface/qaction2.h"
+#include "app/interface/qinterface.h"
+#include "app/interface/toolbarholder.h"
+#include "app/qappfolder.h"
+#include "app/qmugenmodel.h"
+
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMetaObject>
+#include <QToolBar>
+#include <QWidget>
+
+namespace {
+QVariant& setting(const char* key)
+{
+    static QVariant none;
+    QMugenModel* config = QMugenModel::instance();
+    if (!config) {
+        none = QVariant();
+        return none;
+    }
+    return config->value(QLatin1String(key));
+}
+
+void setChecked(QAction* action, const char* key)
+{
+    if (action)
+        action->setChecked(setting(key).toBool());
+}
+
+bool isChecked(QAction* action)
+{
+    return action && action->isChecked();
+}
+
+const char* const ToolWindowNames[] = {"issues", "find_multi", "clipboard", "calculator"};
+}  // namespace
+
+void QInterface::restoreState()
+{
+    m_actions.loadShortcuts(appFolder() + QStringLiteral("/shortcuts.xml"));
+
+    const int height = setting("window_height").toInt();
+    const int width = setting("window_width").toInt();
+    const int top = setting("window_top").toInt();
+    const int left = setting("window_left").toInt();
+    if (width >= 1 && height >= 1)
+        m_window->setGeometry(left, top, width, height);
+    // A window never comes back minimized; the geometry stays its normal one.
+    const auto state = Qt::WindowStates(setting("window_state").toInt())
+                       & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    m_window->setWindowState(state);
+
+    setChecked(m_actionsAction, "show_action_list");
+    setChecked(m_leftPanelAction, "show_left_panel");
+    setChecked(m_rightPanelAction, "show_right_panel");
+    setChecked(m_organizerAction, "show_organizer");
+    setChecked(m_findAction, "show_quicksearch");
+    if (auto* quickFind = qobject_cast<QWidget*>(m_quickFind))
+        quickFind->setVisible(isChecked(m_findAction));
+
+    restoreWindowsState();
+
+    if (m_actionDock) {
+        m_actionDock->resize(setting("action_list_width").toInt(), 100);
+        int area = setting("action_list_area").toInt();
+        if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea && area != Qt::TopDockWidgetArea
+            && area != Qt::BottomDockWidgetArea)
+            area = Qt::RightDockWidgetArea;
+        m_window->addDockWidget(Qt::DockWidgetArea(area), m_actionDock);
+        // The dock follows its View toggle from the start.
+        m_actionDock->setVisible(isChecked(m_actionsAction));
+    }
+}
+
+void QInterface::saveState()
+{
+    if (m_history)
+        QMetaObject::invokeMethod(m_history, "save");
+    m_actions.saveShortcuts(appFolder() + QStringLiteral("/shortcuts.xml"));
+
+    if (!QMugenModel::instance())
+        return;
+    setting("show_quicksearch") = isChecked(m_findAction);
+    setting("show_left_panel") = isChecked(m_leftPanelAction);
+    setting("show_right_panel") = isChecked(m_rightPanelAction);
+
+    // A maximized or full-screen window keeps the place it returns to.
+    const QRect geometry = m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)
+                               ? m_window->normalGeometry()
+                               : m_window->geometry();
+    setting("window_left") = geometry.left();
+    setting("window_top") = geometry.top();
+    setting("window_width") = geometry.width();
+    setting("window_height") = geometry.height();
+    setting("window_state") = int(m_window->windowState());
+
+    QToolBar* mainBar = m_mainToolbar ? m_mainToolbar->toolBar() : nullptr;
+    QToolBar* extraBar = m_extraToolbar ? m_extraToolbar->toolBar() : nullptr;
+    if (mainBar && extraBar) {
+        setting("main_toolbar") = uint(m_window->toolBarArea(mainBar));
+        setting("extra_toolbar") = uint(m_window->toolBarArea(extraBar));
+        const QRect main = mainBar->geometry();
+        const QRect extra = extraBar->geometry();
+        const bool extraAfter =
+            extra.top() > main.top() || (extra.top() == main.top() && extra.left() > main.left());
+        setting("toolbar_first") = extraAfter;
+        setting("toolbar_break") = m_window->toolBarBreak(extraAfter ? extraBar : mainBar);
+    }
+
+    saveWindowsState();
+}
+
+void QInterface::saveWindowsState()
+{
+    QObject* const windows[] = {m_issues, m_findMulti, m_clipboard, m_calculator};
+    for (int i = 0; i < 4; ++i) {
+        auto* window = qobject_cast<QWidget*>(windows[i]);
+        const QString name = QLatin1String(ToolWindowNames[i]);
+        QMugenModel* config = QMugenModel::instance();
+        if (!config)
+            return;
+        const bool visible = window && window->isVisible();
+        config->value(QStringLiteral("show_%1").arg(name)) = visible;
+        if (visible) {
+            config->value(QStringLiteral("%1_x").arg(name)) = window->geometry().left();
+            config->value(QStringLiteral("%1_y").arg(name)) = window->geometry().top();
+            window->hide();
+        }
+    }
+}
+
+void QInterface::restoreWindowsState()
+{
+    QMugenModel* config = QMugenModel::instance();
+    if (!config)
+        return;
+    QObject* const windows[] = {m_issues, m_findMulti, m_clipboard, m_calculator};
+    for (int i = 0; i < 4; ++i) {
+        auto* window = qobject_cast<QWidget*>(windows[i]);
+        const QString name = QLatin1String(ToolWindowNames[i]);
+        if (!window || !config->value(QStringLiteral("show_%1").arg(name)).toBool())
+            continue;
+        const int y = config->value(QStringLiteral("%1_y").arg(name)).toInt();
+        const int x = config->value(QStringLiteral("%1_x").arg(name)).toInt();
+        window->setGeometry(QRect(QPoint(x, y), window->sizeHint()));
+        window->show();
+    }
+}

@@ -1,0 +1,428 @@
+// The whole main window as a user meets it: menus, project tabs, saving
+// through the controller and the interface state kept between runs.
+
+#include "app/interface/qaction2.h"
+#include "app/interface/qclickablelabel.h"
+#include "app/interface/qinterface.h"
+#include "app/interface/toolbarholder.h"
+#include "app/main/mainwindow.h"
+#include "app/project/qproject.h"
+#include "app/qappfolder.h"
+#include "app/qmugenmodel.h"
+#include "services/qhistorymanager.h"
+#include "tests/support/scriptedprompt.h"
+#include "tests/support/testdata.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QtTest>
+#include <memory>
+
+namespace {
+// The entries of a menu: action keys, "|" for a separator, "sub" for a submenu.
+QStringList entries(QMenu* menu)
+{
+    QStringList keys;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            keys << QStringLiteral("|");
+        else if (action->menu())
+            keys << QStringLiteral("sub");
+        else if (auto* named = qobject_cast<QAction2*>(action))
+            keys << named->key();
+        else
+            keys << action->text();
+    }
+    return keys;
+}
+
+QStringList tabTexts(QTabBar* tabs)
+{
+    QStringList texts;
+    for (int i = 0; i < tabs->count(); ++i)
+        texts << tabs->tabText(i);
+    return texts;
+}
+
+// The history manager as the main window makes it.
+QInterface::Services realServices()
+{
+    QInterface::Services services;
+    services.history = [](QMenu* menu, const QString& file, quint8 maximum) -> QObject* {
+        return new QHistoryManager(menu, file, maximum);
+    };
+    return services;
+}
+}  // namespace
+
+class TstMainWindowShell : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TempAppFolder> folder;
+    std::unique_ptr<MainWindow> window;
+    QInterface* controller() { return QInterface::instance(); }
+    void start() { window = std::make_unique<MainWindow>(); }
+    void stop()
+    {
+        ScriptedPrompt prompt;
+        prompt.buttons << QMessageBox::Yes;  // "Do you really want to close?"
+        window->close();
+        window.reset();
+    }
+
+private slots:
+    void init() { folder = std::make_unique<TempAppFolder>(); }
+    void cleanup()
+    {
+        window.reset();
+        QInterface::setServices(QInterface::Services());
+        folder.reset();
+    }
+
+    void startAndExit();
+    void menus();
+    void openReplacesUntouchedProject();
+    void closeOthersAndAll();
+    void canSaveRefusals_data();
+    void canSaveRefusals();
+    void saveFileNameCaptions_data();
+    void saveFileNameCaptions();
+    void versionQuestionWithoutDialog();
+    void saveNeverSavedFallsToSaveAs();
+    void statusText_data();
+    void statusText();
+    void toolbarsComeBack();
+    void unknownToolbarAreaIsTop();
+    void windowStateNeverMinimized();
+    void closeAsksEveryEditor();
+    void toolWindowsComeBack();
+};
+
+void TstMainWindowShell::startAndExit()
+{
+    start();
+    QCOMPARE(window->windowTitle(), QStringLiteral("Olmbrecht Parvane"));
+    QTabBar* tabs = controller()->projectTabs();
+    QCOMPARE(tabTexts(tabs), QStringList{QStringLiteral("Project 1")});
+    QVERIFY(controller()->project());
+    stop();
+    for (const char* name : {"config.xml", "shortcuts.xml", "history.xml"})
+        QVERIFY2(QFile::exists(folder->file(QLatin1String(name))), name);
+    QFile history(folder->file(QStringLiteral("history.xml")));
+    QVERIFY(history.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    QVERIFY(document.setContent(&history));
+    QCOMPARE(document.doctype().name(), QStringLiteral("OBRHistoryML"));
+    QCOMPARE(document.documentElement().tagName(), QStringLiteral("history"));
+}
+
+void TstMainWindowShell::menus()
+{
+    start();
+    const QList<QAction*> bar = window->menuBar()->actions();
+    QVERIFY(bar.size() >= 5);
+    QCOMPARE(entries(bar.at(0)->menu()),
+             (QStringList{"file_new", "file_open", "sub", "file_close", "file_close_all", "file_close_others",
+                          "file_save", "file_saveas", "|", "file_backup", "file_load_backup", "|",
+                          "file_run_mugen", "|", "file_exit"}));
+    QCOMPARE(bar.at(0)->menu()->actions().at(2)->menu(), controller()->recentMenu());
+    QCOMPARE(entries(bar.at(1)->menu()),
+             (QStringList{"edit_undo", "edit_redo", "|", "edit_cut", "edit_copy", "edit_paste", "|",
+                          "edit_find_replace", "edit_find_replace_multi"}));
+    QCOMPARE(entries(bar.at(2)->menu()),
+             (QStringList{"view_left_panel", "view_right_panel", "view_organizer", "view_actions",
+                          "view_calculator", "view_clipboard", "view_issues"}));
+    QCOMPARE(entries(bar.at(3)->menu()).mid(0, 3), (QStringList{"tools_options", "|", "tools_script_editor"}));
+    QCOMPARE(entries(bar.at(4)->menu()).mid(0, 2), (QStringList{"help_reportbug", "help_about"}));
+
+    // The first 33 actions in creation order; text ids equal positions up to 24.
+    const QStringList keys{"file_new", "file_open", "file_close", "file_close_all", "file_close_others",
+                           "file_save", "file_saveas", "file_backup", "file_load_backup", "file_run_mugen",
+                           "file_exit", "edit_undo", "edit_redo", "edit_cut", "edit_copy", "edit_paste",
+                           "edit_find_replace", "edit_find_replace_multi", "view_left_panel",
+                           "view_right_panel", "view_organizer", "view_actions", "view_calculator",
+                           "view_clipboard", "view_issues", "tools_options", "tools_script_editor",
+                           "help_reportbug", "help_about", "editor_new", "editor_open", "editor_save",
+                           "editor_saveas"};
+    for (int i = 0; i < keys.size(); ++i)
+        QCOMPARE(controller()->actions()->action(i)->key(), keys.at(i));
+    // The recent menu holds its fixed entries with no history yet.
+    QCOMPARE(entries(controller()->recentMenu()), (QStringList{"|", "Open all", "Clear"}));
+}
+
+void TstMainWindowShell::openReplacesUntouchedProject()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    start();
+    controller()->openProject(kfm);
+    QTabBar* tabs = controller()->projectTabs();
+    QCOMPARE(tabs->count(), 1);
+    QCOMPARE(controller()->projects().size(), 1);
+    QProject* project = controller()->project();
+    QVERIFY(project);
+    QCOMPARE(project->type(), QProjectType::Character);
+    QCOMPARE(controller()->statusLabel(3)->text(), QStringLiteral("Project: Character, Version: M.U.G.E.N. 1.0"));
+    auto* history = qobject_cast<QHistoryManager*>(controller()->history());
+    QVERIFY(history);
+    QCOMPARE(history->entries().value(0), kfm);
+    QCOMPARE(project->paths.value(QStringLiteral("proj_path")), QFileInfo(kfm).absolutePath());
+
+    // The same file again: a second tab; no project gives way any more.
+    controller()->openProject(kfm);
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(history->entries(), QStringList{kfm});
+
+    // A file that cannot be read changes nothing.
+    controller()->openProject(folder->file(QStringLiteral("missing.def")));
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(history->entries(), QStringList{kfm});
+}
+
+void TstMainWindowShell::closeOthersAndAll()
+{
+    start();
+    const int first = QInterface::newProjectCounter();
+    QTabBar* tabs = controller()->projectTabs();
+    controller()->newProject(false);
+    controller()->newProject(false);
+    QCOMPARE(tabs->count(), 3);
+    tabs->setCurrentIndex(1);
+    QProject* middle = controller()->project();
+    controller()->fileCloseAllCurr();
+    QCOMPARE(tabTexts(tabs), QStringList{QStringLiteral("Project %1").arg(first + 1)});
+    QCOMPARE(controller()->project(), middle);
+
+    controller()->fileCloseAll();
+    // The last tab gives way to a new project with the next number; numbers are never reused.
+    QCOMPARE(tabTexts(tabs), QStringList{QStringLiteral("Project %1").arg(first + 3)});
+    QCOMPARE(controller()->projects().size(), 1);
+    QVERIFY(controller()->project() != middle);
+
+    // An index outside the tabs changes nothing.
+    controller()->projTabsClosed(5);
+    controller()->projTabsClosed(-1);
+    QCOMPARE(tabTexts(tabs), QStringList{QStringLiteral("Project %1").arg(first + 3)});
+}
+
+void TstMainWindowShell::canSaveRefusals_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<quint32>("version");
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("empty AIR") << int(QProjectFile::Animations) << 0u << false << "Save AIR";
+    QTest::newRow("empty SND") << int(QProjectFile::Sounds) << 0u << false << "Save SND";
+    QTest::newRow("empty SFF") << int(QProjectFile::Sprites) << 0x02000100u << false << "Save Sprites";
+    QTest::newRow("definitions") << int(QProjectFile::Definitions) << 0u << true << "";
+    QTest::newRow("commands") << int(QProjectFile::Commands) << 0u << true << "";
+    QTest::newRow("states") << int(QProjectFile::States) << 0u << true << "";
+}
+
+void TstMainWindowShell::canSaveRefusals()
+{
+    QFETCH(int, kind);
+    QFETCH(quint32, version);
+    QFETCH(bool, allowed);
+    QFETCH(QString, title);
+    start();
+    ScriptedPrompt prompt;
+    QCOMPARE(controller()->canSave(controller()->project(), QProjectFile(kind), version), allowed);
+    if (allowed) {
+        QVERIFY(prompt.calls.isEmpty());
+    } else {
+        QCOMPARE(prompt.kinds(), QStringList{QStringLiteral("warning")});
+        QCOMPARE(prompt.calls.first().title, title);
+    }
+}
+
+void TstMainWindowShell::saveFileNameCaptions_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("definitions") << 0 << "Save project" << "Definitions (*.def)";
+    QTest::newRow("sprites") << 1 << "Save" << "Sprites (*.sff)";
+    QTest::newRow("animations") << 2 << "Save" << "Animations (*.air)";
+    QTest::newRow("sounds") << 5 << "Save" << "Sounds (*.snd)";
+}
+
+void TstMainWindowShell::saveFileNameCaptions()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, caption);
+    QFETCH(QString, filter);
+    start();
+    ScriptedPrompt prompt;
+    prompt.fileNames << QStringLiteral("/x/chosen");
+    QCOMPARE(controller()->saveFileName(QProjectFile(kind), QStringLiteral("/start")), QStringLiteral("/x/chosen"));
+    QCOMPARE(prompt.kinds(), QStringList{QStringLiteral("save")});
+    QCOMPARE(prompt.calls.first().title, caption);
+    QCOMPARE(prompt.calls.first().text, filter);
+    // A kind outside the six asks nothing.
+    QVERIFY(controller()->saveFileName(QProjectFile(6), QString()).isEmpty());
+    QCOMPARE(prompt.calls.size(), 1);
+}
+
+void TstMainWindowShell::versionQuestionWithoutDialog()
+{
+    start();
+    // Without the version dialog the question counts as cancelled.
+    QCOMPARE(controller()->spritesVersionToSave(0x01000100), 0u);
+    QInterface::Services services = realServices();
+    quint32 preselected = 1;
+    services.spritesVersion = [&preselected](QWidget*, quint32 version) {
+        preselected = version;
+        return quint32(0x02000000);
+    };
+    QInterface::setServices(services);
+    QCOMPARE(controller()->spritesVersionToSave(0), 0x02000000u);
+    QCOMPARE(preselected, 0u);
+    QInterface::setServices(realServices());
+}
+
+void TstMainWindowShell::saveNeverSavedFallsToSaveAs()
+{
+    start();
+    ScriptedPrompt prompt;
+    prompt.fileNames << QString();  // Save as cancelled at its first question
+    controller()->fileSave();
+    QCOMPARE(prompt.kinds(), QStringList{QStringLiteral("save")});
+    QCOMPARE(prompt.calls.first().title, QStringLiteral("Save project"));
+    QCOMPARE(prompt.calls.first().text, QStringLiteral("Definitions (*.def)"));
+
+    // Chosen: the UTF-8 question follows and the definition file is written.
+    const QString target = folder->file(QStringLiteral("new/project.def"));
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    prompt.calls.clear();
+    prompt.fileNames << target;
+    prompt.buttons << QMessageBox::No;
+    controller()->fileSave();
+    QCOMPARE(prompt.kinds().mid(0, 2), (QStringList{QStringLiteral("save"), QStringLiteral("question")}));
+    QCOMPARE(prompt.calls.at(1).title, QStringLiteral("Save as UTF-8"));
+    QVERIFY(QFile::exists(target));
+}
+
+void TstMainWindowShell::statusText_data()
+{
+    QTest::addColumn<quint32>("type");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("character") << 1u << "Project: Character, Version: M.U.G.E.N. 1.1";
+    QTest::newRow("storyboard") << 2u << "Project: Storyboard, Version: M.U.G.E.N. 1.1";
+    QTest::newRow("stage") << 4u << "Project: Stage, Version: M.U.G.E.N. 1.1";
+    QTest::newRow("font") << 8u << "Project: Font, Version: M.U.G.E.N. 1.1";
+    QTest::newRow("no single type") << 3u << "Project: , Version: M.U.G.E.N. 1.1";
+}
+
+void TstMainWindowShell::statusText()
+{
+    QFETCH(quint32, type);
+    QFETCH(QString, text);
+    start();
+    controller()->project()->setType(QProjectType(type));
+    controller()->updateProjectStatus();
+    QCOMPARE(controller()->statusLabel(3)->text(), text);
+}
+
+void TstMainWindowShell::toolbarsComeBack()
+{
+    start();
+    QToolBar* extra = controller()->extraToolbar()->toolBar();
+    QToolBar* main = controller()->mainToolbar()->toolBar();
+    window->addToolBar(Qt::LeftToolBarArea, extra);
+    window->addToolBar(Qt::BottomToolBarArea, main);
+    stop();
+
+    start();
+    QCOMPARE(window->toolBarArea(controller()->extraToolbar()->toolBar()), Qt::LeftToolBarArea);
+    QCOMPARE(window->toolBarArea(controller()->mainToolbar()->toolBar()), Qt::BottomToolBarArea);
+    stop();
+}
+
+void TstMainWindowShell::unknownToolbarAreaIsTop()
+{
+    {
+        QMugenModel config;
+        config.setDefaults();
+        config.value(QStringLiteral("main_toolbar")) = 3;
+        config.value(QStringLiteral("extra_toolbar")) = 16;
+        QVERIFY(config.save(folder->file(QStringLiteral("config.xml"))));
+    }
+    start();
+    QCOMPARE(window->toolBarArea(controller()->mainToolbar()->toolBar()), Qt::TopToolBarArea);
+    QCOMPARE(window->toolBarArea(controller()->extraToolbar()->toolBar()), Qt::TopToolBarArea);
+}
+
+void TstMainWindowShell::windowStateNeverMinimized()
+{
+    {
+        QMugenModel config;
+        config.setDefaults();
+        config.value(QStringLiteral("window_state")) = int(Qt::WindowMinimized | Qt::WindowMaximized);
+        QVERIFY(config.save(folder->file(QStringLiteral("config.xml"))));
+    }
+    start();
+    QVERIFY(!(window->windowState() & Qt::WindowMinimized));
+    QVERIFY(window->windowState() & Qt::WindowMaximized);
+}
+
+void TstMainWindowShell::closeAsksEveryEditor()
+{
+    start();
+    // With no editor registered nothing refuses; the close goes through.
+    QVERIFY(controller()->confirmClose());
+    ScriptedPrompt prompt;
+    prompt.buttons << QMessageBox::Yes;
+    QVERIFY(window->close());
+}
+
+void TstMainWindowShell::toolWindowsComeBack()
+{
+    // A stand-in calculator: any tool window on the main window.
+    QInterface::Services services;
+    services.calculator = [](QWidget* parent) -> QObject* {
+        auto* tool = new QWidget(parent, Qt::Tool);
+        tool->resize(120, 80);
+        return tool;
+    };
+    QInterface::setServices(services);
+    start();
+    window->show();
+    auto* calculator = window->findChildren<QWidget*>().isEmpty() ? nullptr : [this]() -> QWidget* {
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (w->windowFlags().testFlag(Qt::Tool) && w->isWindow())
+                return w;
+        }
+        return nullptr;
+    }();
+    QVERIFY(calculator);
+    QVERIFY(!calculator->isVisible());
+    controller()->actions()->find(QStringLiteral("view_calculator"))->trigger();
+    QVERIFY(calculator->isVisible());
+    calculator->setGeometry(QRect(QPoint(300, 200), calculator->size()));
+    stop();
+    {
+        QMugenModel config;
+        QVERIFY(config.load(folder->file(QStringLiteral("config.xml"))));
+        QVERIFY(config.value(QStringLiteral("show_calculator")).toBool());
+        QCOMPARE(config.value(QStringLiteral("calculator_x")).toInt(), 300);
+        QCOMPARE(config.value(QStringLiteral("calculator_y")).toInt(), 200);
+        QVERIFY(!config.value(QStringLiteral("show_issues")).toBool());
+    }
+
+    start();
+    QWidget* again = nullptr;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->windowFlags().testFlag(Qt::Tool) && w->isWindow())
+            again = w;
+    }
+    QVERIFY(again);
+    QVERIFY(!again->isHidden());
+    QCOMPARE(again->geometry().topLeft(), QPoint(300, 200));
+}
+
+QTEST_MAIN(TstMainWindowShell)
+#include "tst_mainwindowshell.moc"
