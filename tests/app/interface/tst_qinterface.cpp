@@ -544,10 +544,14 @@ void TstQInterface::projectBinding()
 void TstQInterface::projectOfTab()
 {
     Harness h;
-    QVERIFY(!h.controller->project(-1));
+    // The start-up project holds tab 0 and is current.
+    QProject* startup = h.controller->project(-1);
+    QVERIFY(startup);
+    QCOMPARE(h.controller->projects(), QList<QProject*>{startup});
     QProject* project = h.project(1);
     h.controller->setCurrentProject(project);
-    for (int tab : {-1, 0, 1, 100})
+    QCOMPARE(h.controller->project(0), startup);
+    for (int tab : {-1, 1, 100})
         QCOMPARE(h.controller->project(tab), project);
 }
 
