@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QDomDocument>
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QObject>
@@ -55,6 +56,15 @@ bool setXmlContent(QDomDocument& document, QIODevice* device)
     QString error;
     const QByteArray bytes = device ? device->readAll() : QByteArray();
     return reportXmlResult(document.setContent(bytes, &error), error);
+}
+
+QDomElement readXmlFile(const QString& path, const QString& rootTag, QDomDocument& document)
+{
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly) || !setXmlContent(document, &file))
+        return QDomElement();
+    const QDomElement root = document.documentElement();
+    return root.tagName() == rootTag ? root : QDomElement();
 }
 
 bool reconnectUnique(const QObject* sender, const char* signal, const QObject* receiver, const char* method)

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QDomDocument;
+class QDomElement;
 class QIODevice;
 class QObject;
 class QTextCodec;
@@ -27,6 +28,11 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
 // and gives false.
 bool setXmlContent(QDomDocument& document, const QString& text);
 bool setXmlContent(QDomDocument& document, QIODevice* device);
+
+// Reads one of the editor's own XML files into the document: its root element
+// when the file opens, parses (errors shown as setXmlContent shows them) and
+// its root has the tag; a null element otherwise.
+QDomElement readXmlFile(const QString& path, const QString& rootTag, QDomDocument& document);
 
 // Removes any identical connection first, so the pair is connected exactly once.
 bool reconnectUnique(const QObject* sender, const char* signal, const QObject* receiver, const char* method);

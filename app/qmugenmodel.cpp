@@ -101,18 +101,9 @@ void QMugenModel::clearInstallations()
 bool QMugenModel::load(const QString& path)
 {
     setDefaults();
-    if (!QFile::exists(path))
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
     QDomDocument document;
-    const bool parsed = setXmlContent(document, &file);
-    file.close();
-    if (!parsed)
-        return false;
-    const QDomElement root = document.documentElement();
-    if (root.tagName() != QLatin1String("configuration"))
+    const QDomElement root = readXmlFile(path, QStringLiteral("configuration"), document);
+    if (root.isNull())
         return false;
 
     for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {

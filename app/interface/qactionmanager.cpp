@@ -183,16 +183,9 @@ bool QActionManager::saveShortcuts(const QString& path) const
 
 bool QActionManager::loadShortcuts(const QString& path)
 {
-    if (!QFile::exists(path))
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
     QDomDocument document;
-    if (!setXmlContent(document, &file))
-        return false;
-    const QDomElement root = document.documentElement();
-    if (root.tagName() != QLatin1String("shortcuts"))
+    const QDomElement root = readXmlFile(path, QStringLiteral("shortcuts"), document);
+    if (root.isNull())
         return false;
     for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
         const QDomElement element = node.toElement();

@@ -64,14 +64,9 @@ void QIconsetManager::apply(const QString& name, QActionManager* actions, bool l
         m_current = name;
         m_files.clear();
         // A set that cannot be read keeps the actions' previous icons.
-        QFile file(path(QStringLiteral("Iconset.xml")));
-        if (!file.exists() || !file.open(QIODevice::ReadOnly))
-            return;
         QDomDocument document;
-        if (!setXmlContent(document, &file))
-            return;
-        const QDomElement root = document.documentElement();
-        if (root.tagName() != QLatin1String("iconset"))
+        const QDomElement root = readXmlFile(path(QStringLiteral("Iconset.xml")), QStringLiteral("iconset"), document);
+        if (root.isNull())
             return;
         for (QDomElement icon = root.firstChildElement(QStringLiteral("icon")); !icon.isNull();
              icon = icon.nextSiblingElement(QStringLiteral("icon")))

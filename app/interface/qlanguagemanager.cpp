@@ -53,14 +53,10 @@ void QLanguageManager::reload()
     for (const QString& entry : entries) {
         if (entry.startsWith(QLatin1Char('.')))
             continue;
-        QFile file(m_folder + QLatin1Char('/') + entry + QStringLiteral("/info.xml"));
-        if (!file.exists() || !file.open(QIODevice::ReadOnly))
-            continue;
         QDomDocument document;
-        if (!setXmlContent(document, &file))
-            continue;
-        const QDomElement root = document.documentElement();
-        if (root.tagName() != QLatin1String("language"))
+        const QDomElement root =
+            readXmlFile(m_folder + QLatin1Char('/') + entry + QStringLiteral("/info.xml"), QStringLiteral("language"), document);
+        if (root.isNull())
             continue;
         LanguageInfo info;
         info.folder = entry;

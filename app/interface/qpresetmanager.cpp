@@ -118,14 +118,10 @@ void QPresetManager::apply(const QString& name, const QString& iconset, const QS
     for (QInterfaceControl* control : controller->controls())
         control->release();
 
-    QFile file(m_folder + QLatin1Char('/') + name + QStringLiteral(".xml"));
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return;
     QDomDocument document;
-    if (!setXmlContent(document, &file))
-        return;
-    const QDomElement root = document.documentElement();
-    if (root.tagName() != QLatin1String("preset"))
+    const QDomElement root =
+        readXmlFile(m_folder + QLatin1Char('/') + name + QStringLiteral(".xml"), QStringLiteral("preset"), document);
+    if (root.isNull())
         return;
 
     if (QStyleSheets* styles = QStyleSheets::instance())
