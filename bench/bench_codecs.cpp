@@ -1,5 +1,7 @@
 // Sprite codecs on sprite-like images: a transparent surround, a body of few
 // colours with runs and rows that repeat. Rates are in megapixels per second.
+
+#include "bench/spriteimage.h"
 #include "sprites/codecs/qlz5cachefilter.h"
 #include "sprites/codecs/qpngcachefilter.h"
 #include "sprites/codecs/qrle8cachefilter.h"
@@ -9,30 +11,6 @@
 #include <QRandomGenerator>
 
 namespace {
-
-QImage spriteImage(int width, int height, int colours)
-{
-    QRandomGenerator rng(quint32(width * 7919 + height));
-    QImage image(width, height, QImage::Format_Indexed8);
-    image.setColorCount(256);
-    const int cx = width / 2, cy = height / 2;
-    for (int y = 0; y < height; ++y) {
-        uchar* row = image.scanLine(y);
-        const uchar* above = y ? image.constScanLine(y - 1) : nullptr;
-        uchar v = uchar(1 + rng.bounded(colours - 1));
-        for (int x = 0; x < width; ++x) {
-            const int dx = x - cx, dy = y - cy;
-            if (dx * dx * 4 + dy * dy * 4 > width * height / 2) {
-                row[x] = 0;
-                continue;
-            }
-            if (rng.bounded(6) == 0)
-                v = uchar(1 + rng.bounded(colours - 1));
-            row[x] = above && rng.bounded(3) == 0 ? above[x] : v;
-        }
-    }
-    return image;
-}
 
 void setRate(benchmark::State& state, const QImage& image)
 {

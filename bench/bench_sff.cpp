@@ -2,6 +2,7 @@
 // (100 x 100 to 300 x 300, a few palettes, one of them of 32 colours) in each
 // SFF version. "fresh" saves encode every sprite; "kept" saves pass the forms
 // a first save left through unchanged. Rates are in sprites per second.
+#include "bench/spriteimage.h"
 #include "app/qmessages.h"
 #include "sprites/codecs/cachefilters.h"
 #include "sprites/qsprites.h"
@@ -16,29 +17,6 @@
 namespace {
 
 constexpr int SpriteCount = 3000;
-
-QImage spriteImage(QRandomGenerator& rng, int width, int height, int colours)
-{
-    QImage image(width, height, QImage::Format_Indexed8);
-    image.setColorCount(256);
-    const int cx = width / 2, cy = height / 2;
-    for (int y = 0; y < height; ++y) {
-        uchar* row = image.scanLine(y);
-        const uchar* above = y ? image.constScanLine(y - 1) : nullptr;
-        uchar v = uchar(1 + rng.bounded(colours - 1));
-        for (int x = 0; x < width; ++x) {
-            const int dx = x - cx, dy = y - cy;
-            if (dx * dx * 4 + dy * dy * 4 > width * height / 2) {
-                row[x] = 0;
-                continue;
-            }
-            if (rng.bounded(6) == 0)
-                v = uchar(1 + rng.bounded(colours - 1));
-            row[x] = above && rng.bounded(3) == 0 ? above[x] : v;
-        }
-    }
-    return image;
-}
 
 struct Fixture
 {
