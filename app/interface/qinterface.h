@@ -215,6 +215,8 @@ protected:
     void restoreState();
     void saveState();
     void connectProject(QProject* project);
+    // The palette question of Save and Save as, under the title of that text id.
+    bool askPalettes(int titleId);
 
     // The find tools, whose find and replace reach the current editor only.
     QObject* m_quickFind = nullptr;
@@ -269,4 +271,6 @@ private:
     QMap<QString, QInterfaceControl*> m_controls;
     QTabBar* m_projectTabs = nullptr;
     QMap<QObject*, LocationHandler> m_locationHandlers;
+    // Follows the main window's geometry while it is neither maximized nor full screen.
+    class NormalGeometry* m_normalGeometry = nullptr;
 };

@@ -87,6 +87,16 @@ QString QInterface::saveFileName(QProjectFile kind, QString folder)
     return QPrompt::getSaveFileName(m_window, caption, folder, QLatin1String(fileFilters[questions[i].filter]));
 }
 
+bool QInterface::askPalettes(int titleId)
+{
+    const QString question =
+        tr("Do you want to save the palettes of the group 1 based on the definitions (palette 1,x = palx in "
+           "DEF)?\nChoose No to ignore palettes.");
+    return QPrompt::question(m_window, texts()->text(uint(titleId)), question, QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
 void QInterface::fileSave()
 {
     QProject* project = m_project;
@@ -98,12 +108,7 @@ void QInterface::fileSave()
     }
     if (!offersPalettes(project))
         return;
-    const QString question =
-        tr("Do you want to save the palettes of the group 1 based on the definitions (palette 1,x = palx in "
-           "DEF)?\nChoose No to ignore palettes.");
-    if (QPrompt::question(m_window, texts()->text(121), question, QMessageBox::Yes | QMessageBox::No,
-                          QMessageBox::No)
-        != QMessageBox::Yes)
+    if (!askPalettes(121))
         return;
 
     const ProjectInfo info = project->defFiles(QString());
@@ -130,12 +135,7 @@ void QInterface::fileSaveAs()
     project->saveAllAs(path, utf8);
     if (!offersPalettes(project))
         return;
-    const QString question =
-        tr("Do you want to save the palettes of the group 1 based on the definitions (palette 1,x = palx in "
-           "DEF)?\nChoose No to ignore palettes.");
-    if (QPrompt::question(m_window, texts()->text(114), question, QMessageBox::Yes | QMessageBox::No,
-                          QMessageBox::No)
-        != QMessageBox::Yes)
+    if (!askPalettes(114))
         return;
     QSprites& sprites = project->sprites;
     for (int i = 0; i < sprites.paletteCount(); ++i) {

@@ -8,6 +8,7 @@
 #include "app/qmugenmodel.h"
 
 #include <QDockWidget>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QToolBar>
@@ -37,7 +38,39 @@ bool isChecked(QAction* action)
 }
 
 const char* const ToolWindowNames[] = {"issues", "find_multi", "clipboard", "calculator"};
+
+const Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
 }  // namespace
+
+// The toolkit does not keep a maximized window's normal geometry on every
+// platform, so the controller keeps it.
+class NormalGeometry : public QObject
+{
+public:
+    NormalGeometry(QWidget* window, QObject* parent) : QObject(parent), m_window(window)
+    {
+        window->installEventFilter(this);
+        remember();
+    }
+    QRect rect() const { return m_rect; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            remember();
+        return false;
+    }
+
+private:
+    void remember()
+    {
+        if (!(m_window->windowState() & Enlarged))
+            m_rect = m_window->geometry();
+    }
+    QWidget* m_window;
+    QRect m_rect;
+};
 
 void QInterface::restoreState()
 {
@@ -49,9 +82,10 @@ void QInterface::restoreState()
     const int left = setting("window_left").toInt();
     if (width >= 1 && height >= 1)
         m_window->setGeometry(left, top, width, height);
+    if (!m_normalGeometry)
+        m_normalGeometry = new NormalGeometry(m_window, this);
     // A window never comes back minimized; the geometry stays its normal one.
-    const auto state = Qt::WindowStates(setting("window_state").toInt())
-                       & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    const auto state = Qt::WindowStates(setting("window_state").toInt()) & Enlarged;
     m_window->setWindowState(state);
 
     setChecked(m_actionsAction, "show_action_list");
@@ -89,9 +123,12 @@ void QInterface::saveState()
     setting("show_right_panel") = isChecked(m_rightPanelAction);
 
     // A maximized or full-screen window keeps the place it returns to.
-    const QRect geometry = m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)
-                               ? m_window->normalGeometry()
-                               : m_window->geometry();
+    QRect geometry = m_window->geometry();
+    if (m_window->windowState() & Enlarged) {
+        geometry = m_normalGeometry ? m_normalGeometry->rect() : m_window->normalGeometry();
+        if (!geometry.isValid())
+            geometry = m_window->geometry();
+    }
     setting("window_left") = geometry.left();
     setting("window_top") = geometry.top();
     setting("window_width") = geometry.width();

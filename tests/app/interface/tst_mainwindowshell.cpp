@@ -100,7 +100,26 @@ private slots:
     void windowStateNeverMinimized();
     void closeAsksEveryEditor();
     void toolWindowsComeBack();
+    void locationHandlers_data();
+    void locationHandlers();
+    void savePaletteQuestion_data();
+    void savePaletteQuestion();
+    void maximizedKeepsNormalGeometry();
 };
+
+namespace {
+QStringList g_taken;
+bool takeAll(QObject* owner, const QString& file, quint32 line)
+{
+    g_taken << QStringLiteral("%1:%2:%3").arg(owner->objectName(), file).arg(line);
+    return true;
+}
+bool takeNone(QObject* owner, const QString& file, quint32 line)
+{
+    g_taken << QStringLiteral("refused %1:%2:%3").arg(owner->objectName(), file).arg(line);
+    return false;
+}
+}  // namespace
 
 void TstMainWindowShell::startAndExit()
 {
@@ -422,6 +441,88 @@ void TstMainWindowShell::toolWindowsComeBack()
     QVERIFY(again);
     QVERIFY(!again->isHidden());
     QCOMPARE(again->geometry().topLeft(), QPoint(300, 200));
+}
+
+void TstMainWindowShell::locationHandlers_data()
+{
+    QTest::addColumn<uint>("line");
+    QTest::addColumn<QStringList>("taken");
+    QTest::newRow("line 7") << 7u << QStringList{"refused a:kfm.cns:7", "b:kfm.cns:7"};
+    // An issue naming line 0 arrives one below it and still opens line 0.
+    QTest::newRow("line 0, wrapped") << uint(-1) << QStringList{"refused a:kfm.cns:0", "b:kfm.cns:0"};
+    QTest::newRow("line 0") << 0u << QStringList{"refused a:kfm.cns:0", "b:kfm.cns:0"};
+}
+
+void TstMainWindowShell::locationHandlers()
+{
+    QFETCH(uint, line);
+    QFETCH(QStringList, taken);
+    start();
+    // Two owners, in address order; the first refuses, so the second is asked.
+    QObject owners[2];
+    QObject* first = &owners[0] < &owners[1] ? &owners[0] : &owners[1];
+    QObject* second = first == &owners[0] ? &owners[1] : &owners[0];
+    first->setObjectName(QStringLiteral("a"));
+    second->setObjectName(QStringLiteral("b"));
+    controller()->addLocationHandler(first, takeAll);
+    // Registering again replaces the owner's handler.
+    controller()->addLocationHandler(first, takeNone);
+    controller()->addLocationHandler(second, takeAll);
+    g_taken.clear();
+    controller()->itemClicked(QStringLiteral("kfm.cns"), line);
+    QCOMPARE(g_taken, taken);
+}
+
+void TstMainWindowShell::savePaletteQuestion_data()
+{
+    QTest::addColumn<bool>("ask");
+    QTest::addColumn<QStringList>("kinds");
+    QTest::newRow("asked, declined") << true << QStringList{"question"};
+    QTest::newRow("not asked") << false << QStringList{};
+}
+
+void TstMainWindowShell::savePaletteQuestion()
+{
+    QFETCH(bool, ask);
+    QFETCH(QStringList, kinds);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    // A copy of the character, so saving in place writes nothing real.
+    start();
+    controller()->openProject(kfm);
+    QVERIFY(controller()->project()->saveAs(folder->path() + QStringLiteral("/kfm/"), QStringLiteral("kfm")));
+    controller()->openProject(folder->file(QStringLiteral("kfm/kfm.def")));
+    // The question belongs to a character's SFF 1.01.
+    controller()->project()->sprites.setVersion(0x01000100);
+    QMugenModel::instance()->value(QStringLiteral("ask_save_palettes")) = ask;
+
+    ScriptedPrompt prompt;
+    prompt.buttons << QMessageBox::No;
+    controller()->fileSave();
+    QCOMPARE(prompt.kinds(), kinds);
+    if (ask) {
+        QCOMPARE(prompt.calls.first().title, QStringLiteral("Save as..."));
+        QVERIFY(prompt.calls.first().text.startsWith(QStringLiteral("Do you want to save the palettes of the group 1")));
+    }
+}
+
+void TstMainWindowShell::maximizedKeepsNormalGeometry()
+{
+    start();
+    window->show();
+    window->setGeometry(40, 50, 600, 700);
+    const QRect normal = window->geometry();
+    window->showMaximized();
+    QVERIFY(window->windowState() & Qt::WindowMaximized);
+    QTRY_VERIFY_WITH_TIMEOUT(window->geometry() != normal, 2000);
+    stop();
+    QMugenModel config;
+    QVERIFY(config.load(folder->file(QStringLiteral("config.xml"))));
+    QCOMPARE(config.value(QStringLiteral("window_left")).toInt(), normal.left());
+    QCOMPARE(config.value(QStringLiteral("window_top")).toInt(), normal.top());
+    // The headless platform settles the size against the window's minimum
+    // in several steps, so only the place is compared exactly.
+    QVERIFY(config.value(QStringLiteral("window_width")).toInt() > 0);
+    QCOMPARE(config.value(QStringLiteral("window_state")).toInt() & Qt::WindowMaximized, int(Qt::WindowMaximized));
 }
 
 QTEST_MAIN(TstMainWindowShell)
