@@ -103,7 +103,7 @@ void RecordingEditor::setProject(QProject* p)
 bool RecordingEditor::confirmDiscard(QProject*)
 {
     log("confirmDiscard");
-    return true;
+    return agreesToDiscard;
 }
 
 int RecordingEditor::menuTextId()

@@ -38,6 +38,8 @@ public:
     void retranslate(QTranslationUnit* texts) override;
 
     bool modified = false;
+    // Answer of confirmDiscard.
+    bool agreesToDiscard = true;
     QProject* project = nullptr;
     // Side editor the editor selects when it becomes current (3: none).
     int sideEditor = 3;

@@ -9,6 +9,7 @@
 #include "app/project/qproject.h"
 #include "app/qappfolder.h"
 #include "app/qmugenmodel.h"
+#include "recordingcomponents.h"
 #include "services/qhistorymanager.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
@@ -98,6 +99,7 @@ private slots:
     void toolbarsComeBack();
     void unknownToolbarAreaIsTop();
     void windowStateNeverMinimized();
+    void closeAsksEveryEditor_data();
     void closeAsksEveryEditor();
     void toolWindowsComeBack();
     void locationHandlers_data();
@@ -388,14 +390,44 @@ void TstMainWindowShell::windowStateNeverMinimized()
     QVERIFY(window->windowState() & Qt::WindowMaximized);
 }
 
+void TstMainWindowShell::closeAsksEveryEditor_data()
+{
+    QTest::addColumn<int>("refusing");  // editor id that refuses, -1 none
+    QTest::addColumn<bool>("confirm");  // the setting "confirm_close"
+    QTest::newRow("all agree") << -1 << false;
+    QTest::newRow("first refuses") << 0 << false;
+    QTest::newRow("last refuses, confirmed") << 6 << true;
+}
+
 void TstMainWindowShell::closeAsksEveryEditor()
 {
+    QFETCH(int, refusing);
+    QFETCH(bool, confirm);
     start();
-    // With no editor registered nothing refuses; the close goes through.
-    QVERIFY(controller()->confirmClose());
+    QStringList log;
+    RecordingSet set = registerRecordingComponents(*controller(), &log);
+    if (refusing >= 0)
+        set.editors.at(refusing)->agreesToDiscard = false;
+    QMugenModel::instance()->value(QStringLiteral("confirm_close")) = confirm;
+    controller()->newProject(false);
+
+    // Closing a tab: every editor is asked, even after one refused.
+    log.clear();
+    const int tabs = controller()->projectTabs()->count();
+    controller()->fileClose();
+    QCOMPARE(log.count(QStringLiteral("editor_def.confirmDiscard")) + log.count(QStringLiteral("ref_docs.confirmDiscard")), 2);
+    QCOMPARE(controller()->projectTabs()->count(), refusing >= 0 ? tabs : tabs - 1);
+
+    // Closing the window asks them about every open project, confirmed or not.
+    log.clear();
     ScriptedPrompt prompt;
     prompt.buttons << QMessageBox::Yes;
-    QVERIFY(window->close());
+    const bool closed = window->close();
+    QCOMPARE(closed, refusing < 0);
+    QCOMPARE(log.count(QStringLiteral("editor_sff.confirmDiscard")), controller()->projects().size());
+    QCOMPARE(prompt.kinds(), confirm ? QStringList{QStringLiteral("question")} : QStringList{});
+    // The components log into this function's list until they are gone.
+    window.reset();
 }
 
 void TstMainWindowShell::toolWindowsComeBack()
