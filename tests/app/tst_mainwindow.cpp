@@ -103,6 +103,9 @@ private slots:
         QCOMPARE(back.config.size(), keys.size());
         for (auto it = defaults.config.cbegin(); it != defaults.config.cend(); ++it) {
             QVERIFY2(keys.contains(it.key()), qPrintable(it.key()));
+            // The window's place is stored as it was at exit, not as its default.
+            if (it.key().startsWith(QLatin1String("window_")))
+                continue;
             QCOMPARE(back.config.value(it.key()).toString(), it.value().toString());
         }
     }
