@@ -10,6 +10,7 @@
 #include "app/interface/qlanguagemanager.h"
 #include "app/interface/qpresetmanager.h"
 #include "app/interface/qpanelwidget.h"
+#include "app/project/qproject.h"
 #include "app/interface/toolbarholder.h"
 #include "app/interface/toolbarinfo.h"
 #include "app/qmugenmodel.h"
@@ -24,28 +25,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-#if __has_include("app/project/qproject.h")
-#include "app/project/qproject.h"
-static quint32 projectTypeOf(QProject* project)
-{
-    return quint32(project->type());
-}
-static void deleteProject(QProject* project)
-{
-    delete project;
-}
-#else
-// Without the project model no project is ever created; an unknown project
-// is taken as the type a new project starts with, a character.
-static quint32 projectTypeOf(QProject*)
-{
-    return 1;
-}
-static void deleteProject(QProject*)
-{
-}
-#endif
 
 namespace {
 QInterface* g_interface = nullptr;
@@ -155,7 +134,7 @@ QInterface::QInterface(QMainWindow* window, QDockWidget* actionDock, QAbstractIt
 QInterface::~QInterface()
 {
     while (!m_projects.isEmpty())
-        deleteProject(m_projects.takeFirst());
+        delete m_projects.takeFirst();
     m_project = nullptr;
 
     // Each is taken out of its registry before it goes, so nothing reaches it while it does.
@@ -640,7 +619,7 @@ void QInterface::projTypeChanged(QProject* project)
 {
     if (!project || project != m_project)
         return;
-    applyProjectType(projectTypeOf(project));
+    applyProjectType(quint32(project->type()));
 }
 
 void QInterface::applyProjectType(quint32 type)

@@ -18,8 +18,8 @@
 #include <QtTest>
 #include <memory>
 
-#if __has_include("app/project/qproject.h")
 #include "app/project/qproject.h"
+
 // A real project of the given type; the test owns it.
 static QProject* makeProject(quint32 type)
 {
@@ -31,20 +31,6 @@ static void releaseProject(QProject* project)
 {
     delete project;
 }
-static const bool RealProjects = true;
-#else
-// The controller only passes projects on; a distinct address stands for one.
-static QProject* makeProject(quint32)
-{
-    static char tokens[16];
-    static int next = 0;
-    return reinterpret_cast<QProject*>(&tokens[next++ % 16]);
-}
-static void releaseProject(QProject*)
-{
-}
-static const bool RealProjects = false;
-#endif
 
 namespace {
 const int CommandsScope[] = {3, -1};
@@ -578,11 +564,7 @@ void TstQInterface::projectTypeHidesEditors()
     QFETCH(int, expected);
     Harness h;
     h.controller->setCurrentEditor(current);
-    // Through a project of that type once the project model can tell its type.
-    if (RealProjects)
-        h.controller->setCurrentProject(h.project(type));
-    else
-        h.controller->applyProjectType(type);
+    h.controller->setCurrentProject(h.project(type));
 
     for (int id = 0; id < 7; ++id) {
         const bool shown = visible.contains(QChar('0' + id));
