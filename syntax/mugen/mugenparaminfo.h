@@ -1,5 +1,5 @@
 #pragma once
-// The specification of one parameter or one trigger of the vocabulary.
+// The description of one parameter or one trigger of the vocabulary.
 
 #include "syntax/mugen/mugenvaluetype.h"
 
