@@ -4,10 +4,11 @@
 
 QTextEditorBlockData::~QTextEditorBlockData() = default;
 
+// A mark's end column is exclusive (end = start + length), as the checkers set it.
 QString QTextEditorBlockData::messageAt(int column) const
 {
     for (const TextBlockMessage& message : messages) {
-        if (message.start <= column && column <= message.end)
+        if (message.start <= column && column < message.end)
             return message.text;
     }
     return QString();

@@ -164,14 +164,14 @@ void TestTextEditorBlockData::messageAt_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("expected");
 
-    // Marks: "first" spans 2..6, "second" spans 4..10.
+    // Marks: "first" covers columns 2 to 5 (end 6), "second" 4 to 9 (end 10).
     QTest::newRow("before any") << 1 << QString();
     QTest::newRow("at start") << 2 << QStringLiteral("first");
     QTest::newRow("overlap takes first in list") << 5 << QStringLiteral("first");
-    QTest::newRow("end column still inside") << 6 << QStringLiteral("first");
+    QTest::newRow("end column is past the first") << 6 << QStringLiteral("second");
     QTest::newRow("only second") << 8 << QStringLiteral("second");
-    QTest::newRow("end of second") << 10 << QStringLiteral("second");
-    QTest::newRow("after all") << 11 << QString();
+    QTest::newRow("last column of second") << 9 << QStringLiteral("second");
+    QTest::newRow("end of second is past it") << 10 << QString();
 }
 
 void TestTextEditorBlockData::messageAt()
