@@ -228,6 +228,8 @@ protected:
     QObject* m_clipboard = nullptr;
 
 private:
+    // The tab of the open project whose definition file is path, or -1.
+    int openProjectIndex(const QString& path) const;
     void wireEditor(QInterfaceEditor* editor);
     void unwireEditor(QInterfaceEditor* editor);
     static bool isOn(QAction* action);

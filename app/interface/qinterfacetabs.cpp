@@ -34,11 +34,13 @@ QVariant setting(const char* key)
     return config ? config->value(QLatin1String(key)) : QVariant();
 }
 
-QString projectName(QProject* project)
+// One file reached through several spellings (links, letter case on a
+// Windows share) is one project.
+QString samePathKey(const QString& path)
 {
-    QSyntaxTextEditor* definitions = project->definitions();
-    QSyntaxHierarchy* outline = definitions->processor ? definitions->processor->hierarchy() : nullptr;
-    return outline ? outline->name : QString();
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return (canonical.isEmpty() ? info.absoluteFilePath() : canonical).toLower();
 }
 
 // Nothing in it yet: the start-up project the first opened one replaces.
@@ -103,8 +105,28 @@ void QInterface::connectProject(QProject* project)
     connect(&project->sprites, &QSprites::charPalette, this, &QInterface::charPalette);
 }
 
+int QInterface::openProjectIndex(const QString& path) const
+{
+    const QString key = samePathKey(path);
+    for (int i = 0; i < m_projects.size(); ++i) {
+        const QString file = m_projects.at(i)->definitions()->fileName();
+        if (!file.isEmpty() && samePathKey(file) == key)
+            return i;
+    }
+    return -1;
+}
+
 void QInterface::openProject(const QString& path)
 {
+    // A second copy of an open project would overwrite the first one's edits on save.
+    const int open = openProjectIndex(path);
+    if (open >= 0) {
+        m_projectTabs->setCurrentIndex(open);
+        if (m_history)
+            QMetaObject::invokeMethod(m_history, "addEntry",
+                                      Q_ARG(QString, m_projects.at(open)->definitions()->fileName()));
+        return;
+    }
     auto* project = new QProject(setting("cache_type").toUInt(), setting("cache_compression").toBool());
     connectProject(project);
     bool opened;
@@ -120,7 +142,7 @@ void QInterface::openProject(const QString& path)
 
     // In the list before the tab: the first tab of an empty bar is current at once.
     m_projects.append(project);
-    const QString name = projectName(project);
+    const QString name = project->name();
     m_projectTabs->addTab(name);
     m_taskbar.addTab(name, m_window->windowIcon(), QPixmap());
     m_projectTabs->setCurrentIndex(m_projects.size() - 1);

@@ -79,8 +79,16 @@ void QProject::applyVersion(QSyntaxTextEditor* document)
 void QProject::defChanged()
 {
     parseInfo();
+    emit nameChanged(this, name());
+}
+
+QString QProject::name()
+{
     QSyntaxHierarchy* outline = m_definitions.processor ? m_definitions.processor->hierarchy() : nullptr;
-    emit nameChanged(this, outline ? outline->name : QString());
+    if (outline && !outline->name.isEmpty())
+        return outline->name;
+    const QString file = m_definitions.fileName();
+    return file.isEmpty() ? QString() : QFileInfo(file).completeBaseName();
 }
 
 // ---- files named by the definition text -----------------------------------

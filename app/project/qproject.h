@@ -39,6 +39,10 @@ public:
     // Creates the folder of the path, with its parents, when missing.
     static void makeFolder(const QString& path);
 
+    // The name shown for the project: the definition's [Info] name, else the
+    // definition file's base name (storyboards and fonts have no [Info]).
+    QString name();
+
     quint32 version() const { return m_version; }
     QPoint localCoord() const { return m_localCoord; }
     QProjectType type() const { return m_type; }

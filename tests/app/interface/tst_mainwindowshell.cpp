@@ -16,6 +16,8 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
@@ -107,6 +109,13 @@ private slots:
     void savePaletteQuestion_data();
     void savePaletteQuestion();
     void maximizedKeepsNormalGeometry();
+    void sameFileInOtherLetterCase();
+    void tabTitles_data();
+    void tabTitles();
+    void nameFollowsAddedInfo();
+    void firstStartPlacesFrameAtOrigin();
+    void storedPlaceOffEveryScreen_data();
+    void storedPlaceOffEveryScreen();
 };
 
 namespace {
@@ -192,15 +201,121 @@ void TstMainWindowShell::openReplacesUntouchedProject()
     QCOMPARE(history->entries().value(0), kfm);
     QCOMPARE(project->paths.value(QStringLiteral("proj_path")), QFileInfo(kfm).absolutePath());
 
-    // The same file again: a second tab; no project gives way any more.
-    controller()->openProject(kfm);
+    // Another project next to it; no project gives way any more.
+    PARVANE_REQUIRE_TESTDATA(stage, "mugen/stages/stage0.def");
+    controller()->openProject(stage);
     QCOMPARE(tabs->count(), 2);
-    QCOMPARE(history->entries(), QStringList{kfm});
+    QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(history->entries(), (QStringList{stage, kfm}));
+
+    // The same file again, spelt another way: its tab becomes current and its
+    // history entry comes first; no second copy that a save could overwrite.
+    controller()->openProject(QFileInfo(kfm).absolutePath() + QStringLiteral("/../kfm/kfm.def"));
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(controller()->project(), project);
+    QCOMPARE(history->entries().size(), 2);
+    QCOMPARE(QFileInfo(history->entries().first()).canonicalFilePath(), QFileInfo(kfm).canonicalFilePath());
 
     // A file that cannot be read changes nothing.
     controller()->openProject(folder->file(QStringLiteral("missing.def")));
     QCOMPARE(tabs->count(), 2);
-    QCOMPARE(history->entries(), QStringList{kfm});
+}
+
+void TstMainWindowShell::sameFileInOtherLetterCase()
+{
+    // Content from Windows: a folder reached as "KFM/Kfm.DEF" is the same project.
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    start();
+    controller()->openProject(kfm);
+    QVERIFY(controller()->project()->saveAs(folder->path() + QStringLiteral("/kfm/"), QStringLiteral("kfm")));
+    const QString copy = folder->file(QStringLiteral("kfm/kfm.def"));
+    controller()->openProject(copy);
+    QTabBar* tabs = controller()->projectTabs();
+    QCOMPARE(tabs->count(), 2);
+    controller()->projectTabs()->setCurrentIndex(0);
+    controller()->openProject(folder->file(QStringLiteral("KFM/Kfm.DEF")));
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->currentIndex(), 1);
+}
+
+void TstMainWindowShell::tabTitles_data()
+{
+    QTest::addColumn<QString>("definition");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("character, [Info] name") << "mugen/chars/kfm/kfm.def" << "Kung Fu Man";
+    QTest::newRow("storyboard, no [Info]") << "mugen/chars/kfm/intro.def" << "intro";
+    QTest::newRow("font, name under [FNT v2]") << "mugen/font/f-4x6.def" << "f-4x6";
+}
+
+void TstMainWindowShell::tabTitles()
+{
+    QFETCH(QString, definition);
+    QFETCH(QString, title);
+    const QString path = testDataPath(definition);
+    if (path.isNull())
+        QSKIP("real engine file absent");
+    start();
+    controller()->openProject(path);
+    QTabBar* tabs = controller()->projectTabs();
+    QCOMPARE(tabTexts(tabs), QStringList{title});
+    QCOMPARE(controller()->project()->name(), title);
+}
+
+void TstMainWindowShell::nameFollowsAddedInfo()
+{
+    PARVANE_REQUIRE_TESTDATA(intro, "mugen/chars/kfm/intro.def");
+    start();
+    controller()->openProject(intro);
+    QProject* project = controller()->project();
+    QSyntaxTextEditor* definitions = project->definitions();
+    definitions->setText(definitions->text() + QStringLiteral("\r\n[Info]\r\nname = \"Opening\"\r\n"));
+    project->defFiles(QString());
+    project->defChanged();
+    QCOMPARE(tabTexts(controller()->projectTabs()), QStringList{QStringLiteral("Opening")});
+}
+
+void TstMainWindowShell::firstStartPlacesFrameAtOrigin()
+{
+    // No config.xml: the defaults put the window's frame, title bar included,
+    // at the top-left corner.
+    start();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // Under X the test runs beside a window manager, which frames the window.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry().top() < window->geometry().top(), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->frameGeometry().topLeft(), QPoint(0, 0), 2000);
+    QVERIFY(window->geometry().top() >= 0);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(window->frameGeometry().bottom() <= available.bottom());
+}
+
+void TstMainWindowShell::storedPlaceOffEveryScreen_data()
+{
+    QTest::addColumn<QRect>("stored");
+    QTest::newRow("right of every screen") << QRect(20000, 100, 400, 300);
+    QTest::newRow("above every screen") << QRect(100, -5000, 400, 300);
+    QTest::newRow("larger than the screen") << QRect(0, 0, 30000, 20000);
+}
+
+void TstMainWindowShell::storedPlaceOffEveryScreen()
+{
+    QFETCH(QRect, stored);
+    {
+        QMugenModel config;
+        config.setDefaults();
+        config.value(QStringLiteral("window_left")) = stored.left();
+        config.value(QStringLiteral("window_top")) = stored.top();
+        config.value(QStringLiteral("window_width")) = stored.width();
+        config.value(QStringLiteral("window_height")) = stored.height();
+        QVERIFY(config.save(folder->file(QStringLiteral("config.xml"))));
+    }
+    start();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect place(window->pos(), window->size());
+    QVERIFY2(available.contains(place), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(place.x()).arg(place.y())
+                                                       .arg(place.width()).arg(place.height())));
 }
 
 void TstMainWindowShell::closeOthersAndAll()
@@ -542,10 +657,11 @@ void TstMainWindowShell::maximizedKeepsNormalGeometry()
     start();
     window->show();
     window->setGeometry(40, 50, 600, 700);
-    const QRect normal = window->geometry();
+    // The stored place is the frame's corner, the one move() takes back.
+    const QRect normal(window->pos(), window->size());
     window->showMaximized();
     QVERIFY(window->windowState() & Qt::WindowMaximized);
-    QTRY_VERIFY_WITH_TIMEOUT(window->geometry() != normal, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(QRect(window->pos(), window->size()) != normal, 2000);
     stop();
     QMugenModel config;
     QVERIFY(config.load(folder->file(QStringLiteral("config.xml"))));
