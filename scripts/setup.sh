@@ -9,7 +9,7 @@ packages=(
   qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libqt6svg6-dev
   liblua5.1-0-dev libuchardet-dev zlib1g-dev libgl-dev
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth openbox
 )
 
 missing=()

@@ -9,8 +9,11 @@
 
 #include <QDockWidget>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMetaObject>
+#include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 #include <QWidget>
 
@@ -40,9 +43,48 @@ bool isChecked(QAction* action)
 const char* const ToolWindowNames[] = {"issues", "find_multi", "clipboard", "calculator"};
 
 const Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// The window's place as stored: the frame's top-left corner (what move()
+// takes, so a title bar never lands above the screen) and the client size.
+QRect storedPlace(const QWidget* window)
+{
+    return QRect(window->pos(), window->size());
+}
+
+// A stored place inside the available area of the screen it overlaps most,
+// or of the primary screen when it overlaps none (a screen gone since the
+// last run must not hide the window).
+QRect onScreen(const QRect& place)
+{
+    const QScreen* best = nullptr;
+    qint64 bestArea = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect common = screen->availableGeometry().intersected(place);
+        const qint64 area = qint64(common.width()) * common.height();
+        if (!common.isEmpty() && area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    if (!best)
+        best = QGuiApplication::primaryScreen();
+    if (!best)
+        return place;
+    const QRect area = best->availableGeometry();
+    QRect fitted(place.topLeft(), place.size().boundedTo(area.size()));
+    if (fitted.right() > area.right())
+        fitted.moveRight(area.right());
+    if (fitted.bottom() > area.bottom())
+        fitted.moveBottom(area.bottom());
+    if (fitted.left() < area.left())
+        fitted.moveLeft(area.left());
+    if (fitted.top() < area.top())
+        fitted.moveTop(area.top());
+    return fitted;
+}
 }  // namespace
 
-// The toolkit does not keep a maximized window's normal geometry on every
+// Qt does not keep a maximized window's normal geometry on every
 // platform, so the controller keeps it.
 class NormalGeometry : public QObject
 {
@@ -66,10 +108,57 @@ private:
     void remember()
     {
         if (!(m_window->windowState() & Enlarged))
-            m_rect = m_window->geometry();
+            m_rect = storedPlace(m_window);
     }
     QWidget* m_window;
     QRect m_rect;
+};
+
+// Before a window manager has framed the window, Qt cannot tell the frame
+// from the client area and places the client where the frame was asked for,
+// which puts the title bar above the screen. For a few seconds after the
+// first show (Qt learns the frame without telling the widget, so it is
+// looked at every 50 ms) the frame is put where it was asked for; a window
+// moved elsewhere meanwhile stays where it is.
+class FrameAnchor : public QObject
+{
+public:
+    FrameAnchor(QWidget* window, QPoint framePosition) : QObject(window), m_window(window), m_target(framePosition)
+    {
+        window->installEventFilter(this);
+        connect(&m_check, &QTimer::timeout, this, &FrameAnchor::check);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show && !m_check.isActive()) {
+            m_check.start(50);
+            QTimer::singleShot(3000, this, &QObject::deleteLater);
+        }
+        return false;
+    }
+
+private:
+    void check()
+    {
+        if (m_window->windowState() & (Enlarged | Qt::WindowMinimized)) {
+            deleteLater();
+            return;
+        }
+        const QRect frame = m_window->frameGeometry();
+        const QRect client = m_window->geometry();
+        if (!m_window->isVisible() || frame.top() >= client.top())
+            return;  // not framed yet
+        if (client.topLeft() == m_target && frame.topLeft() != m_target)
+            m_window->move(m_target);
+        else if (frame.topLeft() != m_target)
+            deleteLater();  // moved by someone else
+    }
+
+    QWidget* m_window;
+    QPoint m_target;
+    QTimer m_check;
 };
 
 void QInterface::restoreState()
@@ -80,8 +169,12 @@ void QInterface::restoreState()
     const int width = setting("window_width").toInt();
     const int top = setting("window_top").toInt();
     const int left = setting("window_left").toInt();
-    if (width >= 1 && height >= 1)
-        m_window->setGeometry(left, top, width, height);
+    if (width >= 1 && height >= 1) {
+        const QRect place = onScreen(QRect(left, top, width, height));
+        m_window->resize(place.size());
+        m_window->move(place.topLeft());
+        new FrameAnchor(m_window, place.topLeft());
+    }
     if (!m_normalGeometry)
         m_normalGeometry = new NormalGeometry(m_window, this);
     // A window never comes back minimized; the geometry stays its normal one.
@@ -123,11 +216,11 @@ void QInterface::saveState()
     setting("show_right_panel") = isChecked(m_rightPanelAction);
 
     // A maximized or full-screen window keeps the place it returns to.
-    QRect geometry = m_window->geometry();
+    QRect geometry = storedPlace(m_window);
     if (m_window->windowState() & Enlarged) {
         geometry = m_normalGeometry ? m_normalGeometry->rect() : m_window->normalGeometry();
         if (!geometry.isValid())
-            geometry = m_window->geometry();
+            geometry = storedPlace(m_window);
     }
     setting("window_left") = geometry.left();
     setting("window_top") = geometry.top();
