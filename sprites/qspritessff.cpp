@@ -63,7 +63,6 @@ bool QSprites::loadSff(const QString& path, bool isCharacter, bool keepPath)
     public:
         explicit Target(QSprites* sprites) : s(sprites) {}
         int findPalette(qint16 group, qint16 number) const override { return s->findPalette(0, group, number); }
-        quint16 paletteColorCount(int index) const override { return s->paletteInfo(uint(index)).colors; }
         int addPalette(const QRGBPal& colours, bool noDuplicate, qint16 group, qint16 number) override
         {
             return s->addPalette(colours.bytes(), noDuplicate, group, number);
@@ -186,8 +185,12 @@ bool QSprites::prepareForVersion(bool isCharacter, bool linkIdentical)
             if (!wrong.isEmpty())
                 emit orderMustBeChanged(wrong);
         }
+        QVector<SffWriteSprite> records(count());
         for (int i = 0; i < count(); ++i)
-            m_sprites[i]->work[0] = i > 0 && m_sprites[i]->info.palette == m_sprites[i - 1]->info.palette ? 1 : 0;
+            records[i].info = m_sprites[i]->info;
+        const QVector<bool> flags = SffWriter::samePaletteFlags(records);
+        for (int i = 0; i < count(); ++i)
+            m_sprites[i]->work[0] = flags[i] ? 1 : 0;
     }
     return true;
 }
@@ -260,18 +263,17 @@ bool QSprites::saveSff(const QString& path, bool isCharacter, quint32 version, b
             }
         }
     }
-    for (int i = 1; i < sprites.size(); ++i)
-        sprites[i].samePalette = sprites[i].info.palette == sprites[i - 1].info.palette;
     if (target == Sff::Version101) {
-        // A 1.01 link shows its owner's palette or, with the same-palette
-        // flag, the one before it; a link on any other palette is written
-        // with an image of its own so that it keeps its colours.
+        // A 1.01 link shows its owner with the owner's colours, whatever its
+        // same-palette flag: a link on other colours is written with an image
+        // of its own so that it keeps them.
         for (int i = 0; i < sprites.size(); ++i) {
             SffWriteSprite& s = sprites[i];
-            if (s.info.own || !s.size.width || s.samePalette)
+            if (s.info.own || !s.size.width)
                 continue;
             const int holder = dataHolder(uint(i));
-            if (holder < 0 || sprites[holder].info.palette == s.info.palette || !sprites[holder].info.own)
+            if (holder < 0 || !sprites[holder].info.own
+                || SffWriter::sameColours(palettes, sprites[holder].info.palette, s.info.palette))
                 continue;
             s.info.own = true;
             s.info.link = 0;
@@ -280,6 +282,9 @@ bool QSprites::saveSff(const QString& path, bool isCharacter, quint32 version, b
             s.held = sprites[holder].held;
             s.size = sprites[holder].size;
         }
+        const QVector<bool> flags = SffWriter::samePaletteFlags(sprites);
+        for (int i = 0; i < sprites.size(); ++i)
+            sprites[i].samePalette = flags[i];
     }
 
     QSaveFile file(path);

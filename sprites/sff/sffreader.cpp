@@ -109,7 +109,13 @@ SffReader::Result SffReader::readV1(bool isCharacter)
     if (!m_target->progress(0, total))
         return Result::Cancelled;
 
-    int character = m_target->findPalette(1, 1);
+    // The character palette the project loaded (its ACT files) stands for the
+    // colours of sprites 0,0 and 9000,0, as in the engine; without one, the
+    // first of them that has a table of its own makes it.
+    const int loadedCharacter = isCharacter ? m_target->findPalette(1, 1) : -1;
+    int character = loadedCharacter;
+    // The palette the same-palette flag points at: that of the last sprite
+    // with an image, as the engine maker's decoder reads it.
     quint16 previousPalette = 0;
     qint64 position = Sff::HeaderSize;
     for (int i = 0; i < int(count); ++i) {
@@ -141,7 +147,7 @@ SffReader::Result SffReader::readV1(bool isCharacter)
                 return broken(i, QStringLiteral("the data of sprite %1 reach past the end of the file").arg(i));
             position = dataStart + dataSize;
 
-            QImage image = decodePcx(data);
+            const QImage image = decodePcx(data);
             if (image.isNull())
                 warn(i, QStringLiteral("sprite %1,%2 is no PCX image this reader can decode")
                             .arg(sprite->info.group).arg(sprite->info.number));
@@ -157,52 +163,28 @@ SffReader::Result SffReader::readV1(bool isCharacter)
 
             const bool special = isCharacter && (sprite->info.group == 0 || sprite->info.group == 9000)
                                  && sprite->info.number == 0;
-            if (special) {
-                if (character < 0) {
-                    QRGBPal palette; // opaque black until filled
-                    if (table.isEmpty())
-                        m_target->askCharacterPalette(&palette);
-                    else
-                        palette = colours;
-                    character = m_target->addPalette(palette, false, 1, 1);
-                }
-                sprite->info.palette = quint16(character);
-            } else if (i == 0 || s.samePalette != 1) {
-                sprite->info.palette = quint16(m_target->addPalette(colours, true, qint16(sprite->info.group), -1));
-            } else {
+            const bool shared = i > 0 && s.samePalette == 1;
+            if (special && loadedCharacter >= 0) {
+                sprite->info.palette = quint16(loadedCharacter);
+            } else if (shared) {
                 sprite->info.palette = previousPalette;
+            } else if (special && character < 0) {
+                QRGBPal palette; // opaque black until filled
+                if (table.isEmpty())
+                    m_target->askCharacterPalette(&palette);
+                else
+                    palette = colours;
+                character = m_target->addPalette(palette, false, 1, 1);
+                sprite->info.palette = quint16(character);
+            } else if (special && table.isEmpty()) {
+                sprite->info.palette = quint16(character);
+            } else {
+                sprite->info.palette = quint16(m_target->addPalette(colours, true, qint16(sprite->info.group), -1));
             }
-
-            // Pixels past a narrow palette's last colour take the first entry
-            // of the PCX's own table that shows the same colour.
-            const int narrow = m_target->paletteColorCount(sprite->info.palette);
-            bool remapped = false;
-            if (narrow < 256 && image.format() == QImage::Format_Indexed8) {
-                for (int y = 0; y < image.height(); ++y) {
-                    uchar* row = image.scanLine(y);
-                    for (int x = 0; x < image.width(); ++x) {
-                        const int v = row[x];
-                        if (v <= narrow)
-                            continue;
-                        remapped = true;
-                        int replacement = 255;
-                        if (v < table.size()) {
-                            for (int k = 0; k < table.size(); ++k) {
-                                if (table[k] == table[v]) {
-                                    replacement = k;
-                                    break;
-                                }
-                            }
-                        }
-                        row[x] = uchar(replacement);
-                    }
-                }
-            }
-            if (remapped) {
-                sprite->codec = CodecNone;
-                data = QByteArray(reinterpret_cast<const char*>(image.constBits()), qsizetype(image.sizeInBytes()));
-            }
-            sprite->cacheId = m_target->store(data, sprite->codec == CodecNone);
+            // Pixels keep their indexes, also past the last colour of a
+            // narrow palette: the writer stores as many colours as they use.
+            sprite->cacheId = m_target->store(data, false);
+            previousPalette = sprite->info.palette;
         } else {
             position = dataStart;
             // Links may only name an earlier sprite; chains are walked to their owner.
@@ -225,9 +207,9 @@ SffReader::Result SffReader::readV1(bool isCharacter)
                 return Result::BadLink;
             }
             sprite->size = target->size;
-            sprite->info.palette = s.samePalette == 1 ? previousPalette : target->info.palette;
+            // The engine shows a link with its owner's colours, whatever its flag.
+            sprite->info.palette = target->info.palette;
         }
-        previousPalette = sprite->info.palette;
         if (!m_target->progress(uint(i + 1), total))
             return Result::Cancelled;
     }

@@ -27,7 +27,6 @@ public:
     // Palettes the archive holds already (1.01 keeps them and reuses the
     // character palette found among them).
     virtual int findPalette(qint16 group, qint16 number) const = 0;
-    virtual quint16 paletteColorCount(int index) const = 0;
     // Appends a palette (number -1: the next free one of the group); with
     // noDuplicate an existing palette of the same colours is reused. Returns its index.
     virtual int addPalette(const QRGBPal& colours, bool noDuplicate, qint16 group, qint16 number) = 0;

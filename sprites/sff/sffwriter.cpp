@@ -93,33 +93,107 @@ quint8 SffWriter::currentForm(const SffWriteSprite& sprite)
     }
 }
 
-quint8 SffWriter::chooseFormat(const SffWriteSprite& sprite, const QVector<PaletteItem>& palettes,
-                               quint32 version, const QImage* pixels)
+quint8 SffWriter::chooseFormat(const SffWriteSprite& sprite, quint16 paletteColours, int highestIndex,
+                               quint32 version)
 {
     const QImage::Format format = sprite.size.imageFormat();
     if (format == QImage::Format_ARGB32)
         return 12;
     if (format == QImage::Format_RGB32)
         return 11;
-    const int p = sprite.info.palette;
-    if (p < palettes.size() && palettes[p].info.colors == 32) {
-        // LZ5 holds 5-bit colours only: a pixel above 31 would be lost.
-        bool narrow = true;
-        if (pixels && !pixels->isNull() && pixels->format() == QImage::Format_Indexed8) {
-            for (int y = 0; y < pixels->height() && narrow; ++y) {
-                const uchar* row = pixels->constScanLine(y);
-                for (int x = 0; x < pixels->width(); ++x) {
-                    if (row[x] >= 32) {
-                        narrow = false;
-                        break;
-                    }
-                }
-            }
-        }
-        if (narrow)
-            return 4;
-    }
+    // LZ5 holds 5-bit colours only: a pixel above 31 would be lost.
+    if (paletteColours == 32 && highestIndex < 32)
+        return 4;
     return version == Sff::Version200 ? 2 : 10;
+}
+
+namespace {
+
+// The own palette a palette's links lead to, or -1.
+int ownPalette(const QVector<PaletteItem>& palettes, int p)
+{
+    for (int steps = 0; steps <= palettes.size(); ++steps) {
+        if (p < 0 || p >= palettes.size())
+            return -1;
+        if (palettes[p].info.own)
+            return p;
+        p = palettes[p].info.link;
+    }
+    return -1;
+}
+
+int highestIndex(const QImage& image)
+{
+    int highest = 0;
+    for (int y = 0; y < image.height() && highest < 255; ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            highest = qMax(highest, int(row[x]));
+    }
+    return highest;
+}
+
+} // namespace
+
+QVector<quint16> SffWriter::storedColourCounts(const QVector<PaletteItem>& palettes,
+                                               const QVector<SffWriteSprite>& sprites, QVector<int>& highest) const
+{
+    QVector<quint16> counts(palettes.size());
+    for (int k = 0; k < palettes.size(); ++k)
+        counts[k] = qMin<quint16>(palettes[k].info.colors, QRGBPal::Count);
+    highest.fill(-1, sprites.size());
+    for (int i = 0; i < sprites.size(); ++i) {
+        const SffWriteSprite& sprite = sprites[i];
+        const int p = sprite.info.palette;
+        if (!sprite.info.own || sprite.codec >= CacheFilterCount || p >= palettes.size()
+            || sprite.size.imageFormat() != QImage::Format_Indexed8)
+            continue;
+        // A linked palette shows the colours of the own palette it leads to.
+        const int own = ownPalette(palettes, p);
+        const bool ownFound = own >= 0;
+        const quint16 count = ownFound ? qMin(counts[p], counts[own]) : counts[p];
+        if (count >= QRGBPal::Count)
+            continue;
+        if (sprite.codec == CodecLz5 && count >= 32) {
+            highest[i] = 31; // LZ5 holds no higher index
+            continue;
+        }
+        const QImage image = decoded(sprite);
+        if (image.isNull())
+            continue; // the sprite loop reports it
+        highest[i] = highestIndex(image);
+        if (highest[i] >= count) {
+            counts[p] = QRGBPal::Count;
+            if (ownFound)
+                counts[own] = QRGBPal::Count;
+        }
+    }
+    return counts;
+}
+
+QVector<bool> SffWriter::samePaletteFlags(const QVector<SffWriteSprite>& sprites)
+{
+    QVector<bool> flags(sprites.size(), false);
+    int lastOwn = -1;
+    for (int i = 0; i < sprites.size(); ++i) {
+        const SpriteInfo& info = sprites[i].info;
+        const bool asBefore = i > 0 && info.palette == sprites[i - 1].info.palette;
+        if (info.own) {
+            flags[i] = asBefore && lastOwn >= 0 && info.palette == sprites[lastOwn].info.palette;
+            lastOwn = i;
+        } else {
+            flags[i] = asBefore;
+        }
+    }
+    return flags;
+}
+
+bool SffWriter::sameColours(const QVector<PaletteItem>& palettes, int p, int q)
+{
+    if (p == q)
+        return true;
+    const int a = ownPalette(palettes, p), b = ownPalette(palettes, q);
+    return a >= 0 && b >= 0 && (a == b || palettes[a].data == palettes[b].data);
 }
 
 bool SffWriter::write(QIODevice* out, const QVector<PaletteItem>& palettes, const QVector<SffWriteSprite>& sprites)
@@ -162,14 +236,9 @@ bool SffWriter::writeV1(QIODevice* out, const QVector<PaletteItem>& palettes, co
             if (image.isNull())
                 return fail(i, "Failed to retrieve the image data from cache.");
             // The colours are those of the first own palette along the links.
-            int p = sprite.info.palette;
-            for (int steps = 0; steps <= palettes.size() && p < palettes.size(); ++steps) {
-                if (palettes[p].info.own) {
-                    image.setColorTable(QRGBPalette::colorTable(palettes[p].data));
-                    break;
-                }
-                p = palettes[p].info.link;
-            }
+            const int p = ownPalette(palettes, sprite.info.palette);
+            if (p >= 0)
+                image.setColorTable(QRGBPalette::colorTable(palettes[p].data));
             QBuffer buffer(&pcx);
             if (!buffer.open(QIODevice::WriteOnly))
                 return fail(i, "Can't create a buffer for the image data.");
@@ -199,14 +268,17 @@ bool SffWriter::writeV2(QIODevice* out, const QVector<PaletteItem>& palettes, co
     ts.setByteOrder(QDataStream::LittleEndian);
     uint counter = uint(sprites.size());
 
+    // A palette is stored with at least the colours its sprites use, so that
+    // a pixel past a short palette's end reads the same in every version.
+    QVector<int> highest;
+    const QVector<quint16> colourCounts = storedColourCounts(palettes, sprites, highest);
     QVector<SffPaletteNode> paletteNodes(palettes.size());
     for (int k = 0; k < palettes.size(); ++k) {
         const PaletteItem& palette = palettes[k];
         SffPaletteNode& node = paletteNodes[k];
         node.group = palette.info.group;
         node.number = palette.info.number;
-        // A palette holds 256 entries, whatever count a file claimed.
-        node.colors = qMin<quint16>(palette.info.colors, QRGBPal::Count);
+        node.colors = colourCounts[k];
         node.link = palette.info.link;
         if (palette.info.own) {
             node.offset = quint32(ldata.size());
@@ -246,13 +318,9 @@ bool SffWriter::writeV2(QIODevice* out, const QVector<PaletteItem>& palettes, co
                     return fail(i, "Failed to retrieve the image data from cache.");
             } else {
                 QImage image;
-                quint8 format = chooseFormat(sprite, palettes, m_version, nullptr);
-                if (format == 4 && form != 4) {
-                    image = decoded(sprite);
-                    if (image.isNull())
-                        return fail(i, "Failed to retrieve the image data from cache.");
-                    format = chooseFormat(sprite, palettes, m_version, &image);
-                }
+                const int p = sprite.info.palette;
+                const quint16 colours = p < colourCounts.size() ? colourCounts[p] : QRGBPal::Count;
+                const quint8 format = chooseFormat(sprite, colours, highest[i], m_version);
                 node.format = format;
                 node.depth = Sff::depthForFormat(format);
                 if (format == form) {

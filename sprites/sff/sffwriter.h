@@ -58,10 +58,18 @@ public:
     QVector<SffEncodedForm> takeEncodedForms();
 
     // The version-2 format code of an own sprite: 12 ARGB, 11 RGB, 4 (LZ5)
-    // when its palette has 32 colours and every pixel is below 32 (pixels
-    // null: not known yet, taken as below), 2 in 2.00, else 10.
-    static quint8 chooseFormat(const SffWriteSprite& sprite, const QVector<PaletteItem>& palettes,
-                               quint32 version, const QImage* pixels);
+    // when its palette is stored with 32 colours and no pixel is above 31
+    // (highestIndex -1: not looked at, taken as below), 2 in 2.00, else 10.
+    static quint8 chooseFormat(const SffWriteSprite& sprite, quint16 paletteColours, int highestIndex,
+                               quint32 version);
+    // 1.01: the same-palette flag of each sprite. The engine maker's decoder
+    // gives a flagged sprite the colours of the last sprite before it that
+    // holds an image, and shows a link with its owner's colours whatever its
+    // flag; a sprite is flagged only where that sprite and the one just
+    // before it are on its palette, so that either reading shows the same.
+    static QVector<bool> samePaletteFlags(const QVector<SffWriteSprite>& sprites);
+    // Whether palettes p and q (links followed) hold the same colours.
+    static bool sameColours(const QVector<PaletteItem>& palettes, int p, int q);
     // The format a sprite is held in now: its codec, PNG split by image format.
     static quint8 currentForm(const SffWriteSprite& sprite);
 
@@ -69,6 +77,11 @@ private:
     bool writeV1(QIODevice* out, const QVector<PaletteItem>& palettes, const QVector<SffWriteSprite>& sprites);
     bool writeV2(QIODevice* out, const QVector<PaletteItem>& palettes, const QVector<SffWriteSprite>& sprites);
     bool storedBytes(const SffWriteSprite& sprite, QByteArray& out) const;
+    // The colour count each palette is stored with: its own, or 256 where a
+    // sprite on it uses an index past its end; highest gets the highest pixel
+    // index of each sprite looked at (-1 elsewhere).
+    QVector<quint16> storedColourCounts(const QVector<PaletteItem>& palettes, const QVector<SffWriteSprite>& sprites,
+                                        QVector<int>& highest) const;
     QImage decoded(const SffWriteSprite& sprite) const;
     bool fail(int sprite, const char* what);
     bool step(uint& counter);

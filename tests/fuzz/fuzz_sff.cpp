@@ -28,10 +28,6 @@ public:
                 return i;
         return -1;
     }
-    quint16 paletteColorCount(int index) const override
-    {
-        return index >= 0 && index < palettes.size() ? palettes[index]->info.colors : 0;
-    }
     int addPalette(const QRGBPal& colours, bool noDuplicate, qint16 group, qint16 number) override
     {
         if (noDuplicate)

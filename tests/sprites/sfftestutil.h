@@ -4,6 +4,7 @@
 
 #include "app/qmessages.h"
 #include "sprites/codecs/cachefilters.h"
+#include "sprites/codecs/qpcxcachefilter.h"
 #include "sprites/qsprites.h"
 
 #include <QFile>
@@ -113,6 +114,48 @@ inline QList<FileSprite> fileSprites(const QByteArray& f)
     return out;
 }
 
+// A 1.01 file as the engine maker's decoder shows it, read without the reader:
+// each own sprite with its PCX's indexes and the PCX's own colour table or,
+// with the same-palette flag, the colours of the last sprite before it that
+// holds an image; a linked sprite shows its owner, colours included.
+inline QList<QImage> makerDecodedV1(const QByteArray& f)
+{
+    QList<QImage> out;
+    if (field<quint32>(f, 12) != 0x01000100)
+        return out;
+    const int n = field<qint32>(f, 20);
+    QList<int> links;
+    QVector<QRgb> previous;
+    qint64 pos = 512;
+    for (int i = 0; i < n && pos + 32 <= f.size(); ++i) {
+        const qint32 next = field<qint32>(f, pos);
+        const qint32 length = field<qint32>(f, pos + 4);
+        const quint16 link = field<quint16>(f, pos + 16);
+        const bool same = field<quint8>(f, pos + 18) == 1;
+        if (length == 0) {
+            links.append(link);
+            out.append(QImage());
+            pos += 32;
+            continue;
+        }
+        const qint64 size = next ? next - (pos + 32) : length;
+        QImage image = decodePcx(f.mid(pos + 32, size));
+        if (same && i > 0)
+            image.setColorTable(previous);
+        previous = image.colorTable();
+        links.append(-1);
+        out.append(image);
+        pos += 32 + size;
+    }
+    for (int i = 0; i < out.size(); ++i) {
+        int j = i;
+        for (int steps = 0; links[j] >= 0 && steps < out.size(); ++steps)
+            j = links[j] < out.size() ? links[j] : j;
+        out[i] = out[j];
+    }
+    return out;
+}
+
 // The pixels a sprite shows: indexes (and the colours of the indexes used)
 // for 8-bit sprites, the colours for the others. Row padding is left out.
 inline QByteArray shown(const QImage& image, bool withColours = true)
@@ -128,9 +171,10 @@ inline QByteArray shown(const QImage& image, bool withColours = true)
             if (withColours) {
                 for (int x = 0; x < image.width(); ++x) {
                     const QRgb c = row[x] < table.size() ? table[row[x]] : 0;
-                    // Index 0 is transparent whatever its colour.
-                    const QRgb rgb = row[x] == 0 ? 0 : (c & 0xFFFFFF);
-                    out.append(reinterpret_cast<const char*>(&rgb), 3);
+                    // Index 0 is transparent whatever its colour; any other
+                    // entry shows its colour, or nothing when it is transparent.
+                    const QRgb rgba = row[x] == 0 ? 0 : (c & 0xFFFFFF) | (qAlpha(c) >= 128 ? 0xFF000000u : 0u);
+                    out.append(reinterpret_cast<const char*>(&rgba), 4);
                 }
             }
         } else {

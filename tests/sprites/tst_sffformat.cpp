@@ -2,9 +2,11 @@
 // hand-made and damaged files.
 #include "sfftestutil.h"
 #include "spritetestutil.h"
+#include "sprites/codecs/qpcxcachefilter.h"
 #include "sprites/sff/sffformat.h"
 #include "tests/support/scriptedprompt.h"
 
+#include <QBuffer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,7 +30,58 @@ QByteArray le32(quint32 v)
     return b;
 }
 
+// One subfile of a hand-made 1.01 file: an image, or a link (image null).
+struct V1Subfile
+{
+    qint16 group = 0;
+    qint16 number = 0;
+    QImage image;
+    quint16 link = 0;
+    bool samePalette = false; // also drops the PCX's colour table
+};
+
+QByteArray v1File(const QList<V1Subfile>& subfiles)
+{
+    QByteArray f("ElecbyteSpr", 12);
+    f += QByteArray::fromHex("00010001");
+    f += le32(0) + le32(quint32(subfiles.size())) + le32(512) + le32(32);
+    f.append(512 - f.size(), '\0');
+    for (const V1Subfile& sub : subfiles) {
+        QByteArray pcx;
+        if (!sub.image.isNull()) {
+            QBuffer buffer(&pcx);
+            buffer.open(QIODevice::WriteOnly);
+            encodePcx(sub.image, &buffer);
+            if (sub.samePalette)
+                pcx.chop(768);
+        }
+        QByteArray header = le32(quint32(f.size() + 32 + pcx.size())) + le32(quint32(pcx.size()));
+        header.append(4, '\0'); // axis
+        header.append(char(sub.group & 0xFF)).append(char(sub.group >> 8));
+        header.append(char(sub.number & 0xFF)).append(char(sub.number >> 8));
+        header.append(char(sub.link & 0xFF)).append(char(sub.link >> 8));
+        header.append(char(sub.samePalette ? 1 : 0));
+        header.append(13, '\0');
+        f += header + pcx;
+    }
+    return f;
+}
+
+// An image drawn in the colours of one palette.
+QImage inPalette(const QImage& image, int seed)
+{
+    QImage copy = image;
+    QVector<QRgb> table;
+    const QRGBPal p = spritetest::palette(seed);
+    for (int i = 0; i < 256; ++i)
+        table << qRgb(p[i].red, p[i].green, p[i].blue);
+    copy.setColorTable(table);
+    return copy;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(V1Subfile)
 
 class TestSffFormat : public QObject
 {
@@ -47,8 +100,13 @@ private slots:
     void unknownFormatKeptAsStored();
     void badLinkV1();
     void characterPalette();
-    void narrowPaletteV1();
+    void shortPaletteHighIndexes_data();
+    void shortPaletteHighIndexes();
     void linkOnOtherPaletteV1();
+    void v1ReadAsTheMakerDecodes_data();
+    void v1ReadAsTheMakerDecodes();
+    void v1WrittenAsInMemory_data();
+    void v1WrittenAsInMemory();
     void lz5OnlyForNarrowPixels_data();
     void lz5OnlyForNarrowPixels();
     void formsKeptAfterSave();
@@ -429,33 +487,48 @@ void TestSffFormat::characterPalette()
     QCOMPARE(int(s.paletteData(0)[8]), 0); // entry 2 left black
 }
 
-void TestSffFormat::narrowPaletteV1()
+void TestSffFormat::shortPaletteHighIndexes_data()
 {
-    // Entries 32 to 255 alike make a 32-colour palette on reading; entry 5
-    // shows that colour too.
+    QTest::addColumn<uint>("version");
+    QTest::newRow("1.01") << uint(Sff::Version101);
+    QTest::newRow("2.00") << uint(Sff::Version200);
+    QTest::newRow("2.01") << uint(Sff::Version201);
+}
+
+void TestSffFormat::shortPaletteHighIndexes()
+{
+    // A palette of 32 colours (entries 32 to 255 opaque black, as a 2.00
+    // file gives them) whose sprite uses indexes 40 and 255: every version
+    // reads back the same indexes with the same colours.
+    QFETCH(uint, version);
     QRGBPal table;
     for (int i = 0; i < 256; ++i)
-        table[i] = i < 32 && i != 5 ? QRGBA(uchar(i * 8), 10, 20, 255) : QRGBA(200, 100, 50, 255);
+        table[i] = i < 32 ? QRGBA(uchar(i * 8), 10, 20, 255) : QRGBA(0, 0, 0, 255);
+    table[0].alpha = 0;
     QTemporaryDir dir;
     const QString path = dir.filePath("n.sff");
     QMessages messages;
     QSprites s(&messages, 0, false);
-    s.addPalette(table.bytes(), false, 0, 0);
-    QImage image = indexedImage(4, 1, 32);
-    image.scanLine(0)[0] = 32;
+    s.addPalette(table.bytes(), false, 1, 1);
+    QCOMPARE(s.paletteInfo(0).colors, quint16(32));
+    QImage image = indexedImage(6, 2, 32);
+    image.scanLine(0)[0] = 255;
     image.scanLine(0)[1] = 40;
-    image.scanLine(0)[2] = 7;
+    image.scanLine(1)[2] = 32;
     addSprite(s, 3, 0, image, 0);
-    QVERIFY(s.saveSff(path, false, Sff::Version101, true, false));
+    addSprite(s, 3, 1, indexedImage(6, 2, 32, 5), 0);
+    QVERIFY(s.saveSff(path, false, version, true, true));
+    if (version != Sff::Version101) {
+        // The palette is stored with every colour the sprite uses.
+        QCOMPARE(int(field<quint16>(fileBytes(path), 512 + 4)), 256);
+    }
 
     QSprites back(&messages, 0, false);
     QVERIFY(back.loadSff(path, false, false));
-    QCOMPARE(back.paletteInfo(back.info(0).palette).colors, quint16(32));
-    const QImage read = back.image(0);
-    QCOMPARE(read.pixelIndex(0, 0), 32);
-    QCOMPARE(read.pixelIndex(1, 0), 5);
-    QCOMPARE(read.pixelIndex(2, 0), 7);
-    QCOMPARE(back.spriteItems()[0]->codec, quint16(CodecNone));
+    compareSprites(s, back);
+    QCOMPARE(back.image(0).pixelIndex(0, 0), 255);
+    QCOMPARE(back.image(0).pixelIndex(1, 0), 40);
+    QCOMPARE(messages.rowCount(), 0);
 }
 
 void TestSffFormat::linkOnOtherPaletteV1()
@@ -481,6 +554,91 @@ void TestSffFormat::linkOnOtherPaletteV1()
     QVERIFY(records[3].own);
     QSprites back(&messages, 0, false);
     QVERIFY(back.loadSff(path, false, false));
+    compareSprites(s, back);
+}
+
+void TestSffFormat::v1ReadAsTheMakerDecodes_data()
+{
+    QTest::addColumn<QList<V1Subfile>>("subfiles");
+    QTest::addColumn<bool>("character");
+    const QImage a = inPalette(indexedImage(5, 4, 200, 1), 1);
+    const QImage b = inPalette(indexedImage(6, 3, 200, 2), 2);
+    const QImage c = indexedImage(4, 4, 200, 3);
+    QTest::newRow("character chain starting after an own palette")
+        << QList<V1Subfile>{{9000, 0, a}, {9000, 1, b}, {0, 0, c, 0, true}, {0, 1, a, 0, true}, {5, 0, c, 0, true}}
+        << true;
+    QTest::newRow("flag on the first sprite")
+        << QList<V1Subfile>{{0, 0, a, 0, false}, {0, 1, b, 0, true}} << true;
+    QTest::newRow("portraits on two palettes")
+        << QList<V1Subfile>{{9000, 0, a}, {0, 0, b}, {0, 1, c, 0, true}} << true;
+    QTest::newRow("flagged link whose owner has another palette")
+        << QList<V1Subfile>{{1, 0, a}, {1, 1, b}, {1, 2, QImage(), 0, true}, {1, 3, c, 0, true}} << false;
+}
+
+void TestSffFormat::v1ReadAsTheMakerDecodes()
+{
+    QFETCH(QList<V1Subfile>, subfiles);
+    QFETCH(bool, character);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("m.sff");
+    const QByteArray f = v1File(subfiles);
+    QVERIFY(writeFile(path, f));
+    const QList<QImage> decoded = makerDecodedV1(f);
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    QVERIFY(s.loadSff(path, character, false));
+    QCOMPARE(s.count(), int(decoded.size()));
+    for (int i = 0; i < s.count(); ++i)
+        QVERIFY2(shown(s.image(uint(i))) == shown(decoded[i]), qPrintable(QStringLiteral("sprite %1").arg(i)));
+}
+
+void TestSffFormat::v1WrittenAsInMemory_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::newRow("link on the palette of the sprite before it") << 0;
+    QTest::newRow("sprite after a link on another palette") << 1;
+    QTest::newRow("chain starting after an own palette") << 2;
+}
+
+void TestSffFormat::v1WrittenAsInMemory()
+{
+    // Palettes 0 to 2; sprites own (o) or linked (l), each on a palette.
+    QFETCH(int, layout);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("w.sff");
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    for (int k = 0; k < 3; ++k) {
+        const QRGBPal p = spritetest::palette(k + 1);
+        s.addPalette(p.bytes(), false, 0, qint16(k));
+    }
+    switch (layout) {
+    case 0:
+        addSprite(s, 1, 0, indexedImage(5, 5, 200), 0);
+        addSprite(s, 1, 1, indexedImage(4, 4, 200, 3), 1);
+        addLinked(s, 0, 1, 2, 1);
+        break;
+    case 1:
+        addSprite(s, 1, 0, indexedImage(5, 5, 200), 0);
+        addSprite(s, 1, 1, indexedImage(4, 4, 200, 3), 1);
+        addLinked(s, 0, 1, 2, 0);
+        addSprite(s, 1, 3, indexedImage(3, 3, 200, 4), 0);
+        break;
+    default:
+        addSprite(s, 9000, 0, indexedImage(5, 5, 200), 0);
+        addSprite(s, 9000, 1, indexedImage(4, 4, 200, 3), 1);
+        addSprite(s, 0, 0, indexedImage(3, 3, 200, 4), 1);
+        addSprite(s, 0, 1, indexedImage(3, 2, 200, 5), 1);
+        addLinked(s, 2, 0, 2, 1);
+        break;
+    }
+    QVERIFY(s.saveSff(path, false, Sff::Version101, true, true));
+    const QList<QImage> decoded = makerDecodedV1(fileBytes(path));
+    QCOMPARE(int(decoded.size()), s.count());
+    for (int i = 0; i < s.count(); ++i)
+        QVERIFY2(shown(decoded[i]) == shown(s.image(uint(i))), qPrintable(QStringLiteral("sprite %1").arg(i)));
+    QSprites back(&messages, 0, false);
+    QVERIFY(back.loadSff(path, layout == 2, false));
     compareSprites(s, back);
 }
 

@@ -23,6 +23,8 @@ private slots:
     void unchangedSave();
     void otherVersions_data() { read_data(); }
     void otherVersions();
+    void characterThroughBeta_data();
+    void characterThroughBeta();
 };
 
 void TestSffRealFiles::read_data()
@@ -153,6 +155,68 @@ void TestSffRealFiles::otherVersions()
         QSprites twice(&messages, 0, false);
         QVERIFY(twice.loadSff(again, false, false));
         compareSprites(s, twice);
+    }
+    QCOMPARE(messages.rowCount(), 0);
+}
+
+// Sprite 9000,0 on a 256-colour palette of its own, as some characters have it.
+static void givePortraitItsOwnPalette(QSprites& s)
+{
+    QRGBPal colours;
+    for (int e = 0; e < QRGBPal::Count; ++e)
+        colours[e] = QRGBA(uchar(e), uchar(255 - e), uchar(e * 3), 255);
+    colours[0].alpha = 0;
+    const int palette = s.addPalette(colours.bytes(), false, 9000, 0);
+    for (int i = 0; i < s.count(); ++i) {
+        SpriteInfo info = s.info(uint(i));
+        if (info.group == 9000 && info.number == 0) {
+            info.palette = quint16(palette);
+            s.changeInfo(uint(i), info);
+        }
+    }
+}
+
+void TestSffRealFiles::characterThroughBeta_data()
+{
+    QTest::addColumn<bool>("portraitPalette");
+    QTest::newRow("as it is") << false;
+    QTest::newRow("9000,0 on a palette of its own") << true;
+}
+
+void TestSffRealFiles::characterThroughBeta()
+{
+    QFETCH(bool, portraitPalette);
+    PARVANE_REQUIRE_TESTDATA(path, "mugen/chars/kfm/kfm.sff");
+    QTemporaryDir dir;
+    QMessages messages;
+    QSprites original(&messages, 0, false);
+    QVERIFY(original.loadSff(path, true, false));
+    QSprites s(&messages, 0, false);
+    QVERIFY(s.loadSff(path, true, false));
+    if (portraitPalette) {
+        givePortraitItsOwnPalette(original);
+        givePortraitItsOwnPalette(s);
+    }
+
+    const QString beta = dir.filePath(QStringLiteral("beta.sff"));
+    QVERIFY(s.saveSff(beta, true, 0x01000100u, true, false));
+    // The file itself, as the maker's decoder reads its flags and links.
+    const QList<QImage> decoded = makerDecodedV1(fileBytes(beta));
+    QCOMPARE(decoded.size(), original.count());
+    for (int i = 0; i < original.count(); ++i)
+        QVERIFY2(shown(decoded[i]) == shown(original.image(uint(i))),
+                 qPrintable(QStringLiteral("sprite %1 in the 1.01 file").arg(i)));
+
+    QSprites back(&messages, 0, false);
+    QVERIFY(back.loadSff(beta, true, false));
+    compareSprites(original, back);
+    for (const quint32 version : {0x02000000u, 0x02000100u}) {
+        const QString out = dir.filePath(QStringLiteral("v%1.sff").arg(version, 0, 16));
+        QVERIFY(back.saveSff(out, true, version, true, false));
+        QSprites again(&messages, 0, false);
+        QVERIFY(again.loadSff(out, true, false));
+        QCOMPARE(again.version(), version);
+        compareSprites(original, again);
     }
     QCOMPARE(messages.rowCount(), 0);
 }
