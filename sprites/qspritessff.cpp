@@ -30,17 +30,6 @@ private:
     QSprites* m_sprites;
 };
 
-// A true-colour image brought to 256 colours for the versions that hold no other.
-QImage reducedTo256(const QImage& image)
-{
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    QOctreeQuantizer quantizer(256, 8);
-    quantizer.processImage(rgb);
-    QRGBPal table;
-    quantizer.colorTable(table);
-    return rgb.convertToFormat(QImage::Format_Indexed8, QRGBPalette::colorTable(table));
-}
-
 bool versionNeedsIndexed(quint32 version)
 {
     return version == Sff::Version101 || version == Sff::Version200;
@@ -163,7 +152,7 @@ bool QSprites::prepareForVersion(bool isCharacter, bool linkIdentical)
         const QImage trueColour = image(k, -1);
         if (trueColour.isNull())
             continue;
-        QImage indexed = reducedTo256(trueColour);
+        QImage indexed = reduceTo256Colors(trueColour);
         changeImage(k, indexed, 0, false, 0, 0);
     }
 
@@ -231,7 +220,7 @@ bool QSprites::saveSff(const QString& path, bool isCharacter, quint32 version, b
             const QImage trueColour = image(uint(k), -1);
             if (trueColour.isNull())
                 continue;
-            const QImage indexed = reducedTo256(trueColour);
+            const QImage indexed = reduceTo256Colors(trueColour);
             QRGBPal colours;
             QRGBPalette::fromColorTable(indexed.colorTable(), colours);
             colours[0].alpha = 0;

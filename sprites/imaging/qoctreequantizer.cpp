@@ -33,16 +33,29 @@ void QOctreeQuantizer::freeNode(OctreeNode* node)
 
 bool QOctreeQuantizer::processImage(const QImage& image)
 {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) {
+    addPixels(image, false);
+    return true;
+}
+
+bool QOctreeQuantizer::processOpaquePixels(const QImage& image)
+{
+    addPixels(image, true);
+    return true;
+}
+
+void QOctreeQuantizer::addPixels(const QImage& image, bool opaqueOnly)
+{
+    const QImage pixels = image.convertToFormat(opaqueOnly ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (opaqueOnly && qAlpha(row[x]) < 128)
+                continue;
             addColor(&m_root, uchar(qRed(row[x])), uchar(qGreen(row[x])), uchar(qBlue(row[x])), 0);
             while (m_leafCount > m_maxColors && reduceTree()) {
             }
         }
     }
-    return true;
 }
 
 void QOctreeQuantizer::addColor(OctreeNode** slot, uchar red, uchar green, uchar blue, quint32 level)
@@ -131,4 +144,41 @@ void QOctreeQuantizer::colorTable(QRGBPal& palette) const
             if (n->children[i])
                 stack.push_back(n->children[i]);
     }
+}
+
+QImage reduceTo256Colors(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QOctreeQuantizer quantizer(255, 8);
+    quantizer.processOpaquePixels(argb);
+    QRGBPal leaves;
+    quantizer.colorTable(leaves);
+    const int leafCount = qMax(1, int(quantizer.leafCount()));
+    QVector<QRgb> opaqueColours(leafCount);
+    for (int k = 0; k < leafCount; ++k)
+        opaqueColours[k] = qRgb(leaves[k].red, leaves[k].green, leaves[k].blue);
+
+    // Each opaque pixel takes the nearest of the opaque colours (Qt's
+    // conversion), one index up so that none lands on index 0.
+    QImage opaque = argb.copy();
+    for (int y = 0; y < opaque.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(opaque.scanLine(y));
+        for (int x = 0; x < opaque.width(); ++x)
+            row[x] |= 0xFF000000u;
+    }
+    const QImage nearest = opaque.convertToFormat(QImage::Format_Indexed8, opaqueColours);
+
+    QImage result(argb.width(), argb.height(), QImage::Format_Indexed8);
+    QVector<QRgb> table(256, qRgba(0, 0, 0, 0));
+    for (int k = 0; k < leafCount; ++k)
+        table[k + 1] = opaqueColours[k];
+    result.setColorTable(table);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* source = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        const uchar* index = nearest.constScanLine(y);
+        uchar* out = result.scanLine(y);
+        for (int x = 0; x < argb.width(); ++x)
+            out[x] = qAlpha(source[x]) < 128 ? 0 : uchar(index[x] + 1);
+    }
+    return result;
 }

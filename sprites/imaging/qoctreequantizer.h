@@ -29,11 +29,14 @@ public:
 
     // Adds every pixel of the image (alpha plays no part); always true.
     bool processImage(const QImage& image);
+    // Adds the pixels of the image that are at least half opaque; always true.
+    bool processOpaquePixels(const QImage& image);
     // The colours of the leaves, in tree order; the entries after them are zero.
     void colorTable(QRGBPal& palette) const;
     quint32 leafCount() const { return m_leafCount; }
 
 private:
+    void addPixels(const QImage& image, bool opaqueOnly);
     void addColor(OctreeNode** slot, uchar red, uchar green, uchar blue, quint32 level);
     bool reduceTree();
     static void freeNode(OctreeNode* node);
@@ -44,3 +47,8 @@ private:
     quint32 m_maxColors;
     quint32 m_colorBits;
 };
+
+// A true-colour image brought to 256 colours as a sprite of the indexed SFF
+// versions shows it: pixels less than half opaque take index 0, which the
+// engine never draws; the others are quantized into indexes 1 to 255.
+QImage reduceTo256Colors(const QImage& image);

@@ -41,6 +41,9 @@ private slots:
     void alphaDoesNotCount();
     void severalImages();
     void fewColoursOfABigImage();
+    void opaquePixelsOnly();
+    void reductionKeepsTransparency_data();
+    void reductionKeepsTransparency();
 };
 
 void TestOctreeQuantizer::exactColoursInTreeOrder()
@@ -136,6 +139,54 @@ void TestOctreeQuantizer::fewColoursOfABigImage()
     q.colorTable(pal);
     QCOMPARE(entries(pal, 4), (QVector<QRGBA>{QRGBA(0, 0, 0, 255), QRGBA(100, 0, 0, 255),
                                               QRGBA(200, 0, 0, 255), QRGBA(255, 255, 255, 255)}));
+}
+
+void TestOctreeQuantizer::opaquePixelsOnly()
+{
+    QOctreeQuantizer q(256, 8);
+    q.processOpaquePixels(imageOf({qRgba(255, 255, 255, 0), qRgba(10, 20, 30, 200), qRgba(9, 9, 9, 127)},
+                                  QImage::Format_ARGB32));
+    QRGBPal pal;
+    q.colorTable(pal);
+    QCOMPARE(q.leafCount(), 1u);
+    QCOMPARE(pal[0], QRGBA(10, 20, 30, 255));
+}
+
+void TestOctreeQuantizer::reductionKeepsTransparency_data()
+{
+    QTest::addColumn<int>("opaqueColours");
+    QTest::newRow("few colours") << 3;
+    QTest::newRow("255 colours") << 254; // and the black one below
+    QTest::newRow("more than 255 colours") << 600;
+}
+
+void TestOctreeQuantizer::reductionKeepsTransparency()
+{
+    // A transparent background of a colour the content uses too, and pixels
+    // on both sides of half opacity.
+    QFETCH(int, opaqueColours);
+    QImage image(40, 40, QImage::Format_ARGB32);
+    image.fill(qRgba(255, 255, 255, 0));
+    for (int k = 0; k < opaqueColours; ++k) {
+        const int x = k % 40, y = 1 + k / 40;
+        image.setPixel(x, y, k == 0 ? qRgb(255, 255, 255) : qRgb((k * 37) & 0xFF, (k * 11) & 0xFF, k & 0xFF));
+    }
+    image.setPixel(0, 0, qRgba(0, 0, 0, 127));
+    image.setPixel(1, 0, qRgba(0, 0, 0, 128));
+
+    const QImage reduced = reduceTo256Colors(image);
+    QCOMPARE(reduced.format(), QImage::Format_Indexed8);
+    QCOMPARE(reduced.size(), image.size());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb source = image.pixel(x, y);
+            const int index = reduced.pixelIndex(x, y);
+            QVERIFY2((qAlpha(source) < 128) == (index == 0), qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+            // With no more than 255 colours every one is kept exactly.
+            if (index != 0 && opaqueColours < 255)
+                QCOMPARE(reduced.color(index) | 0xFF000000u, source | 0xFF000000u);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestOctreeQuantizer)

@@ -113,6 +113,8 @@ private slots:
     void identicalSpritesLinked();
     void copyChangesNothing();
     void reductionForIndexedVersions();
+    void reductionKeepsTransparency_data();
+    void reductionKeepsTransparency();
     void refusedVersions();
     void cancelKeepsOldFile();
     void orderCheck();
@@ -780,6 +782,53 @@ void TestSffFormat::reductionForIndexedVersions()
     QCOMPARE(s.paletteInfo(0).group, qint16(0));
     QVERIFY(s.undoStack()->count() > 0);
     QCOMPARE(int(field<quint8>(fileBytes(dir.filePath("a.sff")), 512 + 16 + 15)), 8);
+}
+
+void TestSffFormat::reductionKeepsTransparency_data()
+{
+    QTest::addColumn<uint>("version");
+    QTest::addColumn<bool>("copy");
+    QTest::newRow("1.01") << uint(Sff::Version101) << false;
+    QTest::newRow("2.00") << uint(Sff::Version200) << false;
+    QTest::newRow("1.01 copy") << uint(Sff::Version101) << true;
+    QTest::newRow("2.00 copy") << uint(Sff::Version200) << true;
+}
+
+void TestSffFormat::reductionKeepsTransparency()
+{
+    // A portrait with a transparent white background and white in it.
+    QFETCH(uint, version);
+    QFETCH(bool, copy);
+    QImage argb(12, 8, QImage::Format_ARGB32);
+    argb.fill(qRgba(255, 255, 255, 0));
+    for (int y = 2; y < 6; ++y)
+        for (int x = 3; x < 9; ++x)
+            argb.setPixel(x, y, x == 3 ? qRgb(255, 255, 255) : qRgb(x * 20, y * 30, 0));
+    argb.setPixel(0, 0, qRgba(0, 0, 0, 255));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.sff");
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    addSprite(s, 9000, 1, argb, 0);
+    QVERIFY(s.saveSff(path, false, version, true, copy));
+    QCOMPARE(s.size(0).imageFormat(), copy ? QImage::Format_ARGB32 : QImage::Format_Indexed8);
+
+    QSprites back(&messages, 0, false);
+    QVERIFY(back.loadSff(path, false, false));
+    const QImage read = back.image(0);
+    QCOMPARE(read.format(), QImage::Format_Indexed8);
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb source = argb.pixel(x, y);
+            const int index = read.pixelIndex(x, y);
+            if (qAlpha(source) == 0) {
+                QVERIFY2(index == 0, qPrintable(QStringLiteral("pixel %1,%2 stays transparent").arg(x).arg(y)));
+            } else {
+                QVERIFY2(index != 0, qPrintable(QStringLiteral("pixel %1,%2 stays opaque").arg(x).arg(y)));
+                QCOMPARE(read.color(index) & 0xFFFFFFu, source & 0xFFFFFFu);
+            }
+        }
+    }
 }
 
 void TestSffFormat::refusedVersions()
