@@ -138,8 +138,10 @@ AnimAction* QAnimationParser::parseAction()
     expect(TokenCloseBracket);
     expectEndOfLine();
 
-    while (m_token != TokenOpenBracket && m_token != TokenEndOfText)
-        action->frames.append(parseFrame());
+    while (m_token != TokenOpenBracket && m_token != TokenEndOfText) {
+        if (AnimFrame* frame = parseFrame())
+            action->frames.append(frame);
+    }
     seekAction();
     return action;
 }
@@ -152,9 +154,8 @@ quint16 QAnimationParser::parseClsnHeader()
     return count;
 }
 
-void QAnimationParser::parseClsnBox(int kind, QList<QRect>& boxes)
+void QAnimationParser::parseClsnBox(int kind, int corner[4], QList<QRect>& boxes)
 {
-    int corner[4] = {0, 0, -1, -1};
     const bool firstKind = kind == Clsn1 || kind == Clsn1Default;
     expectKeyword(TokenIdentifier, QLatin1String(firstKind ? "clsn1" : "clsn2"));
     expect(TokenOpenBracket);
@@ -177,6 +178,9 @@ void QAnimationParser::parseClsnBox(int kind, QList<QRect>& boxes)
 
 bool QAnimationParser::parseClsnBoxes(int kind, quint16 count, QList<QRect>& boxes)
 {
+    // A corner a box line leaves out keeps the value it had on the line
+    // before, within one section.
+    int corner[4] = {0, 0, -1, -1};
     for (int k = 0; k < count; ++k) {
         expectEndOfLine();
         // A count larger than the box lines present must not swallow the
@@ -186,9 +190,30 @@ bool QAnimationParser::parseClsnBoxes(int kind, quint16 count, QList<QRect>& box
             reportUnexpected();
             return false;
         }
-        parseClsnBox(kind, boxes);
+        parseClsnBox(kind, corner, boxes);
     }
     return true;
+}
+
+namespace {
+
+// Whether a marker or box line of the frame has been read.
+bool marked(const AnimFrame* frame)
+{
+    for (int l = LineFirst + 1; l < LineCount; ++l) {
+        if (l != LineFrame && frame->lines[l] != -1)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void QAnimationParser::startIfUnmarked(AnimFrame* frame) const
+{
+    // A frame begins at its first line that counts.
+    if (!marked(frame))
+        frame->lines[LineFirst] = m_tokenizer.line();
 }
 
 AnimFrame* QAnimationParser::parseFrame()
@@ -204,7 +229,21 @@ AnimFrame* QAnimationParser::parseFrame()
         boxes.clear();
     AnimFrameData& d = frame->data;
 
-    while (m_token == TokenIdentifier) {
+    // Marker and box lines until the frame line, the one that starts with a
+    // number. A line that starts with anything else is reported and passed
+    // over: the engine skips it, so it never becomes a frame.
+    while (m_token != TokenInteger && m_token != TokenFloat && m_token != TokenOpenBracket
+           && m_token != TokenEndOfText) {
+        if (m_token != TokenIdentifier) {
+            if (m_token != TokenEndOfLine)
+                reportUnexpected();
+            m_token = m_tokenizer.skipLine();
+            m_endReported = false;
+            if (m_token == TokenEndOfLine)
+                advance();
+            startIfUnmarked(frame);
+            continue;
+        }
         int kind = -1;
         if (tokenIs("clsn2default")) {
             kind = Clsn2Default;
@@ -242,6 +281,9 @@ AnimFrame* QAnimationParser::parseFrame()
         } else {
             report(false, QStringLiteral("%1(%2): Unknown identifier '%3'"));
             advance();
+            expectEndOfLine();
+            startIfUnmarked(frame);
+            continue;
         }
 
         if (kind >= 0) {
@@ -257,13 +299,19 @@ AnimFrame* QAnimationParser::parseFrame()
         expectEndOfLine();
     }
 
-    frame->lines[LineFrame] = m_tokenizer.line();
     // Markers or boxes with no frame line before the next header or the end:
-    // the frame ends here so the header still starts its own action.
+    // the frame ends here so the header still starts its own action. Without
+    // them there is no frame at all.
     if (m_token == TokenOpenBracket || m_token == TokenEndOfText) {
+        if (!marked(frame)) {
+            QAnimations::recycleFrame(frame);
+            return nullptr;
+        }
+        frame->lines[LineFrame] = m_tokenizer.line();
         reportUnexpected();
         return frame;
     }
+    frame->lines[LineFrame] = m_tokenizer.line();
 
     for (int field = 0; field < 5; ++field) {
         if (m_token == TokenInteger) {

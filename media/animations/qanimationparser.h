@@ -27,6 +27,7 @@ public:
 
     void seekAction();
     AnimAction* parseAction();
+    // Null when the text up to the next header holds no frame.
     AnimFrame* parseFrame();
     void parseClsnSections(QList<QRect> lists[4]);
 
@@ -42,10 +43,12 @@ private:
     void report(bool isError, const QString& pattern);
     bool tokenIs(const char* word) const;
 
+    void startIfUnmarked(AnimFrame* frame) const;
     quint16 parseClsnHeader();
     // False when a line that is no box line ended the section early.
     bool parseClsnBoxes(int kind, quint16 count, QList<QRect>& boxes);
-    void parseClsnBox(int kind, QList<QRect>& boxes);
+    // corner holds the running corners of the section.
+    void parseClsnBox(int kind, int corner[4], QList<QRect>& boxes);
 
     QString m_fileName;
     QString m_text;

@@ -95,6 +95,8 @@ private slots:
     void pasteAction();
     void addClsnFromText();
     void withoutMessageList();
+    void malformedBoxesSurviveASave_data();
+    void malformedBoxesSurviveASave();
 };
 
 void TestAirReader::everyConstruct()
@@ -236,6 +238,27 @@ void TestAirReader::malformedLines_data()
         << head + "Loopstart"
         << QStringList{"E:t.air(2): Unexpected token ''"}
         << QStringList{action, "  L 0,0 0,0 t0 f0 b0/256/256 s0,0 a0 i----"};
+    QTest::newRow("stray punctuation line")
+        << head + "1,0, 0,0, 5\n: \n2,0, 0,0, 5\n"
+        << QStringList{"E:t.air(3): Unexpected token ':'"}
+        << QStringList{action, plain, "  2,0 0,0 t5 f0 b0/256/256 s0,0 a0 i----"};
+    QTest::newRow("stray word line before the next header")
+        << head + "1,0, 0,0, 5\n GUARDSTART (stand)\n[Begin Action 2]\n1,0, 0,0, 5\n"
+        << QStringList{"W:t.air(3): Unknown identifier 'GUARDSTART'",
+                       "E:t.air(3): Unexpected token '(' - code ends before line"}
+        << QStringList{action, plain, "action 2 \"\"", plain};
+    QTest::newRow("stray line at the end of the text")
+        << head + "1,0, 0,0, 5\n, x"
+        << QStringList{"E:t.air(3): Unexpected token ','"}
+        << QStringList{action, plain};
+    QTest::newRow("stray line between a marker and its frame line")
+        << head + "Loopstart\n= 3\n1,0, 0,0, 5\n"
+        << QStringList{"E:t.air(3): Unexpected token '='"}
+        << QStringList{action, "  L 1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i----"};
+    QTest::newRow("running corners of a section")
+        << head + "Clsn2: 2\n Clsn2[0] = 1, 2, 3, 4\n Clsn2[1] = 5, 6, 7\n1,0, 0,0, 5\n"
+        << QStringList{"E:t.air(4): Unexpected token ''"}
+        << QStringList{action, plain + " c1[(1,2,3,4) (5,4,7,6)]"};
     QTest::newRow("empty box section is fine")
         << head + "Clsn1: 0\n1,0, 0,0, 5\n"
         << QStringList{}
@@ -507,6 +530,47 @@ void TestAirReader::withoutMessageList()
     parseInto(without, nullptr, QStringLiteral("[Begin Action 1]\nFoo\n1,0, 0,0, 5 x\n"));
     QCOMPARE(messages.rowCount(), 2);
     QCOMPARE(modelDump(without, true), modelDump(withList, true));
+}
+
+void TestAirReader::malformedBoxesSurviveASave_data()
+{
+    QTest::addColumn<QByteArray>("boxLines");
+    QTest::addColumn<QString>("boxes");
+    QTest::newRow("missing last corner") << QByteArray("Clsn2: 1\r\n  Clsn2[0]= -10,-20,10\r\n")
+                                         << QStringLiteral("(-10,-20,10,-1)");
+    QTest::newRow("trailing comma") << QByteArray("Clsn2: 1\r\n  Clsn2[0]= -10,-20,10,\r\n")
+                                    << QStringLiteral("(-10,-20,10,-1)");
+    QTest::newRow("two corners") << QByteArray("Clsn2: 1\r\n  Clsn2[0]= -10,-20\r\n")
+                                 << QStringLiteral("(-10,-20,-1,-1)");
+    QTest::newRow("empty corner") << QByteArray("Clsn2: 1\r\n  Clsn2[0]= -10,,10,-5\r\n")
+                                  << QStringLiteral("(-10,-1,-1,0)");
+    QTest::newRow("no commas") << QByteArray("Clsn2: 1\r\n  Clsn2[0]= -10 -20 10 -5\r\n")
+                               << QStringLiteral("(-10,-1,-1,10)");
+    QTest::newRow("first of two") << QByteArray("Clsn2: 2\r\n  Clsn2[0]= -10,-20,10\r\n  Clsn2[1]= 1,2,3,4\r\n")
+                                  << QStringLiteral("(-10,-20,10,-1) (1,2,3,4)");
+}
+
+void TestAirReader::malformedBoxesSurviveASave()
+{
+    QFETCH(QByteArray, boxLines);
+    QFETCH(QString, boxes);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("b.air"),
+                                   "[Begin Action 1]\r\n" + boxLines + "1,0, 0,0, 5\r\n2,0, 0,0, 5\r\n");
+    QMessages messages;
+    QAnimations model(&messages);
+    QVERIFY(model.load(path, 0, false));
+    QVERIFY(messages.rowCount() > 0);
+    QCOMPARE(model.count(), 1);
+    QCOMPARE(model.actions.at(0)->frames.size(), 2);
+    QCOMPARE(boxesDump(model.actions.at(0)->frames.at(0)->clsn[Clsn2]), boxes);
+    const QString saved = dir.filePath(QStringLiteral("saved.air"));
+    QVERIFY(model.save(saved, false, false));
+    QMessages again;
+    QAnimations back(&again);
+    QVERIFY(back.load(saved, 0, false));
+    QCOMPARE(messageDump(again), QStringList());
+    QCOMPARE(modelDump(back), modelDump(model));
 }
 
 QTEST_MAIN(TestAirReader)
