@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QRegularExpression>
 #include <QToolTip>
 #include <QtTest>
 
@@ -996,6 +997,8 @@ void TestTextEditor::shippedCompletionLists_data()
     QTest::newRow("move types, not controllers") << "movetype = " << "movetype=" << "H";
     QTest::newRow("state types") << "StateType = " << "statetype=" << "L";
     QTest::newRow("triggers") << "trigger1 = " << "trigger1=" << "AnimTime";
+    QTest::newRow("tenth trigger") << "trigger10 = " << "trigger10=" << "AnimTime";
+    QTest::newRow("last numbered trigger") << "trigger99 = " << "trigger99=" << "ProjContact";
     QTest::newRow("triggers after a logical and") << "triggerall = Time > 2 && " << "&&" << "MoveContact";
     QTest::newRow("no list after a value") << "x = 1" << "" << "";
 }
@@ -1012,6 +1015,10 @@ void TestTextEditor::shippedCompletionLists()
     for (auto it = f.editor.completionModels.constBegin(); it != f.editor.completionModels.constEnd(); ++it) {
         const QStringList words = it.value()->stringList();
         QVERIFY2(!words.isEmpty(), qPrintable(it.key()));
+        // Words to type, never the vocabulary's patterns.
+        static const QRegularExpression pattern(QStringLiteral("[][()*\\\\|?+]"));
+        for (const QString& w : words)
+            QVERIFY2(!w.contains(pattern), qPrintable(it.key() + QLatin1Char(' ') + w));
         for (int i = 1; i < words.size(); ++i)
             QVERIFY2(words.at(i - 1).compare(words.at(i), Qt::CaseInsensitive) <= 0,
                      qPrintable(it.key() + QLatin1Char(' ') + words.at(i)));
