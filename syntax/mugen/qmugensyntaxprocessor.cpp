@@ -350,7 +350,7 @@ QString QMugenSyntaxProcessor::peekWord() const
 
 void QMugenSyntaxProcessor::markWarning(QTextCharFormat& format, const QString& text, int start, int length)
 {
-    format.setUnderlineColor(QColor(255, 127, 0));
+    format.setUnderlineColor(TextBlockMessage::underlineColor(false));
     format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
     blockMessages.append({false, start, start + length, text});
 }
@@ -359,7 +359,7 @@ void QMugenSyntaxProcessor::markErrorAt(QTextCharFormat& format, const QString& 
 {
     if (!checkErrors)
         return;
-    format.setUnderlineColor(Qt::red);
+    format.setUnderlineColor(TextBlockMessage::underlineColor(true));
     format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
     blockMessages.append({true, start, start + length, text});
 }
