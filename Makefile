@@ -4,6 +4,7 @@
 BUILD     ?= build
 JOBS      ?= $(shell nproc)
 TESTDATA  ?= $(abspath ../shared/testdata)
+ENGINE_DOCS ?= $(abspath ../shared/reference/engine-docs)
 CMAKE_ARGS ?=
 
 # Let ccache share results between checkouts in different folders.
@@ -21,7 +22,7 @@ $(BUILD)/build.ninja:
 	@$(MAKE) --no-print-directory setup
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
-	  -DPARVANE_TESTDATA_DIR=$(TESTDATA) $(CMAKE_ARGS)
+	  -DPARVANE_TESTDATA_DIR=$(TESTDATA) -DPARVANE_ENGINE_DOCS_DIR=$(ENGINE_DOCS) $(CMAKE_ARGS)
 
 configure: $(BUILD)/build.ninja
 

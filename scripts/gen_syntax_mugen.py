@@ -1,19 +1,30 @@
 #!/usr/bin/env python3
-"""Writes data/syntax_mugen.xml, the M.U.G.E.N. vocabulary of the checker.
+"""Writes data/syntax_mugen.xml, the M.U.G.E.N. vocabulary of the checker, and
+data/completer.xml, the code editor's completion lists made from it.
 
-State controller and trigger names, and each controller's parameter names
-with the count and kind of their values, are read from the engine's own
-documentation (sctrls.html, trigger.html); value types, argument forms,
-versions and the section vocabularies are the tables below.
+State controller and trigger names, each controller's parameter names with
+the count and kind of their values, and the constants of the triggers that
+take one are read from the engine's own documentation (sctrls.html,
+trigger.html); value types, argument forms, versions and the section
+vocabularies are the tables below.
 
-usage: gen_syntax_mugen.py ENGINE_DOCS_FOLDER OUTPUT_XML
+    python3 scripts/gen_syntax_mugen.py [--docs FOLDER]          # rewrites both files
+    python3 scripts/gen_syntax_mugen.py [--docs FOLDER] --check  # fails when either is out of date
+
+FOLDER defaults to ../shared/reference/engine-docs beside the repository.
+--check exits with 77 when the documentation is absent.
 """
+import argparse
 import html
+import os
 import re
 import sys
 from xml.sax.saxutils import quoteattr
 
-DOCS, OUT = sys.argv[1], sys.argv[2]
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SYNTAX_XML = os.path.join(ROOT, "data", "syntax_mugen.xml")
+COMPLETER_XML = os.path.join(ROOT, "data", "completer.xml")
+DOCS = os.path.join(ROOT, "..", "shared", "reference", "engine-docs")
 
 
 def text_of(fragment):
@@ -36,9 +47,9 @@ DEPRECATED_CONTROLLERS = {"GameMakeAnim": "1.0", "HitVelSet": "1.0", "MakeDust":
 DEPRECATED_PARAMS = {("Helper", "helpertype"): "1.0"}
 
 # Values that may carry a letter prefix: "F" for the fight-screen data, "S"
-# for the common sounds and sparks.
-PREFIXED = {"anim": "f", "value": "f", "sparkno": "s", "guard.sparkno": "s", "sound": "s",
-            "hitsound": "s", "guardsound": "s"}
+# for the player's own. The engine reads both letters on every such value.
+PREFIX_LETTERS = "f|s"
+PREFIXED = {"anim", "value", "sparkno", "guard.sparkno", "sound", "hitsound", "guardsound"}
 PREFIXED2 = {"hitsound", "guardsound", "sound", "value"}
 # Parameters documented without a usable type line.
 EXTRA_PARAMS = {
@@ -67,7 +78,8 @@ ASSERT_FLAGS = ("intro|invisible|roundnotover|nobardisplay|nobg|nofg|nostandguar
                 "noautoturn|nojugglecheck|nokosnd|nokoslow|noshadow|globalnoshadow|nomusic|nowalk|timerfreeze|"
                 "unguardable")
 ENUMS = {
-    ("HitDef", "attr"): ("value", "[sca]+,[nsh][apt]"),
+    # One state letter group, then one or more attack type pairs.
+    ("HitDef", "attr"): ("value", "[sca]+(,[nsh][apt])+"),
     ("HitDef", "hitflag"): ("value", "[hlafdmp]*[+\\-]?"),
     ("HitDef", "guardflag"): ("value", "[hlam]*"),
     ("HitDef", "affectteam"): ("value", "b|e|f"),
@@ -105,7 +117,7 @@ def parameter_type(controller, name, values, kinds):
     if controller in ("Explod", "ModifyExplod", "PlaySnd", "SuperPause", "HitDef", "Projectile", "ReversalDef") \
             and name in PREFIXED and (controller != "PlaySnd" or name == "value") \
             and (controller != "SuperPause" or name in ("anim", "sound")):
-        return ("strexp2" if name in PREFIXED2 and values > 1 else "strexp"), PREFIXED[name]
+        return ("strexp2" if name in PREFIXED2 and values > 1 else "strexp"), PREFIX_LETTERS
     if values == 0 and '"' in kinds:
         return "string", None
     if any(k in ("string",) for k in kinds) or not kinds:
@@ -116,36 +128,72 @@ def parameter_type(controller, name, values, kinds):
     return ("exp" if values <= 1 else "expn"), None
 
 
+def read_parameter(controller, part):
+    """The key and (type, pattern) of one documented parameter form: "key = value (kinds)",
+    or "key (kinds)" where the documentation leaves the value out; None for other text."""
+    if "=" in part:
+        key, value = part.split("=", 1)
+    else:
+        match = re.fullmatch(r"\s*([A-Za-z0-9_.]+)\s*(\([^)]*\))\s*", part)
+        if not match:
+            return None
+        key, value = match.group(1), match.group(2)
+    key = key.strip().lower()
+    if not re.fullmatch(r"[a-z0-9_.]+", key):
+        return None
+    kinds = [k.strip().lower() for group in re.findall(r"\(([^)]*)\)", value) for k in group.split(",")]
+    if value.strip().startswith('"'):
+        kinds = ['"']
+        count = 0
+    elif "=" in part:
+        count = len(re.sub(r"\([^)]*\)", "", value).split(","))
+    else:
+        count = len(kinds)
+    return key, parameter_type(controller, key, count, kinds)
+
+
+# Families of parameters a controller takes from another one under a prefix,
+# which the documentation describes in a sentence.
+PREFIXED_FAMILIES = {("HitDef", "palfx."): "PalFX", ("Projectile", "afterimage."): "AfterImage"}
+
+
 def read_controllers():
     result = {}
     order = []
+    takes_all_of = {}
     for name, body in sections(DOCS + "/sctrls.html"):
         params = {}
         for dt in re.findall(r"<dt>(.*?)</dt>", body, re.S):
-            line = text_of(dt)
-            for part in line.split(" OR "):
-                if "=" not in part:
-                    continue
-                key, value = part.split("=", 1)
-                key = key.strip().lower()
-                if not re.fullmatch(r"[a-z0-9_.]+", key):
-                    continue
-                kinds = [k.strip().lower() for group in re.findall(r"\(([^)]*)\)", value) for k in group.split(",")]
-                if value.strip().startswith('"'):
-                    kinds = ['"']
-                    count = 0
-                else:
-                    count = len(re.sub(r"\([^)]*\)", "", value).split(","))
-                ptype, pattern = parameter_type(name, key, count, kinds)
-                params.setdefault(key, (ptype, pattern))
+            for part in text_of(dt).split(" OR "):
+                read = read_parameter(name, part)
+                if read:
+                    params.setdefault(*read)
+        # "value = x may be used instead of time = x": the other name of a parameter.
+        for dd in re.findall(r"<dt>Alternate syntax:</dt>\s*<dd>(.*?)</dd>", body, re.S):
+            line = text_of(dd)
+            read = read_parameter(name, line.split(" may be used ")[0])
+            instead = re.search(r"instead of ([a-z0-9_.]+) =", line, re.I)
+            if read and instead and read[1][0] is None:
+                read = (read[0], params.get(instead.group(1).lower(), read[1]))
+            if read:
+                params.setdefault(*read)
+        other = re.search(r"accepts all optional parameters that the (\w+) controller does", text_of(body))
+        if other:
+            takes_all_of[name] = other.group(1)
         order.append(name)
         result[name] = params
+    for name, other in takes_all_of.items():
+        for key, value in result[other].items():
+            result[name].setdefault(key, value)
     for name, other in SAME_AS.items():
         if not result.get(name):
             result[name] = dict(result[other])
     for (name, key), value in ENUMS.items():
         if key in result[name]:
             result[name][key] = value
+    for (name, prefix), other in PREFIXED_FAMILIES.items():
+        for key, value in result[other].items():
+            result[name].setdefault(prefix + key, value)
     # A projectile takes every parameter of a hit definition besides its own.
     # and so does a reversal.
     for key, value in result["HitDef"].items():
@@ -205,7 +253,16 @@ def read_triggers():
         if marks and "**" in marks.group(1).replace("***", "") + ("" if "**," not in marks.group(1) else "**"):
             deprecated[name.lower()] = "1.0"
         if name.lower() in ("const", "gethitvar", "stagevar"):
-            groups[name] = [text_of(li).split(":")[0].strip().lower() for li in re.findall(r"<li>(.*?)</li>", body, re.S)]
+            # The names of the details list, then those only the list of valid
+            # values gives: the engine reads every one the documentation names.
+            items = [text_of(li).split(":")[0].strip().lower() for li in re.findall(r"<li>(.*?)</li>", body, re.S)]
+            valid = re.search(r"Valid values are:</dt>\s*<dd>(.*?)</dd>", body, re.S)
+            if valid:
+                for item in text_of(valid.group(1)).rstrip(".").split(","):
+                    item = item.strip().lower()
+                    if item and item not in items:
+                        items.append(item)
+            groups[name] = items
         names.extend(TRIGGER_FAMILIES.get(name.lower(), [name]))
     # Read by the engine as another name of Time.
     names.append("StateTime")
@@ -313,7 +370,7 @@ def param_xml(tag, name, spec, minver=None):
     return "<%s %s/>" % (tag, " ".join("%s=%s" % (k, quoteattr(v)) for k, v in attrs))
 
 
-def main():
+def syntax_xml():
     out = ['<?xml version="1.0" encoding="UTF-8"?>', "<!DOCTYPE OBRSyntaxML>",
            "<!-- Generated by scripts/gen_syntax_mugen.py; edit the script, not this file. -->", "<syntax>"]
     order, controllers = read_controllers()
@@ -377,7 +434,63 @@ def main():
                 out.append("    " + param_xml("param", key, spec))
             out.append("  </%s>" % tag)
     out.append("</syntax>")
-    open(OUT, "w", encoding="utf-8").write("\n".join(out) + "\n")
+    return "\n".join(out) + "\n"
 
 
-main()
+# ---------------------------------------------------------------- completion
+
+# Trigger lines the checker reads: trigger1 to trigger99 and triggerall.
+TRIGGER_LINES = ["trigger%d=" % n for n in range(1, 100)] + ["triggerall="]
+LETTER_LISTS = {"movetype=": ["A", "H", "I"], "physics=": ["A", "C", "N", "S"], "statetype=": ["A", "C", "L", "S"]}
+
+
+def completer_xml():
+    """The completion lists: controller names after "type =", trigger names
+    where an expression starts, as words to type, never as patterns."""
+    order, _ = read_controllers()
+    names, _, _ = read_triggers()
+    triggers = sorted({n for n in names if n.lower() not in ID_TRIGGERS} | set(ID_TRIGGERS.values()), key=str.lower)
+    models = {"&&": triggers, "||": triggers, "type=": sorted(order, key=str.lower)}
+    models.update(LETTER_LISTS)
+    for prefix in TRIGGER_LINES:
+        models[prefix] = triggers
+    out = ['<?xml version="1.0" encoding="UTF-8"?>', "<!DOCTYPE OBRCompletionML>",
+           "<!-- Generated by scripts/gen_syntax_mugen.py; edit the script, not this file. -->",
+           "<!-- Completion lists of the code editor: a list opens when the line before the cursor,",
+           "     spaces left out, ends with its prefix. Words in alphabetical order, ignoring case. -->",
+           "<completion>"]
+    for prefix in sorted(models):
+        out.append("  <model prefix=%s>" % quoteattr(prefix))
+        for word in models[prefix]:
+            out.append("    <word value=%s/>" % quoteattr(word))
+        out.append("  </model>")
+    out.append("</completion>")
+    return "\n".join(out) + "\n"
+
+
+def main():
+    global DOCS
+    parser = argparse.ArgumentParser(description="Writes the checker's vocabulary and the completion lists.")
+    parser.add_argument("--docs", default=DOCS, help="the engine documentation folder")
+    parser.add_argument("--check", action="store_true", help="fail when a shipped file is out of date")
+    args = parser.parse_args()
+    DOCS = args.docs
+    if not os.path.isfile(os.path.join(DOCS, "sctrls.html")):
+        print("engine documentation absent: %s" % DOCS, file=sys.stderr)
+        sys.exit(77 if args.check else 1)
+    outputs = {SYNTAX_XML: syntax_xml(), COMPLETER_XML: completer_xml()}
+    stale = []
+    for path, text in outputs.items():
+        if args.check:
+            with open(path, encoding="utf-8") as f:
+                if f.read() != text:
+                    stale.append(os.path.relpath(path, ROOT))
+        else:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+    if stale:
+        sys.exit("%s out of date: run scripts/gen_syntax_mugen.py" % ", ".join(stale))
+
+
+if __name__ == "__main__":
+    main()

@@ -50,6 +50,19 @@ bool equalsIgnoringCase(const QString& text, const char* word)
     return text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
+// Redirections that take no argument, and those that may take one in parentheses.
+bool isPlainRedirection(const QString& text)
+{
+    return equalsIgnoringCase(text, "root") || equalsIgnoringCase(text, "parent") || equalsIgnoringCase(text, "partner");
+}
+
+bool isRedirectionWithArgument(const QString& text)
+{
+    return equalsIgnoringCase(text, "enemy") || equalsIgnoringCase(text, "enemynear")
+           || equalsIgnoringCase(text, "playerid") || equalsIgnoringCase(text, "helper")
+           || equalsIgnoringCase(text, "target");
+}
+
 } // namespace
 
 QMugenSyntaxProcessor::QMugenSyntaxProcessor(QTextDocument* document, QMugenSyntaxProperties* properties,
@@ -337,7 +350,7 @@ QString QMugenSyntaxProcessor::peekWord() const
 
 void QMugenSyntaxProcessor::markWarning(QTextCharFormat& format, const QString& text, int start, int length)
 {
-    format.setUnderlineColor(QColor(255, 127, 0));
+    format.setUnderlineColor(TextBlockMessage::underlineColor(false));
     format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
     blockMessages.append({false, start, start + length, text});
 }
@@ -346,7 +359,7 @@ void QMugenSyntaxProcessor::markErrorAt(QTextCharFormat& format, const QString& 
 {
     if (!checkErrors)
         return;
-    format.setUnderlineColor(Qt::red);
+    format.setUnderlineColor(TextBlockMessage::underlineColor(true));
     format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
     blockMessages.append({true, start, start + length, text});
 }
@@ -606,16 +619,14 @@ void QMugenSyntaxProcessor::checkPrimary()
     }
 
     const QString text = tokenString();
-    if (equalsIgnoringCase(text, "root") || equalsIgnoringCase(text, "parent") || equalsIgnoringCase(text, "partner")) {
+    if (isPlainRedirection(text)) {
         apply(token, textFormat(QTextFormats::Trigger));
         consume();
         expect(K::Comma, nullptr);
         checkLogical();
         return;
     }
-    if (equalsIgnoringCase(text, "enemy") || equalsIgnoringCase(text, "enemynear")
-        || equalsIgnoringCase(text, "playerid") || equalsIgnoringCase(text, "helper")
-        || equalsIgnoringCase(text, "target")) {
+    if (isRedirectionWithArgument(text)) {
         apply(token, textFormat(QTextFormats::Trigger));
         consume();
         if (token.kind == K::LeftParen) {
@@ -838,6 +849,59 @@ void QMugenSyntaxProcessor::checkEnumeratedWord(const MugenParamInfo& record)
     expect(K::Word, &error);
 }
 
+void QMugenSyntaxProcessor::rereadFrom(int column)
+{
+    cursor += column - position;
+    position = column;
+    atEnd = false;
+    consume();
+}
+
+bool QMugenSyntaxProcessor::restIsEmpty() const
+{
+    const QChar* p = cursor;
+    while (p && p < m_end && isBlank(*p))
+        ++p;
+    return !p || p >= m_end || p->isNull() || isLineEnd(*p) || *p == QLatin1Char(';');
+}
+
+bool QMugenSyntaxProcessor::checkPrefix(const MugenParamInfo& record, int valueColumn)
+{
+    // The current Word was read with trailing digits split off: "S" of S10,
+    // "F" of F(var(1)), or a whole word such as Fifelse or Const720p.
+    const QString word = tokenString();
+    const QChar next = cursor && cursor < m_end ? *cursor : QChar();
+    if (word.size() == 1 && (next.isDigit() || next == QLatin1Char('('))) {
+        // A letter glued to a number or a parenthesis is a prefix.
+        if (properties->matches(record.extra, word.toLower()))
+            return false;
+        QTextCharFormat error;
+        markError(error, tr("Unknown prefix '%1'").arg(word));
+        apply(token, error);
+        consume();
+        return true;
+    }
+    // Any other word is read again whole, so that triggers such as Const720p
+    // keep their digits inside the expression.
+    rereadFrom(valueColumn);
+    const QString whole = tokenString().toLower();
+    if (whole.size() < 2 || isTriggerOrRedirection(whole) || !properties->matches(record.extra, whole.left(1))
+        || !isTriggerOrRedirection(whole.mid(1)))
+        return false;
+    // A prefix glued to a trigger name: Fifelse(...) is F and IfElse.
+    MugenToken letter = token;
+    letter.length = 1;
+    apply(letter, textFormat(QTextFormats::Value));
+    rereadFrom(token.start + 1);
+    return true;
+}
+
+bool QMugenSyntaxProcessor::isTriggerOrRedirection(const QString& lower) const
+{
+    return isPlainRedirection(lower) || isRedirectionWithArgument(lower)
+           || (properties && properties->findTrigger(lower, nullptr, nullptr));
+}
+
 void QMugenSyntaxProcessor::checkParameterValue(const MugenParamInfo& record)
 {
     const int type = record.type;
@@ -845,18 +909,11 @@ void QMugenSyntaxProcessor::checkParameterValue(const MugenParamInfo& record)
     digitsInWords = !prefixed;
     const MugenToken equal = token;
     const bool hadEqual = expect(K::Equal, nullptr);
+    bool prefixChecked = false;
     if (prefixed) {
-        // Only the prefix letter is split from its digits (S10, F7); a word
-        // that is no prefix is read again whole, so triggers such as
-        // Const720p keep their digits inside the expression.
         digitsInWords = true;
-        if (hadEqual && token.kind == K::Word && !properties->matches(record.extra, tokenString().toLower())) {
-            const int back = position - (equal.start + 1);
-            cursor -= back;
-            position -= back;
-            atEnd = false;
-            consume();
-        }
+        if (hadEqual && token.kind == K::Word)
+            prefixChecked = checkPrefix(record, equal.start + 1);
     }
     valueMessageCount = blockMessages.size();
     valueStart = token.start;
@@ -885,7 +942,7 @@ void QMugenSyntaxProcessor::checkParameterValue(const MugenParamInfo& record)
         return true;
     };
     auto prefixWord = [&]() {
-        if (token.kind == K::Word && properties->matches(record.extra, tokenString().toLower())) {
+        if (!prefixChecked && token.kind == K::Word && properties->matches(record.extra, tokenString().toLower())) {
             apply(token, textFormat(QTextFormats::Value));
             consume();
         }
@@ -1023,6 +1080,11 @@ void QMugenSyntaxProcessor::checkParameterValue(const MugenParamInfo& record)
         break;
     case MugenStrExp2:
         prefixWord();
+        // -1 alone stands for "no sound".
+        if (!prefixChecked && token.kind == K::Integer && tokenString() == QLatin1String("-1") && restIsEmpty()) {
+            integer();
+            break;
+        }
         expression();
         if (sep(2))
             expression();
@@ -1241,15 +1303,11 @@ void QMugenSyntaxProcessor::checkHeader(int& state)
         } else if (is("statedef")) {
             consume();
             if (token.kind == K::Integer) {
+                // The engine reads the number and passes over any name after
+                // it ([Statedef 200, Punch], [Statedef 1310 - Hit ground]).
                 state = Statedef;
                 set = true;
-                consume();
-                if (token.kind == K::Comma) {
-                    toBracket();
-                } else if (token.kind != K::RightBracket) {
-                    markError(format, tr("Wrong StateDef"));
-                    toBracket();
-                }
+                toBracket();
             }
         } else if (is("palette")) {
             consume();
@@ -1533,9 +1591,12 @@ void QMugenSyntaxProcessor::checkKeyRules(int previous)
         else if (is("physics"))
             checkLetterValue("s\0c\0a\0n\0u\0", QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'StateDef physics' value"));
         else if (is("velset")) {
+            // The engine takes a missing second value as 0.
             checkExpression();
-            expect(K::Comma, nullptr);
-            checkExpression();
+            if (token.kind == K::Comma) {
+                consume();
+                checkExpression();
+            }
         } else
             checkExpression();
         break;
@@ -1684,7 +1745,9 @@ void QMugenSyntaxProcessor::checkAnimation()
 void QMugenSyntaxProcessor::checkControllerLine(int previous)
 {
     const int s = previous;
-    if (s >= FirstStateController && s < FirstBgController && (tokenIs("ignorehitpause") || tokenIs("persistent"))) {
+    // The engine reads these two also before the section's "type" line.
+    if ((s == State || (s >= FirstStateController && s < FirstBgController))
+        && (tokenIs("ignorehitpause") || tokenIs("persistent"))) {
         expect(K::Word, &textFormat(QTextFormats::Keyword));
         expect(K::Equal, nullptr);
         checkExpression();

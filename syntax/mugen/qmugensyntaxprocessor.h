@@ -96,6 +96,14 @@ private:
     void checkAnimation();
     void checkControllerLine(int previous);
     void checkEnumeratedWord(const MugenParamInfo& record);
+    // Checks a prefix letter at the start of a "strexp" or "strexp2" value
+    // that begins at valueColumn; true when it took the prefix itself.
+    bool checkPrefix(const MugenParamInfo& record, int valueColumn);
+    bool isTriggerOrRedirection(const QString& lower) const;
+    // Moves the tokenizer back (or on) to a column of the block and reads the token there.
+    void rereadFrom(int column);
+    // Whether only blanks or a comment follow the current token.
+    bool restIsEmpty() const;
     void checkRange();
 
     const QChar* m_end = nullptr;

@@ -25,6 +25,7 @@ const char* const fixture = R"xml(<?xml version="1.0"?>
     <param name="f3" type="float3"/><param name="n" type="intn" max="3"/><param name="n1" type="intn"/>
     <param name="ifo" type="intfloat3opt"/><param name="nil" type="exp3nil"/><param name="s" type="string"/>
     <param name="se" type="strexp" reg_exp="s|f"/><param name="es" type="expstr" reg_exp="hit|miss"/>
+    <param name="se2" type="strexp2" reg_exp="s|f"/>
     <param name="v" type="value" reg_exp="p1|p2"/><param name="any"/>
     <param name="new" type="int" minver="1.0"/><param name="old" type="int" deprecated="1.0"/>
     <param name="var\(\d+\)" type="exp"/>
@@ -103,8 +104,10 @@ void TestMugenChecker::marks_data()
     const QString types = QStringLiteral("[State 0, 1]\ntype = Types\n");
 
     // Headers
-    QTest::newRow("clean statedef") << v11 << "[Statedef 200]\n[Statedef -1]\n[Statedef 200, x]" << QStringList();
-    QTest::newRow("wrong statedef") << v11 << "[Statedef 200 x]" << QStringList{"0:14-16 E Wrong StateDef"};
+    // The engine passes over whatever follows the number.
+    QTest::newRow("clean statedef")
+        << v11 << "[Statedef 200]\n[Statedef -1]\n[Statedef 200, x]\n[Statedef 200 x]\n[Statedef 1310 - Hit ground]"
+        << QStringList();
     QTest::newRow("statedef without number") << v11 << "[Statedef]" << QStringList{"0:9-10 E Invalid block"};
     QTest::newRow("unknown header") << v11 << "[Foo]" << QStringList{"0:4-5 E Invalid block"};
     QTest::newRow("state without bracket")
@@ -196,6 +199,26 @@ void TestMugenChecker::marks_data()
                  "s = \"x\"\nse = S10\nse = Const720p(2)\nes = 1, hit\nv = P1\nany = whatever, 1 ,,\nold = 1\n"
                  "var(3) = 1\nI2 = 1, 2\nignorehitpause = 1\npersistent = 0"
         << QStringList{"16:0-3 W Parameter deprecated in the M.U.G.E.N 1.0"};
+    QTest::newRow("prefixes")
+        << v11
+        << types
+               + "se = F(abs(1) + 2)\nse = Fifelse(1, 2, 3)\nse = abs(1)\nse = Sabs(1)\nse2 = S10, 14\n"
+                 "se2 = S(abs(3) + 1), 0\nse2 = -1\nse2 = -1 ; no sound\nse2 = F6,0"
+        << QStringList();
+    QTest::newRow("unknown prefix before a number")
+        << v11 << types + "se2 = Q10, 2" << QStringList{"2:6-8 E Unknown prefix 'Q'"};
+    QTest::newRow("unknown prefix before a parenthesis")
+        << v11 << types + "se = Q(abs(1))" << QStringList{"2:5-7 E Unknown prefix 'Q'"};
+    // Only a letter glued to a number or a parenthesis is a prefix.
+    QTest::newRow("prefix letter before an unknown name")
+        << v11 << types + "se = Qifelse(1, 2, 3)"
+        << QStringList{"2:5-13 E Unknown trigger 'qifelse'", "2:5-22 E Syntax error - code ends before line"};
+    QTest::newRow("strexp2 with one value other than -1")
+        << v11 << types + "se2 = 5" << QStringList{"2:6-7 E This parameter requires 2 values(s)"};
+    QTest::newRow("strexp2 -1 followed by more")
+        << v11 << types + "se2 = -1 + 1" << QStringList{"2:6-12 E This parameter requires 2 values(s)"};
+    QTest::newRow("flags before the type line")
+        << v11 << "[State 0, 1]\npersistent = 0\nignorehitpause = 1\ntype = ChangeState\nvalue = 0" << QStringList();
     QTest::newRow("unknown parameter")
         << v11 << types + "  foo bar = 1, 2" << QStringList{"2:2-9 E Unknown parameter 'foobar' for the 'Types' controller"};
     QTest::newRow("parameter at beta")
@@ -267,6 +290,9 @@ void TestMugenChecker::marks_data()
                        "7:10-12 E Unknown 'StateDef physics' value", "7:10-12 E Syntax error - code ends before line",
                        "8:7-9 E Unexpected token '1'", "9:0-3 E Unknown 'StateDef' parameter",
                        "9:0-3 E Unexpected token 'foo'", "9:4-8 E Syntax error - code ends before line"};
+    // The engine takes a missing second value as 0.
+    QTest::newRow("statedef velset with one value") << v11 << "[Statedef 0]\nvelset = 0\nvelset = -2.5,"
+        << QStringList{"2:14-14 E Unknown trigger ''"};
     QTest::newRow("info")
         << v11
         << "[Info]\nversiondate = 04,14,2002\nversiondate = 04/14/2002\nmugenversion = 1.0\nmugenversion = 04,14,2002\n"

@@ -17,6 +17,10 @@ private slots:
     void noErrors();
     void faultsAreFound_data();
     void faultsAreFound();
+    void authorsCodeIsClean_data();
+    void authorsCodeIsClean();
+    void authorsMistakesAreMarked_data();
+    void authorsMistakesAreMarked();
 
 private:
     QMugenSyntaxProperties m_properties;
@@ -127,6 +131,83 @@ void TestMugenRealFiles::faultsAreFound()
     for (const CheckedMark& mark : checkText(&m_properties, text, version))
         seen.append(mark.message.text);
     QVERIFY2(seen.contains(message), qPrintable(seen.join(QLatin1String(" | "))));
+}
+
+namespace {
+
+QString fixtureText(const char* name)
+{
+    QFile file(QStringLiteral(PARVANE_SOURCE_DIR "/tests/syntax/fixtures/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+// Code the engine loads and runs, written the ways authors write it, carries
+// no error mark at either engine version.
+void TestMugenRealFiles::authorsCodeIsClean_data()
+{
+    QTest::addColumn<quint32>("version");
+    QTest::newRow("1.0") << quint32(0x01000000);
+    QTest::newRow("1.1") << quint32(0x01010000);
+}
+
+void TestMugenRealFiles::authorsCodeIsClean()
+{
+    QFETCH(quint32, version);
+    const QString text = fixtureText("accepted.cns");
+    QVERIFY(!text.isEmpty());
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QStringList errors;
+    for (const CheckedMark& mark : checkText(&m_properties, text, version)) {
+        if (mark.message.isError)
+            errors.append(describe(mark) + QStringLiteral(" | ") + lines.value(mark.line).trimmed());
+    }
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+}
+
+// The twin fixture: each [State] block holds one real mistake, and the
+// block gets the mark that names it.
+void TestMugenRealFiles::authorsMistakesAreMarked_data()
+{
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("misspelt controller") << "Misspelt controller" << "Unknown 'State' type";
+    QTest::newRow("misspelt trigger") << "Misspelt trigger" << "Unknown trigger 'animtme'";
+    QTest::newRow("prefix before a trigger name") << "Prefix before a trigger name" << "Unknown trigger 'qifelse'";
+    QTest::newRow("unknown prefix before a number") << "Unknown prefix before a number" << "Unknown prefix 'Q'";
+    QTest::newRow("unknown prefix before a parenthesis")
+        << "Unknown prefix before a parenthesis" << "Unknown prefix 'Q'";
+    QTest::newRow("missing type") << "Missing type" << "Syntax error - code ends before line";
+    QTest::newRow("one value of a pair") << "Two values where one pair is due" << "This parameter requires 2 values(s)";
+    QTest::newRow("unknown hit attribute") << "Unknown hit attribute" << "Unknown parameter value 's,na,xa'";
+    QTest::newRow("unknown constant") << "Unknown constant" << "Unknown constant 'hitidx'";
+    QTest::newRow("controller of another engine") << "Controller of another engine" << "Unknown 'State' type";
+    QTest::newRow("trigger of another engine") << "Trigger of another engine" << "Unknown trigger 'map'";
+    QTest::newRow("text controller of another engine") << "Text controller of another engine" << "Unknown 'State' type";
+}
+
+void TestMugenRealFiles::authorsMistakesAreMarked()
+{
+    QFETCH(QString, block);
+    QFETCH(QString, message);
+    const QString text = fixtureText("refused.cns");
+    QVERIFY(!text.isEmpty());
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const int first = lines.indexOf(QStringLiteral("[State 200, ") + block + QLatin1Char(']'));
+    QVERIFY2(first >= 0, qPrintable(block));
+    int last = first + 1;
+    while (last < lines.size() && !lines.at(last).startsWith(QLatin1Char('[')))
+        ++last;
+    QStringList seen;
+    for (const CheckedMark& mark : checkText(&m_properties, text, 0x01010000)) {
+        if (mark.line >= first && mark.line < last && mark.message.isError)
+            seen.append(mark.message.text);
+    }
+    QVERIFY2(seen.contains(message), qPrintable(seen.join(QLatin1String(" | "))));
+    // The prefix is named instead of a count of values that follows from it.
+    if (message.startsWith(QLatin1String("Unknown prefix")))
+        QVERIFY2(!seen.join(QLatin1Char(' ')).contains(QLatin1String("requires")), qPrintable(seen.join(QLatin1String(" | "))));
 }
 
 QTEST_GUILESS_MAIN(TestMugenRealFiles)

@@ -3,7 +3,8 @@
 // previewed). The pictures are written to the current folder as
 // editor-unfolded.png, editor-folded.png and editor-preview.png, to be looked
 // at; the checks make sure that painting and folding a real document leave
-// its text and folds as they were.
+// its text and folds as they were. editor-marks.png shows the checker's
+// marks, one of them of no length at a line end.
 
 #include "syntax/qsyntaxprocessor.h"
 #include "syntax/qtextformats.h"
@@ -14,6 +15,7 @@
 #include "texteditor/qsyntaxtexteditor.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDir>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -28,6 +30,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void kfmStatesFoldedAndUnfolded();
+    void marksWithOneOfNoLength();
 
 private:
     QTextFormats m_formats;
@@ -138,6 +141,31 @@ void TestEditorScreenshot::kfmStatesFoldedAndUnfolded()
     const QTextBlock after = editor.cursorForPosition(QPoint(1, y + editor.fontMetrics().height())).block();
     QVERIFY(after.blockNumber() > header.next().blockNumber());
     QVERIFY(after.isVisible());
+}
+
+void TestEditorScreenshot::marksWithOneOfNoLength()
+{
+    QSyntaxTextEditor text(QSyntaxProcessor::DefaultVersion, false);
+    text.setText(QStringLiteral("[Statedef 200]\ntype = S\n\n[State 200, 1]\ntype = ChangeState\n"
+                                "trigger1 = AnimTme = 0\nvalue =\nctrl = 1\n"));
+    text.processor->rehighlight();
+    const QTextBlock empty = text.document->findBlockByNumber(6);
+    const QTextEditorBlockData* data = QTextEditorBlockData::of(empty);
+    QVERIFY(data);
+    QVERIFY(std::any_of(data->messages.cbegin(), data->messages.cend(), [](const TextBlockMessage& m) {
+        return m.isError && m.start == m.end;
+    }));
+
+    QTextEditor editor;
+    editor.setFont(m_formats.font);
+    editor.setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor.resize(420, 200);
+    editor.setDocument(text.document);
+    editor.setTextCursor(QTextCursor(text.document->findBlockByNumber(7)));
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const QImage marks = editor.grab().toImage();
+    QVERIFY(marks.save(QDir::current().filePath(QStringLiteral("editor-marks.png"))));
 }
 
 QTEST_MAIN(TestEditorScreenshot)

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QRegularExpression>
 #include <QToolTip>
 #include <QtTest>
 
@@ -175,6 +176,9 @@ private slots:
     void shippedCompletionLists();
     void insertTogglesOverwriteMode();
     void toolTipShowsTheMarkUnderThePointer();
+    void toolTipOfAnEmptyMark_data();
+    void toolTipOfAnEmptyMark();
+    void emptyMarkIsDrawnOverOneColumn();
     void contextClickMovesTheCursorOnlyWithoutSelection();
     void paintedBlockRangeBands();
     void overwriteCursorIsABlock_data();
@@ -996,6 +1000,8 @@ void TestTextEditor::shippedCompletionLists_data()
     QTest::newRow("move types, not controllers") << "movetype = " << "movetype=" << "H";
     QTest::newRow("state types") << "StateType = " << "statetype=" << "L";
     QTest::newRow("triggers") << "trigger1 = " << "trigger1=" << "AnimTime";
+    QTest::newRow("tenth trigger") << "trigger10 = " << "trigger10=" << "AnimTime";
+    QTest::newRow("last numbered trigger") << "trigger99 = " << "trigger99=" << "ProjContact";
     QTest::newRow("triggers after a logical and") << "triggerall = Time > 2 && " << "&&" << "MoveContact";
     QTest::newRow("no list after a value") << "x = 1" << "" << "";
 }
@@ -1012,6 +1018,10 @@ void TestTextEditor::shippedCompletionLists()
     for (auto it = f.editor.completionModels.constBegin(); it != f.editor.completionModels.constEnd(); ++it) {
         const QStringList words = it.value()->stringList();
         QVERIFY2(!words.isEmpty(), qPrintable(it.key()));
+        // Words to type, never the vocabulary's patterns.
+        static const QRegularExpression pattern(QStringLiteral("[][()*\\\\|?+]"));
+        for (const QString& w : words)
+            QVERIFY2(!w.contains(pattern), qPrintable(it.key() + QLatin1Char(' ') + w));
         for (int i = 1; i < words.size(); ++i)
             QVERIFY2(words.at(i - 1).compare(words.at(i), Qt::CaseInsensitive) <= 0,
                      qPrintable(it.key() + QLatin1Char(' ') + words.at(i)));
@@ -1083,6 +1093,88 @@ void TestTextEditor::toolTipShowsTheMarkUnderThePointer()
     QHelpEvent none(QEvent::ToolTip, elsewhere, f.editor.viewport()->mapToGlobal(elsewhere));
     QVERIFY(QApplication::sendEvent(f.editor.viewport(), &none));
     QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+// A mark of no length at a line end ("Unexpected token ''") answers over
+// the one column after the text, and the pointer's column is the cell it is
+// in, not the nearest character boundary.
+void TestTextEditor::toolTipOfAnEmptyMark_data()
+{
+    QTest::addColumn<qreal>("cells"); // pointer position in columns from the start of the line
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("on the last character, right half") << 6.8 << QStringLiteral("Missing =");
+    QTest::newRow("in the column after the text, left half") << 7.2 << QStringLiteral("Unexpected token ''");
+    QTest::newRow("in the column after the text, right half") << 7.8 << QStringLiteral("Unexpected token ''");
+    QTest::newRow("two columns after the text") << 9.5 << QString();
+}
+
+void TestTextEditor::toolTipOfAnEmptyMark()
+{
+    QFETCH(qreal, cells);
+    QFETCH(QString, expected);
+    Fixture f(makeDocument({QStringLiteral("value ="), QStringLiteral("x")}));
+    QFont font(QStringLiteral("Monospace"));
+    font.setStyleHint(QFont::TypeWriter);
+    f.editor.setFont(font);
+    QTextEditorBlockData::setFoldLevel(f.block(0), 1);
+    QTextEditorBlockData* data = QTextEditorBlockData::of(f.block(0));
+    QVERIFY(data);
+    data->messages.append(TextBlockMessage{true, 6, 7, QStringLiteral("Missing =")});
+    data->messages.append(TextBlockMessage{true, 7, 7, QStringLiteral("Unexpected token ''")});
+    QVERIFY(f.showActive());
+    f.moveTo(f.block(1).position());
+
+    QTextCursor lineStart(f.block(0));
+    const QRect first = f.editor.cursorRect(lineStart);
+    const qreal space = QFontMetricsF(f.editor.font()).horizontalAdvance(QLatin1Char(' '));
+    const QPoint point(first.left() + qRound(cells * space), first.center().y());
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, point, f.editor.viewport()->mapToGlobal(point));
+    QVERIFY(QApplication::sendEvent(f.editor.viewport(), &help));
+    if (expected.isEmpty()) {
+        QTest::qWait(20);
+        QVERIFY(!QToolTip::isVisible());
+    } else {
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), expected);
+    }
+    QToolTip::hideText();
+}
+
+void TestTextEditor::emptyMarkIsDrawnOverOneColumn()
+{
+    Fixture f(makeDocument({QStringLiteral("value ="), QStringLiteral("x")}));
+    QTextEditorBlockData::setFoldLevel(f.block(0), 1);
+    QTextEditorBlockData* data = QTextEditorBlockData::of(f.block(0));
+    QVERIFY(data);
+    QVERIFY(f.showActive());
+    f.moveTo(f.block(1).position());
+    f.editor.highlightCurrentLine = false;
+    f.editor.viewport()->repaint();
+    const QImage before = f.editor.viewport()->grab().toImage();
+
+    data->messages.append(TextBlockMessage{true, 7, 7, QStringLiteral("Unexpected token ''")});
+    f.editor.viewport()->repaint();
+    const QImage after = f.editor.viewport()->grab().toImage();
+
+    QTextCursor end(f.block(0));
+    end.movePosition(QTextCursor::EndOfBlock);
+    const QRect boundary = f.editor.cursorRect(end);
+    const int space = f.editor.fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    // Antialiasing may touch the pixel on either side.
+    const QRect column(boundary.left() - 2, boundary.top(), space + 4, boundary.height() + 2);
+    int red = 0;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (after.pixel(x, y) == before.pixel(x, y))
+                continue;
+            QVERIFY2(column.contains(x, y), qPrintable(QStringLiteral("changed at %1,%2").arg(x).arg(y)));
+            const QColor c = after.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 120 && c.blue() < 120)
+                ++red;
+        }
+    }
+    QVERIFY(red >= 2);
 }
 
 void TestTextEditor::contextClickMovesTheCursorOnlyWithoutSelection()

@@ -15,6 +15,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QSet>
 #include <QStringListModel>
@@ -524,7 +525,7 @@ bool QTextEditor::viewportEvent(QEvent* event)
         const QTextCursor cursor = cursorForPosition(help->pos());
         QString message;
         if (const QTextEditorBlockData* data = QTextEditorBlockData::of(cursor.block()))
-            message = data->messageAt(cursor.positionInBlock());
+            message = data->messageAt(columnAt(cursor, help->pos()));
         if (!message.isEmpty())
             QToolTip::showText(help->globalPos(), message, viewport());
         else
@@ -532,6 +533,56 @@ bool QTextEditor::viewportEvent(QEvent* event)
         return true;
     }
     return QPlainTextEdit::viewportEvent(event);
+}
+
+int QTextEditor::columnAt(const QTextCursor& nearest, const QPoint& point) const
+{
+    // The cursor sits at the character boundary nearest to the point; the
+    // column is the character cell the point is in, counted on in spaces
+    // past the end of the line.
+    int column = nearest.positionInBlock();
+    const QRect boundary = cursorRect(nearest);
+    if (point.x() < boundary.left())
+        return qMax(0, column - 1);
+    if (column == nearest.block().length() - 1) {
+        const int space = qMax(1, fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+        column += (point.x() - boundary.left()) / space;
+    }
+    return column;
+}
+
+void QTextEditor::paintEmptyMarks(QPainter& painter, const QTextBlock& block, const QPointF& offset)
+{
+    const QTextEditorBlockData* data = QTextEditorBlockData::of(block);
+    if (!data)
+        return;
+    QTextLayout* layout = block.layout();
+    const QFontMetricsF metrics(layout->font());
+    for (const TextBlockMessage& message : data->messages) {
+        if (message.end > message.start)
+            continue;
+        const QTextLine line = layout->lineForTextPosition(qMin(message.start, block.length() - 1));
+        if (!line.isValid())
+            continue;
+        // One column: the character at the mark, or a space's width past the line end.
+        const qreal x = line.cursorToX(message.start);
+        qreal width = metrics.horizontalAdvance(QLatin1Char(' '));
+        if (message.start < line.textStart() + line.textLength())
+            width = line.cursorToX(message.start + 1) - x;
+        const QPointF origin =
+            offset + layout->position() + QPointF(x, line.y() + line.ascent() + metrics.underlinePos());
+        // The same wave a spell-check underline draws.
+        const qreal half = qMax<qreal>(1.5, metrics.height() / 8);
+        QPainterPath wave(origin);
+        for (qreal step = 0; step < width; step += half)
+            wave.lineTo(origin + QPointF(qMin(step + half, width), int(step / half) % 2 == 0 ? -half : 0));
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(TextBlockMessage::underlineColor(message.isError), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(wave);
+        painter.restore();
+    }
 }
 
 void QTextEditor::clearVisibleFoldedBlock()
@@ -1079,6 +1130,7 @@ void QTextEditor::paintEvent(QPaintEvent* event)
             }
 
             layout->draw(&painter, offset, ranges, er);
+            paintEmptyMarks(painter, block, offset);
 
             if ((caretHere && !blockCursor) || (!readOnly && p < -1 && !layout->preeditAreaText().isEmpty())) {
                 caretLayout = layout;

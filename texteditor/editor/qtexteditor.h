@@ -67,6 +67,13 @@ public:
     void updateHighlights();
     void updateCurrentLineHighlight();
     void drawFoldPreview(QPainter* painter, QTextBlock block, QPointF position, const QRect& clip);
+    // The text column under a point: the character cell it is in, with the
+    // cells past the end of the line counted in spaces. nearest is the
+    // cursor placed at the point.
+    int columnAt(const QTextCursor& nearest, const QPoint& point) const;
+    // Marks of no length get their wavy underline over one column, as no
+    // character format can carry it.
+    void paintEmptyMarks(QPainter& painter, const QTextBlock& block, const QPointF& offset);
 
     QColor currentLineColor;
     QColor blockRangeColor;

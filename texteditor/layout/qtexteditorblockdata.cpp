@@ -8,7 +8,7 @@ QTextEditorBlockData::~QTextEditorBlockData() = default;
 QString QTextEditorBlockData::messageAt(int column) const
 {
     for (const TextBlockMessage& message : messages) {
-        if (message.start <= column && column < message.end)
+        if (message.covers(column))
             return message.text;
     }
     return QString();

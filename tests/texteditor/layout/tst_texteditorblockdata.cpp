@@ -172,6 +172,9 @@ void TestTextEditorBlockData::messageAt_data()
     QTest::newRow("only second") << 8 << QStringLiteral("second");
     QTest::newRow("last column of second") << 9 << QStringLiteral("second");
     QTest::newRow("end of second is past it") << 10 << QString();
+    // "empty" has no length at column 12: it stands for that one column.
+    QTest::newRow("empty mark's column") << 12 << QStringLiteral("empty");
+    QTest::newRow("past the empty mark") << 13 << QString();
 }
 
 void TestTextEditorBlockData::messageAt()
@@ -182,6 +185,7 @@ void TestTextEditorBlockData::messageAt()
     QTextEditorBlockData data;
     data.messages.append({true, 2, 6, QStringLiteral("first")});
     data.messages.append({false, 4, 10, QStringLiteral("second")});
+    data.messages.append({true, 12, 12, QStringLiteral("empty")});
     const QString text = data.messageAt(column);
     QCOMPARE(text, expected);
     QCOMPARE(text.isNull(), expected.isNull());
