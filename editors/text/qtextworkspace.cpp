@@ -134,6 +134,7 @@ QTextWorkspace::QTextWorkspace()
     page->addLayout(right);
 
     codeMenu = new QMenu;
+    controller->texts()->applyToMenu(codeMenu, 57);
     struct CodeAction
     {
         const char* key;
