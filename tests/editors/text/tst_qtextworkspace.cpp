@@ -44,6 +44,17 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// A document the code editor can show, holding the text.
+struct PlainDocument : QTextDocument
+{
+    explicit PlainDocument(const QString& text = QString())
+    {
+        setDocumentLayout(new QPlainTextDocumentLayout(this));
+        if (!text.isEmpty())
+            setPlainText(text);
+    }
+};
+
 // The entries of a menu or toolbar: action keys, "|" for a separator,
 // "sub" for a submenu, "widget" for a widget.
 QStringList entries(const QList<QAction*>& actions)
@@ -323,9 +334,7 @@ void TestTextWorkspace::errorList()
 {
     Harness h;
     QTextWorkspace* w = h.workspace;
-    QTextDocument document;
-    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
-    document.setPlainText("zero\none\ntwo\nthree and more\nfour");
+    PlainDocument document("zero\none\ntwo\nthree and more\nfour");
     auto mark = [&](int block, bool error, int start, const QString& text) {
         QTextBlock b = document.findBlockByNumber(block);
         auto* data = static_cast<QTextEditorBlockData*>(b.userData());
@@ -367,9 +376,7 @@ void TestTextWorkspace::errorList()
     QVERIFY(w->editor->hasFocus());
 
     // A document without marks empties the list.
-    QTextDocument plain;
-    plain.setDocumentLayout(new QPlainTextDocumentLayout(&plain));
-    plain.setPlainText("nothing\nhere");
+    PlainDocument plain("nothing\nhere");
     w->editor->setDocument(&plain);
     w->updateErrorList();
     QCOMPARE(list->count(), 0);
@@ -380,9 +387,7 @@ void TestTextWorkspace::staleErrorEntry()
 {
     Harness h;
     QTextWorkspace* w = h.workspace;
-    QTextDocument document;
-    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
-    document.setPlainText("a\nb\ncdefghij");
+    PlainDocument document("a\nb\ncdefghij");
     w->editor->setDocument(&document);
     w->errorCombo->addItem("gone", QPoint(7, 0));
     w->errorCombo->addItem("shorter", QPoint(2, 40));
@@ -403,8 +408,7 @@ void TestTextWorkspace::modifiedOnceAfterManySwitches()
 {
     Harness h;
     QTextWorkspace* w = h.workspace;
-    QTextDocument document;
-    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+    PlainDocument document;
     w->editor->setDocument(&document);
     for (int i = 0; i < 5; ++i) {
         h.controller->setCurrentEditor(0);
