@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QObject>
+#include <QSaveFile>
 #include <QTextCodec>
 
 #include <uchardet/uchardet.h>
@@ -60,11 +61,32 @@ bool setXmlContent(QDomDocument& document, QIODevice* device)
 
 QDomElement readXmlFile(const QString& path, const QString& rootTag, QDomDocument& document)
 {
+    // Only regular files: a pipe or a device would block the read.
     QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly) || !setXmlContent(document, &file))
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || !setXmlContent(document, &file))
         return QDomElement();
     const QDomElement root = document.documentElement();
     return root.tagName() == rootTag ? root : QDomElement();
+}
+
+bool writeCrlfXml(const QString& path, QByteArray xml)
+{
+    // Auto-formatting starts the document with a line break.
+    while (xml.startsWith('\n'))
+        xml.remove(0, 1);
+    if (!xml.endsWith('\n'))
+        xml.append('\n');
+    xml.replace("\r\n", "\n");
+    xml.replace("\n", "\r\n");
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(xml) != xml.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 bool reconnectUnique(const QObject* sender, const char* signal, const QObject* receiver, const char* method)

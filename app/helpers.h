@@ -3,6 +3,7 @@
 // "default_codepage", a save dialog, an XML loader that reports parse errors,
 // a connection that is never doubled, and the encoding guess of text readers.
 
+#include <QByteArray>
 #include <QString>
 
 class QDomDocument;
@@ -33,6 +34,11 @@ bool setXmlContent(QDomDocument& document, QIODevice* device);
 // when the file opens, parses (errors shown as setXmlContent shows them) and
 // its root has the tag; a null element otherwise.
 QDomElement readXmlFile(const QString& path, const QString& rootTag, QDomDocument& document);
+
+// Writes XML made by an auto-formatting QXmlStreamWriter the way the editor's
+// own files are written: no leading line break, CR LF line ends, a final line
+// end, the file replaced only once every byte is written. False on failure.
+bool writeCrlfXml(const QString& path, QByteArray xml);
 
 // Removes any identical connection first, so the pair is connected exactly once.
 bool reconnectUnique(const QObject* sender, const char* signal, const QObject* receiver, const char* method);

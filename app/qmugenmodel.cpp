@@ -5,7 +5,6 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -171,22 +170,7 @@ bool QMugenModel::save(const QString& path)
         }
         writer.writeEndElement();
     }
-    // Auto-formatting starts the document with a line break.
-    while (xml.startsWith('\n'))
-        xml.remove(0, 1);
-    if (!xml.endsWith('\n'))
-        xml.append('\n');
-    xml.replace("\r\n", "\n");
-    xml.replace("\n", "\r\n");
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(xml) != xml.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeCrlfXml(path, xml);
 }
 
 int QMugenModel::rowCount(const QModelIndex&) const { return installations.size(); }

@@ -116,8 +116,16 @@ PAGES = [
      + [("thumb_view", "list")]),
 ]
 
-# Actions that exist without a panel control of their own name.
-OTHER_ACTIONS = ["air_text_full"]
+# Actions that exist without a panel control of their own name: the text
+# toolbar's action (its control is "view_text_bar"), the snippet buttons and
+# the state-controller template toolbar.
+OTHER_ACTIONS = ["air_text_full", "view_script_bar", "code_snippet_insert", "code_snippet_new", "code_snippet_edit",
+                 "st_sctrl_new", "st_sctrl_edit", "st_sctrl_delete"]
+
+# Icons of the outline of code, "st_" and the item's kind: the statedef types,
+# the sections and every state controller of the vocabulary.
+STATEDEF_TYPES = ["s", "c", "a", "l", "u"]
+OUTLINE_SECTIONS = ["info", "anim", "const", "quote", "commands", "command", "files"]
 
 
 def _all_actions():

@@ -14,7 +14,7 @@ import sys
 from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from interface_controls import ACTION_KEYS  # noqa: E402
+from interface_controls import ACTION_KEYS, OUTLINE_SECTIONS, STATEDEF_TYPES  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "data", "iconsets", "Classic")
@@ -26,7 +26,11 @@ FAMILY = {
     "help": (52, 101, 164), "editor": (52, 101, 164), "def": (32, 74, 135), "spr": (46, 130, 60),
     "air": (206, 92, 0), "cmd": (0, 128, 128), "st": (164, 0, 0), "snd": (117, 80, 123),
     "pal": (173, 40, 140), "org": (85, 87, 83), "thumb": (143, 89, 2), "txt": (32, 74, 135),
-    "ref": (92, 53, 102),
+    "ref": (92, 53, 102), "code": (32, 74, 135),
+}
+# The statedef types of the outline, each in a colour of its own.
+STATEDEF_COLOURS = {
+    "s": (46, 130, 60), "c": (206, 92, 0), "a": (52, 101, 164), "l": (143, 89, 2), "u": (117, 117, 117),
 }
 PAPER = (250, 250, 246)
 INK = (46, 52, 54)
@@ -767,6 +771,51 @@ def g_time(pen):
     g_clock(pen)
 
 
+def snippet(pen):
+    pen.box(2, 3, 18, 21, fill=PAPER, outline=INK, width=SUPER)
+    pen.line([(8, 7), (5, 12), (8, 17)], width=SUPER * 2)
+    pen.line([(12, 7), (15, 12), (12, 17)], width=SUPER * 2)
+
+
+def g_snippet_insert(pen):
+    snippet(pen)
+    pen.poly([(15, 14), (23, 18.5), (15, 23)], fill=INK)
+
+
+def g_snippet_new(pen):
+    snippet(pen)
+    badge_plus(pen, 18, 18)
+
+
+def g_snippet_edit(pen):
+    snippet(pen)
+    pen.line([(13, 22), (22, 13)], fill=INK, width=SUPER * 3)
+
+
+def g_template_edit(pen):
+    g_states(pen)
+    pen.line([(13, 22), (22, 13)], fill=INK, width=SUPER * 3)
+
+
+def g_statedef(pen):
+    pen.box(3, 3, 21, 21, fill=PAPER, outline=INK, width=SUPER)
+    pen.box(3, 3, 21, 9, fill=pen.colour, outline=INK, width=SUPER)
+    pen.line([(7, 14), (17, 14)], fill=INK, width=SUPER)
+    pen.line([(7, 18), (14, 18)], fill=INK, width=SUPER)
+
+
+def g_controller(pen):
+    pen.ellipse(5, 5, 19, 19, fill=pen.colour, outline=INK, width=SUPER)
+    pen.ellipse(10, 10, 14, 14, fill=PAPER, width=0)
+
+
+def g_quote(pen):
+    pen.box(2, 4, 22, 16, fill=PAPER, outline=INK, width=SUPER)
+    pen.poly([(6, 16), (11, 16), (6, 21)], fill=INK)
+    pen.line([(6, 8), (18, 8)], fill=pen.colour, width=SUPER)
+    pen.line([(6, 12), (14, 12)], fill=pen.colour, width=SUPER)
+
+
 # Which pictogram each key shows ----------------------------------------------
 
 EXACT = {
@@ -808,7 +857,10 @@ EXACT = {
     "air_clsn_delall_anim": "delete_all", "air_clsn_type": "clsn_type", "air_clsn_default": "clsn1_default",
     "air_clsn_prev": "clsn_prev", "air_clsn_allinst": "clsn_type",
     "thumb_add": "thumb_add", "thumb_add_all": "thumb_add_all", "thumb_new": "new", "thumb_new_all": "thumb_add_all",
-    "thumb_save": "save",
+    "thumb_save": "save", "view_script_bar": "text_bar", "code_snippet_insert": "snippet_insert",
+    "code_snippet_new": "snippet_new", "code_snippet_edit": "snippet_edit", "st_sctrl_edit": "template_edit",
+    "st_info": "about", "st_anim": "film", "st_const": "list", "st_quote": "quote", "st_commands": "commands",
+    "st_command": "commands", "st_files": "open",
 }
 SUFFIX = [
     ("_new", "new"), ("_open", "open"), ("_saveas", "saveas"), ("_save", "save"), ("_add", "plus"),
@@ -820,12 +872,32 @@ SUFFIX = [
 
 
 def family(key):
+    if key.startswith("st_") and key[3:] in STATEDEF_COLOURS:
+        return STATEDEF_COLOURS[key[3:]]
     return FAMILY.get(key.split("_")[0], FAMILY["edit"])
+
+
+def controller_names():
+    """The state controllers of the shipped vocabulary, lower case as the outline keeps them."""
+    import xml.etree.ElementTree as ElementTree
+    tree = ElementTree.parse(os.path.join(ROOT, "data", "syntax_mugen.xml"))
+    return sorted({c.get("name").lower() for c in tree.getroot().iter("state_controller")})
+
+
+def outline_keys(taken):
+    keys = ["st_" + kind for kind in STATEDEF_TYPES + OUTLINE_SECTIONS]
+    keys += ["st_" + name for name in controller_names()]
+    # An action key wins: the outline never shows an action's kind.
+    return [key for key in keys if key not in taken]
 
 
 def pictogram(key):
     if key in EXACT:
         return EXACT[key]
+    if key.startswith("st_") and key[3:] in STATEDEF_COLOURS:
+        return "statedef"
+    if key.startswith("st_") and key[3:] in OUTLINE_CONTROLLERS:
+        return "controller"
     if "_align_" in key:
         return "align_" + key.split("_align_")[1]
     for suffix, name in SUFFIX:
@@ -833,6 +905,8 @@ def pictogram(key):
             return name
     raise SystemExit("no pictogram for " + key)
 
+
+OUTLINE_CONTROLLERS = set(controller_names())
 
 ALIGN_SPOTS = {
     "topleft": ("top", "left"), "topright": ("top", "right"), "bottomleft": ("bottom", "left"),
@@ -857,7 +931,7 @@ def main():
             os.remove(os.path.join(OUT, old))
     entries = []
     made = set()
-    for key in ACTION_KEYS:
+    for key in ACTION_KEYS + outline_keys(set(ACTION_KEYS)):
         name = pictogram(key)
         colour = family(key)
         file = "%s_%02x%02x%02x.ico" % (name, *colour)

@@ -9,14 +9,18 @@
 #include "app/qmugenmodel.h"
 #include "app/qprompt.h"
 #include "app/qwin7taskbar.h"
+#include "editors/text/qtextworkspace.h"
 #include "media/animations/qanimations.h"
 #include "services/qhistorymanager.h"
 #include "sprites/cache/qdatacache.h"
 #include "sprites/codecs/cachefilters.h"
 #include "syntax/mugen/qmugensyntaxhierarchy.h"
 #include "syntax/qtextformats.h"
+#include "texteditor/colorsets/qcolorsetmanager.h"
 #include "texteditor/qfilewatchermanager.h"
 #include "texteditor/qsyntaxtexteditor.h"
+#include "texteditor/sctrls/qsctrlmanager.h"
+#include "texteditor/snippets/qsnippetmanager.h"
 
 #include "ui_mainwindow.h"
 
@@ -40,7 +44,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     QIconsetManager::setInstance(m_iconsets);
     m_styles = new QStyleSheets(appFolder() + QStringLiteral("/styles"));
     QStyleSheets::setInstance(m_styles);
-    // Colour sets: QColorsetManager with appFolder() + "/colorsets".
+    m_colorsets = std::make_unique<QColorsetManager>(appFolder() + QStringLiteral("/colorsets"));
+    QColorsetManager::setInstance(m_colorsets.get());
     textFormats = new QTextFormats;
 
     m_config = new QMugenModel;
@@ -50,12 +55,16 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     m_presets = new QPresetManager(appFolder());
     QPresetManager::setInstance(m_presets);
+    // A preset names the colour set; a failed load keeps the colours there are.
+    m_presets->setColorsetLoader([colorsets = m_colorsets.get()](const QString& name) { colorsets->load(name); });
     m_languages = new QLanguageManager(appFolder() + QStringLiteral("/languages"));
     QLanguageManager::setInstance(m_languages);
     connect(m_languages, &QLanguageManager::langChanged, this, &MainWindow::retranslate);
-    // State-controller templates: QSCtrlManager with appFolder() + "/sctrls".
+    m_sctrls = std::make_unique<QSCtrlManager>(appFolder() + QStringLiteral("/sctrls"));
+    QSCtrlManager::setInstance(m_sctrls.get());
     // Scripts: QScriptManager with this window and appFolder().
-    // Snippets: QSnippetManager with this window and appFolder() + "/snippets".
+    m_snippets = std::make_unique<QSnippetManager>(this, appFolder() + QStringLiteral("/snippets"));
+    QSnippetManager::setInstance(m_snippets.get());
     m_fileWatcher = new QFileWatcherManager;
 
     QInterface::Services services = QInterface::services();
@@ -65,7 +74,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     QInterface::setServices(services);
     m_interface = new QInterface(this, ui->actions, ui->actList);
     QInterface::setInstance(m_interface);
-    // Workspaces (ids 0-2): QTextWorkspace, QAnimSpriteWorkspace, QWebBrowserWorkspace.
+    // The outline shows the icon the icon set gives "st_" and the item's kind.
+    QMugenSyntaxHierarchy::setIconProvider([](const QString& key) {
+        QIconsetManager* icons = QIconsetManager::instance();
+        return icons ? icons->icon(key) : QIcon();
+    });
+    m_interface->addWorkspace(new QTextWorkspace);
+    // Workspaces (ids 1-2): QAnimSpriteWorkspace, QWebBrowserWorkspace.
     // Main editors (ids 0-6): QDefinitionsEditor, QSpritesEditor, QAnimationsEditor,
     //   QCommandsEditor, QStatesEditor, QSoundsEditor, QReferenceDocsEditor.
     // Side editors (ids 0-2): QOrganizerEditor, QPalettesEditor, QThumbnailsEditor.
@@ -82,9 +97,14 @@ MainWindow::~MainWindow()
     if (m_config)
         m_config->save(appFolder() + QStringLiteral("/config.xml"));
 
+    QMugenSyntaxHierarchy::setIconProvider(nullptr);
     delete m_fileWatcher;
     m_fileWatcher = nullptr;
-    // Script host and state-controller templates go here, in this order.
+    QSnippetManager::setInstance(nullptr);
+    m_snippets.reset();
+    // The script host goes here.
+    QSCtrlManager::setInstance(nullptr);
+    m_sctrls.reset();
     QLanguageManager::setInstance(nullptr);
     delete m_languages;
     m_languages = nullptr;
@@ -95,7 +115,8 @@ MainWindow::~MainWindow()
     m_config = nullptr;
     delete textFormats;
     textFormats = nullptr;
-    // Colour sets go here.
+    QColorsetManager::setInstance(nullptr);
+    m_colorsets.reset();
     QStyleSheets::setInstance(nullptr);
     delete m_styles;
     m_styles = nullptr;
@@ -117,7 +138,9 @@ void MainWindow::retranslate()
     ui->retranslateUi(this);
     if (m_interface)
         m_interface->retranslate();
-    // Then the snippet list.
+    // Snippet names are shown translated.
+    if (m_snippets)
+        m_snippets->reload();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -5,12 +5,17 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
+class QColorsetManager;
 class QFileWatcherManager;
 class QIconsetManager;
 class QInterface;
 class QLanguageManager;
 class QMugenModel;
 class QPresetManager;
+class QSCtrlManager;
+class QSnippetManager;
 class QStyleSheets;
 namespace Ui {
 class MainWindow;
@@ -36,9 +41,12 @@ private:
     // The services this window owns, in creation order.
     QIconsetManager* m_iconsets = nullptr;
     QStyleSheets* m_styles = nullptr;
+    std::unique_ptr<QColorsetManager> m_colorsets;
     QMugenModel* m_config = nullptr;
     QPresetManager* m_presets = nullptr;
     QLanguageManager* m_languages = nullptr;
+    std::unique_ptr<QSCtrlManager> m_sctrls;
+    std::unique_ptr<QSnippetManager> m_snippets;
     QFileWatcherManager* m_fileWatcher = nullptr;
     QInterface* m_interface = nullptr;
 };

@@ -7,6 +7,26 @@
 #include <QFileInfo>
 #include <QTextCodec>
 
+namespace {
+QSCtrlManager* g_templates = nullptr;
+}
+
+QSCtrlManager* QSCtrlManager::instance()
+{
+    return g_templates;
+}
+
+void QSCtrlManager::setInstance(QSCtrlManager* manager)
+{
+    g_templates = manager;
+}
+
+QSCtrlManager::~QSCtrlManager()
+{
+    if (g_templates == this)
+        g_templates = nullptr;
+}
+
 QSCtrlManager::QSCtrlManager(const QString& templatesFolder)
     : folder(templatesFolder)
 {

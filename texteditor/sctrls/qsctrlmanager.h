@@ -14,6 +14,11 @@ class QSCtrlManager : public QAbstractListModel
 
 public:
     explicit QSCtrlManager(const QString& folder);
+    ~QSCtrlManager() override;
+
+    // The process-wide templates, set by the main window when it creates them.
+    static QSCtrlManager* instance();
+    static void setInstance(QSCtrlManager* manager);
 
     void reload();
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

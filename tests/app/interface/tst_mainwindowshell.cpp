@@ -162,10 +162,11 @@ void TstMainWindowShell::menus()
     QCOMPARE(bar.at(0)->menu()->actions().at(2)->menu(), controller()->recentMenu());
     QCOMPARE(entries(bar.at(1)->menu()),
              (QStringList{"edit_undo", "edit_redo", "|", "edit_cut", "edit_copy", "edit_paste", "|",
-                          "edit_find_replace", "edit_find_replace_multi"}));
+                          "edit_find_replace", "edit_find_replace_multi", "|", "sub"}));
     QCOMPARE(entries(bar.at(2)->menu()),
              (QStringList{"view_left_panel", "view_right_panel", "view_organizer", "view_actions",
-                          "view_calculator", "view_clipboard", "view_issues"}));
+                          "view_calculator", "view_clipboard", "view_issues", "|", "view_sctrl_list",
+                          "view_script_bar"}));
     QCOMPARE(entries(bar.at(3)->menu()).mid(0, 3), (QStringList{"tools_options", "|", "tools_script_editor"}));
     QCOMPARE(entries(bar.at(4)->menu()).mid(0, 2), (QStringList{"help_reportbug", "help_about"}));
 

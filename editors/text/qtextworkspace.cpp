@@ -1,0 +1,337 @@
+#include "editors/text/qtextworkspace.h"
+
+#include "app/interface/qaction2.h"
+#include "app/interface/qinterface.h"
+#include "app/interface/qinterfacecontrolaction.h"
+#include "app/interface/qinterfaceeditor.h"
+#include "app/interface/qpresetmanager.h"
+#include "app/project/qproject.h"
+#include "app/qappfolder.h"
+#include "app/qmugenmodel.h"
+#include "app/qprogress.h"
+#include "syntax/qsyntaxprocessor.h"
+#include "syntax/qtextformats.h"
+#include "texteditor/colorsets/qcolorsetmanager.h"
+#include "texteditor/editor/qtexteditor.h"
+#include "texteditor/layout/qtexteditorblockdata.h"
+#include "texteditor/qsyntaxtexteditor.h"
+#include "texteditor/sctrls/qsctrlmanager.h"
+#include "texteditor/snippets/qsnippetmanager.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QListView>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+const int Global[] = {7, -1};
+const int StatesEditor[] = {4, -1};
+const int TextEditors[] = {0, 3, 4, -1};
+
+QVariant setting(const char* key)
+{
+    QMugenModel* config = QMugenModel::instance();
+    return config ? config->value(QLatin1String(key)) : QVariant();
+}
+
+QColorsetItem colourItem(const char* key)
+{
+    QColorsetManager* colours = QColorsetManager::instance();
+    return colours ? colours->item(QLatin1String(key)) : QColorsetItem();
+}
+
+QVBoxLayout* column()
+{
+    auto* box = new QVBoxLayout;
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    return box;
+}
+
+// An action of this page whose command lives elsewhere: shown, but off.
+QAction2* inactiveAction(QActionManager* actions, const int* scopes, const char* key, int textId)
+{
+    QAction2* action = actions->createAction(scopes, QLatin1String(key), textId);
+    action->setEnabled(false);
+    return action;
+}
+}  // namespace
+
+QTextWorkspace::QTextWorkspace()
+{
+    QInterface* controller = QInterface::instance();
+    QActionManager* actions = controller->actions();
+    QMainWindow* window = controller->mainWindow();
+
+    sctrlListAction = actions->createAction(Global, QStringLiteral("view_sctrl_list"), 25, true, this,
+                                            SLOT(showSctrlListTextBar(bool)));
+    textBarAction = actions->createAction(Global, QStringLiteral("view_script_bar"), 26, true, this,
+                                          SLOT(showSctrlListTextBar(bool)));
+
+    container = new QWidget(window->centralWidget());
+    textToolBar = new QToolBar(container);
+
+    snippetCombo = new QComboBox(container);
+    textToolBar->addWidget(snippetCombo);
+    textToolBar->addAction(inactiveAction(actions, Global, "code_snippet_insert", 315));
+    textToolBar->addAction(inactiveAction(actions, Global, "code_snippet_new", 316));
+    textToolBar->addAction(inactiveAction(actions, Global, "code_snippet_edit", 317));
+    errorCombo = new QComboBox(container);
+    textToolBar->addWidget(errorCombo);
+
+    snippetCombo->setToolTip(tr("Code snippets"));
+    snippetCombo->setMinimumWidth(200);
+    if (QSnippetManager* snippets = QSnippetManager::instance())
+        snippetCombo->setModel(snippets);
+    errorCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(errorCombo, qOverload<int>(&QComboBox::activated), this, &QTextWorkspace::errorActivated);
+
+    tabBar = new QTabBar(container);
+    tabBar->setExpanding(false);
+    tabBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    tabBar->setMovable(true);
+    tabBar->setTabsClosable(true);
+    tabBar->hide();
+
+    editor = new QTextEditor(container);
+    editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Without the file the editor simply offers no completion.
+    editor->loadCompletion(appFolder() + QStringLiteral("/completer.xml"));
+    connect(editor, &QWidget::customContextMenuRequested, this, &QTextWorkspace::showContextMenu);
+
+    sctrlToolBar = new QToolBar(container);
+    sctrlToolBar->setFloatable(false);
+    sctrlToolBar->hide();
+    sctrlToolBar->addAction(inactiveAction(actions, StatesEditor, "st_sctrl_new", 210));
+    sctrlToolBar->addAction(inactiveAction(actions, StatesEditor, "st_sctrl_edit", 211));
+    sctrlToolBar->addAction(inactiveAction(actions, StatesEditor, "st_sctrl_delete", 212));
+
+    sctrlList = new QListView(container);
+    sctrlList->setMinimumWidth(125);
+    sctrlList->setMaximumWidth(125);
+    if (QSCtrlManager* templates = QSCtrlManager::instance())
+        sctrlList->setModel(templates);
+
+    QVBoxLayout* left = column();
+    left->addWidget(tabBar);
+    left->addWidget(textToolBar);
+    left->addWidget(editor);
+    QVBoxLayout* right = column();
+    right->addWidget(sctrlToolBar);
+    right->addWidget(sctrlList);
+    auto* page = new QHBoxLayout(container);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addLayout(left);
+    page->addLayout(right);
+
+    codeMenu = new QMenu;
+    controller->texts()->applyToMenu(codeMenu, 57);
+    struct CodeAction
+    {
+        const char* key;
+        int textId;
+    };
+    const CodeAction codeActions[] = {
+        {"txt_goto", 58},
+        {"txt_prev_error", 59},
+        {"txt_next_error", 60},
+        {"txt_prev_deprecation", 61},
+        {"txt_next_deprecation", 62},
+        {"txt_comment", 63},
+    };
+    for (const CodeAction& entry : codeActions) {
+        if (entry.textId == 63)
+            codeMenu->addSeparator();
+        QAction2* action = inactiveAction(actions, TextEditors, entry.key, entry.textId);
+        codeMenu->addAction(action);
+        controller->addControl(QLatin1String(entry.key), new QInterfaceControlAction(action));
+    }
+
+    const QList<QAction*> menus = window->menuBar()->actions();
+    if (menus.size() > 2) {
+        QMenu* edit = menus.at(1)->menu();
+        edit->addSeparator();
+        edit->addMenu(codeMenu);
+        QMenu* view = menus.at(2)->menu();
+        view->addSeparator();
+        view->addAction(sctrlListAction);
+        view->addAction(textBarAction);
+    }
+
+    controller->addControl(QStringLiteral("view_sctrl_list"), new QInterfaceControlAction(sctrlListAction));
+    controller->addControl(QStringLiteral("view_text_bar"), new QInterfaceControlAction(textBarAction));
+
+    sctrlListAction->setChecked(setting("show_sctrl_list").toBool());
+    textBarAction->setChecked(setting("show_text_bar").toBool());
+}
+
+QTextWorkspace::~QTextWorkspace()
+{
+    if (QMugenModel* config = QMugenModel::instance()) {
+        config->value(QStringLiteral("show_sctrl_list")) = sctrlListAction->isChecked();
+        config->value(QStringLiteral("show_text_bar")) = textBarAction->isChecked();
+    }
+    delete sctrlToolBar;
+    delete codeMenu;
+}
+
+void QTextWorkspace::activate()
+{
+    QInterfaceWorkspace::activate();
+    tabBar->setVisible(tabBar->count() > 0);
+    textToolBar->setVisible(textBarAction->isChecked());
+    QInterface* controller = QInterface::instance();
+    QInterfaceEditor* current = controller->editor(controller->currentEditorId());
+    const bool listAllowed = current && (current->features() & QInterfaceEditor::StateList);
+    const bool showList = sctrlListAction->isChecked() && listAllowed;
+    sctrlList->setVisible(showList);
+    sctrlToolBar->setVisible(showList);
+    connect(editor, &QPlainTextEdit::modificationChanged, this, &QTextWorkspace::modificationChanged,
+            Qt::UniqueConnection);
+}
+
+void QTextWorkspace::deactivate()
+{
+    disconnect(editor, &QPlainTextEdit::modificationChanged, this, &QTextWorkspace::modificationChanged);
+    QInterfaceWorkspace::deactivate();
+}
+
+QFont QTextWorkspace::codeFont()
+{
+    QFont font(setting("font_name").toString(), setting("font_size").toInt());
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setFixedPitch(true);
+    return font;
+}
+
+void QTextWorkspace::applyEditorOptions(QTextEditor* target)
+{
+    target->showLineNumbers = setting("code_line_numbers").toBool();
+    target->highlightCurrentLine = setting("code_highlight_line").toBool();
+    target->highlightBlocks = setting("code_highlight_blocks").toBool();
+    target->showFoldingMarkers = setting("code_folding_markers").toBool();
+    target->matchParentheses = setting("code_paren_matching").toBool();
+
+    target->currentLineColor = colourItem("line").color;
+    target->blockRangeColor = colourItem("block_range").color;
+    const QColorsetItem paren = colourItem("paren");
+    target->parenthesisFormat.setForeground(QBrush(paren.color));
+    target->parenthesisFormat.setFontWeight(paren.bold ? QFont::Bold : QFont::Normal);
+    target->parenthesisFormat.setFontItalic(paren.italic);
+    target->parenthesisRangeFormat.setBackground(QBrush(colourItem("paren_range").color));
+
+    // The margin and the current line follow the new switches at once.
+    target->slotUpdateExtraAreaWidth();
+    target->updateCurrentLineHighlight();
+    target->setBlockHighlight();
+}
+
+void QTextWorkspace::applyConfig()
+{
+    const int iconSize = QPresetManager::instance() ? QPresetManager::instance()->scaled(16) : 16;
+    textToolBar->setIconSize(QSize(iconSize, iconSize));
+    applyEditorOptions(editor);
+
+    const QFont font = codeFont();
+    editor->setFont(font);
+    bool recoloured = false;
+    if (textFormats) {
+        textFormats->setFont(font, true);
+        // A copy: the formats add the keys a set lacks, which must not land in the user's set.
+        QMap<QString, QColorsetItem> colours;
+        if (QColorsetManager* manager = QColorsetManager::instance())
+            colours = manager->colors;
+        recoloured = textFormats->fromColorset(colours);
+    }
+
+    QInterface* controller = QInterface::instance();
+    const QList<QProject*>& projects = controller->projects();
+    if (projects.isEmpty())
+        return;
+    QProgress progress(controller->mainWindow(), tr("Applying new options..."), controller->taskbar());
+    progress.setRange(0, int(projects.size()));
+    progress.show();
+    progress.setValue(0);
+    auto apply = [&](QSyntaxTextEditor* text) {
+        text->document->setDefaultFont(font);
+        if (recoloured && text->processor)
+            text->processor->rehighlight();
+    };
+    for (int i = 0; i < projects.size(); ++i) {
+        QProject* project = projects.at(i);
+        apply(project->definitions());
+        apply(project->commands());
+        for (int s = 0; s < project->statesCount(); ++s)
+            apply(project->states(s));
+        // Every document gets the new options; cancelling only closes the dialog sooner.
+        progress.setValue(i + 1);
+    }
+}
+
+void QTextWorkspace::setProject(QProject*)
+{
+}
+
+void QTextWorkspace::retranslate(QTranslationUnit* texts)
+{
+    texts->applyToMenu(codeMenu, 57);
+}
+
+void QTextWorkspace::updateErrorList()
+{
+    errorCombo->clear();
+    const QIcon errorIcon(QStringLiteral(":/imgs/Imgs/error.png"));
+    const QIcon warningIcon(QStringLiteral(":/imgs/Imgs/warn.png"));
+    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
+        const QTextEditorBlockData* data = QTextEditorBlockData::of(block);
+        if (!data)
+            continue;
+        for (const TextBlockMessage& mark : data->messages)
+            errorCombo->addItem(mark.isError ? errorIcon : warningIcon, mark.text,
+                                QPoint(block.blockNumber(), mark.start));
+    }
+}
+
+void QTextWorkspace::errorActivated(int index)
+{
+    const QPoint mark = errorCombo->itemData(index).toPoint();
+    // The text may have changed since the list was made.
+    const QTextBlock block = editor->document()->findBlockByNumber(mark.x());
+    if (index < 0 || !block.isValid())
+        return;
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + qBound(0, mark.y(), block.length() - 1));
+    editor->setTextCursor(cursor);
+    editor->setFocus();
+}
+
+void QTextWorkspace::modificationChanged(bool)
+{
+    emit modified();
+    QInterface::instance()->updateEditorName();
+}
+
+void QTextWorkspace::showContextMenu(const QPoint& position)
+{
+    QMenu* menu = editor->createStandardContextMenu();
+    menu->addSeparator();
+    menu->addMenu(codeMenu);
+    menu->exec(editor->mapToGlobal(position));
+    delete menu;
+}
+
+void QTextWorkspace::showSctrlListTextBar(bool)
+{
+    QInterface* controller = QInterface::instance();
+    controller->setCurrentEditor(controller->currentEditorId());
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The text page of the main window (workspace 0, "text"): the one code editor
+// that the definitions, commands and states editors share, the states
+// editor's document tabs, the text toolbar with the snippet box and the error
+// list, the list of state-controller templates with its toolbar, and the
+// "Code" menu. It also gives any code editor the configured options and the
+// colours of the current colour set (applyEditorOptions).
+//
+// Actions whose commands are not part of this class are created disabled.
+
+#include "app/interface/qinterfaceworkspace.h"
+
+#include <QFont>
+#include <QModelIndex>
+#include <QPoint>
+
+class QAction2;
+class QComboBox;
+class QListView;
+class QMenu;
+class QTabBar;
+class QTextEditor;
+class QToolBar;
+class QWidget;
+
+class QTextWorkspace : public QInterfaceWorkspace
+{
+    Q_OBJECT
+
+public:
+    // The controller, the snippet manager and the state-controller templates exist already.
+    QTextWorkspace();
+    ~QTextWorkspace() override;
+
+    int id() override { return 0; }
+    const char* name() override { return "text"; }
+    QWidget* widget() override { return container; }
+    void activate() override;
+    void deactivate() override;
+    void applyConfig() override;
+    void setProject(QProject* project) override;
+    void retranslate(QTranslationUnit* texts) override;
+
+    // The code settings ("code_*") and the colour set's "line", "block_range",
+    // "paren" and "paren_range" entries, given to a code editor.
+    static void applyEditorOptions(QTextEditor* editor);
+    // The code font of "font_name" and "font_size".
+    static QFont codeFont();
+
+    QWidget* container = nullptr;
+    QTabBar* tabBar = nullptr;
+    QToolBar* textToolBar = nullptr;
+    QToolBar* sctrlToolBar = nullptr;
+    QTextEditor* editor = nullptr;
+    QListView* sctrlList = nullptr;
+    QComboBox* snippetCombo = nullptr;
+    QComboBox* errorCombo = nullptr;
+    QMenu* codeMenu = nullptr;
+    QAction2* sctrlListAction = nullptr;
+    QAction2* textBarAction = nullptr;
+    QModelIndex selectedSCtrl;
+
+signals:
+    void modified();
+
+public slots:
+    // The marks of the shown document, in block order, each with its icon.
+    void updateErrorList();
+    void modificationChanged(bool changed);
+    void showContextMenu(const QPoint& position);
+    // Applies both view actions by switching to the current editor again.
+    void showSctrlListTextBar(bool);
+    // Puts the cursor on the mark of an entry of the error list.
+    void errorActivated(int index);
+};

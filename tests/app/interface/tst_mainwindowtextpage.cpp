@@ -1,0 +1,284 @@
+// The text page in the whole main window with the shipped data: the Classic
+// colour set, the snippets and templates, the Code menu, and the sample
+// character's states highlighted in the shared code editor beside their
+// outline. Run with the argument "screenshot" under Xvfb to write
+// "textpage_preview.png" into the working folder.
+
+#include "app/interface/qaction2.h"
+#include "app/interface/qinterface.h"
+#include "app/interface/qpanelwidget.h"
+#include "app/main/mainwindow.h"
+#include "app/project/qproject.h"
+#include "app/qmugenmodel.h"
+#include "editors/text/qtextworkspace.h"
+#include "recordingcomponents.h"
+#include "syntax/qsyntaxhierarchy.h"
+#include "syntax/qsyntaxprocessor.h"
+#include "syntax/qtextformats.h"
+#include "tests/support/scriptedprompt.h"
+#include "tests/support/testdata.h"
+#include "texteditor/colorsets/qcolorsetmanager.h"
+#include "texteditor/editor/qtexteditor.h"
+#include "texteditor/qsyntaxtexteditor.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListView>
+#include <QMenu>
+#include <QStackedLayout>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <memory>
+
+namespace {
+const char* const ShippedData[] = {"syntax_mugen.xml", "syntax_lua.xml", "completer.xml", "shortcuts.xml", "presets",
+                                   "iconsets", "styles", "colorsets", "snippets", "sctrls"};
+
+// The format the highlighter gave the first character of the first block that starts with the text.
+QTextCharFormat formatOfLine(QTextDocument* document, const QString& start)
+{
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (!block.text().startsWith(start))
+            continue;
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            if (range.start == 0)
+                return range.format;
+        }
+    }
+    return QTextCharFormat();
+}
+
+QSyntaxTextEditor* statesNamed(QProject* project, const QString& fileName)
+{
+    for (int i = 0; i < project->statesCount(); ++i) {
+        if (project->states(i)->fileName().endsWith(fileName, Qt::CaseInsensitive))
+            return project->states(i);
+    }
+    return nullptr;
+}
+}  // namespace
+
+class TstMainWindowTextPage : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TempAppFolder> folder;
+    std::unique_ptr<ScriptedPrompt> prompt;
+    std::unique_ptr<MainWindow> window;
+    // The log of a stand-in editor, which lives as long as the window.
+    QStringList log;
+    QInterface* controller() { return QInterface::instance(); }
+    QTextWorkspace* page()
+    {
+        return controller() ? qobject_cast<QTextWorkspace*>(controller()->workspace(0)) : nullptr;
+    }
+    void start()
+    {
+        folder = std::make_unique<TempAppFolder>();
+        for (const char* data : ShippedData)
+            QVERIFY2(folder->copyData(QLatin1String(data)), data);
+        prompt = std::make_unique<ScriptedPrompt>();
+        window = std::make_unique<MainWindow>();
+    }
+
+private slots:
+    void cleanup()
+    {
+        if (page())
+            page()->editor->setDocument(nullptr);
+        if (window) {
+            prompt->buttons << QMessageBox::Yes;  // "Do you really want to close?"
+            window->close();
+        }
+        window.reset();
+        prompt.reset();
+        folder.reset();
+    }
+
+    void servicesAndPage();
+    void snippetsFollowRetranslation();
+    void viewStatesKeptBetweenRuns();
+    void sampleCharacterHighlighted();
+    void screenshot();
+};
+
+void TstMainWindowTextPage::servicesAndPage()
+{
+    start();
+    QTextWorkspace* text = page();
+    QVERIFY(text);
+    QCOMPARE(controller()->centralPages()->currentWidget(), text->widget());
+
+    // The preset loaded its colour set, and the text formats took it.
+    QColorsetManager* colours = QColorsetManager::instance();
+    QVERIFY(colours);
+    QCOMPARE(colours->currentName, QStringLiteral("Classic"));
+    QCOMPARE(colours->colors.size(), 19);
+    QCOMPARE(textFormats->formats[QTextFormats::Comment].foreground().color(), colours->item("comment").color);
+    QCOMPARE(textFormats->formats[QTextFormats::Block].fontWeight(), int(QFont::Bold));
+    QCOMPARE(text->editor->currentLineColor, colours->item("line").color);
+    QCOMPARE(text->editor->font().family(), QMugenModel::instance()->value("font_name").toString());
+
+    // The snippet box and the template list show the shipped files.
+    QCOMPARE(text->snippetCombo->count(), 3);
+    QCOMPARE(text->snippetCombo->itemText(0), QStringLiteral("PlaySnd"));
+    QVERIFY(text->sctrlList->model()->rowCount() >= 10);
+
+    // The Code menu sits in Edit; its commands stay off, the view toggles work.
+    QCOMPARE(text->codeMenu->title(), QStringLiteral("Code"));
+    QAction2* goTo = controller()->actions()->find("txt_goto");
+    QVERIFY(goTo && !goTo->isEnabled());
+    QVERIFY(!goTo->icon().isNull());
+    QAction2* textBar = controller()->actions()->find("view_script_bar");
+    QVERIFY(textBar && textBar->isEnabled() && !textBar->icon().isNull());
+    // The Classic icon set has a picture for every action of the window.
+    for (int i = 0; i < controller()->actions()->count(); ++i)
+        QVERIFY2(!controller()->actions()->action(i)->icon().isNull(),
+                 qPrintable(controller()->actions()->action(i)->key()));
+    QVERIFY(prompt->calls.isEmpty());
+}
+
+void TstMainWindowTextPage::snippetsFollowRetranslation()
+{
+    start();
+    QFile added(folder->file("snippets/Added.xml"));
+    QVERIFY(added.open(QIODevice::WriteOnly));
+    added.write("<snippet><code>x</code></snippet>");
+    added.close();
+    QCOMPARE(page()->snippetCombo->count(), 3);
+    window->retranslate();
+    QCOMPARE(page()->snippetCombo->count(), 4);
+    QCOMPARE(page()->snippetCombo->itemText(0), QStringLiteral("Added"));
+}
+
+void TstMainWindowTextPage::viewStatesKeptBetweenRuns()
+{
+    start();
+    QVERIFY(!page()->textBarAction->isChecked());
+    page()->textBarAction->setChecked(true);
+    page()->sctrlListAction->setChecked(false);
+    prompt->buttons << QMessageBox::Yes;
+    window->close();
+    window.reset();
+    window = std::make_unique<MainWindow>();
+    QVERIFY(page()->textBarAction->isChecked());
+    QVERIFY(!page()->sctrlListAction->isChecked());
+}
+
+void TstMainWindowTextPage::sampleCharacterHighlighted()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    start();
+    controller()->openProject(kfm);
+    QProject* project = controller()->project();
+    QVERIFY(project);
+    QSyntaxTextEditor* states = statesNamed(project, "kfm.cns");
+    QVERIFY(states);
+    page()->editor->setDocument(states->document);
+
+    // Classic colours: block headers navy and bold, comments green and italic.
+    QColorsetManager* colours = QColorsetManager::instance();
+    const QTextCharFormat header = formatOfLine(states->document, "[Statedef");
+    QCOMPARE(header.foreground().color(), colours->item("block").color);
+    QCOMPARE(header.fontWeight(), int(QFont::Bold));
+    const QTextCharFormat comment = formatOfLine(states->document, ";");
+    QCOMPARE(comment.foreground().color(), colours->item("comment").color);
+    QVERIFY(comment.fontItalic());
+
+    // The outline gives every statedef and state controller an icon.
+    states->updateHierarchy();
+    QSyntaxHierarchy* outline = states->processor->hierarchy();
+    QVERIFY(outline->rowCount() > 10);
+    for (int row = 0; row < outline->rowCount(); ++row) {
+        const QModelIndex statedef = outline->index(row, 0);
+        QVERIFY2(!outline->data(statedef, Qt::DecorationRole).value<QIcon>().isNull(),
+                 qPrintable(outline->data(statedef).toString()));
+        for (int child = 0; child < outline->rowCount(statedef); ++child) {
+            const QModelIndex state = outline->index(child, 0, statedef);
+            QVERIFY2(!outline->data(state, Qt::DecorationRole).value<QIcon>().isNull(),
+                     qPrintable(outline->data(state).toString()));
+        }
+    }
+
+    // The error list reads the shown document's marks: the sample uses a few
+    // parameters and a controller that M.U.G.E.N. 1.0 deprecates.
+    page()->updateErrorList();
+    QComboBox* marks = page()->errorCombo;
+    QVERIFY(marks->count() > 0);
+    int lastBlock = -1;
+    for (int i = 0; i < marks->count(); ++i) {
+        const QPoint place = marks->itemData(i).toPoint();
+        QVERIFY(place.x() >= lastBlock);
+        lastBlock = place.x();
+        QVERIFY2(marks->itemText(i).contains("deprecated"), qPrintable(marks->itemText(i)));
+    }
+    const QPoint first = marks->itemData(0).toPoint();
+    page()->errorActivated(0);
+    QCOMPARE(page()->editor->textCursor().blockNumber(), first.x());
+    QCOMPARE(page()->editor->textCursor().positionInBlock(), first.y());
+    QVERIFY(prompt->calls.isEmpty());
+}
+
+void TstMainWindowTextPage::screenshot()
+{
+    if (!QCoreApplication::arguments().contains(QStringLiteral("screenshot")))
+        QSKIP("writes textpage_preview.png only when asked: run with the argument \"screenshot\"");
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    start();
+    QMugenModel::instance()->value("show_text_bar") = true;
+    controller()->openProject(kfm);
+    QSyntaxTextEditor* states = statesNamed(controller()->project(), "kfm.cns");
+    QVERIFY(states);
+    states->updateHierarchy();
+
+    // A stand-in for the states editor: workspace 0 with the left panel and the template list.
+    auto* editor = new RecordingEditor(&log, 4, "editor_st", "states", 11, 0, 1, 200);
+    controller()->addEditor(editor);
+    auto* tree = new QTreeView;
+    tree->setHeaderHidden(true);
+    QSyntaxHierarchy* outline = states->processor->hierarchy();
+    tree->setModel(outline);
+    // The first statedefs open, the constants closed.
+    int opened = 0;
+    for (int row = 0; row < outline->rowCount() && opened < 3; ++row) {
+        const QModelIndex item = outline->index(row, 0);
+        if (outline->data(item).toString().front().isDigit() && outline->rowCount(item) > 1) {
+            tree->expand(item);
+            ++opened;
+        }
+    }
+    auto* layout = new QVBoxLayout(controller()->leftPage("states"));
+    layout->setContentsMargins(2, 24, 2, 2);
+    layout->addWidget(tree);
+    page()->textBarAction->setChecked(true);
+    controller()->setCurrentEditor(4);
+    QTextEditor* code = page()->editor;
+    code->setDocument(states->document);
+    int statedef = 0;
+    for (QTextBlock block = states->document->begin(); block.isValid(); block = block.next()) {
+        if (block.text().startsWith("[Statedef 200")) {
+            statedef = block.blockNumber();
+            break;
+        }
+    }
+    code->gotoLine(statedef - 1, 1);
+
+    window->resize(1280, 860);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::qWait(300);
+    QVERIFY(controller()->leftPanel()->isVisible());
+    QVERIFY(page()->sctrlList->isVisible());
+    QVERIFY(page()->textToolBar->isVisible());
+    const QString shot = QDir::current().absoluteFilePath("textpage_preview.png");
+    QVERIFY(window->grab().save(shot));
+    qInfo("screenshot written to %s", qPrintable(shot));
+    tree->setModel(nullptr);
+}
+
+QTEST_MAIN(TstMainWindowTextPage)
+#include "tst_mainwindowtextpage.moc"
