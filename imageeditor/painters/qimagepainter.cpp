@@ -70,7 +70,9 @@ void QImagePainter::floodFill(const QPoint& seed)
     if (!contains(seed.x(), seed.y()))
         return;
     const unsigned int t = pixel(seed.x(), seed.y());
-    if (t == m_color)
+    // An unselected seed starts no region; the span walk below would begin
+    // at the pixel under it instead.
+    if (t == m_color || !m_selection->isSelected(seed.x(), seed.y()))
         return;
     const int w = m_target->width();
     const int h = m_target->height();

@@ -134,6 +134,22 @@ private slots:
         QCOMPARE(paintedPoints(image), expected);
     }
 
+    void floodFillFromUnselectedSeedPaintsNothing()
+    {
+        // The pixels below the seed are selected and of the seed's colour,
+        // but reach the seed only through it.
+        TestPalette palette;
+        QImageSelection selection;
+        selection.reset(QSize(4, 6));
+        selection.selectRect(QRect(QPoint(0, 3), QPoint(3, 5)));
+        QImage image = blankIndexed(4, 6);
+        QIndexPainter painter(&palette, &selection);
+        painter.setImage(&image);
+        painter.setColor(7);
+        painter.floodFill(QPoint(1, 2));
+        QVERIFY(paintedPoints(image).isEmpty());
+    }
+
     void floodFillOutsideOrSameColourPaintsNothing()
     {
         TestPalette palette;
