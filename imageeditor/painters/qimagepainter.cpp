@@ -15,6 +15,14 @@ bool QImagePainter::contains(int x, int y) const
     return m_target && x >= 0 && y >= 0 && x < m_target->width() && y < m_target->height();
 }
 
+const QImage* QImagePainter::remapInput() const
+{
+    if (m_remapSource && m_target && m_remapSource->size() == m_target->size()
+        && m_remapSource->format() == m_target->format())
+        return m_remapSource;
+    return m_target;
+}
+
 void QImagePainter::fillRect(const QPoint& p)
 {
     for (int y = p.y(); y < p.y() + m_size; ++y)

@@ -38,14 +38,22 @@ public:
     QImage* image() const { return m_target; }
     void setRemap(uchar from, uchar to) { m_remap[from] = to; }
     void clearRemap() { m_remap.clear(); }
+    // The picture the remap reads its keys from; null reads the target. Given
+    // the picture from before a stroke, a pixel that several dabs cover is
+    // remapped once, so pairs that swap two colours stay swapped.
+    void setRemapSource(const QImage* source) { m_remapSource = source; }
     unsigned int color() const { return m_color; }
     // Whether (x, y) lies inside the target image.
     bool contains(int x, int y) const;
 
 protected:
+    // The source when it has the target's size, else the target.
+    const QImage* remapInput() const;
+
     QMap<uchar, uchar> m_remap;
     QImagePalette* m_palette;
     QImage* m_target = nullptr;
+    const QImage* m_remapSource = nullptr;
     unsigned int m_color = 0;
     const QImageSelection* m_selection;
     int m_size = 1;

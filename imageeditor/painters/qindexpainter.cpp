@@ -9,7 +9,7 @@ uchar QIndexPainter::indexAt(const QPoint& p) const
 
 bool QIndexPainter::canPaint(int x, int y) const
 {
-    return m_remap.isEmpty() || m_remap.contains(m_target->constScanLine(y)[x]);
+    return m_remap.isEmpty() || m_remap.contains(remapInput()->constScanLine(y)[x]);
 }
 
 // Outside the picture no index can match, so a fill there stops at once.
@@ -20,9 +20,10 @@ unsigned int QIndexPainter::pixel(int x, int y) const
 
 void QIndexPainter::setPixel(int x, int y)
 {
-    uchar* byte = m_target->scanLine(y) + x;
-    if (m_remap.isEmpty())
-        *byte = uchar(m_color);
-    else
-        *byte = m_remap.value(*byte, *byte);
+    if (m_remap.isEmpty()) {
+        m_target->scanLine(y)[x] = uchar(m_color);
+        return;
+    }
+    const uchar from = remapInput()->constScanLine(y)[x];
+    m_target->scanLine(y)[x] = m_remap.value(from, from);
 }

@@ -16,5 +16,5 @@ public:
     void setPixel(int x, int y) override;
 
 private:
-    uchar nearestOpaque(int x, int y) const;
+    uchar nearestOpaque(const QImage* image, int x, int y) const;
 };

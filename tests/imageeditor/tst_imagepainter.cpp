@@ -5,6 +5,7 @@
 #include "tests/imageeditor/testpalette.h"
 
 #include <QtTest>
+#include <memory>
 
 using Points = QList<QPoint>;
 Q_DECLARE_METATYPE(Points)
@@ -95,6 +96,50 @@ private slots:
         painter.drawLine(QPoint(0, 0), QPoint(3, 0));
         painter.clearRemap();
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(image.constScanLine(0)), 4), QByteArray("\x09\x07\x09\x03", 4));
+    }
+
+    void swapRemapFromSourceSurvivesOverlappingDabs_data()
+    {
+        QTest::addColumn<bool>("rgba");
+        QTest::newRow("indexed") << false;
+        QTest::newRow("rgba") << true;
+    }
+
+    // A 3-pixel pen drawn along a row covers each pixel three times; read
+    // from the target, the swap would flip every pixel back and forth.
+    void swapRemapFromSourceSurvivesOverlappingDabs()
+    {
+        QFETCH(bool, rgba);
+        TestPalette palette;
+        QImageSelection selection;
+        selection.reset(QSize(8, 3));
+        const QList<int> row{3, 7, 3, 3, 7, 5, 7, 3};
+        QImage image = blankIndexed(8, 3);
+        for (int x = 0; x < 8; ++x)
+            image.scanLine(0)[x] = uchar(row[x]);
+        if (rgba) {
+            QImage argb(8, 3, QImage::Format_ARGB32);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 8; ++x)
+                    argb.setPixel(x, y, palette.color(image.constScanLine(y)[x]));
+            image = argb;
+        }
+        const QImage before = image;
+        std::unique_ptr<QImagePainter> painter(rgba ? static_cast<QImagePainter*>(new QRGBAPainter(&palette, &selection))
+                                                    : new QIndexPainter(&palette, &selection));
+        painter->setImage(&image);
+        painter->setSize(3);
+        painter->setRemapSource(&before);
+        painter->setRemap(3, 7);
+        painter->setRemap(7, 3);
+        painter->drawLine(QPoint(0, 0), QPoint(5, 0));
+        painter->drawLine(QPoint(5, 0), QPoint(7, 0));
+        painter->clearRemap();
+        const QList<int> expected{7, 3, 7, 7, 3, 5, 3, 7};
+        for (int x = 0; x < 8; ++x) {
+            const int index = rgba ? palette.nearestIndex(QColor::fromRgba(image.pixel(x, 0))) : image.constScanLine(0)[x];
+            QCOMPARE(index, expected[x]);
+        }
     }
 
     void floodFillStopsAtDiagonalWall()
