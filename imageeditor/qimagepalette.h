@@ -23,6 +23,10 @@ public:
     // The live array of the 256 entries; null when the palette has none.
     virtual const QRGBA* colors() const = 0;
     virtual void copyPalette(QRGBA out[256]) const = 0;
+
+signals:
+    // After every change of the entries' colours.
+    void paletteChanged();
 };
 
 // The fixed black-and-white palette with which the free-hand selection paints

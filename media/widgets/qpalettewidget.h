@@ -22,6 +22,11 @@ public:
     QRGBPalette* palette() const { return m_palette; }
     const uchar* selection() const { return m_selection; }
     bool isSelected(uchar i) const { return m_selection[i] != 0; }
+    // Sets one cell's flag; the caller updates the widget to show it.
+    void setSelected(uchar i, bool on) { m_selection[i] = on ? 1 : 0; }
+    // The live table of the current palette state. It moves when the history
+    // does, so holders fetch it again after every changed().
+    const QRGBA* colors() const { return m_history[m_current].entries; }
     void clearSelection();
     void clearSelection(bool repaint);
     void setSelectable(bool on) { m_selectable = on; }
