@@ -128,10 +128,12 @@ QImageToolEvent QImageRender::toolEvent(QMouseEvent* event) const
     return e;
 }
 
-QCursor QImageRender::hostCursor() const { return widget ? widget->cursor() : QCursor(); }
-
-void QImageRender::applyCursor(const QCursor& cursor)
+void QImageRender::forward(void (QImageTool::*call)(QImageToolEvent&, QCursor&), QMouseEvent* event)
 {
+    // The tool sees the host's cursor and may replace it.
+    QCursor cursor = widget ? widget->cursor() : QCursor();
+    QImageToolEvent e = toolEvent(event);
+    (m_currentTool->*call)(e, cursor);
     if (widget)
         widget->setCursor(cursor);
 }
@@ -147,12 +149,8 @@ void QImageRender::mousePress(QMouseEvent* event)
     if (widget)
         widget->setFocus(Qt::OtherFocusReason);
     m_pressZoomed = inZoomedPane(event->position().toPoint().x());
-    if (!m_currentTool)
-        return;
-    QCursor cursor = hostCursor();
-    QImageToolEvent e = toolEvent(event);
-    m_currentTool->mousePress(e, cursor);
-    applyCursor(cursor);
+    if (m_currentTool)
+        forward(&QImageTool::mousePress, event);
 }
 
 void QImageRender::mouseMove(QMouseEvent* event)
@@ -161,10 +159,7 @@ void QImageRender::mouseMove(QMouseEvent* event)
     m_cursorPos = mapToCanvas(p.x(), p.y(), inZoomedPane(p.x()));
     if (!m_currentTool)
         return;
-    QCursor cursor = hostCursor();
-    QImageToolEvent e = toolEvent(event);
-    m_currentTool->mouseMove(e, cursor);
-    applyCursor(cursor);
+    forward(&QImageTool::mouseMove, event);
     repaintNow();
 }
 
@@ -172,10 +167,7 @@ void QImageRender::mouseRelease(QMouseEvent* event)
 {
     if (!m_currentTool)
         return;
-    QCursor cursor = hostCursor();
-    QImageToolEvent e = toolEvent(event);
-    m_currentTool->mouseRelease(e, cursor);
-    applyCursor(cursor);
+    forward(&QImageTool::mouseRelease, event);
     repaintNow();
 }
 

@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QRect>
 
+class QCursor;
 class QImagePalette;
 class QImageTool;
 struct QImageToolEvent;
@@ -70,8 +71,8 @@ public slots:
 private:
     bool inZoomedPane(int x) const;
     QImageToolEvent toolEvent(QMouseEvent* event) const;
-    QCursor hostCursor() const;
-    void applyCursor(const QCursor& cursor);
+    // Hands a mouse event to the current tool, which must exist.
+    void forward(void (QImageTool::*call)(QImageToolEvent&, QCursor&), QMouseEvent* event);
     void drawFrame(QPainter* painter, const QRect& picture) const;
 
     QColor m_backgroundTop = Qt::lightGray;

@@ -5,6 +5,7 @@
 #include "imageeditor/tools/qpalremapwidget.h"
 #include "imageeditor/tools/qreplacetool.h"
 #include "tests/imageeditor/imageviewfixture.h"
+#include "tests/support/widgetinput.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -16,12 +17,7 @@ namespace {
 // Press and release over cell i of the 16-column grid.
 void clickCell(QPaletteWidget& grid, int i, Qt::MouseButton b)
 {
-    const QPoint p((i % 16) * 12 + 5, (i / 16) * 12 + 6);
-    QMouseEvent down(QEvent::MouseButtonPress, QPointF(p), QPointF(grid.mapToGlobal(p)), b, b, Qt::NoModifier);
-    QCoreApplication::sendEvent(&grid, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(p), QPointF(grid.mapToGlobal(p)), b, Qt::NoButton,
-                   Qt::NoModifier);
-    QCoreApplication::sendEvent(&grid, &up);
+    widgetinput::click(grid, QPoint((i % 16) * 12 + 5, (i / 16) * 12 + 6), b);
 }
 
 QList<int> marked(const QPaletteWidget& grid)
@@ -107,9 +103,7 @@ void TestImgEditPalette::replacePenTakesTheClick()
     f.setTool(QImageRender::ReplacePen);
     QPalRemapWidget* remap = static_cast<QReplaceTool*>(f.view.currentTool())->remapGrid();
     remap->setRemap(3, 8, 9);
-    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(15, 3 * 12 + 2), QPointF(), Qt::LeftButton, Qt::NoButton,
-                   Qt::NoModifier);
-    QCoreApplication::sendEvent(remap, &up);
+    widgetinput::send(*remap, QEvent::MouseButtonRelease, QPoint(15, 3 * 12 + 2));
     clickCell(f.grid, 64, button);
     QCOMPARE(remap->source(3), source);
     QCOMPARE(remap->target(3), target);

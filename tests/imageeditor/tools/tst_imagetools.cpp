@@ -6,6 +6,7 @@
 #include "imageeditor/tools/qrectseltool.h"
 #include "imageeditor/tools/qreplacetool.h"
 #include "tests/imageeditor/imageviewfixture.h"
+#include "tests/support/widgetinput.h"
 
 #include <QSlider>
 #include <QtTest>
@@ -244,9 +245,7 @@ void TestImageTools::replaceControlClickPicks()
     grid->setRemap(0, 30, 40);
     grid->setRemap(2, 30, 40);
     // Make row 2 current through the grid itself.
-    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(3, 2 * 12 + 4), QPointF(), Qt::LeftButton, Qt::NoButton,
-                   Qt::NoModifier);
-    QCoreApplication::sendEvent(grid, &up);
+    widgetinput::send(*grid, QEvent::MouseButtonRelease, QPoint(3, 2 * 12 + 4));
     QCOMPARE(int(grid->currentRow()), 2);
     f.setIndex(8, 8, 12);
     f.setIndex(9, 8, 30);

@@ -1,6 +1,7 @@
 // The replace pen's remap grid: which row a click makes current, the tool
 // tip of a drag, and how its cells show the palette's colours.
 #include "imageeditor/tools/qpalremapwidget.h"
+#include "tests/support/widgetinput.h"
 
 #include <QMouseEvent>
 #include <QToolTip>
@@ -10,13 +11,7 @@ Q_DECLARE_METATYPE(Qt::MouseButton)
 
 namespace {
 
-void send(QWidget& w, QEvent::Type type, QPoint p, Qt::MouseButton b)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(b);
-    QMouseEvent e(type, QPointF(p), QPointF(w.mapToGlobal(p)), type == QEvent::MouseMove ? Qt::NoButton : b, held,
-                  Qt::NoModifier);
-    QCoreApplication::sendEvent(&w, &e);
-}
+using widgetinput::send;
 
 struct Palette
 {

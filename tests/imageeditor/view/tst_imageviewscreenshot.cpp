@@ -15,6 +15,7 @@
 #include "sprites/qsprites.h"
 #include "app/qmessages.h"
 #include "tests/support/testdata.h"
+#include "tests/support/widgetinput.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -22,19 +23,7 @@
 #include <QStackedLayout>
 #include <QtTest>
 
-namespace {
-
-void send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton b)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || b == Qt::NoButton
-                                      ? Qt::NoButton
-                                      : Qt::MouseButtons(b);
-    QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), type == QEvent::MouseMove ? Qt::NoButton : b, held,
-                  Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
-
-} // namespace
+using widgetinput::send;
 
 class TestImageViewScreenshot : public QObject
 {
@@ -113,10 +102,10 @@ void TestImageViewScreenshot::standingSprite()
     const QRect selected(QPoint(10, 20), QPoint(45, 60));
     view->setTool(QImageRender::RectSelection);
     panel->setCurrentTool(view->currentTool());
-    send(host, QEvent::MouseButtonPress, at(45, 60), Qt::LeftButton);
-    send(host, QEvent::MouseMove, at(30, 40), Qt::LeftButton);
-    send(host, QEvent::MouseMove, at(10, 20), Qt::LeftButton);
-    send(host, QEvent::MouseButtonRelease, at(10, 20), Qt::LeftButton);
+    send(*host, QEvent::MouseButtonPress, at(45, 60), Qt::LeftButton);
+    send(*host, QEvent::MouseMove, at(30, 40), Qt::LeftButton);
+    send(*host, QEvent::MouseMove, at(10, 20), Qt::LeftButton);
+    send(*host, QEvent::MouseButtonRelease, at(10, 20), Qt::LeftButton);
     QVERIFY(canvas->selection()->isSelected(10, 20) && canvas->selection()->isSelected(45, 60));
     QVERIFY(!canvas->selection()->isSelected(9, 20) && !canvas->selection()->isSelected(45, 61));
 
@@ -126,14 +115,13 @@ void TestImageViewScreenshot::standingSprite()
     panel->setCurrentTool(view->currentTool());
     const int cell = 25;
     const QPoint cellPoint((cell % 16) * 12 + 5, (cell / 16) * 12 + 5);
-    send(grid, QEvent::MouseButtonPress, cellPoint, Qt::MiddleButton);
-    send(grid, QEvent::MouseButtonRelease, cellPoint, Qt::MiddleButton);
+    widgetinput::click(*grid, cellPoint, Qt::MiddleButton);
     QCOMPARE(int(panel->foregroundIndex()), cell);
     static_cast<QBasePenTool*>(view->currentTool())->sizeSlider()->setValue(3);
     const QImage before = layer->image();
-    send(host, QEvent::MouseButtonPress, at(0, 40), Qt::LeftButton);
-    send(host, QEvent::MouseMove, at(sprite.width() - 1, 40), Qt::LeftButton);
-    send(host, QEvent::MouseButtonRelease, at(sprite.width() - 1, 40), Qt::LeftButton);
+    send(*host, QEvent::MouseButtonPress, at(0, 40), Qt::LeftButton);
+    send(*host, QEvent::MouseMove, at(sprite.width() - 1, 40), Qt::LeftButton);
+    send(*host, QEvent::MouseButtonRelease, at(sprite.width() - 1, 40), Qt::LeftButton);
     QCOMPARE(canvas->undoStack()->count(), 1);
     for (int y = 40; y < 43; ++y)
         for (int x = 0; x < sprite.width(); ++x) {
@@ -141,7 +129,7 @@ void TestImageViewScreenshot::standingSprite()
             QCOMPARE(int(layer->image().constScanLine(y)[x]), int(expected));
         }
     // The mouse rests over the shoulder: the pen frame marks it.
-    send(host, QEvent::MouseMove, at(30, 30), Qt::NoButton);
+    send(*host, QEvent::MouseMove, at(30, 30), Qt::NoButton);
     QCOMPARE(view->cursorPos(), QPoint(30, 30));
     QCOMPARE(host->cursor().shape(), Qt::BlankCursor);
 
