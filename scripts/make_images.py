@@ -2,7 +2,7 @@
 """Draws the small images compiled into the program: the three message-list
 icons and the splash screen. Plain Python (zlib only), so it runs anywhere.
 
-    python3 scripts/make_images.py        # rewrites app/Imgs/*.png and app/main/Imgs/Splash.png
+    python3 scripts/make_images.py        # rewrites app/core/Imgs/*.png and app/main/Imgs/Splash.png
 """
 import math
 import os
@@ -119,7 +119,7 @@ def splash(path, width=400, height=240):
 
 
 if __name__ == "__main__":
-    imgs = os.path.join(ROOT, "app", "Imgs")
+    imgs = os.path.join(ROOT, "app", "core", "Imgs")
     icon(os.path.join(imgs, "error.png"), circle, (200, 30, 30), cross)
     icon(os.path.join(imgs, "warn.png"), triangle, (230, 170, 20), bang)
     icon(os.path.join(imgs, "info.png"), circle, (40, 100, 200), letter_i)

@@ -2,7 +2,7 @@
 // PCX images: the whole subfile format of SFF 1.01 sprites and an image file
 // format the toolkit itself does not read or write.
 
-#include "sprites/codecs/qpvcachefilter.h"
+#include "app/shared/qpvcachefilter.h"
 
 class QIODevice;
 

@@ -1,8 +1,8 @@
 #include "syntax/lua/qluasyntaxprocessor.h"
 
+#include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/lua/qluasyntaxproperties.h"
 #include "syntax/qtextformats.h"
-#include "texteditor/layout/qtexteditorblockdata.h"
 
 using namespace LuaTokenKind;
 

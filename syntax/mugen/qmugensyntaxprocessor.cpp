@@ -1,7 +1,7 @@
 #include "syntax/mugen/qmugensyntaxprocessor.h"
 
+#include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/qtextformats.h"
-#include "texteditor/layout/qtexteditorblockdata.h"
 
 #include <QCoreApplication>
 #include <climits>

@@ -6,12 +6,12 @@
 // It embeds the text's outline and re-checks the whole document when the
 // engine version changes.
 
+#include "syntax/blockdata/textblockmessage.h"
+#include "syntax/blockdata/textblockparenthesis.h"
 #include "syntax/mugen/mugentoken.h"
 #include "syntax/mugen/qmugensyntaxhierarchy.h"
 #include "syntax/mugen/qmugensyntaxproperties.h"
 #include "syntax/qsyntaxprocessor.h"
-#include "texteditor/layout/textblockmessage.h"
-#include "texteditor/layout/textblockparenthesis.h"
 
 #include <QTextCharFormat>
 #include <QVector>

@@ -1,7 +1,7 @@
+#include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/lua/qluasyntaxprocessor.h"
 #include "syntax/lua/qluasyntaxproperties.h"
 #include "syntax/qtextformats.h"
-#include "texteditor/layout/qtexteditorblockdata.h"
 
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>

@@ -5,13 +5,13 @@
 // at; the checks make sure that painting and folding a real document leave
 // its text and folds as they were.
 
+#include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/qsyntaxprocessor.h"
 #include "syntax/qtextformats.h"
 #include "tests/support/testdata.h"
+#include "texteditor/document/qsyntaxtexteditor.h"
 #include "texteditor/editor/qeditorextraarea.h"
 #include "texteditor/editor/qtexteditor.h"
-#include "texteditor/layout/qtexteditorblockdata.h"
-#include "texteditor/qsyntaxtexteditor.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "media/sounds/undo/soundchangesample.h"
 
+#include "app/shared/qdatacache.h"
 #include "media/sounds/qsounds.h"
-#include "sprites/cache/qdatacache.h"
 
 SoundChangeSample::SoundChangeSample(QSounds* archive, int index, const QByteArray& oldSample)
     : SoundUndoCommand(archive, index)

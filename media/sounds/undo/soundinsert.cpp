@@ -1,7 +1,7 @@
 #include "media/sounds/undo/soundinsert.h"
 
+#include "app/shared/qdatacache.h"
 #include "media/sounds/qsounds.h"
-#include "sprites/cache/qdatacache.h"
 
 SoundInsert::SoundInsert(QSounds* archive, int index, const QByteArray& sample, const SoundInfo& info)
     : SoundUndoCommand(archive, index)

@@ -1,7 +1,7 @@
 #include "media/sounds/undo/soundundocommand.h"
 
+#include "app/shared/qdatacache.h"
 #include "media/sounds/qsounds.h"
-#include "sprites/cache/qdatacache.h"
 
 SoundUndoCommand::SoundUndoCommand(QSounds* archive, int index)
     : archive(archive)
