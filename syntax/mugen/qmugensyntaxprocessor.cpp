@@ -13,11 +13,6 @@ using K = MugenTokenKind;
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("QMugenSyntaxProcessor", text);
-}
-
 const QTextCharFormat& textFormat(QTextFormats::Category category)
 {
     static const QTextCharFormat plain;

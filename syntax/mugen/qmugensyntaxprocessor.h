@@ -13,11 +13,14 @@
 #include "syntax/mugen/qmugensyntaxproperties.h"
 #include "syntax/qsyntaxprocessor.h"
 
+#include <QCoreApplication>
 #include <QTextCharFormat>
 #include <QVector>
 
 class QMugenSyntaxProcessor : public QSyntaxProcessor
 {
+    Q_DECLARE_TR_FUNCTIONS(QMugenSyntaxProcessor)
+
 public:
     // Bracket and "!" nesting an expression may reach before it is marked
     // and left unchecked, so no line can exhaust the stack.

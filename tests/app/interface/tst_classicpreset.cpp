@@ -305,9 +305,9 @@ private slots:
             keys.insert(key);
         }
         // The controller's own actions and the editor switches have icons too.
-        for (const QString& key : {"file_new", "file_exit", "tools_options", "help_about", "editor_new",
+        for (const char* key : {"file_new", "file_exit", "tools_options", "help_about", "editor_new",
                                    "editor_def", "ref_docs", "view_issues"})
-            QVERIFY2(files.contains(key), qPrintable(key));
+            QVERIFY2(files.contains(key), key);
         for (const QString& key : std::as_const(keys)) {
             const QIcon icon(DataFolder + "/iconsets/Classic/" + files.value(key));
             const QList<QSize> sizes = icon.availableSizes();
