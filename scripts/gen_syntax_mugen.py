@@ -6,14 +6,22 @@ with the count and kind of their values, are read from the engine's own
 documentation (sctrls.html, trigger.html); value types, argument forms,
 versions and the section vocabularies are the tables below.
 
-usage: gen_syntax_mugen.py ENGINE_DOCS_FOLDER OUTPUT_XML
+usage: gen_syntax_mugen.py [--check] ENGINE_DOCS_FOLDER OUTPUT_XML
+With --check it only fails when OUTPUT_XML is out of date; a missing
+documentation folder then skips the check (exit code 77).
 """
 import html
+import os
 import re
 import sys
 from xml.sax.saxutils import quoteattr
 
-DOCS, OUT = sys.argv[1], sys.argv[2]
+from generated import CHECK, emit, finish
+
+DOCS, OUT = [a for a in sys.argv[1:] if a != "--check"][:2]
+if CHECK and not os.path.isdir(DOCS):
+    print("skipped: no engine documentation in %s" % DOCS)
+    sys.exit(77)
 
 
 def text_of(fragment):
@@ -377,7 +385,8 @@ def main():
                 out.append("    " + param_xml("param", key, spec))
             out.append("  </%s>" % tag)
     out.append("</syntax>")
-    open(OUT, "w", encoding="utf-8").write("\n".join(out) + "\n")
+    emit(OUT, "\n".join(out) + "\n")
+    finish("gen_syntax_mugen.py")
 
 
 main()

@@ -11,6 +11,8 @@ import os
 import re
 import sys
 
+from generated import emit, finish
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE = os.path.join(ROOT, "scripts", "uitexts.txt")
 TARGET = os.path.join(ROOT, "app", "core", "qtranslationunit_table.h")
@@ -129,11 +131,5 @@ def build():
 
 
 if __name__ == "__main__":
-    generated = build()
-    if "--check" in sys.argv:
-        with open(TARGET, encoding="utf-8") as f:
-            if f.read() != generated:
-                sys.exit("app/core/qtranslationunit_table.h is out of date: run scripts/gen_uitexts.py")
-        sys.exit(0)
-    with open(TARGET, "w", encoding="utf-8") as f:
-        f.write(generated)
+    emit(TARGET, build())
+    finish("gen_uitexts.py")
