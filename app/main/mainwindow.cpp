@@ -23,9 +23,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 
-// Each later service takes its place in the order below; every service may use
-// the ones created before it, and they go away in the reverse order.
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+// Every service may use the ones created before it; they go away in the
+// reverse order (see the members).
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>())
 {
     ui->setupUi(this);
 
@@ -36,80 +36,54 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     initCacheFilters();
 
-    m_iconsets = new QIconsetManager(appFolder() + QStringLiteral("/iconsets"));
-    QIconsetManager::setInstance(m_iconsets);
-    m_styles = new QStyleSheets(appFolder() + QStringLiteral("/styles"));
-    QStyleSheets::setInstance(m_styles);
-    // Colour sets: QColorsetManager with appFolder() + "/colorsets".
-    textFormats = new QTextFormats;
+    m_iconsets = std::make_unique<QIconsetManager>(appFolder() + QStringLiteral("/iconsets"));
+    QIconsetManager::setInstance(m_iconsets.get());
+    m_styles = std::make_unique<QStyleSheets>(appFolder() + QStringLiteral("/styles"));
+    QStyleSheets::setInstance(m_styles.get());
+    m_textFormats = std::make_unique<QTextFormats>();
+    textFormats = m_textFormats.get();
 
-    m_config = new QMugenModel;
-    QMugenModel::setInstance(m_config);
+    m_config = std::make_unique<QMugenModel>();
+    QMugenModel::setInstance(m_config.get());
     // A missing or broken file leaves the defaults.
     m_config->load(appFolder() + QStringLiteral("/config.xml"));
 
-    m_presets = new QPresetManager(appFolder());
-    QPresetManager::setInstance(m_presets);
-    m_languages = new QLanguageManager(appFolder() + QStringLiteral("/languages"));
-    QLanguageManager::setInstance(m_languages);
-    connect(m_languages, &QLanguageManager::langChanged, this, &MainWindow::retranslate);
-    // State-controller templates: QSCtrlManager with appFolder() + "/sctrls".
-    // Scripts: QScriptManager with this window and appFolder().
-    // Snippets: QSnippetManager with this window and appFolder() + "/snippets".
-    m_fileWatcher = new QFileWatcherManager;
+    m_presets = std::make_unique<QPresetManager>(appFolder());
+    QPresetManager::setInstance(m_presets.get());
+    m_languages = std::make_unique<QLanguageManager>(appFolder() + QStringLiteral("/languages"));
+    QLanguageManager::setInstance(m_languages.get());
+    connect(m_languages.get(), &QLanguageManager::langChanged, this, &MainWindow::retranslate);
+    m_fileWatcher = std::make_unique<QFileWatcherManager>();
 
     QInterface::Services services = QInterface::services();
     services.history = [](QMenu* menu, const QString& file, quint8 maximum) -> QObject* {
         return new QHistoryManager(menu, file, maximum);
     };
     QInterface::setServices(services);
-    m_interface = new QInterface(this, ui->actions, ui->actList);
-    QInterface::setInstance(m_interface);
-    // Workspaces (ids 0-2): QTextWorkspace, QAnimSpriteWorkspace, QWebBrowserWorkspace.
-    // Main editors (ids 0-6): QDefinitionsEditor, QSpritesEditor, QAnimationsEditor,
-    //   QCommandsEditor, QStatesEditor, QSoundsEditor, QReferenceDocsEditor.
-    // Side editors (ids 0-2): QOrganizerEditor, QPalettesEditor, QThumbnailsEditor.
+    m_interface = std::make_unique<QInterface>(this, ui->actions, ui->actList);
+    QInterface::setInstance(m_interface.get());
     m_interface->init();
 }
 
 MainWindow::~MainWindow()
 {
     // Controller first: it writes the interface state into the configuration.
-    delete m_interface;
-    m_interface = nullptr;
+    m_interface.reset();
 
     // The folder is asked for again: the configuration is written where the program runs now.
     if (m_config)
         m_config->save(appFolder() + QStringLiteral("/config.xml"));
+    if (textFormats == m_textFormats.get())
+        textFormats = nullptr;
+}
 
-    delete m_fileWatcher;
-    m_fileWatcher = nullptr;
-    // Script host and state-controller templates go here, in this order.
-    QLanguageManager::setInstance(nullptr);
-    delete m_languages;
-    m_languages = nullptr;
-    QPresetManager::setInstance(nullptr);
-    delete m_presets;
-    m_presets = nullptr;
-    delete m_config;
-    m_config = nullptr;
-    delete textFormats;
-    textFormats = nullptr;
-    // Colour sets go here.
-    QStyleSheets::setInstance(nullptr);
-    delete m_styles;
-    m_styles = nullptr;
-    delete m_iconsets;
-    m_iconsets = nullptr;
-
-    // Module-wide resources.
+MainWindow::ProgramTables::~ProgramTables()
+{
     QSyntaxTextEditor::freeSyntaxProperties();
     QMugenSyntaxHierarchy::freeItemPools();
     deleteCacheFilters();
     QAnimations::freePools();
     QDataCache::destroyPool();
-
-    delete ui;
 }
 
 void MainWindow::retranslate()
@@ -117,7 +91,6 @@ void MainWindow::retranslate()
     ui->retranslateUi(this);
     if (m_interface)
         m_interface->retranslate();
-    // Then the snippet list.
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QFileWatcherManager;
 class QIconsetManager;
 class QInterface;
@@ -12,6 +14,7 @@ class QLanguageManager;
 class QMugenModel;
 class QPresetManager;
 class QStyleSheets;
+class QTextFormats;
 namespace Ui {
 class MainWindow;
 }
@@ -32,13 +35,24 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    Ui::MainWindow* ui;
-    // The services this window owns, in creation order.
-    QIconsetManager* m_iconsets = nullptr;
-    QStyleSheets* m_styles = nullptr;
-    QMugenModel* m_config = nullptr;
-    QPresetManager* m_presets = nullptr;
-    QLanguageManager* m_languages = nullptr;
-    QFileWatcherManager* m_fileWatcher = nullptr;
-    QInterface* m_interface = nullptr;
+    // Frees the tables the whole program shares (syntax descriptions, sprite
+    // codecs, record pools) once every service below is gone.
+    struct ProgramTables
+    {
+        ~ProgramTables();
+    };
+
+    // Members go in the reverse order of their declaration: the services in
+    // creation order, so each outlives the ones that may use it, then the
+    // shared tables, then the form.
+    std::unique_ptr<Ui::MainWindow> ui;
+    ProgramTables m_tables;
+    std::unique_ptr<QIconsetManager> m_iconsets;
+    std::unique_ptr<QStyleSheets> m_styles;
+    std::unique_ptr<QTextFormats> m_textFormats;
+    std::unique_ptr<QMugenModel> m_config;
+    std::unique_ptr<QPresetManager> m_presets;
+    std::unique_ptr<QLanguageManager> m_languages;
+    std::unique_ptr<QFileWatcherManager> m_fileWatcher;
+    std::unique_ptr<QInterface> m_interface;
 };

@@ -18,7 +18,11 @@ QIconsetManager::QIconsetManager(const QString& folder)
     reload();
 }
 
-QIconsetManager::~QIconsetManager() = default;
+QIconsetManager::~QIconsetManager()
+{
+    if (g_iconsets == this)
+        g_iconsets = nullptr;
+}
 
 QIconsetManager* QIconsetManager::instance()
 {
