@@ -78,7 +78,7 @@ QTextCodec* codePageCodec(int codePage)
     if (codePage <= 0 || codePage >= codePageCount)
         return QTextCodec::codecForLocale();
     QByteArray name(codePageNames[codePage]);
-    // The toolkit no longer knows JIS7 by that name; it is ISO-2022-JP.
+    // Qt no longer knows JIS7 by that name; it is ISO-2022-JP.
     if (name == "JIS7")
         name = "ISO-2022-JP";
     QTextCodec* codec = QTextCodec::codecForName(name);

@@ -1,7 +1,7 @@
 #pragma once
 // Every message box, question, input box, file dialog and modal dialog of the
 // editor goes through QPrompt, so tests can answer them without a window.
-// The default handler shows the toolkit's own dialogs.
+// The default handler shows Qt's own dialogs.
 
 #include <QColor>
 #include <QMessageBox>
@@ -43,7 +43,7 @@ public:
 class QPrompt
 {
 public:
-    // Installs a handler (not owned); nullptr restores the toolkit's dialogs.
+    // Installs a handler (not owned); nullptr restores Qt's dialogs.
     static void setHandler(QPromptHandler* handler);
     static QPromptHandler* handler();
 

@@ -1,7 +1,7 @@
 #pragma once
 // The one main window and root of the editor: it creates every process-wide
-// service in a fixed order, then the controller and the editors, and tears
-// them down in the reverse order, saving the configuration on the way.
+// service in a fixed order, then the controller, and tears them down in the
+// reverse order, saving the configuration on the way.
 
 #include <QMainWindow>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A sprite codec: turns the bytes a sprite is stored as into the raw pixel rows
-// of its image (height × row length bytes, rows padded as the toolkit pads them).
+// of its image (height × row length bytes, rows padded as Qt pads them).
 
 #include "app/shared/spritesize.h"
 

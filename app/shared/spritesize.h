@@ -9,7 +9,7 @@ struct SpriteSize
 {
     quint16 width = 0;
     quint16 height = 0;
-    // The toolkit's image format value: 8-bit indexed, 32-bit RGB or 32-bit ARGB.
+    // Qt's image format value: 8-bit indexed, 32-bit RGB or 32-bit ARGB.
     quint32 format = 0;
 
     QImage::Format imageFormat() const { return QImage::Format(format); }

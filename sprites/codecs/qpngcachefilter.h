@@ -1,5 +1,5 @@
 #pragma once
-// PNG sprites of SFF 2.01, read and written by the toolkit.
+// PNG sprites of SFF 2.01, read and written by Qt.
 
 #include "app/shared/qpvcachefilter.h"
 

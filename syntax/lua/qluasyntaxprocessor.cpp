@@ -307,7 +307,7 @@ void QLuaSyntaxProcessor::highlightBlock(const QString& text)
         m_length = int(text.size());
         position = 0;
         atEnd = false;
-        // The toolkit's -1 (never coloured, or the first block) opens nothing.
+        // Qt's -1 (never coloured, or the first block) opens nothing.
         int state = previous == -1 ? 0 : previous;
         for (;;) {
             const LuaToken t = nextToken(state);

@@ -49,7 +49,7 @@ public:
     bool save();
     void clear();
     void setText(const QString& text);
-    // The text with "\n" between lines; characters the toolkit's plain text
+    // The text with "\n" between lines; characters Qt's plain text
     // would change (no-break spaces, line separators) are kept.
     QString text() const;
 

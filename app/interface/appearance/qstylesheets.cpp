@@ -55,7 +55,7 @@ QString QStyleSheets::prepare(const QString& text, const QString& folder)
     QString sheet = text;
     sheet.replace(marker, QStringLiteral("\\1"));
 
-    // The toolkit resolves relative references against the working directory,
+    // Qt resolves relative references against the working directory,
     // so each one is written out under the sheet's own folder.
     const QString prefix = QDir(folder).absolutePath() + QLatin1Char('/');
     const QLatin1String open("url(");
