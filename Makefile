@@ -24,7 +24,12 @@ $(BUILD)/build.ninja:
 	  -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
 	  -DPARVANE_TESTDATA_DIR=$(TESTDATA) -DPARVANE_ENGINE_DOCS_DIR=$(ENGINE_DOCS) $(CMAKE_ARGS)
 
+# CMAKE_ARGS given on the command line also reach a build folder configured
+# before (.ci/run passes -DCMAKE_COMPILE_WARNING_AS_ERROR=ON this way).
 configure: $(BUILD)/build.ninja
+ifneq ($(strip $(CMAKE_ARGS)),)
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+endif
 
 build: setup configure
 	cmake --build $(BUILD) -j $(JOBS)

@@ -7,8 +7,8 @@
 
 #include "syntax/qsyntaxprocessor.h"
 #include "syntax/qtextformats.h"
+#include "texteditor/document/qsyntaxtexteditor.h"
 #include "texteditor/editor/qtexteditor.h"
-#include "texteditor/qsyntaxtexteditor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // (100 x 100 to 300 x 300, a few palettes, one of them of 32 colours) in each
 // SFF version. "fresh" saves encode every sprite; "kept" saves pass the forms
 // a first save left through unchanged. Rates are in sprites per second.
+#include "app/core/qmessages.h"
 #include "bench/spriteimage.h"
-#include "app/qmessages.h"
 #include "sprites/codecs/cachefilters.h"
 #include "sprites/qsprites.h"
 

@@ -1,14 +1,35 @@
 # Shared build helpers.
 #
-# parvane_library(<target> [DEPENDS <targets...>] [QT <components...>])
-#   A library made of every source below the current folder, except the files
-#   of sub-folders that are libraries of their own (they have a CMakeLists.txt).
-#   Public include root is the repository root, so code includes "app/qmessages.h".
+# parvane_library(<target> [FOLDERS <sub-folders...>] [DEPENDS <targets...>] [QT <components...>]
+#                 [LIBS <link items...>])
+#   A library made of every source below the current folder (or below the
+#   FOLDERS given, when one folder holds two layers), except the files of
+#   sub-folders that are libraries of their own (they have a CMakeLists.txt).
+#   Public include root is the repository root, so code includes "app/core/qmessages.h".
+#   Every DEPENDS name must be a library defined before it: a typo or a wrong
+#   order stops the configure step instead of dropping the dependency.
 function(parvane_library target)
-  cmake_parse_arguments(P "" "" "DEPENDS;QT;LIBS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
-       "${CMAKE_CURRENT_SOURCE_DIR}/*.ui" "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+  cmake_parse_arguments(P "" "" "FOLDERS;DEPENDS;QT;LIBS" ${ARGN})
+  if(P_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "parvane_library(${target}): unknown arguments ${P_UNPARSED_ARGUMENTS}")
+  endif()
+  set(roots "")
+  if(P_FOLDERS)
+    foreach(f IN LISTS P_FOLDERS)
+      if(NOT IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${f}")
+        message(FATAL_ERROR "parvane_library(${target}): folder ${CMAKE_CURRENT_SOURCE_DIR}/${f} does not exist")
+      endif()
+      list(APPEND roots "${CMAKE_CURRENT_SOURCE_DIR}/${f}")
+    endforeach()
+  else()
+    set(roots "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  set(sources "")
+  foreach(root IN LISTS roots)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+         "${root}/*.cpp" "${root}/*.h" "${root}/*.ui" "${root}/*.qrc")
+    list(APPEND sources ${found})
+  endforeach()
   file(GLOB_RECURSE sublists "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
   foreach(sub IN LISTS sublists)
     get_filename_component(subdir "${sub}" DIRECTORY)
@@ -20,16 +41,19 @@ function(parvane_library target)
   foreach(c IN LISTS P_QT)
     list(APPEND qt_targets Qt6::${c})
   endforeach()
-  # A dependency whose folder has no code yet is skipped; the folder order in
-  # the top-level list keeps every dependency defined before its users.
-  set(deps "")
-  foreach(d IN LISTS P_DEPENDS)
-    if(TARGET ${d})
-      list(APPEND deps ${d})
+  parvane_require_targets("parvane_library(${target})" ${P_DEPENDS})
+  target_link_libraries(${target} PUBLIC ${P_DEPENDS} ${qt_targets} ${P_LIBS})
+  set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS "${roots}")
+endfunction()
+
+# parvane_require_targets(<what> <names...>)
+#   Stops the configure step naming every name that is not a target defined so far.
+function(parvane_require_targets what)
+  foreach(d IN LISTS ARGN)
+    if(NOT TARGET ${d})
+      message(FATAL_ERROR "${what}: unknown dependency ${d} (not a target, or defined after its user)")
     endif()
   endforeach()
-  target_link_libraries(${target} PUBLIC ${deps} ${qt_targets} ${P_LIBS})
-  set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS "${CMAKE_CURRENT_SOURCE_DIR}")
 endfunction()
 
 # parvane_test(<name> SOURCES <files...> [LIBS <targets...>])
@@ -40,17 +64,8 @@ function(parvane_test name)
   if(PARVANE_LIBFUZZER)
     return()
   endif()
-  # Several people edit one tests folder at a time; a line whose source is not
-  # in the tree yet is reported and skipped instead of breaking everyone's build.
-  foreach(src IN LISTS P_SOURCES)
-    if(NOT IS_ABSOLUTE "${src}")
-      set(src "${CMAKE_CURRENT_SOURCE_DIR}/${src}")
-    endif()
-    if(NOT EXISTS "${src}")
-      message(WARNING "Test ${name} skipped: ${src} is missing")
-      return()
-    endif()
-  endforeach()
+  parvane_require_sources("Test ${name}" ${P_SOURCES})
+  parvane_require_targets("Test ${name}" ${P_LIBS})
   add_executable(${name} ${P_SOURCES})
   target_link_libraries(${name} PRIVATE parvane_testsupport ${P_LIBS} Qt6::Test)
   add_test(NAME ${name} COMMAND ${name})
@@ -59,9 +74,24 @@ function(parvane_test name)
       TIMEOUT 300)
 endfunction()
 
+# parvane_require_sources(<what> <files...>)
+#   Stops the configure step naming the first listed source that is not in the tree.
+function(parvane_require_sources what)
+  foreach(src IN LISTS ARGN)
+    if(NOT IS_ABSOLUTE "${src}")
+      set(src "${CMAKE_CURRENT_SOURCE_DIR}/${src}")
+    endif()
+    if(NOT EXISTS "${src}")
+      message(FATAL_ERROR "${what}: source ${src} is missing")
+    endif()
+  endforeach()
+endfunction()
+
 # parvane_bench(<name> SOURCES <files...> [LIBS <targets...>])
 function(parvane_bench name)
   cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  parvane_require_sources("Benchmark ${name}" ${P_SOURCES})
+  parvane_require_targets("Benchmark ${name}" ${P_LIBS})
   find_package(benchmark QUIET)
   if(NOT benchmark_FOUND)
     return()
@@ -78,12 +108,8 @@ endfunction()
 #   of them, and runs under CTest.
 function(parvane_fuzz name)
   cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
-  foreach(src IN LISTS P_SOURCES)
-    if(NOT EXISTS "${src}" AND NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${src}")
-      message(WARNING "Fuzz target ${name} skipped: ${src} is missing")
-      return()
-    endif()
-  endforeach()
+  parvane_require_sources("Fuzz target ${name}" ${P_SOURCES})
+  parvane_require_targets("Fuzz target ${name}" ${P_LIBS})
   add_executable(${name} ${P_SOURCES})
   target_link_libraries(${name} PRIVATE ${P_LIBS})
   string(REGEX REPLACE "^fuzz_" "" seedname "${name}")

@@ -1,7 +1,7 @@
 #include "scripting/projecttemplate.h"
 
+#include "app/core/qprompt.h"
 #include "app/project/qproject.h"
-#include "app/qprompt.h"
 #include "scripting/binding/luacall.h"
 #include "scripting/dialogs/projdlg.h"
 #include "scripting/qscriptmanager.h"

@@ -4,7 +4,7 @@
 // leaves that state open so that the caller can call one function the script
 // defined, until the caller closes it.
 
-#include "app/qmessages.h"
+#include "app/core/qmessages.h"
 
 #include <QByteArray>
 #include <QMap>

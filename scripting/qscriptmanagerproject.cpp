@@ -8,7 +8,7 @@
 #include "scripting/binding/luamodule.h"
 #include "scripting/qscriptprojects.h"
 #include "sprites/qsprites.h"
-#include "texteditor/qsyntaxtexteditor.h"
+#include "texteditor/document/qsyntaxtexteditor.h"
 
 #include <QTextCursor>
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generates the command-text table of QTranslationUnit from scripts/uitexts.txt.
 
-    python3 scripts/gen_uitexts.py          # rewrites app/qtranslationunit_table.h
+    python3 scripts/gen_uitexts.py          # rewrites app/core/qtranslationunit_table.h
     python3 scripts/gen_uitexts.py --check  # fails when the header is out of date
 
 The texts are copied byte for byte: translations are keyed by them, typos and
@@ -11,9 +11,11 @@ import os
 import re
 import sys
 
+from generated import emit, finish
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE = os.path.join(ROOT, "scripts", "uitexts.txt")
-TARGET = os.path.join(ROOT, "app", "qtranslationunit_table.h")
+TARGET = os.path.join(ROOT, "app", "core", "qtranslationunit_table.h")
 COUNT = 326
 
 ENTRY = re.compile(r'(\d+) (?:"([^"]*)"|= (\d+))')
@@ -129,11 +131,5 @@ def build():
 
 
 if __name__ == "__main__":
-    generated = build()
-    if "--check" in sys.argv:
-        with open(TARGET, encoding="utf-8") as f:
-            if f.read() != generated:
-                sys.exit("app/qtranslationunit_table.h is out of date: run scripts/gen_uitexts.py")
-        sys.exit(0)
-    with open(TARGET, "w", encoding="utf-8") as f:
-        f.write(generated)
+    emit(TARGET, build())
+    finish("gen_uitexts.py")

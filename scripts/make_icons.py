@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Draws the "Classic" icon set: one small pictogram per action key, each at
-16 and 24 pixels, packed into one .ico per pictogram so the toolkit picks the
+16 and 24 pixels, packed into one .ico per pictogram so Qt picks the
 drawing made for the size it shows. Writes data/iconsets/Classic/.
 
     /usr/bin/python3 scripts/make_icons.py     # needs python3-pil

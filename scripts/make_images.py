@@ -2,12 +2,15 @@
 """Draws the small images compiled into the program: the three message-list
 icons and the splash screen. Plain Python (zlib only), so it runs anywhere.
 
-    python3 scripts/make_images.py        # rewrites app/Imgs/*.png and app/main/Imgs/Splash.png
+    python3 scripts/make_images.py          # rewrites app/core/Imgs/*.png and app/main/Imgs/Splash.png
+    python3 scripts/make_images.py --check  # fails when one of them is out of date
 """
 import math
 import os
 import struct
 import zlib
+
+from generated import emit, finish
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -28,9 +31,7 @@ def write_png(path, width, height, pixel):
     png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
     png += chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
+    emit(path, png)
 
 
 def coverage(inside, x, y, n=4):
@@ -119,8 +120,9 @@ def splash(path, width=400, height=240):
 
 
 if __name__ == "__main__":
-    imgs = os.path.join(ROOT, "app", "Imgs")
+    imgs = os.path.join(ROOT, "app", "core", "Imgs")
     icon(os.path.join(imgs, "error.png"), circle, (200, 30, 30), cross)
     icon(os.path.join(imgs, "warn.png"), triangle, (230, 170, 20), bang)
     icon(os.path.join(imgs, "info.png"), circle, (40, 100, 200), letter_i)
     splash(os.path.join(ROOT, "app", "main", "Imgs", "Splash.png"))
+    finish("make_images.py")

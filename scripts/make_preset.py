@@ -3,7 +3,8 @@
 panel control on its page, top to bottom, in the order of
 interface_controls.PAGES. Writes data/presets/Classic.xml.
 
-    python3 scripts/make_preset.py
+    python3 scripts/make_preset.py          # rewrites data/presets/Classic.xml
+    python3 scripts/make_preset.py --check  # fails when it is out of date
 
 Sizes are for 96 dots per inch; the program scales them for the screen. A
 side panel is 220 wide and its pages start below a 30 pixel title band, with
@@ -13,6 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from generated import CHECK, emit, finish  # noqa: E402
 from interface_controls import EDITOR_SWITCHES, PAGES  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -151,11 +153,11 @@ def main():
         out.append('    <panel name="%s" parent="%s">' % (page, parent))
         out.extend(lines)
         out.append("    </panel>")
-        print("%-12s %3d controls, %3d pixels high" % (page, len(lines), height))
+        if not CHECK:
+            print("%-12s %3d controls, %3d pixels high" % (page, len(lines), height))
     out.append("</preset>")
-    os.makedirs(os.path.dirname(OUT), exist_ok=True)
-    with open(OUT, "w", newline="\n") as xml:
-        xml.write("\n".join(out) + "\n")
+    emit(OUT, "\n".join(out) + "\n")
+    finish("make_preset.py")
 
 
 if __name__ == "__main__":

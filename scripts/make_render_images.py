@@ -2,13 +2,15 @@
 """Draws the canvas pictures compiled into the program: the two crosshair sets
 (15 x 15 and 25 x 25) and the four screen-resolution backgrounds.
 
-    python3 scripts/make_render_images.py     # rewrites media/render/Imgs/*.png
+    python3 scripts/make_render_images.py          # rewrites media/render/Imgs/*.png
+    python3 scripts/make_render_images.py --check  # fails when one of them is out of date
 """
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from generated import finish  # noqa: E402
 from make_images import ROOT, write_png  # noqa: E402
 
 OUT = os.path.join(ROOT, "media", "render", "Imgs")
@@ -99,6 +101,7 @@ def main():
     }
     for name, (w, h, pixel) in images.items():
         write_png(os.path.join(OUT, name), w, h, pixel)
+    finish("make_render_images.py")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 #include "services/qhistorymanager.h"
 
-#include "app/helpers.h"
+#include "app/core/helpers.h"
 
 #include <QAction>
 #include <QDomDocument>

@@ -1,6 +1,6 @@
 #include "sprites/qsprites.h"
 
-#include "app/qmessages.h"
+#include "app/core/qmessages.h"
 #include "sprites/codecs/cachefilters.h"
 #include "sprites/model/groupruns.h"
 #include "sprites/model/movedindex.h"

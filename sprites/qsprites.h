@@ -12,12 +12,12 @@
 #include <QPoint>
 #include <QUndoStack>
 
-#include "sprites/cache/qdatacache.h"
+#include "app/shared/qdatacache.h"
+#include "app/shared/qorganizableobject.h"
 #include "sprites/model/paletteitem.h"
+#include "sprites/model/qpaletteobject.h"
+#include "sprites/model/qremapmodel.h"
 #include "sprites/model/spriteitem.h"
-#include "sprites/palettes/qpaletteobject.h"
-#include "sprites/palettes/qremapmodel.h"
-#include "sprites/qorganizableobject.h"
 
 class QMessages;
 

@@ -4,9 +4,9 @@
 
 #include "sprites/qsprites.h"
 
+#include "app/shared/exportdescriptionreader.h"
 #include "sprites/codecs/imagefiles.h"
 #include "sprites/codecs/qpcxcachefilter.h"
-#include "sprites/sff/exportdescriptionreader.h"
 #include "sprites/undo/spriteinsert.h"
 
 #include <QDir>

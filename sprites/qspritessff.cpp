@@ -3,7 +3,7 @@
 
 #include "sprites/qsprites.h"
 
-#include "app/qprompt.h"
+#include "app/core/qprompt.h"
 #include "sprites/codecs/cachefilters.h"
 #include "sprites/imaging/qoctreequantizer.h"
 #include "sprites/palettes/qrgbpalette.h"

@@ -1,6 +1,6 @@
 #include "syntax/qsyntaxprocessor.h"
 
-#include "texteditor/layout/qtexteditorblockdata.h"
+#include "syntax/blockdata/qtexteditorblockdata.h"
 
 #include <QTextDocument>
 

@@ -4,8 +4,8 @@
 // panels, switches between editors and hands the current project to every
 // component. Editors reach it through QInterface::instance().
 
-#include "app/interface/qactionmanager.h"
-#include "app/qwin7taskbar.h"
+#include "app/core/qwin7taskbar.h"
+#include "app/interface/actions/qactionmanager.h"
 
 #include <QActionGroup>
 #include <QList>

@@ -1,14 +1,14 @@
 // The controller's own commands: the five menus of the main window, the
 // recent-projects submenu and the small slots those commands drive.
 
-#include "app/interface/qaction2.h"
-#include "app/interface/qactionlist.h"
+#include "app/core/qappfolder.h"
+#include "app/core/qmugenmodel.h"
+#include "app/core/qprompt.h"
+#include "app/interface/actions/qaction2.h"
+#include "app/interface/actions/qactionlist.h"
+#include "app/interface/bases/qinterfaceeditor.h"
+#include "app/interface/controls/qpanelwidget.h"
 #include "app/interface/qinterface.h"
-#include "app/interface/qinterfaceeditor.h"
-#include "app/interface/qpanelwidget.h"
-#include "app/qappfolder.h"
-#include "app/qmugenmodel.h"
-#include "app/qprompt.h"
 
 #include <QDockWidget>
 #include <QMainWindow>

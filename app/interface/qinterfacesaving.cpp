@@ -1,11 +1,11 @@
 // The controller's answers to a project's questions while it saves, and the
 // File menu's Save and Save as with the optional character palette files.
 
-#include "app/helpers.h"
+#include "app/core/helpers.h"
+#include "app/core/qmugenmodel.h"
+#include "app/core/qprompt.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
-#include "app/qmugenmodel.h"
-#include "app/qprompt.h"
 
 #include <QFileInfo>
 #include <QImage>

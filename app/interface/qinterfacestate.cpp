@@ -1,11 +1,11 @@
 // The interface state kept in the configuration between runs: window place,
 // panels, dock, toolbars, key sequences, history and the four tool windows.
 
-#include "app/interface/qaction2.h"
+#include "app/core/qappfolder.h"
+#include "app/core/qmugenmodel.h"
+#include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
-#include "app/interface/toolbarholder.h"
-#include "app/qappfolder.h"
-#include "app/qmugenmodel.h"
+#include "app/interface/toolbars/toolbarholder.h"
 
 #include <QDockWidget>
 #include <QEvent>

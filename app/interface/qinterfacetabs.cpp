@@ -1,16 +1,16 @@
 // The open projects, one per tab of the project tab bar (and of the taskbar),
 // and the commands that open, create and close them.
 
+#include "app/core/helpers.h"
+#include "app/core/qmugenmodel.h"
+#include "app/core/qprogress.h"
+#include "app/core/qprompt.h"
+#include "app/interface/bases/qinterfaceeditor.h"
+#include "app/interface/controls/qpanelwidget.h"
 #include "app/interface/qinterface.h"
-#include "app/interface/qinterfaceeditor.h"
-#include "app/interface/qpanelwidget.h"
-#include "app/helpers.h"
 #include "app/project/qproject.h"
-#include "app/qmugenmodel.h"
-#include "app/qprogress.h"
-#include "app/qprompt.h"
+#include "app/shared/qdatacache.h"
 #include "scripting/dialogs/projdlg.h"
-#include "sprites/cache/qdatacache.h"
 #include "syntax/mugen/qmugensyntaxhierarchy.h"
 #include "syntax/qsyntaxhierarchy.h"
 #include "syntax/qsyntaxprocessor.h"

@@ -1,24 +1,24 @@
 #include "app/main/mainwindow.h"
 
-#include "app/interface/qiconsetmanager.h"
+#include "app/core/qappfolder.h"
+#include "app/core/qmugenmodel.h"
+#include "app/core/qprompt.h"
+#include "app/core/qwin7taskbar.h"
+#include "app/interface/appearance/qiconsetmanager.h"
+#include "app/interface/appearance/qlanguagemanager.h"
+#include "app/interface/appearance/qpresetmanager.h"
+#include "app/interface/appearance/qstylesheets.h"
 #include "app/interface/qinterface.h"
-#include "app/interface/qlanguagemanager.h"
-#include "app/interface/qpresetmanager.h"
-#include "app/interface/qstylesheets.h"
-#include "app/qappfolder.h"
-#include "app/qmugenmodel.h"
-#include "app/qprompt.h"
-#include "app/qwin7taskbar.h"
+#include "app/shared/qdatacache.h"
 #include "editors/text/qtextworkspace.h"
 #include "media/animations/qanimations.h"
 #include "services/qhistorymanager.h"
-#include "sprites/cache/qdatacache.h"
 #include "sprites/codecs/cachefilters.h"
 #include "syntax/mugen/qmugensyntaxhierarchy.h"
 #include "syntax/qtextformats.h"
 #include "texteditor/colorsets/qcolorsetmanager.h"
-#include "texteditor/qfilewatchermanager.h"
-#include "texteditor/qsyntaxtexteditor.h"
+#include "texteditor/document/qfilewatchermanager.h"
+#include "texteditor/document/qsyntaxtexteditor.h"
 #include "texteditor/sctrls/qsctrlmanager.h"
 #include "texteditor/snippets/qsnippetmanager.h"
 
@@ -27,9 +27,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 
-// Each later service takes its place in the order below; every service may use
-// the ones created before it, and they go away in the reverse order.
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+// Every service may use the ones created before it; they go away in the
+// reverse order (see the members).
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>())
 {
     ui->setupUi(this);
 
@@ -40,97 +40,69 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     initCacheFilters();
 
-    m_iconsets = new QIconsetManager(appFolder() + QStringLiteral("/iconsets"));
-    QIconsetManager::setInstance(m_iconsets);
-    m_styles = new QStyleSheets(appFolder() + QStringLiteral("/styles"));
-    QStyleSheets::setInstance(m_styles);
+    m_iconsets = std::make_unique<QIconsetManager>(appFolder() + QStringLiteral("/iconsets"));
+    QIconsetManager::setInstance(m_iconsets.get());
+    m_styles = std::make_unique<QStyleSheets>(appFolder() + QStringLiteral("/styles"));
+    QStyleSheets::setInstance(m_styles.get());
     m_colorsets = std::make_unique<QColorsetManager>(appFolder() + QStringLiteral("/colorsets"));
     QColorsetManager::setInstance(m_colorsets.get());
-    textFormats = new QTextFormats;
+    m_textFormats = std::make_unique<QTextFormats>();
+    textFormats = m_textFormats.get();
 
-    m_config = new QMugenModel;
-    QMugenModel::setInstance(m_config);
+    m_config = std::make_unique<QMugenModel>();
+    QMugenModel::setInstance(m_config.get());
     // A missing or broken file leaves the defaults.
     m_config->load(appFolder() + QStringLiteral("/config.xml"));
 
-    m_presets = new QPresetManager(appFolder());
-    QPresetManager::setInstance(m_presets);
+    m_presets = std::make_unique<QPresetManager>(appFolder());
+    QPresetManager::setInstance(m_presets.get());
     // A preset names the colour set; a failed load keeps the colours there are.
     m_presets->setColorsetLoader([colorsets = m_colorsets.get()](const QString& name) { colorsets->load(name); });
-    m_languages = new QLanguageManager(appFolder() + QStringLiteral("/languages"));
-    QLanguageManager::setInstance(m_languages);
-    connect(m_languages, &QLanguageManager::langChanged, this, &MainWindow::retranslate);
+    m_languages = std::make_unique<QLanguageManager>(appFolder() + QStringLiteral("/languages"));
+    QLanguageManager::setInstance(m_languages.get());
+    connect(m_languages.get(), &QLanguageManager::langChanged, this, &MainWindow::retranslate);
     m_sctrls = std::make_unique<QSCtrlManager>(appFolder() + QStringLiteral("/sctrls"));
     QSCtrlManager::setInstance(m_sctrls.get());
-    // Scripts: QScriptManager with this window and appFolder().
     m_snippets = std::make_unique<QSnippetManager>(this, appFolder() + QStringLiteral("/snippets"));
     QSnippetManager::setInstance(m_snippets.get());
-    m_fileWatcher = new QFileWatcherManager;
+    m_fileWatcher = std::make_unique<QFileWatcherManager>();
 
     QInterface::Services services = QInterface::services();
     services.history = [](QMenu* menu, const QString& file, quint8 maximum) -> QObject* {
         return new QHistoryManager(menu, file, maximum);
     };
     QInterface::setServices(services);
-    m_interface = new QInterface(this, ui->actions, ui->actList);
-    QInterface::setInstance(m_interface);
+    m_interface = std::make_unique<QInterface>(this, ui->actions, ui->actList);
+    QInterface::setInstance(m_interface.get());
     // The outline shows the icon the icon set gives "st_" and the item's kind.
     QMugenSyntaxHierarchy::setIconProvider([](const QString& key) {
         QIconsetManager* icons = QIconsetManager::instance();
         return icons ? icons->icon(key) : QIcon();
     });
     m_interface->addWorkspace(new QTextWorkspace);
-    // Workspaces (ids 1-2): QAnimSpriteWorkspace, QWebBrowserWorkspace.
-    // Main editors (ids 0-6): QDefinitionsEditor, QSpritesEditor, QAnimationsEditor,
-    //   QCommandsEditor, QStatesEditor, QSoundsEditor, QReferenceDocsEditor.
-    // Side editors (ids 0-2): QOrganizerEditor, QPalettesEditor, QThumbnailsEditor.
     m_interface->init();
 }
 
 MainWindow::~MainWindow()
 {
     // Controller first: it writes the interface state into the configuration.
-    delete m_interface;
-    m_interface = nullptr;
+    m_interface.reset();
 
     // The folder is asked for again: the configuration is written where the program runs now.
     if (m_config)
         m_config->save(appFolder() + QStringLiteral("/config.xml"));
-
+    if (textFormats == m_textFormats.get())
+        textFormats = nullptr;
     QMugenSyntaxHierarchy::setIconProvider(nullptr);
-    delete m_fileWatcher;
-    m_fileWatcher = nullptr;
-    QSnippetManager::setInstance(nullptr);
-    m_snippets.reset();
-    // The script host goes here.
-    QSCtrlManager::setInstance(nullptr);
-    m_sctrls.reset();
-    QLanguageManager::setInstance(nullptr);
-    delete m_languages;
-    m_languages = nullptr;
-    QPresetManager::setInstance(nullptr);
-    delete m_presets;
-    m_presets = nullptr;
-    delete m_config;
-    m_config = nullptr;
-    delete textFormats;
-    textFormats = nullptr;
-    QColorsetManager::setInstance(nullptr);
-    m_colorsets.reset();
-    QStyleSheets::setInstance(nullptr);
-    delete m_styles;
-    m_styles = nullptr;
-    delete m_iconsets;
-    m_iconsets = nullptr;
+}
 
-    // Module-wide resources.
+MainWindow::ProgramTables::~ProgramTables()
+{
     QSyntaxTextEditor::freeSyntaxProperties();
     QMugenSyntaxHierarchy::freeItemPools();
     deleteCacheFilters();
     QAnimations::freePools();
     QDataCache::destroyPool();
-
-    delete ui;
 }
 
 void MainWindow::retranslate()

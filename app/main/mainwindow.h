@@ -1,7 +1,7 @@
 #pragma once
 // The one main window and root of the editor: it creates every process-wide
-// service in a fixed order, then the controller and the editors, and tears
-// them down in the reverse order, saving the configuration on the way.
+// service in a fixed order, then the controller, and tears them down in the
+// reverse order, saving the configuration on the way.
 
 #include <QMainWindow>
 
@@ -17,6 +17,7 @@ class QPresetManager;
 class QSCtrlManager;
 class QSnippetManager;
 class QStyleSheets;
+class QTextFormats;
 namespace Ui {
 class MainWindow;
 }
@@ -37,16 +38,27 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    Ui::MainWindow* ui;
-    // The services this window owns, in creation order.
-    QIconsetManager* m_iconsets = nullptr;
-    QStyleSheets* m_styles = nullptr;
+    // Frees the tables the whole program shares (syntax descriptions, sprite
+    // codecs, record pools) once every service below is gone.
+    struct ProgramTables
+    {
+        ~ProgramTables();
+    };
+
+    // Members go in the reverse order of their declaration: the services in
+    // creation order, so each outlives the ones that may use it, then the
+    // shared tables, then the form.
+    std::unique_ptr<Ui::MainWindow> ui;
+    ProgramTables m_tables;
+    std::unique_ptr<QIconsetManager> m_iconsets;
+    std::unique_ptr<QStyleSheets> m_styles;
     std::unique_ptr<QColorsetManager> m_colorsets;
-    QMugenModel* m_config = nullptr;
-    QPresetManager* m_presets = nullptr;
-    QLanguageManager* m_languages = nullptr;
+    std::unique_ptr<QTextFormats> m_textFormats;
+    std::unique_ptr<QMugenModel> m_config;
+    std::unique_ptr<QPresetManager> m_presets;
+    std::unique_ptr<QLanguageManager> m_languages;
     std::unique_ptr<QSCtrlManager> m_sctrls;
     std::unique_ptr<QSnippetManager> m_snippets;
-    QFileWatcherManager* m_fileWatcher = nullptr;
-    QInterface* m_interface = nullptr;
+    std::unique_ptr<QFileWatcherManager> m_fileWatcher;
+    std::unique_ptr<QInterface> m_interface;
 };

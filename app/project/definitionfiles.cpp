@@ -1,6 +1,6 @@
 #include "app/project/definitionfiles.h"
 
-#include "app/qmugenlexer.h"
+#include "app/core/qmugenlexer.h"
 
 namespace {
 

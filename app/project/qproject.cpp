@@ -1,9 +1,9 @@
 #include "app/project/qproject.h"
 
+#include "app/core/qmugenmodel.h"
 #include "app/project/definitionfiles.h"
 #include "app/project/projectfacts.h"
 #include "app/project/projectpaths.h"
-#include "app/qmugenmodel.h"
 #include "syntax/qsyntaxhierarchy.h"
 #include "syntax/qsyntaxprocessor.h"
 

@@ -5,14 +5,14 @@
 // text (type, engine version, local coordinates), and it opens, saves, copies
 // and backs up the project as a whole.
 
+#include "app/core/qmessages.h"
 #include "app/project/projectinfo.h"
 #include "app/project/qprojectfile.h"
 #include "app/project/qprojecttype.h"
-#include "app/qmessages.h"
 #include "media/animations/qanimations.h"
 #include "media/sounds/qsounds.h"
 #include "sprites/qsprites.h"
-#include "texteditor/qsyntaxtexteditor.h"
+#include "texteditor/document/qsyntaxtexteditor.h"
 
 #include <QList>
 #include <QMap>

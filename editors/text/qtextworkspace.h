@@ -8,7 +8,7 @@
 //
 // Actions whose commands are not part of this class are created disabled.
 
-#include "app/interface/qinterfaceworkspace.h"
+#include "app/interface/bases/qinterfaceworkspace.h"
 
 #include <QFont>
 #include <QModelIndex>

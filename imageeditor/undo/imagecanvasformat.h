@@ -1,7 +1,7 @@
 #pragma once
 // Swaps the canvas format; the layers' pixels come back through their own edits.
 
-#include "imageeditor/undo/imageundocommand.h"
+#include "imageeditor/undo/imageswapcommand.h"
 
 class QImageCanvas;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Swaps a layer's composition mode.
 
-#include "imageeditor/undo/imageundocommand.h"
+#include "imageeditor/undo/imageswapcommand.h"
 #include <QPainter>
 
 class QImageLayer;

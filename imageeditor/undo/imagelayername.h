@@ -1,7 +1,7 @@
 #pragma once
 // Swaps a layer's name.
 
-#include "imageeditor/undo/imageundocommand.h"
+#include "imageeditor/undo/imageswapcommand.h"
 #include <QString>
 
 class QImageLayer;

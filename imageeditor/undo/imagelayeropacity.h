@@ -1,7 +1,7 @@
 #pragma once
 // Swaps a layer's opacity.
 
-#include "imageeditor/undo/imageundocommand.h"
+#include "imageeditor/undo/imageswapcommand.h"
 
 class QImageLayer;
 

@@ -10,6 +10,6 @@ RasterLayerAdd::RasterLayerAdd(QImageCanvas* canvas, QImageLayer* layer) : m_can
 
 RasterLayerAdd::~RasterLayerAdd() { m_layer->release(); }
 
-void RasterLayerAdd::undo() { m_canvas->layers()->remove(m_layer, false); }
+void RasterLayerAdd::revert() { m_canvas->layers()->remove(m_layer, false); }
 
 void RasterLayerAdd::apply() { m_canvas->layers()->insert(m_layer, false); }

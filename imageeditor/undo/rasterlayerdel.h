@@ -9,8 +9,7 @@ class RasterLayerDel : public RasterLayerAdd
 public:
     using RasterLayerAdd::RasterLayerAdd;
 
-    void undo() override { RasterLayerAdd::apply(); }
-
 protected:
-    void apply() override { RasterLayerAdd::undo(); }
+    void apply() override { RasterLayerAdd::revert(); }
+    void revert() override { RasterLayerAdd::apply(); }
 };

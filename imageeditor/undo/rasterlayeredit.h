@@ -2,7 +2,7 @@
 // Swaps a layer's pixels with a full copy taken before a change. It holds no
 // reference: it is only undone or redone while its layer is in the list.
 
-#include "imageeditor/undo/imageundocommand.h"
+#include "imageeditor/undo/imageswapcommand.h"
 #include <QImage>
 
 class QImageLayer;

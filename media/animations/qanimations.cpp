@@ -8,8 +8,8 @@
 #include <QSaveFile>
 #include <QTextCodec>
 
-#include "app/helpers.h"
-#include "app/qmessages.h"
+#include "app/core/helpers.h"
+#include "app/core/qmessages.h"
 #include "media/animations/animrecordpool.h"
 #include "media/animations/qairwriter.h"
 #include "media/animations/qanimationparser.h"

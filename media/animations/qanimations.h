@@ -9,9 +9,9 @@
 #include <QRect>
 #include <QString>
 
+#include "app/shared/qorganizableobject.h"
 #include "media/animations/animaction.h"
 #include "media/animations/animframe.h"
-#include "sprites/qorganizableobject.h"
 
 class QIODevice;
 class QMessages;

@@ -1,5 +1,5 @@
 #pragma once
-// OpenGL host of a renderer: painting goes through the toolkit's OpenGL
+// OpenGL host of a renderer: painting goes through Qt's OpenGL
 // paint engine.
 
 #include <QOpenGLWidget>

@@ -11,11 +11,11 @@
 #include <QRect>
 #include <QVector>
 
+#include "app/shared/spritesize.h"
 #include "media/animations/animaction.h"
 #include "media/animations/animframe.h"
 #include "media/render/clsnbox.h"
 #include "media/render/qrenderer.h"
-#include "sprites/codecs/spritesize.h"
 #include "sprites/model/spriteinfo.h"
 
 class QAnimations;

@@ -1,17 +1,17 @@
 #include "media/sounds/qsounds.h"
 
-#include "app/qmessages.h"
-#include "sprites/sff/exportdescriptionreader.h"
+#include "app/core/qmessages.h"
+#include "app/shared/exportdescriptionreader.h"
 #include "media/sounds/sndreader.h"
 #include "media/sounds/sndwriter.h"
 #include "media/sounds/soundeffectplayer.h"
 #include "media/sounds/soundlistwriter.h"
-#include "media/sounds/wavesummary.h"
 #include "media/sounds/undo/soundchangeinfo.h"
 #include "media/sounds/undo/soundchangesample.h"
 #include "media/sounds/undo/soundinsert.h"
 #include "media/sounds/undo/soundmove.h"
 #include "media/sounds/undo/soundremove.h"
+#include "media/sounds/wavesummary.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,9 +5,9 @@
 // organizer show, the owner of the sounds' undo history and the player of
 // single sounds.
 
+#include "app/shared/qdatacache.h"
+#include "app/shared/qorganizableobject.h"
 #include "media/sounds/soundinfo.h"
-#include "sprites/cache/qdatacache.h"
-#include "sprites/qorganizableobject.h"
 
 #include <QList>
 #include <QString>

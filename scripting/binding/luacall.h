@@ -33,7 +33,7 @@ R call(lua_State* L, const char* name, const A&... args)
     std::optional<std::conditional_t<std::is_void_v<R>, char, Plain<R>>> result;
     detail::CallFrame frame;
     frame.name = name;
-    frame.pushArguments = [&args...](lua_State* L) {
+    frame.pushArguments = [&args...]([[maybe_unused]] lua_State* L) {
         (ConvertOf<A>::push(L, args), ...);
         return int(sizeof...(A));
     };

@@ -15,7 +15,7 @@ namespace lua {
 namespace detail {
 
 template <class... A>
-std::string argumentNames(lua_State* L)
+std::string argumentNames([[maybe_unused]] lua_State* L)
 {
     std::string text;
     ((text += (text.empty() ? "" : ", ") + ConvertOf<A>::name(L)), ...);
@@ -23,7 +23,7 @@ std::string argumentNames(lua_State* L)
 }
 
 template <class... A, size_t... I>
-bool argumentsMatch(lua_State* L, int first, std::index_sequence<I...>)
+bool argumentsMatch([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, std::index_sequence<I...>)
 {
     return (ConvertOf<A>::check(L, first + int(I)) && ...);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Image files as the editor reads and writes them: PCX through the own codec,
-// every other format through the toolkit.
+// every other format through Qt.
 
 #include "sprites/palettes/qrgbpal.h"
 

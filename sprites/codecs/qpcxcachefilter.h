@@ -1,8 +1,8 @@
 #pragma once
 // PCX images: the whole subfile format of SFF 1.01 sprites and an image file
-// format the toolkit itself does not read or write.
+// format Qt itself does not read or write.
 
-#include "sprites/codecs/qpvcachefilter.h"
+#include "app/shared/qpvcachefilter.h"
 
 class QIODevice;
 

@@ -1,7 +1,7 @@
 #pragma once
-// PNG sprites of SFF 2.01, read and written by the toolkit.
+// PNG sprites of SFF 2.01, read and written by Qt.
 
-#include "sprites/codecs/qpvcachefilter.h"
+#include "app/shared/qpvcachefilter.h"
 
 class QPNGCacheFilter : public QPVCacheFilter
 {

@@ -1,6 +1,6 @@
 #include "sprites/sff/sffformat.h"
 
-#include "app/productinfo.h"
+#include "app/core/productinfo.h"
 
 #include "sprites/codecs/cachefilters.h"
 

@@ -1,6 +1,6 @@
 #include "sprites/sff/sffreader.h"
 
-#include "app/qmessages.h"
+#include "app/core/qmessages.h"
 #include "sprites/codecs/cachefilters.h"
 #include "sprites/codecs/qpcxcachefilter.h"
 #include "sprites/sff/sffformat.h"
@@ -13,7 +13,7 @@
 namespace {
 
 // Raw pixels of a version-2 file run on without row padding; the archive
-// holds raw rows padded as the toolkit pads them.
+// holds raw rows padded as Qt pads them.
 QByteArray paddedRows(const QByteArray& pixels, const SpriteSize& size)
 {
     const qint64 line = size.width;

@@ -4,22 +4,9 @@
 
 SpriteUndoCommand::SpriteUndoCommand(QSprites* sprites, uint index) : m_sprites(sprites), m_index(index) {}
 
-void SpriteUndoCommand::undo()
+void SpriteUndoCommand::setRecording(bool on)
 {
-    m_sprites->setRecordUndo(false);
-    revert();
-    m_sprites->setRecordUndo(true);
-}
-
-void SpriteUndoCommand::redo()
-{
-    if (m_skipFirstRedo) {
-        m_skipFirstRedo = false;
-        return;
-    }
-    m_sprites->setRecordUndo(false);
-    apply();
-    m_sprites->setRecordUndo(true);
+    m_sprites->setRecordUndo(on);
 }
 
 void SpriteUndoCommand::restoreImage(const QImage& image)

@@ -1,26 +1,19 @@
 #pragma once
-// Base of the sprite archive's undo commands. The archive operation that made
-// the change pushes the command, so the first redo does nothing; later undos
-// and redos run with undo recording off so that they push nothing new.
+// Base of the sprite archive's undo commands: the archive and the sprite
+// they act on.
 
-#include <QUndoCommand>
+#include "app/shared/undocommand.h"
 
 class QImage;
 class QSprites;
 
-class SpriteUndoCommand : public QUndoCommand
+class SpriteUndoCommand : public UndoCommand
 {
 public:
     SpriteUndoCommand(QSprites* sprites, uint index);
 
-    void undo() override;
-    void redo() override;
-
 protected:
-    // The forward change.
-    virtual void apply() = 0;
-    // The backward change.
-    virtual void revert() = 0;
+    void setRecording(bool on) override;
 
     // Gives sprite `index` the image back as its own raw rows, keeping its
     // palette index; a null image leaves the sprite as it is.
@@ -30,7 +23,4 @@ protected:
 
     QSprites* m_sprites;
     uint m_index;
-
-private:
-    bool m_skipFirstRedo = true;
 };

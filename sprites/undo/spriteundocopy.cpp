@@ -1,6 +1,6 @@
 #include "sprites/undo/spriteundocopy.h"
 
-#include "sprites/cache/qdatacache.h"
+#include "app/shared/qdatacache.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include "syntax/lua/qluasyntaxprocessor.h"
 
+#include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/lua/qluasyntaxproperties.h"
 #include "syntax/qtextformats.h"
-#include "texteditor/layout/qtexteditorblockdata.h"
 
 using namespace LuaTokenKind;
 
@@ -307,7 +307,7 @@ void QLuaSyntaxProcessor::highlightBlock(const QString& text)
         m_length = int(text.size());
         position = 0;
         atEnd = false;
-        // The toolkit's -1 (never coloured, or the first block) opens nothing.
+        // Qt's -1 (never coloured, or the first block) opens nothing.
         int state = previous == -1 ? 0 : previous;
         for (;;) {
             const LuaToken t = nextToken(state);

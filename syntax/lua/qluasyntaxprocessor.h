@@ -5,11 +5,11 @@
 // block data for bracket matching, and a long string or long comment still
 // open at the end of a block carries over to the next through the block state.
 
+#include "syntax/blockdata/textblockmessage.h"
+#include "syntax/blockdata/textblockparenthesis.h"
 #include "syntax/lua/luatoken.h"
 #include "syntax/lua/qluasyntaxhierarchy.h"
 #include "syntax/qsyntaxprocessor.h"
-#include "texteditor/layout/textblockmessage.h"
-#include "texteditor/layout/textblockparenthesis.h"
 
 #include <QString>
 #include <QVector>

@@ -1,6 +1,6 @@
 #include "syntax/lua/qluasyntaxproperties.h"
 
-#include "app/helpers.h"
+#include "app/core/helpers.h"
 
 #include <QDomDocument>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "syntax/mugen/qmugensyntaxprocessor.h"
 
+#include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/qtextformats.h"
-#include "texteditor/layout/qtexteditorblockdata.h"
 
 #include <QCoreApplication>
 #include <climits>
@@ -12,11 +12,6 @@
 using K = MugenTokenKind;
 
 namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("QMugenSyntaxProcessor", text);
-}
 
 const QTextCharFormat& textFormat(QTextFormats::Category category)
 {

@@ -6,18 +6,21 @@
 // It embeds the text's outline and re-checks the whole document when the
 // engine version changes.
 
+#include "syntax/blockdata/textblockmessage.h"
+#include "syntax/blockdata/textblockparenthesis.h"
 #include "syntax/mugen/mugentoken.h"
 #include "syntax/mugen/qmugensyntaxhierarchy.h"
 #include "syntax/mugen/qmugensyntaxproperties.h"
 #include "syntax/qsyntaxprocessor.h"
-#include "texteditor/layout/textblockmessage.h"
-#include "texteditor/layout/textblockparenthesis.h"
 
+#include <QCoreApplication>
 #include <QTextCharFormat>
 #include <QVector>
 
 class QMugenSyntaxProcessor : public QSyntaxProcessor
 {
+    Q_DECLARE_TR_FUNCTIONS(QMugenSyntaxProcessor)
+
 public:
     // Bracket and "!" nesting an expression may reach before it is marked
     // and left unchecked, so no line can exhaust the stack.

@@ -1,7 +1,7 @@
 // Loading a damaged or hostile "config.xml" must end with defaults or the
 // file's values, never a crash; the parse-error box is answered silently.
-#include "app/qmugenmodel.h"
-#include "app/qprompt.h"
+#include "app/core/qmugenmodel.h"
+#include "app/core/qprompt.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,10 +1,10 @@
 // The Lua highlighter over arbitrary text: it must end on every input, keep
 // every format and bracket inside its block, and leave only the block states
 // it can resume from.
+#include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/lua/qluasyntaxprocessor.h"
 #include "syntax/lua/qluasyntaxproperties.h"
 #include "syntax/qtextformats.h"
-#include "texteditor/layout/qtexteditorblockdata.h"
 
 #include <QGuiApplication>
 #include <QString>

@@ -1,9 +1,9 @@
 // The M.U.G.E.N. checker over arbitrary text: each input is checked as a
 // trigger expression, as a controller parameter and as a document of its
 // own. It must end on every input and record marks with sane spans.
+#include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/mugen/qmugensyntaxprocessor.h"
 #include "syntax/mugen/qmugensyntaxproperties.h"
-#include "texteditor/layout/qtexteditorblockdata.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

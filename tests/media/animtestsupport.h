@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QStringList>
 
-#include "app/qmessages.h"
+#include "app/core/qmessages.h"
 #include "media/animations/qanimations.h"
 
 namespace animtest {

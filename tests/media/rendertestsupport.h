@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include "app/qmessages.h"
+#include "app/core/qmessages.h"
 #include "media/animations/qanimations.h"
 #include "media/render/qsprrender.h"
 

@@ -1,10 +1,10 @@
 // The canvas renderer's state and drawing: zoom rules, layout, the drag of
 // the axis with its carried partial pixels, rulers, crosshairs, background,
 // flipped and scaled frames, and the host widgets that forward to it.
-#include "rendertestsupport.h"
 #include "media/render/qoglrenderwidget.h"
 #include "media/render/qrenderwidget.h"
 #include "media/render/renderhost.h"
+#include "rendertestsupport.h"
 #include "tests/sprites/spritetestutil.h"
 
 #include <QPainter>

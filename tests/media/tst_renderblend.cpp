@@ -1,8 +1,8 @@
 // Blended frames on the canvas: additive (with source and destination
 // weights) and subtractive drawing against known backgrounds, and the OpenGL
 // host giving the same picture as the raster host.
-#include "rendertestsupport.h"
 #include "media/render/qoglrenderwidget.h"
+#include "rendertestsupport.h"
 #include "tests/sprites/spritetestutil.h"
 
 #include <QGuiApplication>

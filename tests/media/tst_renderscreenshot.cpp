@@ -1,10 +1,10 @@
 // The sample character's standing frame with its collision boxes, drawn by a
 // real host widget at 2x over the 240p screen, saved as
 // "kfm-stand-zoom2.png" in the working folder for a look by eye.
+#include "app/core/qmessages.h"
+#include "media/animations/qanimations.h"
 #include "media/render/qsprrender.h"
 #include "media/render/renderhost.h"
-#include "app/qmessages.h"
-#include "media/animations/qanimations.h"
 #include "sprites/codecs/cachefilters.h"
 #include "sprites/qsprites.h"
 #include "tests/support/testdata.h"

@@ -1,9 +1,9 @@
 #include "scriptingtestenv.h"
 
-#include "app/qmugenmodel.h"
+#include "app/core/qmugenmodel.h"
 #include "scripting/qscriptmanager.h"
-#include "texteditor/qfilewatchermanager.h"
-#include "texteditor/qsyntaxtexteditor.h"
+#include "texteditor/document/qfilewatchermanager.h"
+#include "texteditor/document/qsyntaxtexteditor.h"
 
 #include <QDir>
 #include <QFile>

@@ -80,7 +80,7 @@ int codeUnits(const QString& s) { return int(s.size()); }
 int firstUnit(const QString& s) { return s.isEmpty() ? -1 : s.at(0).unicode(); }
 void fail() { throw std::runtime_error("failure inside the program"); }
 
-QString shapeGrow(Shape* s, int a, int b) { return QStringLiteral("grow(%1, %2)").arg(a).arg(b); }
+QString shapeGrow(Shape*, int a, int b) { return QStringLiteral("grow(%1, %2)").arg(a).arg(b); }
 
 class State
 {

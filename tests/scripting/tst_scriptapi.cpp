@@ -2,14 +2,14 @@
 // character's files: constants, properties, the text cursor operations, the
 // outline lookups, sprite counts and palettes, and the error cases.
 
-#include "app/qmessages.h"
+#include "app/core/qmessages.h"
 #include "scripting/binding/luaconvert.h"
 #include "scripting/qscriptmanager.h"
 #include "scriptingtestenv.h"
 #include "sprites/qsprites.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
-#include "texteditor/qsyntaxtexteditor.h"
+#include "texteditor/document/qsyntaxtexteditor.h"
 
 #include <lua.hpp>
 

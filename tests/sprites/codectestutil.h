@@ -32,7 +32,7 @@ inline QByteArray packed(const QImage& image)
 
 // Pixels like a sprite's: a transparent surround, a body of few colours with
 // runs and repeats, values below `colours`.
-// Images compared by format, size and pixel bytes: the toolkit's own
+// Images compared by format, size and pixel bytes: Qt's own
 // comparison cannot take 8-bit images without a colour table.
 inline bool samePixels(const QImage& a, const QImage& b)
 {

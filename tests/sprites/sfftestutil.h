@@ -2,7 +2,7 @@
 // Helpers of the SFF tests: an independent walk over the records of a file,
 // and comparisons of two archives sprite by sprite.
 
-#include "app/qmessages.h"
+#include "app/core/qmessages.h"
 #include "sprites/codecs/cachefilters.h"
 #include "sprites/codecs/qpcxcachefilter.h"
 #include "sprites/qsprites.h"
@@ -49,7 +49,12 @@ T field(const QByteArray& file, qint64 at)
 {
     if (at < 0 || at + qint64(sizeof(T)) > file.size())
         return T(0);
-    return qFromLittleEndian<T>(file.constData() + at);
+    // Byte by byte: GCC's bounds warning cannot see the check above through
+    // an unaligned read of an empty array.
+    quint64 value = 0;
+    for (qint64 i = 0; i < qint64(sizeof(T)); ++i)
+        value |= quint64(quint8(file.at(at + i))) << (8 * i);
+    return T(value);
 }
 
 // One sprite as the file's own records give it, read without the reader.

@@ -1,4 +1,4 @@
-#include "sprites/cache/qdatacache.h"
+#include "app/shared/qdatacache.h"
 #include "sprites/codecs/cachefilters.h"
 #include "sprites/codecs/qbypasscachefilter.h"
 #include "sprites/codecs/qpngcachefilter.h"

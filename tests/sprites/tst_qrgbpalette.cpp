@@ -250,7 +250,7 @@ void TestQRGBPalette::adjustHsl()
     pal[2] = QRGBA(0, 0, 255, 255);
     QRGBPalette p(&pal);
     p.adjustHsl(nullptr, 120, 0);
-    QCOMPARE(pal[0], QRGBA(1, 255, 1, 0)); // the toolkit's HSL green; alpha kept
+    QCOMPARE(pal[0], QRGBA(1, 255, 1, 0)); // Qt's HSL green; alpha kept
     QCOMPARE(pal[1], QRGBA(128, 128, 128, 255)); // no hue: -1 + 120 gives hue 119 at saturation 0
     QCOMPARE(pal[2], QRGBA(255, 1, 5, 255)); // hue 240 + 120 clamps to 359
     p.adjustHsl(nullptr, 0, -255);

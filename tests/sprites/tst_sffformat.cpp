@@ -1,9 +1,9 @@
 // SFF files made by the writer, byte by byte, and the reader against small
 // hand-made and damaged files.
 #include "sfftestutil.h"
-#include "spritetestutil.h"
 #include "sprites/codecs/qpcxcachefilter.h"
 #include "sprites/sff/sffformat.h"
+#include "spritetestutil.h"
 #include "tests/support/scriptedprompt.h"
 
 #include <QBuffer>

@@ -4,8 +4,8 @@
 // no link points at itself or forward. Undoing everything must give back
 // every image; redoing everything the final state.
 
-#include "spritetestutil.h"
 #include "sprites/palettes/qrgbpalette.h"
+#include "spritetestutil.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 // The sprite undo commands: every edit undone and redone through the
 // archive's stack, and the multi-step edits as single steps.
 
-#include "spritetestutil.h"
 #include "sprites/undo/spriteundocopy.h"
+#include "spritetestutil.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

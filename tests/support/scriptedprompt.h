@@ -3,7 +3,7 @@
 // queues the test fills beforehand. An unanswered call gets a neutral answer
 // (Cancel/No, an empty name, a rejected dialog), so no test ever blocks.
 
-#include "app/qprompt.h"
+#include "app/core/qprompt.h"
 
 #include <QDialog>
 #include <QList>

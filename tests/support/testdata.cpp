@@ -1,6 +1,6 @@
 #include "tests/support/testdata.h"
 
-#include "app/qappfolder.h"
+#include "app/core/qappfolder.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,8 +1,8 @@
 #pragma once
 // Runs the M.U.G.E.N. checker over a text and lists the marks it made.
 
+#include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/mugen/qmugensyntaxprocessor.h"
-#include "texteditor/layout/qtexteditorblockdata.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
+#include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/lua/qluasyntaxprocessor.h"
 #include "syntax/lua/qluasyntaxproperties.h"
 #include "syntax/qtextformats.h"
-#include "texteditor/layout/qtexteditorblockdata.h"
 
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
@@ -201,12 +201,12 @@ void TestLuaSyntaxProcessor::closingACommentRecoloursTheLinesAfter()
     document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
     document.setPlainText(QStringLiteral("--[[\nx = 1\n]]"));
     QLuaSyntaxProcessor processor(&document, &m_vocabulary);
-    // The toolkit colours a newly attached document from the event loop and
+    // Qt colours a newly attached document from the event loop and
     // recolours edited blocks only after that.
     QCoreApplication::processEvents();
     QCOMPARE(patterns(document), QStringList({"cccc", "ccccc", "cc"}));
 
-    // Typing "]]" on the first line closes the comment there: the toolkit
+    // Typing "]]" on the first line closes the comment there: Qt
     // colours the following lines again as code.
     QTextCursor cursor(&document);
     cursor.movePosition(QTextCursor::EndOfBlock);

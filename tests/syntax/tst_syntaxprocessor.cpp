@@ -1,7 +1,7 @@
+#include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/mugen/qmugensyntaxprocessor.h"
 #include "syntax/mugen/qmugensyntaxproperties.h"
 #include "syntax/qnullsyntaxprocessor.h"
-#include "texteditor/layout/qtexteditorblockdata.h"
 
 #include <QTextDocument>
 #include <QtTest>

@@ -6,13 +6,13 @@
 // its text and folds as they were. editor-marks.png shows the checker's
 // marks, one of them of no length at a line end.
 
+#include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/qsyntaxprocessor.h"
 #include "syntax/qtextformats.h"
 #include "tests/support/testdata.h"
+#include "texteditor/document/qsyntaxtexteditor.h"
 #include "texteditor/editor/qeditorextraarea.h"
 #include "texteditor/editor/qtexteditor.h"
-#include "texteditor/layout/qtexteditorblockdata.h"
-#include "texteditor/qsyntaxtexteditor.h"
 
 #include <QApplication>
 #include <algorithm>

@@ -2,10 +2,10 @@
 // order, reading a template with its encoding guessed, the announcements of a
 // reload, and the shipped templates checked against the shipped vocabulary.
 
-#include "app/helpers.h"
+#include "app/core/helpers.h"
+#include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/mugen/qmugensyntaxprocessor.h"
 #include "syntax/mugen/qmugensyntaxproperties.h"
-#include "texteditor/layout/qtexteditorblockdata.h"
 #include "texteditor/sctrls/qsctrlmanager.h"
 
 #include <QDir>

@@ -4,11 +4,11 @@
 // mode, tool tips and the painted bands and cursors. Every case runs
 // offscreen with synthetic events sent to the widget.
 
+#include "syntax/blockdata/qtexteditorblockdata.h"
 #include "tests/support/scriptedprompt.h"
+#include "texteditor/document/qtextdoclayout.h"
 #include "texteditor/editor/qeditorextraarea.h"
 #include "texteditor/editor/qtexteditor.h"
-#include "texteditor/layout/qtextdoclayout.h"
-#include "texteditor/layout/qtexteditorblockdata.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

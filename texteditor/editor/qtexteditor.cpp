@@ -1,9 +1,9 @@
 #include "texteditor/editor/qtexteditor.h"
 
-#include "app/helpers.h"
+#include "app/core/helpers.h"
+#include "syntax/blockdata/qtexteditorblockdata.h"
+#include "texteditor/document/qtextdoclayout.h"
 #include "texteditor/editor/qeditorextraarea.h"
-#include "texteditor/layout/qtextdoclayout.h"
-#include "texteditor/layout/qtexteditorblockdata.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

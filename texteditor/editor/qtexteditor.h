@@ -5,8 +5,8 @@
 // preview of the folded text, word completion chosen by what the line ends
 // with, and tool tips from the checker's marks.
 
+#include "texteditor/document/textcursorstate.h"
 #include "texteditor/editor/texteditorlists.h"
-#include "texteditor/textcursorstate.h"
 
 #include <QBasicTimer>
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "texteditor/snippets/qsnippetmanager.h"
 
-#include "app/helpers.h"
-#include "app/qprompt.h"
+#include "app/core/helpers.h"
+#include "app/core/qprompt.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

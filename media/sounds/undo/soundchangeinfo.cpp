@@ -4,19 +4,18 @@
 
 SoundChangeInfo::SoundChangeInfo(QSounds* archive, int index, const SoundInfo& oldInfo)
     : SoundUndoCommand(archive, index)
-    , info(oldInfo)
+    , m_info(oldInfo)
 {
 }
 
 void SoundChangeInfo::apply()
 {
-    RecordingOff off(archive);
-    const SoundInfo now = archive->group(index);
-    archive->changeInfo(index, info);
-    info = now;
+    const SoundInfo now = m_archive->group(m_index);
+    m_archive->changeInfo(m_index, m_info);
+    m_info = now;
 }
 
-void SoundChangeInfo::undo()
+void SoundChangeInfo::revert()
 {
     apply();
 }

@@ -10,11 +10,10 @@ public:
     // oldInfo: what the row held before the edit.
     SoundChangeInfo(QSounds* archive, int index, const SoundInfo& oldInfo);
 
-    void undo() override;
-
 protected:
     void apply() override;
+    void revert() override;
 
 private:
-    SoundInfo info;
+    SoundInfo m_info;
 };

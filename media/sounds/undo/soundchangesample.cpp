@@ -1,30 +1,29 @@
 #include "media/sounds/undo/soundchangesample.h"
 
+#include "app/shared/qdatacache.h"
 #include "media/sounds/qsounds.h"
-#include "sprites/cache/qdatacache.h"
 
 SoundChangeSample::SoundChangeSample(QSounds* archive, int index, const QByteArray& oldSample)
     : SoundUndoCommand(archive, index)
-    , sampleEntry(sampleStore().add(oldSample, true))
+    , m_sampleEntry(sampleStore().add(oldSample, true))
 {
 }
 
 SoundChangeSample::~SoundChangeSample()
 {
-    sampleStore().remove(sampleEntry);
+    sampleStore().remove(m_sampleEntry);
 }
 
 void SoundChangeSample::apply()
 {
-    RecordingOff off(archive);
-    const QByteArray now = archive->sample(index);
+    const QByteArray now = m_archive->sample(m_index);
     QByteArray kept;
-    sampleStore().get(sampleEntry, kept);
-    archive->setSampleData(index, kept);
-    sampleStore().replace(sampleEntry, now, true);
+    sampleStore().get(m_sampleEntry, kept);
+    m_archive->setSampleData(m_index, kept);
+    sampleStore().replace(m_sampleEntry, now, true);
 }
 
-void SoundChangeSample::undo()
+void SoundChangeSample::revert()
 {
     apply();
 }

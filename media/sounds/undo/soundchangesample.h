@@ -13,11 +13,10 @@ public:
     SoundChangeSample(QSounds* archive, int index, const QByteArray& oldSample);
     ~SoundChangeSample() override;
 
-    void undo() override;
-
 protected:
     void apply() override;
+    void revert() override;
 
 private:
-    quint32 sampleEntry;
+    quint32 m_sampleEntry;
 };

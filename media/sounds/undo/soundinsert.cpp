@@ -1,34 +1,32 @@
 #include "media/sounds/undo/soundinsert.h"
 
+#include "app/shared/qdatacache.h"
 #include "media/sounds/qsounds.h"
-#include "sprites/cache/qdatacache.h"
 
 SoundInsert::SoundInsert(QSounds* archive, int index, const QByteArray& sample, const SoundInfo& info)
     : SoundUndoCommand(archive, index)
-    , sampleEntry(sampleStore().add(sample, true))
-    , info(info)
+    , m_sampleEntry(sampleStore().add(sample, true))
+    , m_info(info)
 {
 }
 
 SoundInsert::~SoundInsert()
 {
-    sampleStore().remove(sampleEntry);
+    sampleStore().remove(m_sampleEntry);
 }
 
 void SoundInsert::restore()
 {
-    RecordingOff off(archive);
     QByteArray kept;
-    sampleStore().get(sampleEntry, kept);
-    archive->insert(index);
-    archive->changeInfo(index, info);
-    archive->setSampleData(index, kept);
+    sampleStore().get(m_sampleEntry, kept);
+    m_archive->insert(m_index);
+    m_archive->changeInfo(m_index, m_info);
+    m_archive->setSampleData(m_index, kept);
 }
 
 void SoundInsert::takeOut()
 {
-    RecordingOff off(archive);
-    archive->remove(index);
+    m_archive->remove(m_index);
 }
 
 void SoundInsert::apply()
@@ -36,7 +34,7 @@ void SoundInsert::apply()
     restore();
 }
 
-void SoundInsert::undo()
+void SoundInsert::revert()
 {
     takeOut();
 }

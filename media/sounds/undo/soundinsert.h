@@ -13,10 +13,9 @@ public:
     SoundInsert(QSounds* archive, int index, const QByteArray& sample, const SoundInfo& info);
     ~SoundInsert() override;
 
-    void undo() override;
-
 protected:
     void apply() override;
+    void revert() override;
 
     // Puts the kept sound back at its row.
     void restore();
@@ -24,6 +23,6 @@ protected:
     void takeOut();
 
 private:
-    quint32 sampleEntry;
-    SoundInfo info;
+    quint32 m_sampleEntry;
+    SoundInfo m_info;
 };

@@ -4,18 +4,16 @@
 
 SoundMove::SoundMove(QSounds* archive, int from, int to)
     : SoundUndoCommand(archive, from)
-    , to(to)
+    , m_to(to)
 {
 }
 
 void SoundMove::apply()
 {
-    RecordingOff off(archive);
-    archive->move(uint(index), uint(to));
+    m_archive->move(uint(m_index), uint(m_to));
 }
 
-void SoundMove::undo()
+void SoundMove::revert()
 {
-    RecordingOff off(archive);
-    archive->move(uint(to), uint(index));
+    m_archive->move(uint(m_to), uint(m_index));
 }

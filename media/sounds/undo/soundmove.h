@@ -8,11 +8,10 @@ class SoundMove : public SoundUndoCommand
 public:
     SoundMove(QSounds* archive, int from, int to);
 
-    void undo() override;
-
 protected:
     void apply() override;
+    void revert() override;
 
 private:
-    int to;
+    int m_to;
 };

@@ -5,7 +5,7 @@ void SoundRemove::apply()
     takeOut();
 }
 
-void SoundRemove::undo()
+void SoundRemove::revert()
 {
     restore();
 }

@@ -8,8 +8,7 @@ class SoundRemove : public SoundInsert
 public:
     using SoundInsert::SoundInsert;
 
-    void undo() override;
-
 protected:
     void apply() override;
+    void revert() override;
 };

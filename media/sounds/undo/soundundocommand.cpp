@@ -1,36 +1,21 @@
 #include "media/sounds/undo/soundundocommand.h"
 
+#include "app/shared/qdatacache.h"
 #include "media/sounds/qsounds.h"
-#include "sprites/cache/qdatacache.h"
 
 SoundUndoCommand::SoundUndoCommand(QSounds* archive, int index)
-    : archive(archive)
-    , index(index)
+    : m_archive(archive)
+    , m_index(index)
 {
 }
 
-void SoundUndoCommand::redo()
+void SoundUndoCommand::setRecording(bool on)
 {
-    if (skipRedo) {
-        skipRedo = false;
-        return;
-    }
-    apply();
+    m_archive->recordUndo = on;
 }
 
 QDataCache& SoundUndoCommand::sampleStore()
 {
     static QDataCache store(QDataCache::TemporaryFile, QStringLiteral("sndUndo"), true, -1);
     return store;
-}
-
-SoundUndoCommand::RecordingOff::RecordingOff(QSounds* archive)
-    : m_archive(archive)
-{
-    m_archive->recordUndo = false;
-}
-
-SoundUndoCommand::RecordingOff::~RecordingOff()
-{
-    m_archive->recordUndo = true;
 }

@@ -3,9 +3,9 @@
 // real ones and write every call the controller makes into one shared log,
 // as "<name>.<operation>" (e.g. "editor_sff.deactivate", "text.activate").
 
-#include "app/interface/qinterfaceeditor.h"
-#include "app/interface/qinterfaceextraeditor.h"
-#include "app/interface/qinterfaceworkspace.h"
+#include "app/interface/bases/qinterfaceeditor.h"
+#include "app/interface/bases/qinterfaceextraeditor.h"
+#include "app/interface/bases/qinterfaceworkspace.h"
 
 #include <QMenu>
 #include <QPointer>

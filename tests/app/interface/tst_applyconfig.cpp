@@ -1,18 +1,18 @@
 // The controller's configuration step and retranslation, and its registry of
 // panel controls.
 
-#include "app/interface/qaction2.h"
+#include "app/core/qmugenmodel.h"
+#include "app/interface/actions/qaction2.h"
+#include "app/interface/appearance/qlanguagemanager.h"
+#include "app/interface/appearance/qpresetmanager.h"
+#include "app/interface/controls/qinterfacecontrol.h"
+#include "app/interface/controls/qinterfacecontrolwidget.h"
 #include "app/interface/qinterface.h"
-#include "app/interface/qinterfacecontrol.h"
-#include "app/interface/qinterfacecontrolwidget.h"
-#include "app/interface/qlanguagemanager.h"
-#include "app/interface/qpresetmanager.h"
-#include "app/interface/toolbarholder.h"
-#include "app/interface/toolbarinfo.h"
-#include "app/qmugenmodel.h"
+#include "app/interface/toolbars/toolbarholder.h"
+#include "app/interface/toolbars/toolbarinfo.h"
+#include "fixturefiles.h"
 #include "recordingcomponents.h"
 #include "tests/support/scriptedprompt.h"
-#include "fixturefiles.h"
 #include "tests/support/testdata.h"
 
 #include <QDir>

@@ -1,21 +1,21 @@
 // The shipped "Classic" data: the preset, the icon set, the style sheet and
 // the default shortcuts, read as the program reads them.
 
-#include "app/helpers.h"
-#include "app/interface/qaction2.h"
-#include "app/interface/qiconsetmanager.h"
+#include "app/core/helpers.h"
+#include "app/core/qappfolder.h"
+#include "app/core/qmugenmodel.h"
+#include "app/interface/actions/qaction2.h"
+#include "app/interface/appearance/qiconsetmanager.h"
+#include "app/interface/appearance/qpresetmanager.h"
+#include "app/interface/appearance/qstylesheets.h"
+#include "app/interface/controls/qinterfacecontrolaction.h"
+#include "app/interface/controls/qinterfacecontrolwidget.h"
+#include "app/interface/controls/qinterfacecontrolwidget2.h"
+#include "app/interface/controls/qpanelwidget.h"
 #include "app/interface/qinterface.h"
-#include "app/interface/qinterfacecontrolaction.h"
-#include "app/interface/qinterfacecontrolwidget.h"
-#include "app/interface/qinterfacecontrolwidget2.h"
-#include "app/interface/qpanelwidget.h"
-#include "app/interface/qpresetmanager.h"
-#include "app/interface/qstylesheets.h"
-#include "app/interface/toolbarholder.h"
-#include "app/interface/toolbarinfo.h"
+#include "app/interface/toolbars/toolbarholder.h"
+#include "app/interface/toolbars/toolbarinfo.h"
 #include "app/main/mainwindow.h"
-#include "app/qappfolder.h"
-#include "app/qmugenmodel.h"
 #include "recordingcomponents.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
@@ -305,9 +305,9 @@ private slots:
             keys.insert(key);
         }
         // The controller's own actions and the editor switches have icons too.
-        for (const QString& key : {"file_new", "file_exit", "tools_options", "help_about", "editor_new",
+        for (const char* key : {"file_new", "file_exit", "tools_options", "help_about", "editor_new",
                                    "editor_def", "ref_docs", "view_issues"})
-            QVERIFY2(files.contains(key), qPrintable(key));
+            QVERIFY2(files.contains(key), key);
         for (const QString& key : std::as_const(keys)) {
             const QIcon icon(DataFolder + "/iconsets/Classic/" + files.value(key));
             const QList<QSize> sizes = icon.availableSizes();

@@ -1,14 +1,14 @@
 // The whole main window as a user meets it: menus, project tabs, saving
 // through the controller and the interface state kept between runs.
 
-#include "app/interface/qaction2.h"
-#include "app/interface/qclickablelabel.h"
+#include "app/core/qappfolder.h"
+#include "app/core/qmugenmodel.h"
+#include "app/interface/actions/qaction2.h"
+#include "app/interface/controls/qclickablelabel.h"
 #include "app/interface/qinterface.h"
-#include "app/interface/toolbarholder.h"
+#include "app/interface/toolbars/toolbarholder.h"
 #include "app/main/mainwindow.h"
 #include "app/project/qproject.h"
-#include "app/qappfolder.h"
-#include "app/qmugenmodel.h"
 #include "recordingcomponents.h"
 #include "services/qhistorymanager.h"
 #include "tests/support/scriptedprompt.h"

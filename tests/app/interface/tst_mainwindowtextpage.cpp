@@ -4,12 +4,12 @@
 // outline. Run with the argument "screenshot" under Xvfb to write
 // "textpage_preview.png" into the working folder.
 
-#include "app/interface/qaction2.h"
+#include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
-#include "app/interface/qpanelwidget.h"
+#include "app/interface/controls/qpanelwidget.h"
 #include "app/main/mainwindow.h"
 #include "app/project/qproject.h"
-#include "app/qmugenmodel.h"
+#include "app/core/qmugenmodel.h"
 #include "editors/text/qtextworkspace.h"
 #include "recordingcomponents.h"
 #include "syntax/qsyntaxhierarchy.h"
@@ -19,7 +19,7 @@
 #include "tests/support/testdata.h"
 #include "texteditor/colorsets/qcolorsetmanager.h"
 #include "texteditor/editor/qtexteditor.h"
-#include "texteditor/qsyntaxtexteditor.h"
+#include "texteditor/document/qsyntaxtexteditor.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "app/interface/qaction2.h"
-#include "app/interface/qactionlist.h"
-#include "app/interface/qactionmanager.h"
+#include "app/interface/actions/qaction2.h"
+#include "app/interface/actions/qactionlist.h"
+#include "app/interface/actions/qactionmanager.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 

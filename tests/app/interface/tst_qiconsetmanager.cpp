@@ -1,10 +1,10 @@
-#include "app/interface/qaction2.h"
-#include "app/interface/qactionmanager.h"
-#include "app/interface/qiconsetmanager.h"
-#include "app/interface/toolbarholder.h"
-#include "app/interface/toolbarinfo.h"
-#include "tests/support/scriptedprompt.h"
+#include "app/interface/actions/qaction2.h"
+#include "app/interface/actions/qactionmanager.h"
+#include "app/interface/appearance/qiconsetmanager.h"
+#include "app/interface/toolbars/toolbarholder.h"
+#include "app/interface/toolbars/toolbarinfo.h"
 #include "fixturefiles.h"
+#include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 
 #include <QDir>

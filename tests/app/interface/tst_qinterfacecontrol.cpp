@@ -1,8 +1,8 @@
-#include "app/interface/qaction2.h"
-#include "app/interface/qinterfacecontrolaction.h"
-#include "app/interface/qinterfacecontrolwidget.h"
-#include "app/interface/qinterfacecontrolwidget2.h"
-#include "app/qtranslationunit.h"
+#include "app/core/qtranslationunit.h"
+#include "app/interface/actions/qaction2.h"
+#include "app/interface/controls/qinterfacecontrolaction.h"
+#include "app/interface/controls/qinterfacecontrolwidget.h"
+#include "app/interface/controls/qinterfacecontrolwidget2.h"
 
 #include <QCheckBox>
 #include <QComboBox>

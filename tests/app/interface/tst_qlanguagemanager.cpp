@@ -1,6 +1,6 @@
-#include "app/interface/qlanguagemanager.h"
-#include "tests/support/scriptedprompt.h"
+#include "app/interface/appearance/qlanguagemanager.h"
 #include "fixturefiles.h"
+#include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "app/interface/qpanelwidget.h"
+#include "app/interface/controls/qpanelwidget.h"
 
 #include <QImage>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app/interface/qstylesheets.h"
+#include "app/interface/appearance/qstylesheets.h"
 #include "fixturefiles.h"
 #include "tests/support/testdata.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/project/qproject.h"
 #include "tests/support/testdata.h"
-#include "texteditor/qsyntaxtexteditor.h"
+#include "texteditor/document/qsyntaxtexteditor.h"
 
 #include <QDir>
 #include <QDirIterator>

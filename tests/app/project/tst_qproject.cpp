@@ -4,9 +4,9 @@
 #include "projecttestsupport.h"
 
 #include "app/project/projectpaths.h"
-#include "tests/support/scriptedprompt.h"
 #include "syntax/qsyntaxhierarchy.h"
 #include "syntax/qsyntaxprocessor.h"
+#include "tests/support/scriptedprompt.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

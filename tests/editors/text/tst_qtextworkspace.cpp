@@ -2,12 +2,12 @@
 // the error list, and the options and colours it gives code editors and
 // documents.
 
-#include "app/interface/qaction2.h"
+#include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
-#include "app/interface/qinterfacecontrolaction.h"
-#include "app/interface/qpanelwidget.h"
+#include "app/interface/controls/qinterfacecontrolaction.h"
+#include "app/interface/controls/qpanelwidget.h"
 #include "app/project/qproject.h"
-#include "app/qmugenmodel.h"
+#include "app/core/qmugenmodel.h"
 #include "editors/text/qtextworkspace.h"
 #include "syntax/qsyntaxprocessor.h"
 #include "syntax/qtextformats.h"
@@ -16,8 +16,8 @@
 #include "tests/support/testdata.h"
 #include "texteditor/colorsets/qcolorsetmanager.h"
 #include "texteditor/editor/qtexteditor.h"
-#include "texteditor/layout/qtexteditorblockdata.h"
-#include "texteditor/qsyntaxtexteditor.h"
+#include "syntax/blockdata/qtexteditorblockdata.h"
+#include "texteditor/document/qsyntaxtexteditor.h"
 #include "texteditor/sctrls/qsctrlmanager.h"
 #include "texteditor/snippets/qsnippetmanager.h"
 

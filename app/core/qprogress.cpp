@@ -1,0 +1,44 @@
+#include "app/core/qprogress.h"
+
+#include "app/core/qwin7taskbar.h"
+
+#include <QCoreApplication>
+
+QProgress::QProgress(QWidget* parent, const QString& title, QWin7Taskbar* taskbar)
+    : QProgressDialog(parent), m_taskbar(taskbar)
+{
+    setWindowTitle(title);
+    setWindowModality(Qt::WindowModal);
+}
+
+QProgress::~QProgress()
+{
+    if (m_taskbar)
+        m_taskbar->setProgressState(0);
+}
+
+void QProgress::setRange(int minimum, int maximum)
+{
+    setMinimum(minimum);
+    setMaximum(maximum);
+}
+
+bool QProgress::setValue(int value)
+{
+    // Reaching the maximum resets the dialog, which forgets a cancellation.
+    const bool cancelledBefore = wasCanceled();
+    QProgressDialog::setValue(value);
+    if (m_taskbar)
+        m_taskbar->setProgressValue(value, maximum());
+    return !(cancelledBefore || wasCanceled());
+}
+
+void QProgress::onProgress(uint current, uint total, bool& flag)
+{
+    if (current == 0) {
+        setRange(0, int(total));
+        setVisible(true);
+    }
+    flag = setValue(int(current));
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,3 @@
+#include "app/interface/controls/qinterfacecontrol.h"
+
+QInterfaceControl::~QInterfaceControl() = default;

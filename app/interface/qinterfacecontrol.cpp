@@ -1,3 +1,0 @@
-#include "app/interface/qinterfacecontrol.h"
-
-QInterfaceControl::~QInterfaceControl() = default;

@@ -1,0 +1,69 @@
+#pragma once
+// Byte blocks of a project's media (sprite images, sound samples, undo copies)
+// kept in memory or in one temporary file, optionally compressed. Callers keep
+// only the 32-bit id; ids are unique across every cache of the process, since
+// all entry records come from one shared pool.
+
+#include "app/shared/spritesize.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QTemporaryFile>
+
+class QPVCacheFilter;
+
+struct CacheEntry
+{
+    QByteArray data;     // memory cache: the stored bytes; file cache: empty once written
+    qint64 offset = 0;   // position in the temporary file
+    quint32 storedSize = 0;
+    quint32 rawSize = 0;
+    quint32 id = 0;      // fixed for the record's lifetime, never 0
+    bool compressed = false;
+};
+
+class QDataCache
+{
+public:
+    enum StorageType : quint32 { Memory = 0, TemporaryFile = 1 };
+
+    QDataCache(quint32 type, const QString& name, bool compress, int level = -1);
+    ~QDataCache();
+    QDataCache(const QDataCache&) = delete;
+    QDataCache& operator=(const QDataCache&) = delete;
+
+    quint32 add(const QByteArray& bytes, bool allowCompress);
+    bool replace(quint32 id, const QByteArray& bytes, bool allowCompress);
+    bool get(quint32 id, QByteArray& out, QPVCacheFilter* filter = nullptr,
+             const SpriteSize* size = nullptr) const;
+    bool equals(quint32 id1, quint32 id2) const;
+    bool remove(quint32 id);
+    void clear();
+
+    quint32 storageType() const { return m_type; }
+    bool compresses() const { return m_compress; }
+    int count() const { return int(m_entries.size()); }
+    bool contains(quint32 id) const { return m_index.contains(id); }
+    // Bytes of the temporary file (0 for a memory cache).
+    qint64 fileSize() const;
+
+    // Frees the released entry records.
+    static void purge();
+    // Frees every entry record. Caches that still exist (the process-wide undo
+    // caches) are left empty rather than holding freed records.
+    static void destroyPool();
+
+private:
+    void store(CacheEntry* entry, const QByteArray& bytes, bool allowCompress);
+    QByteArray storedBytes(const CacheEntry* entry) const;
+    void release(CacheEntry* entry);
+
+    quint32 m_type;
+    QList<CacheEntry*> m_entries; // newest first
+    QHash<quint32, CacheEntry*> m_index;
+    mutable QTemporaryFile m_file; // reading moves its position
+    bool m_compress;
+    int m_level;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// What the syntax processors found in one block (fold level, header flags,
+// marks, brackets), and the operations on it that the code editor uses.
+
+#include "syntax/blockdata/textblockmessage.h"
+#include "syntax/blockdata/textblockparenthesis.h"
+
+#include <QTextBlock>
+#include <QTextBlockUserData>
+#include <QTextCursor>
+#include <QVector>
+
+class QTextElement;
+
+class QTextEditorBlockData : public QTextBlockUserData
+{
+public:
+    QTextEditorBlockData() = default;
+    ~QTextEditorBlockData() override;
+
+    QTextElement* element = nullptr;
+    bool headerLine = false;
+    bool closesSection = false;
+    quint32 collapsed = 0;
+    int foldLevel = 0;
+    QVector<TextBlockMessage> messages;
+    QVector<TextBlockParenthesis> parentheses;
+
+    // The text of the first mark spanning the column (end inclusive); null when none.
+    QString messageAt(int column) const;
+
+    // The data of a block, or null for an invalid block or one without data.
+    static QTextEditorBlockData* of(const QTextBlock& block);
+
+    static bool isCollapsed(const QTextBlock& block);
+    static int foldLevelOf(const QTextBlock& block);
+    static bool isFoldable(const QTextBlock& block);
+    static bool hasParentheses(const QTextBlock& block);
+    static QVector<TextBlockParenthesis> parenthesesOf(const QTextBlock& block);
+
+    static void setCollapsedMark(QTextBlock block, bool collapsed);
+    static void setFoldLevel(QTextBlock block, int level);
+    static void addFoldLevel(QTextBlock block, int delta);
+    static void setParentheses(QTextBlock block, const QVector<TextBlockParenthesis>& parentheses);
+
+    // Folds (show false) or unfolds (show true) the region the block heads.
+    static void setCollapsed(QTextBlock block, bool show);
+
+    static bool matchParenthesisBeforeCursor(QTextCursor& cursor);
+    static bool matchParenthesisAtCursor(QTextCursor& cursor);
+    static bool scanBackward(QTextCursor& cursor);
+    static bool scanForward(QTextCursor& cursor);
+
+    static bool moveOutForward(QTextCursor& cursor, QTextCursor::MoveMode mode);
+    static bool moveOutBackward(QTextCursor& cursor, QTextCursor::MoveMode mode);
+    static bool moveOutSquareForward(QTextCursor& cursor);
+    static bool moveOutSquareBackward(QTextCursor& cursor);
+
+private:
+    static QTextEditorBlockData* ensure(QTextBlock& block);
+    static bool scanFrom(QTextCursor& cursor, bool forward);
+};

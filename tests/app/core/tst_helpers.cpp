@@ -1,0 +1,177 @@
+#include "app/core/helpers.h"
+#include "tests/support/scriptedprompt.h"
+#include "tests/support/testdata.h"
+
+#include <QBuffer>
+#include <QDomDocument>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTextCodec>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+QByteArray codecName(QTextCodec* codec) { return codec ? codec->name() : QByteArray("null"); }
+
+QByteArray localName() { return QTextCodec::codecForLocale()->name(); }
+
+class Receiver : public QObject
+{
+    Q_OBJECT
+public:
+    int hits = 0;
+public slots:
+    void hit() { ++hits; }
+};
+
+} // namespace
+
+class TestHelpers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void detectCodec_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("codePage");
+        QTest::addColumn<QByteArray>("expected");  // "local" = the system's encoding
+
+        const QByteArray ascii("[Info]\r\nname = \"Kung Fu Man\"\r\n");
+        const QByteArray utf8 = QString::fromUtf8("[Info]\nname = \"カンフーマン\" ; 日本語のコメントです\n"
+                                                  "displayname = \"Ünïcödé çhäräctér\"\n")
+                                    .toUtf8();
+        QTest::newRow("ASCII uses the configured page") << ascii << 39 << QByteArray("windows-1252");
+        QTest::newRow("ASCII with page 0 uses the system") << ascii << 0 << QByteArray("local");
+        QTest::newRow("page above the table") << ascii << 47 << QByteArray("local");
+        QTest::newRow("negative page") << ascii << -1 << QByteArray("local");
+        QTest::newRow("empty content") << QByteArray() << 20 << QByteArray("ISO-8859-1");
+        QTest::newRow("detected UTF-8 wins over the page") << utf8 << 39 << QByteArray("UTF-8");
+        QTest::newRow("detected UTF-8 with page 0") << utf8 << 0 << QByteArray("UTF-8");
+        QTest::newRow("JIS7 is ISO-2022-JP") << ascii << 15 << QByteArray("ISO-2022-JP");
+        QTest::newRow("last table entry") << ascii << 46 << QByteArray("TIS-620");
+    }
+
+    void detectCodec()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, codePage);
+        QFETCH(QByteArray, expected);
+        QBuffer buffer(&content);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QTextCodec* codec = ::detectCodec(&buffer, codePage);
+        QVERIFY(codec);
+        QCOMPARE(codecName(codec), expected == "local" ? localName() : expected);
+        // the reader reads the whole content again afterwards
+        QCOMPARE(buffer.pos(), qint64(0));
+        QCOMPARE(buffer.readAll(), content);
+    }
+
+    void everyCodePageHasACodec()
+    {
+        QByteArray empty;
+        for (int i = 0; i < codePageCount; ++i) {
+            QBuffer buffer(&empty);
+            QVERIFY(buffer.open(QIODevice::ReadOnly));
+            QTextCodec* codec = ::detectCodec(&buffer, i);
+            QVERIFY2(codec, codePageNames[i]);
+            if (i > 0 && QByteArray(codePageNames[i]) != "JIS7")
+                QCOMPARE(codec, QTextCodec::codecForName(codePageNames[i]));
+        }
+    }
+
+    void detectCodecOnRealFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("kfm.cns with Japanese texts") << "mugen/chars/kfm/kfm.cns" << QByteArray("UTF-8");
+        QTest::newRow("kfm.def, plain ASCII") << "mugen/chars/kfm/kfm.def" << QByteArray("windows-1251");
+    }
+
+    void detectCodecOnRealFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, expected);
+        const QString path = testDataPath(file);
+        if (path.isNull())
+            QSKIP(qPrintable(QStringLiteral("real engine file absent: %1 (set PARVANE_TESTDATA_DIR)").arg(file)));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(codecName(::detectCodec(&f, 38)), expected);
+        QCOMPARE(f.pos(), qint64(0));
+    }
+
+    void setXmlContent_data()
+    {
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("well-formed") << "<!DOCTYPE OBRConfigML><configuration/>" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("unclosed element") << "<configuration><config>" << false;
+        QTest::newRow("two roots") << "<a/><b/>" << false;
+        QTest::newRow("binary") << QString::fromLatin1("\x01\x02<\xff") << false;
+    }
+
+    void setXmlContent()
+    {
+        QFETCH(QString, xml);
+        QFETCH(bool, ok);
+        for (int fromDevice = 0; fromDevice < 2; ++fromDevice) {
+            ScriptedPrompt prompt;
+            QDomDocument document;
+            bool result;
+            if (fromDevice) {
+                QByteArray bytes = xml.toUtf8();
+                QBuffer buffer(&bytes);
+                QVERIFY(buffer.open(QIODevice::ReadOnly));
+                result = ::setXmlContent(document, &buffer);
+            } else {
+                result = ::setXmlContent(document, xml);
+            }
+            QCOMPARE(result, ok);
+            if (ok) {
+                QVERIFY(prompt.calls.isEmpty());
+                QCOMPARE(document.documentElement().tagName(), QStringLiteral("configuration"));
+            } else {
+                QCOMPARE(prompt.kinds(), QStringList{"critical"});
+                QCOMPARE(prompt.calls.first().title, QStringLiteral("XML"));
+                QVERIFY(!prompt.calls.first().text.isEmpty());
+                // the parser's message alone, no file or line added
+                QDomDocument probe;
+                QString error;
+                probe.setContent(xml, &error);
+                QCOMPARE(prompt.calls.first().text, error);
+            }
+        }
+    }
+
+    void reconnectUniqueConnectsOnce()
+    {
+        QTimer sender;
+        Receiver receiver;
+        QVERIFY(reconnectUnique(&sender, SIGNAL(timeout()), &receiver, SLOT(hit())));
+        QVERIFY(reconnectUnique(&sender, SIGNAL(timeout()), &receiver, SLOT(hit())));
+        QVERIFY(reconnectUnique(&sender, SIGNAL(timeout()), &receiver, SLOT(hit())));
+        QMetaObject::invokeMethod(&sender, "timeout");
+        QCOMPARE(receiver.hits, 1);
+        // a connection made by other means is also not doubled
+        QObject::connect(&sender, SIGNAL(timeout()), &receiver, SLOT(hit()));
+        QVERIFY(reconnectUnique(&sender, SIGNAL(timeout()), &receiver, SLOT(hit())));
+        QMetaObject::invokeMethod(&sender, "timeout");
+        QCOMPARE(receiver.hits, 2);
+    }
+
+    void getSaveFileNameGoesThroughThePrompt()
+    {
+        ScriptedPrompt prompt;
+        prompt.fileNames << QStringLiteral("/tmp/kfm.sff");
+        QCOMPARE(getSaveFileName(nullptr, "Save sprites", "/tmp", fileFilters[4]), QStringLiteral("/tmp/kfm.sff"));
+        QCOMPARE(getSaveFileName(nullptr, "Save sprites", "/tmp", fileFilters[4]), QString());
+        QCOMPARE(prompt.kinds(), (QStringList{"save", "save"}));
+        QCOMPARE(prompt.calls.first().title, QStringLiteral("Save sprites"));
+        QCOMPARE(prompt.calls.first().text, QStringLiteral("Sprites (*.sff)"));
+    }
+};
+
+QTEST_MAIN(TestHelpers)
+#include "tst_helpers.moc"

@@ -1,0 +1,193 @@
+#include "app/core/qmugenmodel.h"
+#include "app/main/mainwindow.h"
+#include "tests/support/scriptedprompt.h"
+#include "tests/support/testdata.h"
+
+#include <QDockWidget>
+#include <QFile>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTranslator>
+#include <QtTest>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList menuTitles(QMainWindow& window)
+{
+    QStringList out;
+    for (QAction* a : window.menuBar()->actions())
+        out << a->text();
+    return out;
+}
+
+class GermanMenus : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        if (QByteArray(context) != "MainWindow")
+            return QString();
+        static const QMap<QString, QString> words{{"Project", "Projekt"}, {"Edit", "Bearbeiten"},
+                                                  {"View", "Ansicht"},    {"Tools", "Werkzeuge"},
+                                                  {"Help", "Hilfe"},      {"Action list", "Aktionsliste"}};
+        return words.value(QString::fromUtf8(source));
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void formAndServices()
+    {
+        TempAppFolder folder;
+        ScriptedPrompt prompt;
+        MainWindow window;
+        QCOMPARE(window.objectName(), QStringLiteral("MainWindow"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Olmbrecht Parvane"));
+        QCOMPARE(menuTitles(window), (QStringList{"Project", "Edit", "View", "Tools", "Help"}));
+        auto* dock = window.findChild<QDockWidget*>(QStringLiteral("actions"));
+        QVERIFY(dock);
+        QCOMPARE(window.dockWidgetArea(dock), Qt::RightDockWidgetArea);
+        QCOMPARE(dock->features(), QDockWidget::DockWidgetMovable);
+        QCOMPARE(dock->windowTitle(), QStringLiteral("Action list"));
+        QVERIFY(window.findChild<QListView*>(QStringLiteral("actList")));
+        QVERIFY(QCoreApplication::libraryPaths().contains(folder.path()));
+        // the configuration exists for the whole life of the window
+        QVERIFY(QMugenModel::instance());
+        QCOMPARE(QMugenModel::instance()->value("preset").toString(), QStringLiteral("Classic"));
+        QVERIFY(prompt.calls.isEmpty());
+    }
+
+    void closingWritesTheConfiguration()
+    {
+        TempAppFolder folder;
+        ScriptedPrompt prompt;
+        prompt.buttons << QMessageBox::Yes;
+        auto* window = new MainWindow;
+        window->show();
+        QVERIFY(window->close());
+        QCOMPARE(prompt.kinds(), QStringList{"question"});
+        QCOMPARE(prompt.calls.first().title, QStringLiteral("Close"));
+        QCOMPARE(prompt.calls.first().text, QStringLiteral("Do you really want to close Parvane?"));
+        delete window;
+        QVERIFY(!QMugenModel::instance());
+
+        const QByteArray bytes = readAll(folder.file("config.xml"));
+        QVERIFY(bytes.startsWith("<!DOCTYPE OBRConfigML>\r\n<configuration>\r\n"));
+        QCOMPARE(bytes.count("\n"), bytes.count("\r\n"));
+        QStringList keys;
+        const QRegularExpression line(QStringLiteral("<config name=\"([^\"]*)\" value=\"[^\"]*\"/>"));
+        for (auto it = line.globalMatch(QString::fromUtf8(bytes)); it.hasNext();)
+            keys << it.next().captured(1);
+        QStringList sorted = keys;
+        sorted.sort();
+        QCOMPARE(keys, sorted);
+
+        // every default is there with its value, and reading the file gives the same values
+        const QMugenModel defaults;
+        QCOMPARE(defaults.config.size(), 52);
+        QMugenModel back;
+        QVERIFY(back.load(folder.file("config.xml")));
+        QCOMPARE(back.config.size(), keys.size());
+        for (auto it = defaults.config.cbegin(); it != defaults.config.cend(); ++it) {
+            QVERIFY2(keys.contains(it.key()), qPrintable(it.key()));
+            // The window's place is stored as it was at exit, not as its default.
+            if (it.key().startsWith(QLatin1String("window_")))
+                continue;
+            QCOMPARE(back.config.value(it.key()).toString(), it.value().toString());
+        }
+    }
+
+    void answeringNoKeepsTheWindow()
+    {
+        TempAppFolder folder;
+        ScriptedPrompt prompt;
+        prompt.buttons << QMessageBox::No;
+        MainWindow window;
+        window.show();
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
+        QCOMPARE(prompt.kinds(), QStringList{"question"});
+    }
+
+    void noConfirmationWhenSwitchedOff()
+    {
+        TempAppFolder folder;
+        QFile file(folder.file("config.xml"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<!DOCTYPE OBRConfigML>\r\n<configuration>\r\n"
+                   "    <config name=\"confirm_close\" value=\"false\"/>\r\n"
+                   "    <config name=\"font_name\" value=\"Mon\xc3\xa9\"/>\r\n"
+                   "    <config name=\"mugen_0_name\" value=\"Mugen 1.1\"/>\r\n"
+                   "</configuration>\r\n");
+        file.close();
+        ScriptedPrompt prompt;
+        {
+            MainWindow window;
+            window.show();
+            QCOMPARE(QMugenModel::instance()->rowCount(), 1);
+            QVERIFY(window.close());
+            QVERIFY(prompt.calls.isEmpty());
+        }
+        // what was loaded is written back
+        QMugenModel back;
+        QVERIFY(back.load(folder.file("config.xml")));
+        QCOMPARE(back.value("confirm_close").toBool(), false);
+        QCOMPARE(back.value("font_name").toString(), QString::fromUtf8("Mon\xc3\xa9"));
+        QCOMPARE(back.rowCount(), 1);
+    }
+
+    void brokenConfigurationLeavesDefaults()
+    {
+        TempAppFolder folder;
+        QFile file(folder.file("config.xml"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<configuration><config name=\"confirm_close\" value=\"fal");
+        file.close();
+        ScriptedPrompt prompt;
+        prompt.buttons << QMessageBox::Ok << QMessageBox::Yes;
+        {
+            MainWindow window;
+            QCOMPARE(prompt.kinds(), QStringList{"critical"});
+            QCOMPARE(QMugenModel::instance()->value("confirm_close").toBool(), true);
+        }
+        // the interface adds its own state keys; every setting with a default has it
+        QMugenModel back;
+        QVERIFY(back.load(folder.file("config.xml")));
+        const QMugenModel defaults;
+        for (auto it = defaults.config.cbegin(); it != defaults.config.cend(); ++it)
+            QCOMPARE(back.config.value(it.key()).toString(), it.value().toString());
+    }
+
+    void languageChangeRetitles()
+    {
+        TempAppFolder folder;
+        ScriptedPrompt prompt;
+        MainWindow window;
+        GermanMenus translator;
+        QCoreApplication::installTranslator(&translator);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(menuTitles(window), (QStringList{"Projekt", "Bearbeiten", "Ansicht", "Werkzeuge", "Hilfe"}));
+        QCOMPARE(window.findChild<QDockWidget*>(QStringLiteral("actions"))->windowTitle(),
+                 QStringLiteral("Aktionsliste"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Olmbrecht Parvane"));
+        QCoreApplication::removeTranslator(&translator);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(menuTitles(window).first(), QStringLiteral("Project"));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,108 @@
+#include "texteditor/document/qfilewatchermanager.h"
+
+#include "app/core/qmugenmodel.h"
+#include "app/core/qprompt.h"
+#include "texteditor/document/qfilewatchobject.h"
+
+#include <QApplication>
+#include <QFile>
+
+namespace {
+QFileWatcherManager* theInstance = nullptr;
+}
+
+QFileWatcherManager::QFileWatcherManager()
+{
+    connect(&watcher, &QFileSystemWatcher::fileChanged, this, &QFileWatcherManager::fileChanged);
+    theInstance = this;
+}
+
+QFileWatcherManager::~QFileWatcherManager()
+{
+    if (theInstance == this)
+        theInstance = nullptr;
+}
+
+QFileWatcherManager* QFileWatcherManager::instance()
+{
+    return theInstance;
+}
+
+void QFileWatcherManager::watch(QFileWatchObject* object)
+{
+    if (theInstance && object && !object->fileName().isEmpty())
+        theInstance->addFile(object);
+}
+
+void QFileWatcherManager::unwatch(QFileWatchObject* object)
+{
+    if (theInstance && object && !object->fileName().isEmpty())
+        theInstance->removeFile(object);
+}
+
+bool QFileWatcherManager::isWatched(const QString& path)
+{
+    return theInstance && !path.isEmpty() && theInstance->watcher.files().contains(path);
+}
+
+void QFileWatcherManager::addFile(QFileWatchObject* object)
+{
+    const QString path = object->fileName();
+    if (!watcher.files().contains(path))
+        watcher.addPath(path);
+    objects.append(object);
+}
+
+void QFileWatcherManager::removeFile(QFileWatchObject* object)
+{
+    const QString path = object->fileName();
+    objects.removeAll(object);
+    // Another open copy of the same file keeps it watched.
+    if (!isListed(path))
+        watcher.removePath(path);
+}
+
+bool QFileWatcherManager::isListed(const QString& path) const
+{
+    for (QFileWatchObject* object : objects) {
+        if (object->fileName() == path)
+            return true;
+    }
+    return false;
+}
+
+void QFileWatcherManager::fileChanged(const QString& path)
+{
+    const bool exists = QFile::exists(path);
+    // A file replaced by rename loses its watch on Linux; watch the new file
+    // again so later changes are still seen.
+    if (exists && !watcher.files().contains(path) && isListed(path))
+        watcher.addPath(path);
+
+    QMugenModel* settings = QMugenModel::instance();
+    if (!settings || !settings->value(QStringLiteral("enable_file_watcher")).toBool() || !exists)
+        return;
+
+    QList<QFileWatchObject*> taken;
+    const QList<QFileWatchObject*> listed = objects;
+    for (QFileWatchObject* object : listed) {
+        if (!object->skipNextChange && object->fileName() == path)
+            taken.append(object);
+        object->skipNextChange = false;
+    }
+    if (taken.isEmpty())
+        return;
+
+    const QMessageBox::StandardButton answer = QPrompt::question(
+        QApplication::activeWindow(), tr("File modified"),
+        tr("The file '%1' has been modified. Do you want to reload all other instances of this file now?").arg(path),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    // The question runs its own event loop: a document closed meanwhile has
+    // left the list and must not be touched.
+    for (QFileWatchObject* object : taken) {
+        if (objects.contains(object))
+            object->reload(path);
+    }
+}

@@ -1,0 +1,8 @@
+#include "texteditor/document/qfilewatchobject.h"
+
+QFileWatchObject::QFileWatchObject()
+    : QObject(nullptr)
+{
+}
+
+QFileWatchObject::~QFileWatchObject() = default;

@@ -1,0 +1,304 @@
+#include "texteditor/document/qsyntaxtexteditor.h"
+
+#include "app/core/helpers.h"
+
+#include "app/core/qmugenmodel.h"
+#include "app/core/qprompt.h"
+#include "syntax/lua/qluasyntaxprocessor.h"
+#include "syntax/lua/qluasyntaxproperties.h"
+#include "syntax/mugen/qmugensyntaxprocessor.h"
+#include "syntax/mugen/qmugensyntaxproperties.h"
+#include "syntax/qnullsyntaxprocessor.h"
+#include "syntax/qsyntaxhierarchy.h"
+#include "syntax/qtextformats.h"
+#include "texteditor/document/qfilewatchermanager.h"
+#include "texteditor/document/textencoding.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextCodec>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <memory>
+
+QMugenSyntaxProperties* QSyntaxTextEditor::mugenProperties = nullptr;
+QLuaSyntaxProperties* QSyntaxTextEditor::luaProperties = nullptr;
+
+namespace {
+
+QMugenSyntaxProperties* mugenVocabulary()
+{
+    if (!QSyntaxTextEditor::mugenProperties)
+        QSyntaxTextEditor::mugenProperties = new QMugenSyntaxProperties;
+    return QSyntaxTextEditor::mugenProperties;
+}
+
+QLuaSyntaxProperties* luaVocabulary()
+{
+    if (!QSyntaxTextEditor::luaProperties)
+        QSyntaxTextEditor::luaProperties = new QLuaSyntaxProperties;
+    return QSyntaxTextEditor::luaProperties;
+}
+
+} // namespace
+
+QSyntaxTextEditor::QSyntaxTextEditor(quint32 version, bool withHierarchy)
+    : hierarchyEnabled(withHierarchy)
+{
+    if (textFormats)
+        document->setDefaultFont(textFormats->font);
+    connect(document, &QTextDocument::contentsChanged, this, &QSyntaxTextEditor::docChanged);
+    cursor = QTextCursor(document);
+    setSyntax(QSyntaxProcessor::Mugen);
+    processor->setVersion(version);
+    hierarchyTimer.setSingleShot(true);
+    connect(&hierarchyTimer, &QTimer::timeout, this, &QSyntaxTextEditor::updateHierarchy);
+}
+
+QSyntaxTextEditor::~QSyntaxTextEditor()
+{
+    QFileWatcherManager::unwatch(this);
+    disconnect(document, nullptr, this, nullptr);
+    delete processor;
+    processor = nullptr;
+}
+
+QString QSyntaxTextEditor::fileName()
+{
+    return path;
+}
+
+void QSyntaxTextEditor::reload(const QString& filePath)
+{
+    QMugenModel* settings = QMugenModel::instance();
+    const int codePage = settings ? settings->value(QStringLiteral("default_codepage")).toInt() : 0;
+    load(filePath, codePage, true);
+}
+
+void QSyntaxTextEditor::setSyntax(int kind)
+{
+    if (processor && processor->kind == kind)
+        return;
+    delete processor;
+    switch (kind) {
+    case QSyntaxProcessor::Mugen:
+        processor = new QMugenSyntaxProcessor(document, mugenVocabulary(), checkErrors);
+        break;
+    case QSyntaxProcessor::Lua:
+        processor = new QLuaSyntaxProcessor(document, luaVocabulary());
+        break;
+    default:
+        processor = new QNullSyntaxProcessor(document);
+        break;
+    }
+    connect(processor->hierarchy(), &QSyntaxHierarchy::updated, this, &QSyntaxTextEditor::hierarchyUpdated);
+}
+
+int QSyntaxTextEditor::guessSyntax(const QString& text)
+{
+    static const QRegularExpression mugenStart(QStringLiteral("^\\s*[;\\[]"));
+    static const QRegularExpression luaFunction(QStringLiteral("\\bfunction\\b"));
+    if (mugenStart.match(text).hasMatch())
+        return QSyntaxProcessor::Mugen;
+    if (luaFunction.match(text).hasMatch())
+        return QSyntaxProcessor::Lua;
+    return QSyntaxProcessor::None;
+}
+
+bool QSyntaxTextEditor::load(const QString& filePath, int codePage, bool keepName)
+{
+    const QString found = resolveFilePath(filePath);
+    QFile file(found);
+    // Only a regular file: a folder or a device would give no text, or never end.
+    if (found.isEmpty() || !QFileInfo(found).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+
+    QTextCodec* codec = TextEncoding::codecForBytes(bytes, codePage);
+    const QString content = TextEncoding::decode(codec, bytes);
+    setSyntax(guessSyntax(content));
+    document->setPlainText(content);
+    document->setModified(false);
+    if (!keepName)
+        setPath(found);
+    codecName = codec->name();
+    updateHierarchy();
+    return true;
+}
+
+bool QSyntaxTextEditor::saveToFile(const QString& target, bool forceUtf8, bool keepName)
+{
+    if (target.isEmpty())
+        return false;
+    QByteArray codec = forceUtf8 ? QByteArray("UTF-8") : codecName;
+    const QByteArray bytes = encodedText(target, codec);
+    if (codec.isEmpty())
+        return false;
+
+    // Only a write of the file this document watches is its own change; a
+    // copy written elsewhere must not hide the next real outside change.
+    const bool ownNotice = QFileWatcherManager::isWatched(target) && (!keepName || target == path);
+
+    std::unique_ptr<QSaveFile> file(newSaveFile(target));
+    if (!file->open(QIODevice::WriteOnly))
+        return false;
+    if (file->write(bytes) != bytes.size() || !file->commit())
+        return false;
+
+    if (ownNotice)
+        skipNextChange = true;
+    if (!keepName) {
+        codecName = codec;
+        document->setModified(false);
+        if (target != path)
+            setPath(target);
+    }
+    return true;
+}
+
+QByteArray QSyntaxTextEditor::encodedText(const QString& target, QByteArray& codec) const
+{
+    QString content = text();
+    content.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+
+    QTextCodec* textCodec = QTextCodec::codecForName(codec);
+    if (!textCodec) {
+        codec = "UTF-8";
+        textCodec = QTextCodec::codecForName(codec);
+    }
+    bool lossless = false;
+    QByteArray bytes = TextEncoding::encode(textCodec, content, TextEncoding::isUnicode(textCodec), &lossless);
+    if (lossless)
+        return bytes;
+
+    if (!TextEncoding::isUnicode(textCodec)) {
+        const QMessageBox::StandardButton answer = QPrompt::question(
+            QApplication::activeWindow(), tr("Save"),
+            tr("The encoding %1 cannot hold every character of '%2'. Do you want to save the file as UTF-8?")
+                .arg(QString::fromLatin1(codec), target),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (answer != QMessageBox::Yes) {
+            codec.clear();
+            return QByteArray();
+        }
+        codec = "UTF-8";
+        bytes = TextEncoding::encode(QTextCodec::codecForName(codec), content, true, &lossless);
+        if (lossless)
+            return bytes;
+    }
+    // Only broken text (a lone surrogate) gets here: no encoding keeps it.
+    QPrompt::critical(QApplication::activeWindow(), tr("Save"),
+                      tr("The file '%1' was not saved: its text holds characters that cannot be written.")
+                          .arg(target));
+    codec.clear();
+    return QByteArray();
+}
+
+QSaveFile* QSyntaxTextEditor::newSaveFile(const QString& target) const
+{
+    return new QSaveFile(target);
+}
+
+bool QSyntaxTextEditor::save()
+{
+    if (path.isEmpty() || !QFile::exists(path))
+        return false;
+    return saveToFile(path, false, false);
+}
+
+void QSyntaxTextEditor::clear()
+{
+    QFileWatcherManager::unwatch(this);
+    document->clear();
+    document->setModified(false);
+    codecName = "UTF-8";
+    path.clear();
+    updateHierarchy();
+}
+
+void QSyntaxTextEditor::setText(const QString& newText)
+{
+    setSyntax(guessSyntax(newText));
+    document->setPlainText(newText);
+    document->setModified(false);
+    updateHierarchy();
+}
+
+QString QSyntaxTextEditor::text() const
+{
+    QString raw = document->toRawText();
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return raw;
+}
+
+void QSyntaxTextEditor::setPath(const QString& newPath)
+{
+    QFileWatcherManager::unwatch(this);
+    path = newPath;
+    QFileWatcherManager::watch(this);
+}
+
+void QSyntaxTextEditor::updateHierarchy()
+{
+    hierarchyTimer.stop();
+    if (hierarchyEnabled)
+        processor->hierarchy()->rebuild(text());
+    emit hierarchyUpdated();
+}
+
+void QSyntaxTextEditor::docChanged()
+{
+    hierarchyTimer.start(1000);
+}
+
+void QSyntaxTextEditor::loadSyntaxProperties(const QString& folder)
+{
+    mugenProperties = new QMugenSyntaxProperties;
+    mugenProperties->load(folder + QStringLiteral("/syntax_mugen.xml"));
+    luaProperties = new QLuaSyntaxProperties;
+    luaProperties->load(folder + QStringLiteral("/syntax_lua.xml"));
+}
+
+void QSyntaxTextEditor::freeSyntaxProperties()
+{
+    delete mugenProperties;
+    mugenProperties = nullptr;
+    delete luaProperties;
+    luaProperties = nullptr;
+}
+
+bool QSyntaxTextEditor::atLineStart() const { return cursor.atBlockStart(); }
+bool QSyntaxTextEditor::atLineEnd() const { return cursor.atBlockEnd(); }
+bool QSyntaxTextEditor::atStart() const { return cursor.atStart(); }
+bool QSyntaxTextEditor::atEnd() const { return cursor.atEnd(); }
+int QSyntaxTextEditor::lineNumber() const { return cursor.blockNumber(); }
+int QSyntaxTextEditor::columnNumber() const { return cursor.columnNumber(); }
+int QSyntaxTextEditor::position() const { return cursor.position(); }
+void QSyntaxTextEditor::setPosition(int newPosition) { cursor.setPosition(newPosition); }
+QString QSyntaxTextEditor::selectedText() const { return cursor.selectedText(); }
+
+void QSyntaxTextEditor::movePosition(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode, int count)
+{
+    cursor.movePosition(operation, mode, count);
+}
+
+void QSyntaxTextEditor::select(QTextCursor::SelectionType type) { cursor.select(type); }
+void QSyntaxTextEditor::clearSelection() { cursor.clearSelection(); }
+void QSyntaxTextEditor::insertText(const QString& newText) { cursor.insertText(newText); }
+
+bool QSyntaxTextEditor::sectionExists(const QString& name) const
+{
+    return processor->hierarchy()->sectionExists(name);
+}
+
+QString QSyntaxTextEditor::findValue(const QString& section, const QString& key) const
+{
+    return processor->hierarchy()->findValue(section, key);
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The text document of a project file (definitions, commands, states) or of
+// the animation text: its text, path and encoding, a syntax processor of the
+// kind the text looks like, and the processor's outline, rebuilt one second
+// after the last change. It reads files with their encoding guessed, writes
+// them back with CR LF line ends and, for the Unicode encodings, a
+// byte-order mark, and takes part in file watching. It also owns the two
+// process-wide syntax vocabularies.
+
+#include "texteditor/document/qelementtexteditor.h"
+#include "texteditor/document/textcursorstate.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTextCursor>
+#include <QTimer>
+
+class QLuaSyntaxProperties;
+class QMugenSyntaxProperties;
+class QSaveFile;
+class QSyntaxProcessor;
+
+class QSyntaxTextEditor : public QElementTextEditor
+{
+    Q_OBJECT
+    Q_PROPERTY(int position READ position WRITE setPosition)
+
+public:
+    QSyntaxTextEditor(quint32 version, bool withHierarchy);
+    ~QSyntaxTextEditor() override;
+
+    QString fileName() override;
+    void reload(const QString& path) override;
+
+    void setSyntax(int kind);
+    static int guessSyntax(const QString& text);
+
+    // False, leaving the document as it was, when the file is missing or
+    // unreadable. A path written on Windows ("\", another letter case) is
+    // found on any system; the document keeps the path that was found.
+    bool load(const QString& path, int codePage, bool keepName);
+    // Replaces the file only once every byte is written; false, with the
+    // document's path, modified flag and encoding unchanged, when the write
+    // fails or a character cannot be written in the encoding and the user
+    // does not take UTF-8. keepName writes a copy: the document keeps its
+    // path, modified flag and encoding.
+    bool saveToFile(const QString& path, bool forceUtf8, bool keepName);
+    // Saves to the document's own file; false when it has none on disk.
+    bool save();
+    void clear();
+    void setText(const QString& text);
+    // The text with "\n" between lines; characters Qt's plain text
+    // would change (no-break spaces, line separators) are kept.
+    QString text() const;
+
+    static void loadSyntaxProperties(const QString& folder);
+    static void freeSyntaxProperties();
+    static QMugenSyntaxProperties* mugenProperties;
+    static QLuaSyntaxProperties* luaProperties;
+
+    // Operations of the script cursor.
+    bool atLineStart() const;
+    bool atLineEnd() const;
+    bool atStart() const;
+    bool atEnd() const;
+    int lineNumber() const;
+    int columnNumber() const;
+    int position() const;
+    void setPosition(int position);
+    QString selectedText() const;
+    void movePosition(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode, int count);
+    void select(QTextCursor::SelectionType type);
+    void clearSelection();
+    void insertText(const QString& text);
+    bool sectionExists(const QString& name) const;
+    QString findValue(const QString& section, const QString& key) const;
+
+    TextCursorState cursorState;
+    QTextCursor cursor;
+    // Whether the M.U.G.E.N. processors of this document mark errors.
+    bool checkErrors = true;
+    QTimer hierarchyTimer;
+    QString path;
+    QByteArray codecName = "UTF-8";
+    QSyntaxProcessor* processor = nullptr;
+    bool hierarchyEnabled;
+
+signals:
+    void hierarchyUpdated();
+
+public slots:
+    void updateHierarchy();
+    void docChanged();
+
+protected:
+    // The file a save writes into before it replaces the target; tests hand
+    // in one that fails.
+    virtual QSaveFile* newSaveFile(const QString& target) const;
+
+private:
+    void setPath(const QString& newPath);
+    // The bytes of the text in the encoding, or in UTF-8 when the user takes
+    // it for characters the encoding cannot hold; empty codec name when the
+    // save must not go on.
+    QByteArray encodedText(const QString& target, QByteArray& codec) const;
+};

@@ -1,8 +1,0 @@
-#include "texteditor/qfilewatchobject.h"
-
-QFileWatchObject::QFileWatchObject()
-    : QObject(nullptr)
-{
-}
-
-QFileWatchObject::~QFileWatchObject() = default;
