@@ -1,6 +1,7 @@
 #include "app/helpers.h"
 
 #include "app/qprompt.h"
+#include "app/savefile.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QObject>
-#include <QSaveFile>
 #include <QTextCodec>
 
 #include <uchardet/uchardet.h>
@@ -79,14 +79,7 @@ bool writeCrlfXml(const QString& path, QByteArray xml)
     xml.replace("\r\n", "\n");
     xml.replace("\n", "\r\n");
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(xml) != xml.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeSaveFile(path, [&](QIODevice& file) { return file.write(xml) == xml.size(); });
 }
 
 bool reconnectUnique(const QObject* sender, const char* signal, const QObject* receiver, const char* method)

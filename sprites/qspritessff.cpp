@@ -4,6 +4,7 @@
 #include "sprites/qsprites.h"
 
 #include "app/qprompt.h"
+#include "app/savefile.h"
 #include "sprites/codecs/cachefilters.h"
 #include "sprites/imaging/qoctreequantizer.h"
 #include "sprites/palettes/qrgbpalette.h"
@@ -13,7 +14,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -276,13 +276,6 @@ bool QSprites::saveSff(const QString& path, bool isCharacter, quint32 version, b
             sprites[i].samePalette = flags[i];
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const uint total = uint(paletteCount()) + 2 * uint(count());
-    bool cont = true;
-    emit progress(uint(count()), total, cont);
-
     SffWriter writer(m_cache, target, useMatches);
     writer.collectForms = !saveAsCopy;
     writer.progress = [this](uint current, uint total) {
@@ -290,14 +283,17 @@ bool QSprites::saveSff(const QString& path, bool isCharacter, quint32 version, b
         emit progress(current, total, cont);
         return cont;
     };
-    if (!writer.write(&file, palettes, sprites)) {
-        file.cancelWriting();
+    const bool written = writeSaveFile(path, [&](QIODevice& file) {
+        const uint total = uint(paletteCount()) + 2 * uint(count());
+        bool cont = true;
+        emit progress(uint(count()), total, cont);
+        return writer.write(&file, palettes, sprites);
+    });
+    if (!written) {
         if (!writer.error().isEmpty())
             QPrompt::critical(nullptr, tr("Sprite saving error"), writer.error());
         return false;
     }
-    if (!file.commit())
-        return false;
     if (saveAsCopy)
         return true;
 

@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QTextCodec>
 
 #include "app/helpers.h"
+#include "app/savefile.h"
 #include "app/qmessages.h"
 #include "media/animations/animrecordpool.h"
 #include "media/animations/qairwriter.h"
@@ -428,14 +428,7 @@ bool QAnimations::save(const QString& path, bool utf8, bool asCopy)
     const QByteArray bytes = QAirWriter::encode(text, codec);
 
     // The user's file is replaced only once the whole text is on disk.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
+    if (!writeSaveFile(path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); }))
         return false;
 
     // A copy (backup, export) leaves the live model as it was.

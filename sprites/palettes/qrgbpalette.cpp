@@ -2,8 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "app/savefile.h"
 #include "sprites/codecs/imagefiles.h"
 #include "sprites/palettes/qacopalette.h"
 #include "sprites/palettes/qactpalette.h"
@@ -329,12 +329,7 @@ bool QRGBPalette::save(const QString& path) const
         bytes.append(char(e.green));
         bytes.append(char(e.blue));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return writeSaveFile(path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
 }
 
 uchar QRGBPalette::nearestColor(const QRGBA& c) const

@@ -4,7 +4,9 @@
 #include "projecttestsupport.h"
 
 #include "app/project/projectpaths.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/scriptedprompt.h"
+#include "tests/sprites/spritetestutil.h"
 #include "syntax/qsyntaxhierarchy.h"
 #include "syntax/qsyntaxprocessor.h"
 
@@ -41,6 +43,9 @@ private slots:
     void saveAllAsStageAsksOnlyForSprites();
     void saveFileAsksInOrder();
     void failedWritesAreReported();
+    void fullDiskKeepsEveryFile_data();
+    void fullDiskKeepsEveryFile();
+    void fullDiskProjectSaveKeepsTheDefinition();
     void copyKeepsPathsAndFlags();
     void hostileNamesStayInsideCopy();
 
@@ -461,6 +466,145 @@ void TestQProject::failedWritesAreReported()
     QVERIFY(textsOf(project.messages).last().contains("c.air"));
     QVERIFY(project.animations.modified);
     QCOMPARE(project.commands()->fileName(), dir.filePath("ok.cmd"));
+}
+
+namespace {
+
+// A character whose every part is on disk and changed in memory.
+struct ChangedCharacter
+{
+    explicit ChangedCharacter(const QString& folder) : folder(folder)
+    {
+        def = folder + "/c.def";
+        writeFile(def, "[Files]\ncmd = c.cmd\nst = c.cns\nanim = c.air\nsound = c.snd\nsprite = c.sff\n"
+                       "pal1 = c.act\n");
+        writeFile(folder + "/c.cmd", "[Command]\n");
+        writeFile(folder + "/c.cns", "[Statedef 0]\n");
+        writeFile(folder + "/c.air", "[Begin Action 0]\n0,0, 0,0, 5\n");
+        writeFile(folder + "/c.act", QByteArray(768, '\x11'));
+        {
+            QSprites sprites(nullptr, 0, false);
+            const QRGBPal colours = spritetest::palette(1);
+            sprites.addPalette(colours.bytes(), false, 1, 1);
+            spritetest::addSprite(sprites, 0, 0, spritetest::patternImage(8, 8, 1));
+            QSounds sounds(0, false, -1, nullptr);
+            sounds.append();
+            fixture = sprites.saveSff(folder + "/c.sff", true, 0, true, false);
+            fixture = sounds.save(folder + "/c.snd", false) && fixture;
+        }
+        ok = project.open(def, 0, false, false);
+        project.definitions()->setText("[Files]\ncmd = c.cmd\n; changed\n");
+        project.commands()->setText("[Command]\nname = \"x\"\n");
+        project.states(0)->setText("[Statedef 1]\n");
+        for (QSyntaxTextEditor* text : {project.definitions(), project.commands(), project.states(0)})
+            text->document->setModified(true);
+        project.animations.appendAction();
+        project.sounds.append();
+        spritetest::addSprite(project.sprites, 1, 0, spritetest::patternImage(8, 8, 2));
+        for (const QString& name : {"c.def", "c.cmd", "c.cns", "c.air", "c.snd", "c.sff", "c.act"})
+            before[name] = readFile(folder + "/" + name);
+    }
+
+    // The names of the files whose bytes are no longer those written above.
+    QStringList changedFiles() const
+    {
+        QStringList changed;
+        for (auto it = before.begin(); it != before.end(); ++it)
+            if (readFile(folder + "/" + it.key()) != it.value())
+                changed << it.key();
+        return changed;
+    }
+
+    QString folder, def;
+    QProject project{0, false};
+    QMap<QString, QByteArray> before;
+    bool fixture = false;
+    bool ok = false;
+};
+
+} // namespace
+
+void TestQProject::fullDiskKeepsEveryFile_data()
+{
+    QTest::addColumn<QString>("part");
+    for (const char* part : {"definitions", "commands", "states", "animations", "sounds", "sprites", "palette"})
+        QTest::newRow(part) << QString(part);
+}
+
+// On a disk that takes the bytes into the buffer and refuses them at the end,
+// every saver reports the failure, keeps its modified flag and leaves its file.
+void TestQProject::fullDiskKeepsEveryFile()
+{
+    PARVANE_REQUIRE_FULL_DISK();
+    QFETCH(QString, part);
+    QTemporaryDir dir;
+    ChangedCharacter c(dir.path());
+    QVERIFY(c.fixture);
+    QVERIFY(c.ok);
+    QProject& p = c.project;
+    const QString folder = dir.path() + "/";
+    bool written = true;
+    bool modified = false;
+    {
+        FullDisk disk;
+        if (part == "definitions") {
+            written = p.definitions()->save();
+            modified = p.definitions()->document->isModified();
+        } else if (part == "commands") {
+            written = p.commands()->saveToFile(folder + "c.cmd", false, false);
+            modified = p.commands()->document->isModified();
+        } else if (part == "states") {
+            written = p.states(0)->saveToFile(folder + "c.cns", true, false);
+            modified = p.states(0)->document->isModified();
+        } else if (part == "animations") {
+            written = p.animations.save(folder + "c.air", false, false);
+            modified = p.animations.modified;
+        } else if (part == "sounds") {
+            written = p.sounds.save(folder + "c.snd", false);
+            modified = p.sounds.modified;
+        } else if (part == "sprites") {
+            written = p.sprites.saveSff(folder + "c.sff", true, 0, true, false);
+            modified = p.sprites.isModified();
+        } else {
+            written = p.sprites.savePalette(0, folder + "c.act");
+            modified = true;
+        }
+        QCOMPARE(disk.targets.size(), 1);
+    }
+    QVERIFY(!written);
+    QVERIFY(modified);
+    QCOMPARE(c.changedFiles(), QStringList());
+    QCOMPARE(filesBelow(dir.path()), (QStringList{"c.act", "c.air", "c.cmd", "c.cns", "c.def", "c.sff", "c.snd"}));
+}
+
+// The real QSaveFile on a disk that refuses the last bytes: the save fails at
+// the definition, which keeps its text, and nothing else is touched.
+void TestQProject::fullDiskProjectSaveKeepsTheDefinition()
+{
+    QTemporaryDir dir;
+    ChangedCharacter c(dir.path());
+    QVERIFY(c.fixture);
+    QVERIFY(c.ok);
+    connect(&c.project, &QProject::canSave, this, [](QProject*, QProjectFile, quint32) { return true; });
+    bool saved = true;
+    {
+        FileSizeLimit limit(8);
+        if (!limit.ok())
+            QSKIP("the file size limit cannot be set here");
+        saved = c.project.save();
+    }
+    QVERIFY(!saved);
+    QCOMPARE(c.changedFiles(), QStringList());
+    QVERIFY(c.project.definitions()->document->isModified());
+    QVERIFY(textsOf(c.project.messages).last().contains("c.def"));
+
+    // Through /dev/full every part is tried after the definition is given up.
+    if (!FullDisk::available())
+        return;
+    FullDisk disk;
+    QVERIFY(!c.project.save());
+    QCOMPARE(disk.targets, QStringList{c.def});
+    QCOMPARE(c.changedFiles(), QStringList());
 }
 
 void TestQProject::copyKeepsPathsAndFlags()
