@@ -59,11 +59,24 @@ bool setXmlContent(QDomDocument& document, QIODevice* device)
     return reportXmlResult(document.setContent(bytes, &error), error);
 }
 
+bool openRegularFile(QFile& file)
+{
+    return QFileInfo(file.fileName()).isFile() && file.open(QIODevice::ReadOnly);
+}
+
+bool readRegularFile(const QString& path, QByteArray& bytes)
+{
+    QFile file(path);
+    if (!openRegularFile(file))
+        return false;
+    bytes = file.read(file.size());
+    return file.error() == QFileDevice::NoError;
+}
+
 QDomElement readXmlFile(const QString& path, const QString& rootTag, QDomDocument& document)
 {
-    // Only regular files: a pipe or a device would block the read.
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || !setXmlContent(document, &file))
+    if (!openRegularFile(file) || !setXmlContent(document, &file))
         return QDomElement();
     const QDomElement root = document.documentElement();
     return root.tagName() == rootTag ? root : QDomElement();

@@ -4,6 +4,7 @@
 
 #include "sprites/qsprites.h"
 
+#include "app/helpers.h"
 #include "app/savefile.h"
 #include "sprites/codecs/imagefiles.h"
 #include "sprites/codecs/qpcxcachefilter.h"
@@ -211,11 +212,10 @@ void QSprites::exportGroup(quint16 group, const QString& file)
 
 void QSprites::importSprites(const QString& file, int index)
 {
-    QFile in(file);
-    if (!in.exists() || !in.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!readRegularFile(file, bytes))
         return;
-    const QString text = QString::fromUtf8(in.readAll());
-    in.close();
+    const QString text = QString::fromUtf8(bytes);
     const QString folder = QFileInfo(file).absolutePath();
     uint cur = index < 0 ? uint(count()) : qMin(uint(index), uint(count()));
 

@@ -3,6 +3,7 @@
 
 #include "sprites/qsprites.h"
 
+#include "app/helpers.h"
 #include "app/qprompt.h"
 #include "app/savefile.h"
 #include "sprites/codecs/cachefilters.h"
@@ -40,7 +41,7 @@ bool versionNeedsIndexed(quint32 version)
 bool QSprites::loadSff(const QString& path, bool isCharacter, bool keepPath)
 {
     QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return false;
     const QString name = QFileInfo(path).fileName();
     const quint32 previousVersion = m_version;

@@ -113,12 +113,8 @@ int QSyntaxTextEditor::guessSyntax(const QString& text)
 bool QSyntaxTextEditor::load(const QString& filePath, int codePage, bool keepName)
 {
     const QString found = resolveFilePath(filePath);
-    QFile file(found);
-    // Only a regular file: a folder or a device would give no text, or never end.
-    if (found.isEmpty() || !QFileInfo(found).isFile() || !file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    if (found.isEmpty() || !readRegularFile(found, bytes))
         return false;
 
     QTextCodec* codec = TextEncoding::codecForBytes(bytes, codePage);

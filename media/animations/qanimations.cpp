@@ -341,7 +341,7 @@ void QAnimations::autoOrganize()
 bool QAnimations::load(const QString& path, int codePage, bool noPath)
 {
     QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return false;
     clear();
     fileName = QFileInfo(path).fileName();
@@ -351,7 +351,7 @@ bool QAnimations::load(const QString& path, int codePage, bool noPath)
     QTextCodec* codec = detectCodec(&file, codePage);
     if (!codec) // keeps every byte, so a save writes back what was read
         codec = QTextCodec::codecForName("ISO-8859-1");
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(file.size());
     QTextCodec::ConverterState state;
     QString text = codec->toUnicode(bytes.constData(), int(bytes.size()), &state);
     if (text.startsWith(QChar(0xFEFF)))

@@ -1,5 +1,6 @@
 #include "media/sounds/qsounds.h"
 
+#include "app/helpers.h"
 #include "app/qmessages.h"
 #include "app/savefile.h"
 #include "sprites/sff/exportdescriptionreader.h"
@@ -392,7 +393,7 @@ bool QSounds::load(const QString& path, bool keepPath)
 {
     stop();
     QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return false;
 
     clear();

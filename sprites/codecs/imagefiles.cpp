@@ -1,5 +1,6 @@
 #include "sprites/codecs/imagefiles.h"
 
+#include "app/helpers.h"
 #include "app/savefile.h"
 #include "sprites/codecs/qpcxcachefilter.h"
 
@@ -19,11 +20,11 @@ bool isPcx(const QString& fileName)
 
 QImage loadImageFile(const QString& fileName)
 {
+    if (!QFileInfo(fileName).isFile())
+        return QImage();
     if (isPcx(fileName)) {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            return QImage();
-        return decodePcx(file.readAll());
+        QByteArray bytes;
+        return readRegularFile(fileName, bytes) ? decodePcx(bytes) : QImage();
     }
     QImageReader reader(fileName);
     QImage image;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/helpers.h"
 #include "app/savefile.h"
 #include "sprites/codecs/imagefiles.h"
 #include "sprites/palettes/qacopalette.h"
@@ -304,7 +305,7 @@ bool QRGBPalette::load(const QString& path)
         fromColorTable(image.colorTable(), loaded);
     } else {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!openRegularFile(file))
             return false;
         std::memset(loaded.bytes(), 0, QRGBPal::Bytes);
         // The palette is replaced only by a complete read, so a damaged file

@@ -11,8 +11,11 @@
 #include "syntax/qsyntaxprocessor.h"
 
 #include <QSignalSpy>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace projecttest;
 
@@ -38,6 +41,14 @@ private slots:
     void copyTarget();
 
     void palettesNumberedByExistingFiles();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+    void definitionMustBeARegularFile();
+    void namesNotReadAreTold_data();
+    void namesNotReadAreTold();
+    void stageSpritesFromTheEngineFolder_data();
+    void stageSpritesFromTheEngineFolder();
+    void typeFromSectionsWhateverTheFirstLine();
     void saveWithoutDefinitionFileWritesNothing();
     void saveWritesChangedParts();
     void saveAllAsStageAsksOnlyForSprites();
@@ -325,6 +336,136 @@ void TestQProject::palettesNumberedByExistingFiles()
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(project.sprites.paletteData(uint(index))), QRGBPal::Bytes),
                  QByteArray(reinterpret_cast<const char*>(expected.bytes()), QRGBPal::Bytes));
     }
+}
+
+void TestQProject::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("fifo"); // false: the name leads to /dev/zero
+    for (const char* key : {"sprite", "anim", "sound", "cmd", "st", "pal1"})
+        QTest::newRow(qPrintable(QString("%1 as FIFO").arg(key))) << QString(key) << true;
+    QTest::newRow("anim as /dev/zero") << "anim" << false;
+    QTest::newRow("sprite as /dev/zero") << "sprite" << false;
+    QTest::newRow("st as /dev/zero") << "st" << false;
+}
+
+// A FIFO would block the open forever, a device would be read without end.
+void TestQProject::onlyRegularFilesAreRead()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, fifo);
+    QTemporaryDir dir;
+    QString name = "part.bin";
+    if (fifo) {
+        if (mkfifo(QFile::encodeName(dir.filePath(name)).constData(), 0600) != 0)
+            QSKIP("no FIFO can be made here");
+    } else {
+        if (!QFileInfo("/dev/zero").exists())
+            QSKIP("this system has no /dev/zero");
+        name = QDir(dir.path()).relativeFilePath("/dev/zero");
+    }
+    const QString def = dir.filePath("c.def");
+    // The part after it, the commands, must still be read.
+    const QString commands = key == "cmd" ? QString() : QString("cmd = c.cmd\n");
+    writeFile(def, QString("[Files]\n%1 = %2\n%3").arg(key, name, commands).toUtf8());
+    writeFile(dir.filePath("c.cmd"), "[Command]\n");
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, false));
+    const QString last = textsOf(project.messages).join('\n');
+    QVERIFY2(last.contains(name) && last.contains("not a regular file"), qPrintable(last));
+    QCOMPARE(project.sprites.count(), 0);
+    QCOMPARE(project.animations.count(), 0);
+    QCOMPARE(project.statesCount(), 0);
+    QCOMPARE(project.sprites.paletteCount(), 0);
+    if (key != "cmd")
+        QCOMPARE(project.commands()->text(), QString("[Command]\n"));
+}
+
+void TestQProject::definitionMustBeARegularFile()
+{
+    QTemporaryDir dir;
+    const QString def = dir.filePath("c.def");
+    if (mkfifo(QFile::encodeName(def).constData(), 0600) != 0)
+        QSKIP("no FIFO can be made here");
+    QProject project(0, false);
+    QVERIFY(!project.open(def, 0, true, false));
+    QVERIFY(textsOf(project.messages).last().contains(def));
+    QCOMPARE(project.messages.problems, 1);
+    QVERIFY(!QFileInfo::exists(dir.filePath("backup")));
+    // The reader alone refuses it too.
+    QSyntaxTextEditor text(QSyntaxProcessor::DefaultVersion, false);
+    QVERIFY(!text.load(def, 0, false));
+}
+
+void TestQProject::namesNotReadAreTold_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("missing") << "gone.air" << "gone.air was not found";
+    QTest::newRow("missing in a folder") << "sub\\Gone.air" << "sub\\Gone.air was not found";
+    QTest::newRow("absolute") << "/etc/c.air" << "/etc/c.air was not read";
+    QTest::newRow("drive letter") << "C:\\mugen\\c.air" << "C:\\mugen\\c.air was not read";
+    QTest::newRow("too long") << QString(300, 'a') + ".air" << "a file name of 304 characters was not read";
+}
+
+void TestQProject::namesNotReadAreTold()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, told);
+    QTemporaryDir dir;
+    const QString def = dir.filePath("c.def");
+    writeFile(def, QString("[Files]\nanim = %1\n").arg(name).toUtf8());
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, false));
+    const QStringList texts = textsOf(project.messages);
+    QCOMPARE(texts.size(), 2);
+    QVERIFY2(texts.last().startsWith("c.def: ") && texts.last().contains(told), qPrintable(texts.last()));
+    QCOMPARE(project.messages.problems, 1);
+}
+
+void TestQProject::stageSpritesFromTheEngineFolder_data()
+{
+    QTest::addColumn<QString>("definition");
+    QTest::addColumn<QString>("spr");
+    QTest::addColumn<QString>("archive"); // where the sprites lie, below the engine folder
+    QTest::newRow("stage in a sub-folder") << "stages/school/sickbay.def" << "stages/school/sickbay.sff"
+                                          << "stages/school/sickbay.sff";
+    QTest::newRow("other letter case") << "Stages/school/sickbay.def" << "stages\\school\\sickbay.sff"
+                                      << "Stages/school/sickbay.sff";
+    QTest::newRow("stage beside its stages folder") << "stages/kfm.def" << "stages/kfm.sff" << "stages/kfm.sff";
+    QTest::newRow("copied out of the engine") << "mine/sickbay.def" << "stages/sickbay.sff" << "mine/sickbay.sff";
+}
+
+void TestQProject::stageSpritesFromTheEngineFolder()
+{
+    QFETCH(QString, definition);
+    QFETCH(QString, spr);
+    QFETCH(QString, archive);
+    QTemporaryDir engine;
+    {
+        QSprites sprites(nullptr, 0, false);
+        spritetest::addSprite(sprites, 0, 0, spritetest::patternImage(4, 4, 1));
+        QDir().mkpath(QFileInfo(engine.filePath(archive)).absolutePath());
+        QVERIFY(sprites.saveSff(engine.filePath(archive), false, 0, true, false));
+    }
+    const QString def = engine.filePath(definition);
+    writeFile(def, QString("[Info]\nname = \"S\"\n[BGdef]\nspr = %1\n").arg(spr).toUtf8());
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, false));
+    QCOMPARE(project.type(), QProjectType::Stage);
+    QCOMPARE(project.sprites.count(), 1);
+    QCOMPARE(QFileInfo(project.sprites.path()).canonicalFilePath(), QFileInfo(engine.filePath(archive)).canonicalFilePath());
+    QVERIFY2(project.messages.problems == 0, qPrintable(textsOf(project.messages).join('\n')));
+}
+
+void TestQProject::typeFromSectionsWhateverTheFirstLine()
+{
+    QTemporaryDir dir;
+    const QString def = dir.filePath("intro.def");
+    writeFile(def, "Intro of the character\n[SceneDef]\nspr = intro.sff\n[Scene 0]\nend.time = 10\n");
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, false));
+    QCOMPARE(project.type(), QProjectType::Storyboard);
 }
 
 void TestQProject::saveWithoutDefinitionFileWritesNothing()
