@@ -9,6 +9,7 @@
 #include "sprites/codecs/imagefiles.h"
 #include "sprites/codecs/qpcxcachefilter.h"
 #include "sprites/sff/exportdescriptionreader.h"
+#include "sprites/sff/sffformat.h"
 #include "sprites/undo/spriteinsert.h"
 
 #include <QDir>
@@ -92,13 +93,20 @@ void exportSet(QSprites& archive, const QString& file, const QList<uint>& sprite
             }
         } else {
             text.setEncoding(QStringConverter::Latin1);
-            text << "[Output]\n;filename = " << QFileInfo(file).completeBaseName() << ".sff\n\n"
+            // The maker refuses a compression its archive version does not
+            // know: 2.00 codes 8-bit sprites as RLE8 and leaves true colour
+            // raw, 2.01 codes them as PNG.
+            text << "[Output]\nfilename = " << QFileInfo(file).completeBaseName() << ".sff\n\n"
                  << "[Option]\n"
-                 << "sprite.compress.5 = lz5\n"
-                 << "sprite.compress.8 = png8\n"
-                 << "sprite.compress.24 = png24\n"
-                 << "sprite.compress.32 = png32\n"
-                 << "sprite.decompressonload = 0\n"
+                 << "sprite.compress.5 = lz5\n";
+            if (archive.version() == Sff::Version201)
+                text << "sprite.compress.8 = png8\n"
+                     << "sprite.compress.24 = png24\n"
+                     << "sprite.compress.32 = png32\n";
+            else
+                text << "sprite.compress.8 = rle8\n"
+                     << "sprite.compress.24 = none\n";
+            text << "sprite.decompressonload = 0\n"
                  << "pal.reversepng = 0\n";
             if (!palettes.isEmpty()) {
                 text << "\n[Pal]\n";
