@@ -4,6 +4,8 @@
 // around the cursor are recomputed and the view repaints. Each iteration
 // types a space and takes it back, so the document stays the same. Run on the
 // sample character's states and on a generated 20,000-line state file.
+// Opening a file: the text read into a document and every block checked,
+// for states around a run of 20,000 comment or blank lines.
 
 #include "syntax/qsyntaxprocessor.h"
 #include "syntax/qtextformats.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -116,8 +119,47 @@ void BM_KeystrokeGenerated20000Lines(benchmark::State& state)
     runKeystrokes(state, generatedStates(20000));
 }
 
+// Every line of such a run looks past the rest of it for the next section.
+void openFile(benchmark::State& state, const QString& run)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("run.cns"));
+    QString text = QStringLiteral("[Statedef 0]\r\ntype = S\r\n");
+    for (int i = 0; i < 20000; ++i)
+        text += run.contains(QLatin1String("%1")) ? run.arg(i) : run;
+    text += QStringLiteral("[State 0, 1]\r\ntype = Null\r\ntrigger1 = 1\r\n");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toLatin1()) != text.size()) {
+        state.SkipWithError("the text file cannot be written");
+        return;
+    }
+    file.close();
+    int blocks = 0;
+    for (auto _ : state) {
+        QSyntaxTextEditor document(QSyntaxProcessor::DefaultVersion, true);
+        document.load(path, 0, false);
+        // The highlighter defers its pass to the event loop; run it here.
+        document.processor->rehighlight();
+        blocks = document.document->blockCount();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+    state.counters["lines"] = double(blocks);
+}
+
+void BM_OpenCommentRun20000(benchmark::State& state)
+{
+    openFile(state, QStringLiteral("; note %1\r\n"));
+}
+
+void BM_OpenBlankRun20000(benchmark::State& state)
+{
+    openFile(state, QStringLiteral("\r\n"));
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenCommentRun20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenBlankRun20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeKfmCns)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeystrokeGenerated20000Lines)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
-// Opening a state file in a code editor: the sample character's CNS is put
-// into a document and every block is coloured and checked against the
-// shipped vocabulary.
+// Opening a state file in a code editor: the sample character's CNS, and
+// states around a run of 20,000 comment or blank lines, are put into a
+// document and every block is coloured and checked against the shipped
+// vocabulary.
 
 #include "syntax/mugen/qmugensyntaxprocessor.h"
 #include "syntax/mugen/qmugensyntaxproperties.h"
@@ -23,20 +24,22 @@ QString readText(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
-void BM_HighlightKfmCns(benchmark::State& state)
+bool loadVocabulary(benchmark::State& state, QMugenSyntaxProperties& properties)
 {
-    const QString text = readText(QStringLiteral(PARVANE_TESTDATA_DIR "/mugen/chars/kfm/kfm.cns"));
-    if (text.isEmpty()) {
-        state.SkipWithError("real engine file absent: mugen/chars/kfm/kfm.cns");
-        return;
-    }
-    QMugenSyntaxProperties properties;
     // The vocabulary ships in data/ beside this folder.
     const QString vocabulary = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../data/syntax_mugen.xml");
     if (!properties.load(vocabulary)) {
         state.SkipWithError("data/syntax_mugen.xml does not load");
-        return;
+        return false;
     }
+    return true;
+}
+
+void highlight(benchmark::State& state, const QString& text)
+{
+    QMugenSyntaxProperties properties;
+    if (!loadVocabulary(state, properties))
+        return;
     int blocks = 0;
     for (auto _ : state) {
         QTextDocument document;
@@ -51,9 +54,39 @@ void BM_HighlightKfmCns(benchmark::State& state)
     state.counters["lines"] = double(blocks);
 }
 
+void BM_HighlightKfmCns(benchmark::State& state)
+{
+    const QString text = readText(QStringLiteral(PARVANE_TESTDATA_DIR "/mugen/chars/kfm/kfm.cns"));
+    if (text.isEmpty()) {
+        state.SkipWithError("real engine file absent: mugen/chars/kfm/kfm.cns");
+        return;
+    }
+    highlight(state, text);
+}
+
+// Every line of such a run looks past the rest of it for the next section.
+void BM_HighlightCommentRun20000(benchmark::State& state)
+{
+    QString text = QStringLiteral("[Statedef 0]\ntype = S\n");
+    for (int i = 0; i < 20000; ++i)
+        text += QStringLiteral("; note %1\n").arg(i);
+    text += QStringLiteral("[State 0, 1]\ntype = Null\ntrigger1 = 1\n");
+    highlight(state, text);
+}
+
+void BM_HighlightBlankRun20000(benchmark::State& state)
+{
+    QString text = QStringLiteral("[Statedef 0]\ntype = S\n");
+    text += QString(20000, QLatin1Char('\n'));
+    text += QStringLiteral("[State 0, 1]\ntype = Null\ntrigger1 = 1\n");
+    highlight(state, text);
+}
+
 } // namespace
 
 BENCHMARK(BM_HighlightKfmCns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HighlightCommentRun20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HighlightBlankRun20000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

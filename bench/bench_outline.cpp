@@ -1,5 +1,6 @@
 // Outline rebuild, which runs a second after every pause in typing: the
-// sample character's states and a generated 20,000-line state file.
+// sample character's states, a generated 20,000-line state file and states
+// around a run of 20,000 comment lines.
 
 #include "syntax/mugen/qmugensyntaxhierarchy.h"
 
@@ -81,9 +82,19 @@ void BM_OutlineGenerated20000(benchmark::State& state)
     rebuild(state, generatedStates(20000));
 }
 
+void BM_OutlineCommentRun20000(benchmark::State& state)
+{
+    QString text = QStringLiteral("[Statedef 0]\ntype = S\n");
+    for (int i = 0; i < 20000; ++i)
+        text += QStringLiteral("; note %1\n").arg(i);
+    text += QStringLiteral("[State 0, 1]\ntype = Null\ntrigger1 = 1\n");
+    rebuild(state, text);
+}
+
 } // namespace
 
 BENCHMARK(BM_OutlineKfmCns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OutlineGenerated20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OutlineCommentRun20000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

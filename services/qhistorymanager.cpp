@@ -1,13 +1,13 @@
 #include "services/qhistorymanager.h"
 
 #include "app/core/helpers.h"
+#include "app/core/savefile.h"
 
 #include <QAction>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSaveFile>
 #include <QTextStream>
 
 QHistoryManager::QHistoryManager(QMenu* menu, const QString& historyFile, quint8 maximum)
@@ -53,14 +53,16 @@ bool QHistoryManager::save()
         entry.setAttribute(QStringLiteral("file"), path);
         root.appendChild(entry);
     }
-    QSaveFile file(m_historyFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream stream(&file);
-    stream.setEncoding(QStringConverter::Utf8);
-    document.save(stream, 4);
-    stream.flush();
-    return file.commit();
+    return writeSaveFile(
+        m_historyFile,
+        [&](QIODevice& file) {
+            QTextStream stream(&file);
+            stream.setEncoding(QStringConverter::Utf8);
+            document.save(stream, 4);
+            stream.flush();
+            return stream.status() == QTextStream::Ok;
+        },
+        QIODevice::WriteOnly | QIODevice::Text);
 }
 
 bool QHistoryManager::addEntry(const QString& path)

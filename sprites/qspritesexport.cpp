@@ -4,15 +4,17 @@
 
 #include "sprites/qsprites.h"
 
+#include "app/core/helpers.h"
+#include "app/core/savefile.h"
 #include "app/shared/exportdescriptionreader.h"
 #include "sprites/codecs/imagefiles.h"
 #include "sprites/codecs/qpcxcachefilter.h"
+#include "sprites/sff/sffformat.h"
 #include "sprites/undo/spriteinsert.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <cstring>
@@ -32,9 +34,6 @@ QString imageFileName(const SpriteInfo& s)
 // The description and loose files of a set of sprites and palettes.
 void exportSet(QSprites& archive, const QString& file, const QList<uint>& sprites, const QList<uint>& palettes, bool oneGroup)
 {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return;
     const QString folder = QFileInfo(file).absolutePath() + QLatin1Char('/');
     bool cont = true;
     emit archive.progress(0, uint(sprites.size() + palettes.size()), cont);
@@ -57,102 +56,108 @@ void exportSet(QSprites& archive, const QString& file, const QList<uint>& sprite
         return p < uint(archive.paletteCount()) ? archive.paletteItems()[int(p)] : nullptr;
     };
 
-    QTextStream text(&out);
-    bool cancelled = false;
-    if (QFileInfo(file).suffix() != QLatin1String("def")) {
-        text.setEncoding(QStringConverter::Utf8);
-        text << ";0 link sprites, 1 no link sprites\n"
-             << "nolink = 0\n"
-             << ";0 always import the palette, 1 import only if all colors doesn't match to any existing palette\n"
-             << "noDuplicatePal = 0\n";
-        for (const uint k : palettes) {
-            const PaletteInfo& p = archive.paletteItems()[int(k)]->info;
-            text << "\n[PaletteDef]\ngroup = " << p.group << "\nnumber = " << p.number << "\nfile = "
-                 << paletteFileName(p) << "\n";
-            archive.savePalette(k, folder + paletteFileName(p));
-            if (!next()) {
-                cancelled = true;
-                break;
-            }
-        }
-        for (int n = 0; n < sprites.size() && !cancelled; ++n) {
-            const uint i = sprites[n];
-            const SpriteItem* s = archive.spriteItems()[int(i)];
-            text << "\n[SpriteDef]\ngroup = " << uint(s->info.group) << "\nimage = " << uint(s->info.number)
-                 << "\nxaxis = " << s->info.x << "\nyaxis = " << s->info.y << "\nflags = " << uint(s->info.flags)
-                 << "\n";
-            if (s->size.imageFormat() == QImage::Format_Indexed8) {
-                if (const PaletteItem* p = paletteOf(i))
-                    text << "palette = " << p->info.group << "," << p->info.number << "\n";
-            }
-            const QString name = imageFileName(archive.spriteItems()[int(owner(i))]->info);
-            text << "file = " << name << "\n";
-            if (s->info.own)
-                archive.saveImage(i, folder + name, -1);
-            cancelled = !next();
-        }
-    } else {
-        text.setEncoding(QStringConverter::Latin1);
-        text << "[Output]\n;filename = " << QFileInfo(file).completeBaseName() << ".sff\n\n"
-             << "[Option]\n"
-             << "sprite.compress.5 = lz5\n"
-             << "sprite.compress.8 = png8\n"
-             << "sprite.compress.24 = png24\n"
-             << "sprite.compress.32 = png32\n"
-             << "sprite.decompressonload = 0\n"
-             << "pal.reversepng = 0\n";
-        if (!palettes.isEmpty()) {
-            text << "\n[Pal]\n";
+    writeSaveFile(file, [&](QIODevice& out) {
+        QTextStream text(&out);
+        bool cancelled = false;
+        if (QFileInfo(file).suffix() != QLatin1String("def")) {
+            text.setEncoding(QStringConverter::Utf8);
+            text << ";0 link sprites, 1 no link sprites\n"
+                 << "nolink = 0\n"
+                 << ";0 always import the palette, 1 import only if all colors doesn't match to any existing palette\n"
+                 << "noDuplicatePal = 0\n";
             for (const uint k : palettes) {
                 const PaletteInfo& p = archive.paletteItems()[int(k)]->info;
-                text << p.group << "," << p.number << ", " << paletteFileName(p) << ", 0," << int(p.colors) - 1 << "\n";
+                text << "\n[PaletteDef]\ngroup = " << p.group << "\nnumber = " << p.number << "\nfile = "
+                     << paletteFileName(p) << "\n";
                 archive.savePalette(k, folder + paletteFileName(p));
                 if (!next()) {
                     cancelled = true;
                     break;
                 }
             }
-        }
-        bool first = true;
-        for (int n = 0; n < sprites.size() && !cancelled; ++n) {
-            const uint i = sprites[n];
-            const SpriteItem* s = archive.spriteItems()[int(i)];
-            const uint o = owner(i);
-            const SpriteItem* holder = archive.spriteItems()[int(o)];
-            const bool indexed = holder->size.imageFormat() == QImage::Format_Indexed8;
-            const PaletteItem* palette = indexed ? paletteOf(o) : nullptr;
-            const bool decompress = s->info.flags & 1;
-            const bool removeColors = palette && palette->info.colors < 256;
-            if (oneGroup && first)
-                text << "\n[Sprite]\n";
-            if (decompress || removeColors) {
-                text << "\n[Option]\n";
-                if (decompress)
-                    text << "sprite.decompressonload = 1\n";
-                if (removeColors)
-                    text << "sprite.removecolors = 32,255\n";
-                text << "\n[Sprite]\n";
-            } else if (first && !oneGroup) {
-                text << "\n[Sprite]\n";
+            for (int n = 0; n < sprites.size() && !cancelled; ++n) {
+                const uint i = sprites[n];
+                const SpriteItem* s = archive.spriteItems()[int(i)];
+                text << "\n[SpriteDef]\ngroup = " << uint(s->info.group) << "\nimage = " << uint(s->info.number)
+                     << "\nxaxis = " << s->info.x << "\nyaxis = " << s->info.y << "\nflags = " << uint(s->info.flags)
+                     << "\n";
+                if (s->size.imageFormat() == QImage::Format_Indexed8) {
+                    if (const PaletteItem* p = paletteOf(i))
+                        text << "palette = " << p->info.group << "," << p->info.number << "\n";
+                }
+                const QString name = imageFileName(archive.spriteItems()[int(owner(i))]->info);
+                text << "file = " << name << "\n";
+                if (s->info.own)
+                    archive.saveImage(i, folder + name, -1);
+                cancelled = !next();
             }
-            first = false;
-            const QString name = imageFileName(holder->info);
-            text << uint(s->info.group) << "," << uint(s->info.number) << ", " << name << ", " << s->info.x << ","
-                 << s->info.y;
-            if (palette)
-                text << " ? usepal = " << palette->info.group << "," << palette->info.number;
-            text << "\n";
-            if (!QFileInfo::exists(folder + name))
-                archive.saveImage(i, folder + name, -1);
-            cancelled = !next();
+        } else {
+            text.setEncoding(QStringConverter::Latin1);
+            // The maker refuses a compression its archive version does not
+            // know: 2.00 codes 8-bit sprites as RLE8 and leaves true colour
+            // raw, 2.01 codes them as PNG.
+            text << "[Output]\nfilename = " << QFileInfo(file).completeBaseName() << ".sff\n\n"
+                 << "[Option]\n"
+                 << "sprite.compress.5 = lz5\n";
+            if (archive.version() == Sff::Version201)
+                text << "sprite.compress.8 = png8\n"
+                     << "sprite.compress.24 = png24\n"
+                     << "sprite.compress.32 = png32\n";
+            else
+                text << "sprite.compress.8 = rle8\n"
+                     << "sprite.compress.24 = none\n";
+            text << "sprite.decompressonload = 0\n"
+                 << "pal.reversepng = 0\n";
+            if (!palettes.isEmpty()) {
+                text << "\n[Pal]\n";
+                for (const uint k : palettes) {
+                    const PaletteInfo& p = archive.paletteItems()[int(k)]->info;
+                    text << p.group << "," << p.number << ", " << paletteFileName(p) << ", 0," << int(p.colors) - 1 << "\n";
+                    archive.savePalette(k, folder + paletteFileName(p));
+                    if (!next()) {
+                        cancelled = true;
+                        break;
+                    }
+                }
+            }
+            bool first = true;
+            for (int n = 0; n < sprites.size() && !cancelled; ++n) {
+                const uint i = sprites[n];
+                const SpriteItem* s = archive.spriteItems()[int(i)];
+                const uint o = owner(i);
+                const SpriteItem* holder = archive.spriteItems()[int(o)];
+                const bool indexed = holder->size.imageFormat() == QImage::Format_Indexed8;
+                const PaletteItem* palette = indexed ? paletteOf(o) : nullptr;
+                const bool decompress = s->info.flags & 1;
+                const bool removeColors = palette && palette->info.colors < 256;
+                if (oneGroup && first)
+                    text << "\n[Sprite]\n";
+                if (decompress || removeColors) {
+                    text << "\n[Option]\n";
+                    if (decompress)
+                        text << "sprite.decompressonload = 1\n";
+                    if (removeColors)
+                        text << "sprite.removecolors = 32,255\n";
+                    text << "\n[Sprite]\n";
+                } else if (first && !oneGroup) {
+                    text << "\n[Sprite]\n";
+                }
+                first = false;
+                const QString name = imageFileName(holder->info);
+                text << uint(s->info.group) << "," << uint(s->info.number) << ", " << name << ", " << s->info.x << ","
+                     << s->info.y;
+                if (palette)
+                    text << " ? usepal = " << palette->info.group << "," << palette->info.number;
+                text << "\n";
+                if (!QFileInfo::exists(folder + name))
+                    archive.saveImage(i, folder + name, -1);
+                cancelled = !next();
+            }
         }
-    }
-    text.flush();
-    // A cancelled export leaves the description that was there before.
-    if (cancelled || text.status() != QTextStream::Ok)
-        out.cancelWriting();
-    else
-        out.commit();
+        text.flush();
+        // A cancelled export leaves the description that was there before.
+        return !cancelled && text.status() == QTextStream::Ok;
+    });
 }
 
 } // namespace
@@ -182,17 +187,10 @@ bool QSprites::exportImage(uint index, const QString& file, int left, int top, i
                     size_t((to - from) * bytesPerPixel));
     }
 
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
     const QString suffix = QFileInfo(file).suffix();
-    const bool ok = suffix == QLatin1String("pcx") ? encodePcx(canvas, &out)
-                                                   : canvas.save(&out, suffix.toLatin1().constData());
-    if (!ok) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return writeSaveFile(file, [&](QIODevice& out) {
+        return suffix == QLatin1String("pcx") ? encodePcx(canvas, &out) : canvas.save(&out, suffix.toLatin1().constData());
+    });
 }
 
 void QSprites::exportSprites(const QString& file)
@@ -222,11 +220,10 @@ void QSprites::exportGroup(quint16 group, const QString& file)
 
 void QSprites::importSprites(const QString& file, int index)
 {
-    QFile in(file);
-    if (!in.exists() || !in.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!readRegularFile(file, bytes))
         return;
-    const QString text = QString::fromUtf8(in.readAll());
-    in.close();
+    const QString text = QString::fromUtf8(bytes);
     const QString folder = QFileInfo(file).absolutePath();
     uint cur = index < 0 ? uint(count()) : qMin(uint(index), uint(count()));
 

@@ -3,7 +3,9 @@
 
 #include "sprites/qsprites.h"
 
+#include "app/core/helpers.h"
 #include "app/core/qprompt.h"
+#include "app/core/savefile.h"
 #include "sprites/codecs/cachefilters.h"
 #include "sprites/imaging/qoctreequantizer.h"
 #include "sprites/palettes/qrgbpalette.h"
@@ -13,7 +15,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -40,7 +41,7 @@ bool versionNeedsIndexed(quint32 version)
 bool QSprites::loadSff(const QString& path, bool isCharacter, bool keepPath)
 {
     QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return false;
     const QString name = QFileInfo(path).fileName();
     const quint32 previousVersion = m_version;
@@ -276,13 +277,6 @@ bool QSprites::saveSff(const QString& path, bool isCharacter, quint32 version, b
             sprites[i].samePalette = flags[i];
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const uint total = uint(paletteCount()) + 2 * uint(count());
-    bool cont = true;
-    emit progress(uint(count()), total, cont);
-
     SffWriter writer(m_cache, target, useMatches);
     writer.collectForms = !saveAsCopy;
     writer.progress = [this](uint current, uint total) {
@@ -290,14 +284,17 @@ bool QSprites::saveSff(const QString& path, bool isCharacter, quint32 version, b
         emit progress(current, total, cont);
         return cont;
     };
-    if (!writer.write(&file, palettes, sprites)) {
-        file.cancelWriting();
+    const bool written = writeSaveFile(path, [&](QIODevice& file) {
+        const uint total = uint(paletteCount()) + 2 * uint(count());
+        bool cont = true;
+        emit progress(uint(count()), total, cont);
+        return writer.write(&file, palettes, sprites);
+    });
+    if (!written) {
         if (!writer.error().isEmpty())
             QPrompt::critical(nullptr, tr("Sprite saving error"), writer.error());
         return false;
     }
-    if (!file.commit())
-        return false;
     if (saveAsCopy)
         return true;
 

@@ -1,6 +1,7 @@
 #include "app/core/helpers.h"
 
 #include "app/core/qprompt.h"
+#include "app/core/savefile.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QObject>
-#include <QSaveFile>
 #include <QTextCodec>
 
 #include <uchardet/uchardet.h>
@@ -59,11 +59,24 @@ bool setXmlContent(QDomDocument& document, QIODevice* device)
     return reportXmlResult(document.setContent(bytes, &error), error);
 }
 
+bool openRegularFile(QFile& file)
+{
+    return QFileInfo(file.fileName()).isFile() && file.open(QIODevice::ReadOnly);
+}
+
+bool readRegularFile(const QString& path, QByteArray& bytes)
+{
+    QFile file(path);
+    if (!openRegularFile(file))
+        return false;
+    bytes = file.read(file.size());
+    return file.error() == QFileDevice::NoError;
+}
+
 QDomElement readXmlFile(const QString& path, const QString& rootTag, QDomDocument& document)
 {
-    // Only regular files: a pipe or a device would block the read.
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || !setXmlContent(document, &file))
+    if (!openRegularFile(file) || !setXmlContent(document, &file))
         return QDomElement();
     const QDomElement root = document.documentElement();
     return root.tagName() == rootTag ? root : QDomElement();
@@ -79,14 +92,7 @@ bool writeCrlfXml(const QString& path, QByteArray xml)
     xml.replace("\r\n", "\n");
     xml.replace("\n", "\r\n");
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(xml) != xml.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeSaveFile(path, [&](QIODevice& file) { return file.write(xml) == xml.size(); });
 }
 
 bool reconnectUnique(const QObject* sender, const char* signal, const QObject* receiver, const char* method)

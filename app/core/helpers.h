@@ -8,6 +8,7 @@
 
 class QDomDocument;
 class QDomElement;
+class QFile;
 class QIODevice;
 class QObject;
 class QTextCodec;
@@ -51,6 +52,13 @@ QTextCodec* detectCodec(QIODevice* device, int codePage);
 // The codec of the fallback code page at the index (0, or outside the table:
 // the system's encoding). Never null.
 QTextCodec* codePageCodec(int codePage);
+
+// Opens the file for reading only when it is a regular file: a folder, a
+// device or a FIFO could give no text, never end or block the open.
+bool openRegularFile(QFile& file);
+// The whole content of a regular file, never more than its size; false when
+// the file is not one or cannot be read.
+bool readRegularFile(const QString& path, QByteArray& bytes);
 
 // The path of a file named on Windows: a backslash read as "/", the path cleaned, and
 // each part that does not exist as written matched without regard to case in

@@ -150,8 +150,10 @@ private:
             QString value = readValue();
             if (!value.isNull()) {
                 if (stagePrefix && (value.startsWith(QLatin1String("stages/"), Qt::CaseInsensitive) ||
-                                    value.startsWith(QLatin1String("stages\\"), Qt::CaseInsensitive)))
+                                    value.startsWith(QLatin1String("stages\\"), Qt::CaseInsensitive))) {
                     value = value.mid(7).trimmed();
+                    info.spriteInStages = true;
+                }
                 info.sprite = value;
             }
             return;

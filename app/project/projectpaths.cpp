@@ -21,12 +21,44 @@ QString readPath(const QString& folder, const QString& name)
     return resolveFilePath(folder + QLatin1Char('/') + normalized(name));
 }
 
+namespace {
+
+bool isAbsolute(const QString& relative)
+{
+    static const QRegularExpression driveLetter(QStringLiteral("^[A-Za-z]:"));
+    return relative.startsWith(QLatin1Char('/')) || QDir::isAbsolutePath(relative) ||
+           driveLetter.match(relative).hasMatch();
+}
+
+} // namespace
+
+NameCheck checkName(const QString& name)
+{
+    const QString relative = normalized(name);
+    if (isAbsolute(relative))
+        return NameCheck::Absolute;
+    if (relative.size() > MaxNameLength)
+        return NameCheck::TooLong;
+    return NameCheck::Readable;
+}
+
+QString engineFile(const QString& from, const QString& subFolder, const QString& name)
+{
+    QDir folder(from);
+    do {
+        const QString holder = resolveFilePath(folder.absolutePath() + QLatin1Char('/') + subFolder);
+        if (QFileInfo(holder).isDir()) {
+            const QString file = readPath(holder, name);
+            return QFileInfo(file).exists() ? file : QString();
+        }
+    } while (folder.cdUp());
+    return QString();
+}
+
 QString copyTarget(const QString& folder, const QString& name)
 {
     const QString relative = normalized(name);
-    static const QRegularExpression driveLetter(QStringLiteral("^[A-Za-z]:"));
-    if (relative.isEmpty() || relative.startsWith(QLatin1Char('/')) || QDir::isAbsolutePath(relative) ||
-        driveLetter.match(relative).hasMatch())
+    if (relative.isEmpty() || isAbsolute(relative))
         return QString();
     const QString cleaned = QDir::cleanPath(relative);
     if (cleaned.isEmpty() || cleaned == QLatin1String(".") || cleaned == QLatin1String("..") ||

@@ -13,6 +13,18 @@ QString normalized(const QString& name);
 // the name that does not exist as written is matched without regard to case
 // in its folder. The path as written when nothing matches.
 QString readPath(const QString& folder, const QString& name);
+// Whether a named file is looked for at all: a name that is absolute, has a
+// drive letter or is longer than a file name may be is not.
+enum class NameCheck { Readable, Absolute, TooLong };
+NameCheck checkName(const QString& name);
+// The longest name a definition text may give a file.
+const int MaxNameLength = 255;
+// Where the engine finds a file named from inside its own tree: the file
+// below the nearest folder above (or at) from that holds a folder named
+// subFolder (any case), as subFolder + "/" + name; a null string when
+// there is no such folder or file. "stages" for the sprites a stage names
+// with "stages/", "data" for the common states of a character.
+QString engineFile(const QString& from, const QString& subFolder, const QString& name);
 // The path to write a copy of a named file to inside folder (which ends with
 // "/"), or a null string when the name is empty, absolute, has a drive letter
 // or leaves the folder once cleaned: a copy never writes outside its folder.

@@ -160,12 +160,60 @@ QString QProject::backupFolder()
            QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy h-m-s ap")) + QLatin1Char('/');
 }
 
+QString QProject::partPath(const ProjectInfo& info, const QString& name, const QString& definition, bool common)
+{
+    switch (ProjectPaths::checkName(name)) {
+    case ProjectPaths::NameCheck::Absolute:
+        messages.addWarning(tr("%1: %2 was not read: a project's files are named relative to its definition file")
+                                .arg(definition, name));
+        return QString();
+    case ProjectPaths::NameCheck::TooLong:
+        messages.addWarning(tr("%1: a file name of %2 characters was not read: the longest is %3")
+                                .arg(definition)
+                                .arg(name.size())
+                                .arg(ProjectPaths::MaxNameLength));
+        return QString();
+    case ProjectPaths::NameCheck::Readable:
+        break;
+    }
+    const QString file = ProjectPaths::readPath(info.folder, name);
+    const QFileInfo found(file);
+    if (!found.exists()) {
+        // The engine reads common states it does not find beside the
+        // character from its data folder; they are not the project's.
+        if (!common || ProjectPaths::engineFile(info.folder, QStringLiteral("data"), name).isNull())
+            messages.addWarning(tr("%1: %2 was not found").arg(definition, name));
+        return QString();
+    }
+    // A device or a FIFO could give no end or block the open.
+    if (!found.isFile()) {
+        messages.addError(tr("%1: %2 is not a regular file and was not read").arg(definition, name));
+        return QString();
+    }
+    return file;
+}
+
+QString QProject::stageSpritePath(const ProjectInfo& info, const QString& definition)
+{
+    if (info.spriteInStages && ProjectPaths::checkName(info.sprite) == ProjectPaths::NameCheck::Readable) {
+        const QString inEngine = ProjectPaths::engineFile(info.folder, QStringLiteral("stages"), info.sprite);
+        if (QFileInfo(inEngine).isFile())
+            return inEngine;
+    }
+    // A stage copied out of the engine's tree keeps its sprites beside it.
+    return partPath(info, info.sprite, definition);
+}
+
 bool QProject::open(const QString& path, int codePage, bool backupOnLoad, bool keepPaths)
 {
     messages.addInfo(tr("Open project - %1").arg(path));
 
     QString stampFolder;
     const QFileInfo definition(path);
+    if (definition.exists() && !definition.isFile()) {
+        messages.addError(tr("%1 is not a regular file and was not read").arg(path));
+        return false;
+    }
     if (backupOnLoad && definition.isFile()) {
         stampFolder = definition.canonicalPath() + QStringLiteral("/backup/") +
                       QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy h-m-s ap")) +
@@ -177,6 +225,12 @@ bool QProject::open(const QString& path, int codePage, bool backupOnLoad, bool k
     if (!m_definitions.load(path, codePage, keepPaths)) {
         reportWrites();
         return false;
+    }
+    // The type comes from the sections present, even when the text starts
+    // with a line that does not look like the engine's.
+    if (m_definitions.processor && m_definitions.processor->kind != QSyntaxProcessor::Mugen) {
+        m_definitions.setSyntax(QSyntaxProcessor::Mugen);
+        m_definitions.updateHierarchy();
     }
     readParts(path, codePage, stampFolder, keepPaths);
     // A backup copy that failed is told, but the project was read.
@@ -190,7 +244,7 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
     const uint total = uint(info.palettes.size() + info.states.size() + 4);
     step(0, total);
     const bool character = isCharacter();
-    const auto pathOf = [&](const QString& name) { return ProjectPaths::readPath(info.folder, name); };
+    const QString definition = QFileInfo(path).fileName();
 
     // Opening over a project (loading a backup) replaces its archive and
     // palettes; the archive goes too, so no sprite points at a removed palette.
@@ -201,8 +255,8 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
 
     uint k = 1;
     for (const QString& name : info.palettes) {
-        const QString file = pathOf(name);
-        if (!QFileInfo(file).isFile())
+        const QString file = partPath(info, name, definition);
+        if (file.isNull())
             continue;
         backupCopy(stampFolder, file, name);
         QRGBPal palette;
@@ -212,17 +266,19 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
             return;
     }
 
-    if (!info.sprite.isEmpty()) {
-        const QString file = pathOf(info.sprite);
-        backupCopy(stampFolder, file, info.sprite);
-        sprites.loadSff(file, character, keepPaths);
+    const QString spriteFile = info.sprite.isEmpty() ? QString()
+                               : m_type == QProjectType::Stage ? stageSpritePath(info, definition)
+                                                               : partPath(info, info.sprite, definition);
+    if (!spriteFile.isNull()) {
+        backupCopy(stampFolder, spriteFile, info.sprite);
+        sprites.loadSff(spriteFile, character, keepPaths);
     }
     if (!step(k, total))
         return;
 
     if (character) {
-        if (!info.animation.isEmpty()) {
-            const QString file = pathOf(info.animation);
+        const QString file = info.animation.isEmpty() ? QString() : partPath(info, info.animation, definition);
+        if (!file.isNull()) {
             backupCopy(stampFolder, file, info.animation);
             animations.load(file, codePage, keepPaths);
         }
@@ -233,16 +289,14 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
     if (!step(k + 1, total))
         return;
 
-    if (!info.sound.isEmpty()) {
-        const QString file = pathOf(info.sound);
+    if (const QString file = info.sound.isEmpty() ? QString() : partPath(info, info.sound, definition); !file.isNull()) {
         backupCopy(stampFolder, file, info.sound);
         sounds.load(file, keepPaths);
     }
     if (!step(k + 2, total))
         return;
 
-    if (!info.commands.isEmpty()) {
-        const QString file = pathOf(info.commands);
+    if (const QString file = info.commands.isEmpty() ? QString() : partPath(info, info.commands, definition); !file.isNull()) {
         backupCopy(stampFolder, file, info.commands);
         m_commands.load(file, codePage, keepPaths);
         applyVersion(&m_commands);
@@ -254,8 +308,8 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
     clearStates();
     uint counter = k + 4;
     for (const QString& name : info.states) {
-        const QString file = pathOf(name);
-        if (!QFileInfo(file).isFile())
+        const QString file = partPath(info, name, definition, true);
+        if (file.isNull())
             continue;
         backupCopy(stampFolder, file, name);
         auto* state = new QSyntaxTextEditor(m_version, true);

@@ -116,6 +116,12 @@ private:
     // Emits one step; false when the receiver asks to stop.
     bool step(uint current, uint total);
     void readParts(const QString& path, int codePage, const QString& stampFolder, bool keepPaths);
+    // The path to read a part the definition text names, or a null string
+    // when it is not read, with why in the message list. common: the
+    // character's common states, which the engine also finds in its data folder.
+    QString partPath(const ProjectInfo& info, const QString& name, const QString& definition, bool common = false);
+    // The path of a stage's sprites named with "stages/".
+    QString stageSpritePath(const ProjectInfo& info, const QString& definition);
     // The copy of saveAs and backup: every part the text names, into folder.
     void writeCopy(const QString& folder, const ProjectInfo& info, bool lz5, bool allParts);
     // The copy target of a named file, or null with an error item for a

@@ -5,11 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QTextCodec>
 
 #include "app/core/helpers.h"
 #include "app/core/qmessages.h"
+#include "app/core/savefile.h"
 #include "media/animations/animrecordpool.h"
 #include "media/animations/qairwriter.h"
 #include "media/animations/qanimationparser.h"
@@ -341,7 +341,7 @@ void QAnimations::autoOrganize()
 bool QAnimations::load(const QString& path, int codePage, bool noPath)
 {
     QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return false;
     clear();
     fileName = QFileInfo(path).fileName();
@@ -351,7 +351,7 @@ bool QAnimations::load(const QString& path, int codePage, bool noPath)
     QTextCodec* codec = detectCodec(&file, codePage);
     if (!codec) // keeps every byte, so a save writes back what was read
         codec = QTextCodec::codecForName("ISO-8859-1");
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(file.size());
     QTextCodec::ConverterState state;
     QString text = codec->toUnicode(bytes.constData(), int(bytes.size()), &state);
     if (text.startsWith(QChar(0xFEFF)))
@@ -428,14 +428,7 @@ bool QAnimations::save(const QString& path, bool utf8, bool asCopy)
     const QByteArray bytes = QAirWriter::encode(text, codec);
 
     // The user's file is replaced only once the whole text is on disk.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
+    if (!writeSaveFile(path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); }))
         return false;
 
     // A copy (backup, export) leaves the live model as it was.

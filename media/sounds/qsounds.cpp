@@ -1,6 +1,8 @@
 #include "media/sounds/qsounds.h"
 
+#include "app/core/helpers.h"
 #include "app/core/qmessages.h"
+#include "app/core/savefile.h"
 #include "app/shared/exportdescriptionreader.h"
 #include "media/sounds/sndreader.h"
 #include "media/sounds/sndwriter.h"
@@ -16,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <climits>
@@ -392,7 +393,7 @@ bool QSounds::load(const QString& path, bool keepPath)
 {
     stop();
     QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return false;
 
     clear();
@@ -463,24 +464,19 @@ bool QSounds::load(const QString& path, bool keepPath)
 bool QSounds::save(const QString& path, bool keepPath)
 {
     stop();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-
-    SndWriter writer(&file);
-    const quint32 total = quint32(count());
-    bool ok = writer.writeHeader(total);
-    bool cont = true;
-    emit progress(0, total, cont);
-    for (quint32 i = 0; ok && i < total; ++i) {
-        ok = writer.writeEntry(m_items.at(int(i))->info, sample(int(i)));
-        emit progress(i + 1, total, cont);
-    }
-    if (!ok) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
+    const bool written = writeSaveFile(path, [&](QIODevice& file) {
+        SndWriter writer(&file);
+        const quint32 total = quint32(count());
+        bool ok = writer.writeHeader(total);
+        bool cont = true;
+        emit progress(0, total, cont);
+        for (quint32 i = 0; ok && i < total; ++i) {
+            ok = writer.writeEntry(m_items.at(int(i))->info, sample(int(i)));
+            emit progress(i + 1, total, cont);
+        }
+        return ok;
+    });
+    if (!written)
         return false;
 
     // A copy (backup, test run) leaves the archive's own state alone.
@@ -526,15 +522,8 @@ bool QSounds::saveSample(int i, const QString& path)
 {
     if (!inRange(i))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray bytes = sample(i);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeSaveFile(path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
 }
 
 // --- sound lists -----------------------------------------------------------
@@ -558,30 +547,24 @@ bool QSounds::exportGroup(quint16 group, const QString& listPath)
 
 bool QSounds::exportSounds(const QList<int>& rows, const QString& listPath)
 {
-    QSaveFile file(listPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QString folder = QFileInfo(listPath).absolutePath();
-    SoundListWriter list(&file, listPath);
-
-    bool cont = true;
-    emit progress(0, uint(rows.size()), cont);
-    bool ok = list.begin();
-    uint step = 0;
-    for (int row : rows) {
-        const SoundInfo info = m_items.at(row)->info;
-        ok = list.add(info) && ok;
-        // A loose file that cannot be written does not stop the export.
-        saveSample(row, folder + QLatin1Char('/') + SoundListWriter::sampleFileName(info));
-        emit progress(++step, 0, cont);
-        if (!cont)
-            break;
-    }
-    if (!ok) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeSaveFile(listPath, [&](QIODevice& file) {
+        SoundListWriter list(&file, listPath);
+        bool cont = true;
+        emit progress(0, uint(rows.size()), cont);
+        bool ok = list.begin();
+        uint step = 0;
+        for (int row : rows) {
+            const SoundInfo info = m_items.at(row)->info;
+            ok = list.add(info) && ok;
+            // A loose file that cannot be written does not stop the export.
+            saveSample(row, folder + QLatin1Char('/') + SoundListWriter::sampleFileName(info));
+            emit progress(++step, 0, cont);
+            if (!cont)
+                break;
+        }
+        return ok;
+    });
 }
 
 void QSounds::importDef(const QString& listPath, int position)

@@ -1,12 +1,13 @@
 #include "sprites/codecs/imagefiles.h"
 
+#include "app/core/helpers.h"
+#include "app/core/savefile.h"
 #include "sprites/codecs/qpcxcachefilter.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -19,11 +20,11 @@ bool isPcx(const QString& fileName)
 
 QImage loadImageFile(const QString& fileName)
 {
+    if (!QFileInfo(fileName).isFile())
+        return QImage();
     if (isPcx(fileName)) {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            return QImage();
-        return decodePcx(file.readAll());
+        QByteArray bytes;
+        return readRegularFile(fileName, bytes) ? decodePcx(bytes) : QImage();
     }
     QImageReader reader(fileName);
     QImage image;
@@ -36,21 +37,12 @@ bool saveImageFile(const QString& fileName, const QImage& image)
 {
     if (image.isNull())
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    bool ok;
-    if (isPcx(fileName)) {
-        ok = encodePcx(image, &file);
-    } else {
+    return writeSaveFile(fileName, [&](QIODevice& file) {
+        if (isPcx(fileName))
+            return encodePcx(image, &file);
         QImageWriter writer(&file, QFileInfo(fileName).suffix().toLower().toLatin1());
-        ok = writer.write(image);
-    }
-    if (!ok) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+        return writer.write(image);
+    });
 }
 
 QImage remapImageToPalette(const QImage& image, const QRGBPal& palette)

@@ -2,8 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "app/core/helpers.h"
+#include "app/core/savefile.h"
 #include "sprites/codecs/imagefiles.h"
 #include "sprites/palettes/qacopalette.h"
 #include "sprites/palettes/qactpalette.h"
@@ -304,7 +305,7 @@ bool QRGBPalette::load(const QString& path)
         fromColorTable(image.colorTable(), loaded);
     } else {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!openRegularFile(file))
             return false;
         std::memset(loaded.bytes(), 0, QRGBPal::Bytes);
         // The palette is replaced only by a complete read, so a damaged file
@@ -329,12 +330,7 @@ bool QRGBPalette::save(const QString& path) const
         bytes.append(char(e.green));
         bytes.append(char(e.blue));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return writeSaveFile(path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
 }
 
 uchar QRGBPalette::nearestColor(const QRGBA& c) const

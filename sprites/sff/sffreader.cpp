@@ -317,9 +317,11 @@ SffReader::Result SffReader::readV2()
             // The reader takes the block bit the writer sets.
             const qint64 base = (sprite->info.flags & 1) ? h.tdataOffset : h.ldataOffset;
             const qint64 length = sprite->work[2];
-            if (length < 4)
+            // Coded data start with the size of the pixels; raw pixels start at once.
+            const qint64 sizeField = sprite->codec == CodecNone ? 0 : 4;
+            if (length < sizeField)
                 return broken(m, QStringLiteral("the data block of sprite %1 is shorter than its size field").arg(m));
-            if (!readAt(base + sprite->work[0] + 4, length - 4, bytes))
+            if (!readAt(base + sprite->work[0] + sizeField, length - sizeField, bytes))
                 return broken(m, QStringLiteral("the data of sprite %1 reach past the end of the file").arg(m));
             if (sprite->codec == CodecNone)
                 bytes = paddedRows(bytes, sprite->size);

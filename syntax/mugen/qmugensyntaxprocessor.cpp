@@ -442,20 +442,49 @@ bool QMugenSyntaxProcessor::closesSection(bool& nextIsState)
     QString text = block.text();
     int index = 0;
     QChar c = firstChar(text, index);
-    while (c != QLatin1Char('[')) {
+    const bool inRun = c.isNull() || c == QLatin1Char(';');
+    // Every line of a run of blank and comment lines gets the answer of the
+    // line after the run: remembered while one pass checks line after line
+    // of an unchanged text, a run of n lines costs n steps, not n².
+    const int number = block.blockNumber();
+    const int revision = document() ? document()->revision() : -1;
+    const bool sameRun = inRun && m_blankRun.revision == revision && number == m_blankRun.next &&
+                         m_blankRun.first <= number && number <= m_blankRun.last;
+    m_blankRun.next = number + 1;
+    if (sameRun) {
+        nextIsState = m_blankRun.nextIsState;
+        return m_blankRun.closes;
+    }
+    bool closes = false;
+    while (true) {
+        if (c == QLatin1Char('[')) {
+            int end = index + 1;
+            while (end < text.size() && text.at(end).isLetter())
+                ++end;
+            nextIsState =
+                text.mid(index + 1, end - index - 1).compare(QLatin1String("state"), Qt::CaseInsensitive) == 0;
+            closes = true;
+            break;
+        }
         if (!c.isNull() && c != QLatin1Char(';'))
-            return false;
-        block = block.next();
-        if (!block.isValid())
-            return false;
+            break;
+        const QTextBlock next = block.next();
+        if (!next.isValid()) {
+            block = next;
+            break;
+        }
+        block = next;
         text = block.text();
         c = firstChar(text, index);
     }
-    int end = index + 1;
-    while (end < text.size() && text.at(end).isLetter())
-        ++end;
-    nextIsState = text.mid(index + 1, end - index - 1).compare(QLatin1String("state"), Qt::CaseInsensitive) == 0;
-    return true;
+    if (inRun) {
+        m_blankRun.revision = revision;
+        m_blankRun.first = number;
+        m_blankRun.last = block.isValid() ? block.blockNumber() - 1 : INT_MAX;
+        m_blankRun.closes = closes;
+        m_blankRun.nextIsState = nextIsState;
+    }
+    return closes;
 }
 
 // ---------------------------------------------------------------------------

@@ -77,6 +77,17 @@ public:
     bool atEnd = false;
     bool expressionMode = false;
     bool digitsInWords = true;
+    // The run of blank and comment lines closesSection last walked over, by
+    // block number; used for the next line while the revision stays.
+    struct
+    {
+        int revision = -1;
+        int first = -1;
+        int last = -1;
+        int next = -1;
+        bool closes = false;
+        bool nextIsState = false;
+    } m_blankRun;
 
 protected:
     void highlightBlock(const QString& text) override;

@@ -52,6 +52,7 @@ private slots:
     void cleanupTestCase() { deleteCacheFilters(); }
 
     void descriptionText();
+    void sprMakerText_data();
     void sprMakerText();
     void emptyArchive_data();
     void emptyArchive();
@@ -87,21 +88,36 @@ void TestSffExport::descriptionText()
     QCOMPARE(files, (QStringList{"-1-3.act", "0-0.png", "1-1.act", "65535-0.png", "7-2.png", "out.DEF"}));
 }
 
+void TestSffExport::sprMakerText_data()
+{
+    QTest::addColumn<uint>("version");
+    QTest::addColumn<QString>("compression");
+    // The choices the maker of each version lists; others it refuses.
+    QTest::newRow("2.01") << 0x02000100u
+                          << "sprite.compress.8 = png8\nsprite.compress.24 = png24\nsprite.compress.32 = png32\n";
+    QTest::newRow("2.00") << 0x02000000u << "sprite.compress.8 = rle8\nsprite.compress.24 = none\n";
+    QTest::newRow("1.01") << 0x01000100u << "sprite.compress.8 = rle8\nsprite.compress.24 = none\n";
+}
+
 void TestSffExport::sprMakerText()
 {
+    QFETCH(uint, version);
+    QFETCH(QString, compression);
     QTemporaryDir dir;
     QSprites s(nullptr, 0, false);
     fill(s);
+    s.setVersion(version);
     const QString path = dir.filePath("chars.def");
     s.exportSprites(path);
-    const QString expected = QStringLiteral(
-        "[Output]\n;filename = chars.sff\n\n[Option]\nsprite.compress.5 = lz5\nsprite.compress.8 = png8\n"
-        "sprite.compress.24 = png24\nsprite.compress.32 = png32\nsprite.decompressonload = 0\npal.reversepng = 0\n"
-        "\n[Pal]\n1,1, 1-1.act, 0,31\n-1,3, -1-3.act, 0,255\n"
-        "\n[Option]\nsprite.removecolors = 32,255\n\n[Sprite]\n0,0, 0-0.png, 2,-3 ? usepal = 1,1\n"
-        "\n[Option]\nsprite.removecolors = 32,255\n\n[Sprite]\n0,1, 0-0.png, 0,0 ? usepal = 1,1\n"
-        "65535,0, 65535-0.png, -1,4 ? usepal = -1,3\n"
-        "\n[Option]\nsprite.decompressonload = 1\n\n[Sprite]\n7,2, 7-2.png, 1,1\n");
+    const QString expected = QStringLiteral("[Output]\nfilename = chars.sff\n\n[Option]\nsprite.compress.5 = lz5\n") +
+                             compression +
+                             QStringLiteral(
+                                 "sprite.decompressonload = 0\npal.reversepng = 0\n"
+                                 "\n[Pal]\n1,1, 1-1.act, 0,31\n-1,3, -1-3.act, 0,255\n"
+                                 "\n[Option]\nsprite.removecolors = 32,255\n\n[Sprite]\n0,0, 0-0.png, 2,-3 ? usepal = 1,1\n"
+                                 "\n[Option]\nsprite.removecolors = 32,255\n\n[Sprite]\n0,1, 0-0.png, 0,0 ? usepal = 1,1\n"
+                                 "65535,0, 65535-0.png, -1,4 ? usepal = -1,3\n"
+                                 "\n[Option]\nsprite.decompressonload = 1\n\n[Sprite]\n7,2, 7-2.png, 1,1\n");
     QCOMPARE(readText(path), expected);
     QVERIFY(QFile::exists(dir.filePath("65535-0.png")));
 }
@@ -115,7 +131,7 @@ void TestSffExport::emptyArchive_data()
                             ";0 always import the palette, 1 import only if all colors doesn't match to any existing palette\n"
                             "noDuplicatePal = 0\n";
     QTest::newRow("def") << "e.def"
-                         << "[Output]\n;filename = e.sff\n\n[Option]\nsprite.compress.5 = lz5\nsprite.compress.8 = png8\n"
+                         << "[Output]\nfilename = e.sff\n\n[Option]\nsprite.compress.5 = lz5\nsprite.compress.8 = png8\n"
                             "sprite.compress.24 = png24\nsprite.compress.32 = png32\nsprite.decompressonload = 0\n"
                             "pal.reversepng = 0\n";
 }

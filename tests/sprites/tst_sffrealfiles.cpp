@@ -3,10 +3,15 @@
 // (2.x data blocks byte for byte), and each archive survives the other two
 // versions.
 #include "sfftestutil.h"
+#include "app/core/helpers.h"
+#include "sprites/codecs/imagefiles.h"
 #include "tests/support/testdata.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstring>
 
 using namespace sfftest;
 
@@ -25,6 +30,7 @@ private slots:
     void otherVersions();
     void characterThroughBeta_data();
     void characterThroughBeta();
+    void fontGlyphsAreTheirSources();
 };
 
 void TestSffRealFiles::read_data()
@@ -116,8 +122,7 @@ void TestSffRealFiles::unchangedSave()
         const QList<FileSprite> after = fileSprites(fileBytes(out));
         QCOMPARE(after.size(), before.size());
         // Sprites stored as raw pixels (format 0, the font) are written in a
-        // coded format, since no version stores raw pixels; every other data
-        // block is the file's own, byte for byte.
+        // coded format; every other data block is the file's own, byte for byte.
         for (int i = 0; i < before.size(); ++i) {
             if (!after[i].own || before[i].format == 0)
                 continue;
@@ -219,6 +224,47 @@ void TestSffRealFiles::characterThroughBeta()
         compareSprites(original, again);
     }
     QCOMPARE(messages.rowCount(), 0);
+}
+
+// The font stores its glyphs as raw pixels; each must be the picture the
+// sprite maker compiled it from.
+void TestSffRealFiles::fontGlyphsAreTheirSources()
+{
+    PARVANE_REQUIRE_TESTDATA(archive, "mugen/font/f-4x6.sff");
+    PARVANE_REQUIRE_TESTDATA(sources, "mugen/work/font/f-4x6/f-4x6-sff.def");
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    QVERIFY(s.loadSff(archive, false, false));
+
+    QFile file(sources);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split('\n');
+    const QString folder = QFileInfo(sources).absolutePath();
+    int compared = 0;
+    bool inSprites = false;
+    for (QString line : lines) {
+        line = line.section(';', 0, 0).trimmed();
+        if (line.startsWith('[')) {
+            inSprites = line.compare("[Sprite]", Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const QStringList fields = line.split(',');
+        if (!inSprites || fields.size() < 3)
+            continue;
+        const int index = s.find(0, quint16(fields[0].trimmed().toUInt()), quint16(fields[1].trimmed().toUInt()));
+        QVERIFY2(index >= 0, qPrintable(line));
+        // The maker's definition was written on Windows: "a.pcx" is A.pcx.
+        const QString picture = resolveFilePath(folder + '/' + fields[2].trimmed());
+        const QImage source = loadImageFile(picture);
+        QVERIFY2(source.format() == QImage::Format_Indexed8, qPrintable(picture));
+        const QImage glyph = s.image(uint(index));
+        QCOMPARE(glyph.size(), source.size());
+        for (int y = 0; y < source.height(); ++y)
+            QVERIFY2(std::memcmp(glyph.constScanLine(y), source.constScanLine(y), size_t(source.width())) == 0,
+                     qPrintable(QStringLiteral("%1, row %2").arg(line).arg(y)));
+        ++compared;
+    }
+    QCOMPARE(compared, s.count());
 }
 
 QTEST_GUILESS_MAIN(TestSffRealFiles)

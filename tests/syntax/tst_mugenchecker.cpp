@@ -70,6 +70,7 @@ private slots:
     void foldLevels();
     void closesSection_data();
     void closesSection();
+    void closesSectionFollowsEdits();
     void errorCheckingOff();
     void deepNestingMarkedOnce_data();
     void deepNestingMarkedOnce();
@@ -378,6 +379,35 @@ void TestMugenChecker::closesSection_data()
     QTest::newRow("blank and comment before a header") << "x = 1\n\n; note\n[State 1]" << QList<bool>{false, true, true, true};
     QTest::newRow("blank before content") << "[Data]\n\ntype = Null" << QList<bool>{true, false, false};
     QTest::newRow("blank last line") << "[Data]\nlife = 1\n" << QList<bool>{true, false, false};
+    QTest::newRow("NUL counts as blank") << QString("x = 1\n%1\n[Data]").arg(QChar(0)) << QList<bool>{false, true, true};
+    QTest::newRow("two runs") << "[A]\n\n;c\nx = 1\n\n\n[B]\n\n"
+                              << QList<bool>{true, false, false, false, true, true, true, false, false};
+}
+
+// A run of blank lines answers from the line after it; an edit there changes
+// the answer of every line of the run that is checked again.
+void TestMugenChecker::closesSectionFollowsEdits()
+{
+    QTextDocument document;
+    QMugenSyntaxProcessor processor(&document, &m_properties);
+    document.setPlainText(QStringLiteral("x = 1\n\n\n\n[State 1]"));
+    processor.rehighlight();
+    const auto closes = [&](int line) { return QTextEditorBlockData::of(document.findBlockByNumber(line))->closesSection; };
+    QVERIFY(closes(1) && closes(2) && closes(3));
+
+    QTextCursor cursor(document.findBlockByNumber(3));
+    cursor.insertText(QStringLiteral("y = 2"));
+    processor.rehighlightBlock(document.findBlockByNumber(1));
+    QVERIFY(!closes(1));
+    processor.rehighlight();
+    QCOMPARE((QList<bool>{closes(0), closes(1), closes(2), closes(3), closes(4)}),
+             (QList<bool>{false, false, false, false, true}));
+
+    // Lines taken out of the run: the same block numbers now lie before a header.
+    cursor.select(QTextCursor::BlockUnderCursor);
+    cursor.removeSelectedText();
+    processor.rehighlightBlock(document.findBlockByNumber(1));
+    QVERIFY(closes(1));
 }
 
 void TestMugenChecker::closesSection()

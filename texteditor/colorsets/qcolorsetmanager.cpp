@@ -7,7 +7,6 @@
 #include <QDomElement>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 
 #include "app/core/qmugenmodel.h"
 #include "app/core/qprompt.h"
+#include "app/core/savefile.h"
 #include "syntax/lua/qluasyntaxprocessor.h"
 #include "syntax/lua/qluasyntaxproperties.h"
 #include "syntax/mugen/qmugensyntaxprocessor.h"
@@ -19,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextCodec>
 #include <QTextDocument>
 
@@ -113,12 +113,8 @@ int QSyntaxTextEditor::guessSyntax(const QString& text)
 bool QSyntaxTextEditor::load(const QString& filePath, int codePage, bool keepName)
 {
     const QString found = resolveFilePath(filePath);
-    QFile file(found);
-    // Only a regular file: a folder or a device would give no text, or never end.
-    if (found.isEmpty() || !QFileInfo(found).isFile() || !file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    if (found.isEmpty() || !readRegularFile(found, bytes))
         return false;
 
     QTextCodec* codec = TextEncoding::codecForBytes(bytes, codePage);
@@ -146,10 +142,7 @@ bool QSyntaxTextEditor::saveToFile(const QString& target, bool forceUtf8, bool k
     // copy written elsewhere must not hide the next real outside change.
     const bool ownNotice = QFileWatcherManager::isWatched(target) && (!keepName || target == path);
 
-    std::unique_ptr<QSaveFile> file(newSaveFile(target));
-    if (!file->open(QIODevice::WriteOnly))
-        return false;
-    if (file->write(bytes) != bytes.size() || !file->commit())
+    if (!writeSaveFile(target, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); }))
         return false;
 
     if (ownNotice)
@@ -199,11 +192,6 @@ QByteArray QSyntaxTextEditor::encodedText(const QString& target, QByteArray& cod
                           .arg(target));
     codec.clear();
     return QByteArray();
-}
-
-QSaveFile* QSyntaxTextEditor::newSaveFile(const QString& target) const
-{
-    return new QSaveFile(target);
 }
 
 bool QSyntaxTextEditor::save()

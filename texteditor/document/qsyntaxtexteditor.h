@@ -17,7 +17,6 @@
 
 class QLuaSyntaxProperties;
 class QMugenSyntaxProperties;
-class QSaveFile;
 class QSyntaxProcessor;
 
 class QSyntaxTextEditor : public QElementTextEditor
@@ -91,11 +90,6 @@ signals:
 public slots:
     void updateHierarchy();
     void docChanged();
-
-protected:
-    // The file a save writes into before it replaces the target; tests hand
-    // in one that fails.
-    virtual QSaveFile* newSaveFile(const QString& target) const;
 
 private:
     void setPath(const QString& newPath);

@@ -2,12 +2,12 @@
 
 #include "app/core/helpers.h"
 #include "app/core/qprompt.h"
+#include "app/core/savefile.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/appearance/qiconsetmanager.h"
 
 #include <QDomDocument>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QWidget>
 
@@ -166,19 +166,12 @@ bool QActionManager::saveShortcuts(const QString& path) const
         root.appendChild(element);
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    {
+    return writeSaveFile(path, [&](QIODevice& file) {
         QTextStream stream(&file);
         document.save(stream, 4);
         stream.flush();
-        if (stream.status() != QTextStream::Ok) {
-            file.cancelWriting();
-            return false;
-        }
-    }
-    return file.commit();
+        return stream.status() == QTextStream::Ok;
+    });
 }
 
 bool QActionManager::loadShortcuts(const QString& path)

@@ -1,4 +1,5 @@
 #include "app/core/qmugenmodel.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/scriptedprompt.h"
 
 #include <QFile>
@@ -306,6 +307,26 @@ private slots:
         QMugenModel model;
         QVERIFY(!model.save(path("no/such/folder/config.xml")));
         QVERIFY(!model.save(dir.path()));
+    }
+
+    // The configuration is small: a full disk refuses it only at the end.
+    void fullDiskKeepsTheOldFile()
+    {
+        PARVANE_REQUIRE_FULL_DISK();
+        QMugenModel model;
+        model.setDefaults();
+        QVERIFY(model.save(path("kept.xml")));
+        QFile file(path("kept.xml"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        model.config["zoom_level"] = 4;
+        {
+            FullDisk disk;
+            QVERIFY(!model.save(path("kept.xml")));
+        }
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
     }
 
     void processWideInstance()

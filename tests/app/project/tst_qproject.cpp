@@ -4,13 +4,19 @@
 #include "projecttestsupport.h"
 
 #include "app/project/projectpaths.h"
+#include "tests/sprites/spritetestutil.h"
+#include "tests/support/fulldisk.h"
+#include "tests/support/scriptedprompt.h"
 #include "syntax/qsyntaxhierarchy.h"
 #include "syntax/qsyntaxprocessor.h"
 #include "tests/support/scriptedprompt.h"
 
 #include <QSignalSpy>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace projecttest;
 
@@ -36,11 +42,22 @@ private slots:
     void copyTarget();
 
     void palettesNumberedByExistingFiles();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+    void definitionMustBeARegularFile();
+    void namesNotReadAreTold_data();
+    void namesNotReadAreTold();
+    void stageSpritesFromTheEngineFolder_data();
+    void stageSpritesFromTheEngineFolder();
+    void typeFromSectionsWhateverTheFirstLine();
     void saveWithoutDefinitionFileWritesNothing();
     void saveWritesChangedParts();
     void saveAllAsStageAsksOnlyForSprites();
     void saveFileAsksInOrder();
     void failedWritesAreReported();
+    void fullDiskKeepsEveryFile_data();
+    void fullDiskKeepsEveryFile();
+    void fullDiskProjectSaveKeepsTheDefinition();
     void copyKeepsPathsAndFlags();
     void hostileNamesStayInsideCopy();
 
@@ -322,6 +339,136 @@ void TestQProject::palettesNumberedByExistingFiles()
     }
 }
 
+void TestQProject::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("fifo"); // false: the name leads to /dev/zero
+    for (const char* key : {"sprite", "anim", "sound", "cmd", "st", "pal1"})
+        QTest::newRow(qPrintable(QString("%1 as FIFO").arg(key))) << QString(key) << true;
+    QTest::newRow("anim as /dev/zero") << "anim" << false;
+    QTest::newRow("sprite as /dev/zero") << "sprite" << false;
+    QTest::newRow("st as /dev/zero") << "st" << false;
+}
+
+// A FIFO would block the open forever, a device would be read without end.
+void TestQProject::onlyRegularFilesAreRead()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, fifo);
+    QTemporaryDir dir;
+    QString name = "part.bin";
+    if (fifo) {
+        if (mkfifo(QFile::encodeName(dir.filePath(name)).constData(), 0600) != 0)
+            QSKIP("no FIFO can be made here");
+    } else {
+        if (!QFileInfo("/dev/zero").exists())
+            QSKIP("this system has no /dev/zero");
+        name = QDir(dir.path()).relativeFilePath("/dev/zero");
+    }
+    const QString def = dir.filePath("c.def");
+    // The part after it, the commands, must still be read.
+    const QString commands = key == "cmd" ? QString() : QString("cmd = c.cmd\n");
+    writeFile(def, QString("[Files]\n%1 = %2\n%3").arg(key, name, commands).toUtf8());
+    writeFile(dir.filePath("c.cmd"), "[Command]\n");
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, false));
+    const QString last = textsOf(project.messages).join('\n');
+    QVERIFY2(last.contains(name) && last.contains("not a regular file"), qPrintable(last));
+    QCOMPARE(project.sprites.count(), 0);
+    QCOMPARE(project.animations.count(), 0);
+    QCOMPARE(project.statesCount(), 0);
+    QCOMPARE(project.sprites.paletteCount(), 0);
+    if (key != "cmd")
+        QCOMPARE(project.commands()->text(), QString("[Command]\n"));
+}
+
+void TestQProject::definitionMustBeARegularFile()
+{
+    QTemporaryDir dir;
+    const QString def = dir.filePath("c.def");
+    if (mkfifo(QFile::encodeName(def).constData(), 0600) != 0)
+        QSKIP("no FIFO can be made here");
+    QProject project(0, false);
+    QVERIFY(!project.open(def, 0, true, false));
+    QVERIFY(textsOf(project.messages).last().contains(def));
+    QCOMPARE(project.messages.problems, 1);
+    QVERIFY(!QFileInfo::exists(dir.filePath("backup")));
+    // The reader alone refuses it too.
+    QSyntaxTextEditor text(QSyntaxProcessor::DefaultVersion, false);
+    QVERIFY(!text.load(def, 0, false));
+}
+
+void TestQProject::namesNotReadAreTold_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("missing") << "gone.air" << "gone.air was not found";
+    QTest::newRow("missing in a folder") << "sub\\Gone.air" << "sub\\Gone.air was not found";
+    QTest::newRow("absolute") << "/etc/c.air" << "/etc/c.air was not read";
+    QTest::newRow("drive letter") << "C:\\mugen\\c.air" << "C:\\mugen\\c.air was not read";
+    QTest::newRow("too long") << QString(300, 'a') + ".air" << "a file name of 304 characters was not read";
+}
+
+void TestQProject::namesNotReadAreTold()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, told);
+    QTemporaryDir dir;
+    const QString def = dir.filePath("c.def");
+    writeFile(def, QString("[Files]\nanim = %1\n").arg(name).toUtf8());
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, false));
+    const QStringList texts = textsOf(project.messages);
+    QCOMPARE(texts.size(), 2);
+    QVERIFY2(texts.last().startsWith("c.def: ") && texts.last().contains(told), qPrintable(texts.last()));
+    QCOMPARE(project.messages.problems, 1);
+}
+
+void TestQProject::stageSpritesFromTheEngineFolder_data()
+{
+    QTest::addColumn<QString>("definition");
+    QTest::addColumn<QString>("spr");
+    QTest::addColumn<QString>("archive"); // where the sprites lie, below the engine folder
+    QTest::newRow("stage in a sub-folder") << "stages/school/sickbay.def" << "stages/school/sickbay.sff"
+                                          << "stages/school/sickbay.sff";
+    QTest::newRow("other letter case") << "Stages/school/sickbay.def" << "stages\\school\\sickbay.sff"
+                                      << "Stages/school/sickbay.sff";
+    QTest::newRow("stage beside its stages folder") << "stages/kfm.def" << "stages/kfm.sff" << "stages/kfm.sff";
+    QTest::newRow("copied out of the engine") << "mine/sickbay.def" << "stages/sickbay.sff" << "mine/sickbay.sff";
+}
+
+void TestQProject::stageSpritesFromTheEngineFolder()
+{
+    QFETCH(QString, definition);
+    QFETCH(QString, spr);
+    QFETCH(QString, archive);
+    QTemporaryDir engine;
+    {
+        QSprites sprites(nullptr, 0, false);
+        spritetest::addSprite(sprites, 0, 0, spritetest::patternImage(4, 4, 1));
+        QDir().mkpath(QFileInfo(engine.filePath(archive)).absolutePath());
+        QVERIFY(sprites.saveSff(engine.filePath(archive), false, 0, true, false));
+    }
+    const QString def = engine.filePath(definition);
+    writeFile(def, QString("[Info]\nname = \"S\"\n[BGdef]\nspr = %1\n").arg(spr).toUtf8());
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, false));
+    QCOMPARE(project.type(), QProjectType::Stage);
+    QCOMPARE(project.sprites.count(), 1);
+    QCOMPARE(QFileInfo(project.sprites.path()).canonicalFilePath(), QFileInfo(engine.filePath(archive)).canonicalFilePath());
+    QVERIFY2(project.messages.problems == 0, qPrintable(textsOf(project.messages).join('\n')));
+}
+
+void TestQProject::typeFromSectionsWhateverTheFirstLine()
+{
+    QTemporaryDir dir;
+    const QString def = dir.filePath("intro.def");
+    writeFile(def, "Intro of the character\n[SceneDef]\nspr = intro.sff\n[Scene 0]\nend.time = 10\n");
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, false));
+    QCOMPARE(project.type(), QProjectType::Storyboard);
+}
+
 void TestQProject::saveWithoutDefinitionFileWritesNothing()
 {
     QProject project(0, false);
@@ -461,6 +608,145 @@ void TestQProject::failedWritesAreReported()
     QVERIFY(textsOf(project.messages).last().contains("c.air"));
     QVERIFY(project.animations.modified);
     QCOMPARE(project.commands()->fileName(), dir.filePath("ok.cmd"));
+}
+
+namespace {
+
+// A character whose every part is on disk and changed in memory.
+struct ChangedCharacter
+{
+    explicit ChangedCharacter(const QString& folder) : folder(folder)
+    {
+        def = folder + "/c.def";
+        writeFile(def, "[Files]\ncmd = c.cmd\nst = c.cns\nanim = c.air\nsound = c.snd\nsprite = c.sff\n"
+                       "pal1 = c.act\n");
+        writeFile(folder + "/c.cmd", "[Command]\n");
+        writeFile(folder + "/c.cns", "[Statedef 0]\n");
+        writeFile(folder + "/c.air", "[Begin Action 0]\n0,0, 0,0, 5\n");
+        writeFile(folder + "/c.act", QByteArray(768, '\x11'));
+        {
+            QSprites sprites(nullptr, 0, false);
+            const QRGBPal colours = spritetest::palette(1);
+            sprites.addPalette(colours.bytes(), false, 1, 1);
+            spritetest::addSprite(sprites, 0, 0, spritetest::patternImage(8, 8, 1));
+            QSounds sounds(0, false, -1, nullptr);
+            sounds.append();
+            fixture = sprites.saveSff(folder + "/c.sff", true, 0, true, false);
+            fixture = sounds.save(folder + "/c.snd", false) && fixture;
+        }
+        ok = project.open(def, 0, false, false);
+        project.definitions()->setText("[Files]\ncmd = c.cmd\n; changed\n");
+        project.commands()->setText("[Command]\nname = \"x\"\n");
+        project.states(0)->setText("[Statedef 1]\n");
+        for (QSyntaxTextEditor* text : {project.definitions(), project.commands(), project.states(0)})
+            text->document->setModified(true);
+        project.animations.appendAction();
+        project.sounds.append();
+        spritetest::addSprite(project.sprites, 1, 0, spritetest::patternImage(8, 8, 2));
+        for (const char* name : {"c.def", "c.cmd", "c.cns", "c.air", "c.snd", "c.sff", "c.act"})
+            before[name] = readFile(folder + "/" + name);
+    }
+
+    // The names of the files whose bytes are no longer those written above.
+    QStringList changedFiles() const
+    {
+        QStringList changed;
+        for (auto it = before.begin(); it != before.end(); ++it)
+            if (readFile(folder + "/" + it.key()) != it.value())
+                changed << it.key();
+        return changed;
+    }
+
+    QString folder, def;
+    QProject project{0, false};
+    QMap<QString, QByteArray> before;
+    bool fixture = false;
+    bool ok = false;
+};
+
+} // namespace
+
+void TestQProject::fullDiskKeepsEveryFile_data()
+{
+    QTest::addColumn<QString>("part");
+    for (const char* part : {"definitions", "commands", "states", "animations", "sounds", "sprites", "palette"})
+        QTest::newRow(part) << QString(part);
+}
+
+// On a disk that takes the bytes into the buffer and refuses them at the end,
+// every saver reports the failure, keeps its modified flag and leaves its file.
+void TestQProject::fullDiskKeepsEveryFile()
+{
+    PARVANE_REQUIRE_FULL_DISK();
+    QFETCH(QString, part);
+    QTemporaryDir dir;
+    ChangedCharacter c(dir.path());
+    QVERIFY(c.fixture);
+    QVERIFY(c.ok);
+    QProject& p = c.project;
+    const QString folder = dir.path() + "/";
+    bool written = true;
+    bool modified = false;
+    {
+        FullDisk disk;
+        if (part == "definitions") {
+            written = p.definitions()->save();
+            modified = p.definitions()->document->isModified();
+        } else if (part == "commands") {
+            written = p.commands()->saveToFile(folder + "c.cmd", false, false);
+            modified = p.commands()->document->isModified();
+        } else if (part == "states") {
+            written = p.states(0)->saveToFile(folder + "c.cns", true, false);
+            modified = p.states(0)->document->isModified();
+        } else if (part == "animations") {
+            written = p.animations.save(folder + "c.air", false, false);
+            modified = p.animations.modified;
+        } else if (part == "sounds") {
+            written = p.sounds.save(folder + "c.snd", false);
+            modified = p.sounds.modified;
+        } else if (part == "sprites") {
+            written = p.sprites.saveSff(folder + "c.sff", true, 0, true, false);
+            modified = p.sprites.isModified();
+        } else {
+            written = p.sprites.savePalette(0, folder + "c.act");
+            modified = true;
+        }
+        QCOMPARE(disk.targets.size(), 1);
+    }
+    QVERIFY(!written);
+    QVERIFY(modified);
+    QCOMPARE(c.changedFiles(), QStringList());
+    QCOMPARE(filesBelow(dir.path()), (QStringList{"c.act", "c.air", "c.cmd", "c.cns", "c.def", "c.sff", "c.snd"}));
+}
+
+// The real QSaveFile on a disk that refuses the last bytes: the save fails at
+// the definition, which keeps its text, and nothing else is touched.
+void TestQProject::fullDiskProjectSaveKeepsTheDefinition()
+{
+    QTemporaryDir dir;
+    ChangedCharacter c(dir.path());
+    QVERIFY(c.fixture);
+    QVERIFY(c.ok);
+    connect(&c.project, &QProject::canSave, this, [](QProject*, QProjectFile, quint32) { return true; });
+    bool saved = true;
+    {
+        FileSizeLimit limit(8);
+        if (!limit.ok())
+            QSKIP("the file size limit cannot be set here");
+        saved = c.project.save();
+    }
+    QVERIFY(!saved);
+    QCOMPARE(c.changedFiles(), QStringList());
+    QVERIFY(c.project.definitions()->document->isModified());
+    QVERIFY(textsOf(c.project.messages).last().contains("c.def"));
+
+    // Through /dev/full every part is tried after the definition is given up.
+    if (!FullDisk::available())
+        return;
+    FullDisk disk;
+    QVERIFY(!c.project.save());
+    QCOMPARE(disk.targets, QStringList{c.def});
+    QCOMPARE(c.changedFiles(), QStringList());
 }
 
 void TestQProject::copyKeepsPathsAndFlags()

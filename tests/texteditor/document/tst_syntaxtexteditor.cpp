@@ -3,6 +3,7 @@
 #include "syntax/mugen/qmugensyntaxprocessor.h"
 #include "syntax/qnullsyntaxprocessor.h"
 #include "syntax/qsyntaxhierarchy.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 #include "texteditor/document/qfilewatchermanager.h"
@@ -16,6 +17,8 @@
 #include <QTextCodec>
 #include <QTextDocument>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -76,18 +79,15 @@ private:
     qint64 m_room;
 };
 
-class ShortWriteDocument : public QSyntaxTextEditor
+// For its lifetime every save writes into a file that takes only its first bytes.
+class ShortSaves
 {
 public:
-    ShortWriteDocument(qint64 room)
-        : QSyntaxTextEditor(QSyntaxProcessor::DefaultVersion, true)
-        , room(room)
+    explicit ShortSaves(qint64 room)
     {
+        setSaveDeviceFactory([room](const QString& path) { return std::make_unique<ShortSaveFile>(path, room); });
     }
-    qint64 room;
-
-protected:
-    QSaveFile* newSaveFile(const QString& target) const override { return new ShortSaveFile(target, room); }
+    ~ShortSaves() { setSaveDeviceFactory({}); }
 };
 
 } // namespace
@@ -386,10 +386,11 @@ void TestSyntaxTextEditor::characterTheEncodingCannotHold()
 
 void TestSyntaxTextEditor::failingWriteKeepsTheFile_data()
 {
-    QTest::addColumn<qint64>("room");
+    QTest::addColumn<qint64>("room"); // -1: a full disk that refuses the buffered bytes at the flush
     QTest::newRow("nothing written") << qint64(0);
     QTest::newRow("a few bytes") << qint64(5);
     QTest::newRow("all but one byte") << qint64(34);
+    QTest::newRow("full disk") << qint64(-1);
 }
 
 void TestSyntaxTextEditor::failingWriteKeepsTheFile()
@@ -397,9 +398,17 @@ void TestSyntaxTextEditor::failingWriteKeepsTheFile()
     QFETCH(qint64, room);
     const QByteArray original("[Data]\r\nlife = 1000\r\n");
     const QString path = fixture(QStringLiteral("kfm.cns"), original);
-    ShortWriteDocument document(room);
+    if (room < 0 && !FullDisk::available())
+        QSKIP("this system has no /dev/full");
+    QSyntaxTextEditor document(QSyntaxProcessor::DefaultVersion, true);
     QVERIFY(document.load(path, 39, false));
     typeAtEnd(document, QStringLiteral("power = 3000\n"));
+    std::unique_ptr<FullDisk> fullDisk;
+    std::unique_ptr<ShortSaves> shortSaves;
+    if (room < 0)
+        fullDisk = std::make_unique<FullDisk>();
+    else
+        shortSaves = std::make_unique<ShortSaves>(room);
 
     QVERIFY(!document.save());
     QCOMPARE(readAll(path), original);
