@@ -101,6 +101,17 @@ bool reconnectUnique(const QObject* sender, const char* signal, const QObject* r
     return bool(QObject::connect(sender, signal, receiver, method, Qt::AutoConnection));
 }
 
+bool invokeIfOffered(QObject* object, const char* signature, QGenericArgument argument)
+{
+    if (!object)
+        return false;
+    const QByteArray normalized = QMetaObject::normalizedSignature(signature);
+    if (object->metaObject()->indexOfMethod(normalized.constData()) < 0)
+        return false;
+    const QByteArray name = normalized.left(normalized.indexOf('('));
+    return QMetaObject::invokeMethod(object, name.constData(), argument);
+}
+
 QTextCodec* codePageCodec(int codePage)
 {
     if (codePage <= 0 || codePage >= codePageCount)

@@ -4,13 +4,13 @@
 // a connection that is never doubled, and the encoding guess of text readers.
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
 class QDomDocument;
 class QDomElement;
 class QFile;
 class QIODevice;
-class QObject;
 class QTextCodec;
 class QWidget;
 
@@ -43,6 +43,11 @@ bool writeCrlfXml(const QString& path, QByteArray xml);
 
 // Removes any identical connection first, so the pair is connected exactly once.
 bool reconnectUnique(const QObject* sender, const char* signal, const QObject* receiver, const char* method);
+
+// Calls the object's method of that signature ("updateMenu()", "definePos(int)")
+// when its class offers one, so a caller works with or without the component;
+// false when the object is null or lacks the method.
+bool invokeIfOffered(QObject* object, const char* signature, QGenericArgument argument = QGenericArgument());
 
 // Guesses the encoding of the device's content and rewinds it to position 0.
 // Falls back to the code page at the index (0, or outside the table: the

@@ -35,6 +35,17 @@ public:
 
     // A key never set is inserted empty: it reads as false, 0 and "".
     QVariant& value(const QString& key) { return config[key]; }
+    // The process-wide store's value; empty while there is no store.
+    static QVariant setting(const char* key)
+    {
+        QMugenModel* store = instance();
+        return store ? store->value(QLatin1String(key)) : QVariant();
+    }
+    static void setSetting(const char* key, const QVariant& value)
+    {
+        if (QMugenModel* store = instance())
+            store->value(QLatin1String(key)) = value;
+    }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

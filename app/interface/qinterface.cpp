@@ -37,15 +37,11 @@ QVariant setting(const char* key)
     return config ? config->value(QLatin1String(key)) : QVariant();
 }
 
-// Calls a tool window's slot when the window offers it, so the controller
-// runs with any subset of the tool windows present.
+// A tool window's slot, when the window offers it, so the controller runs
+// with any subset of the tool windows present.
 void callIfOffered(QObject* tool, const char* method)
 {
-    if (!tool)
-        return;
-    const QByteArray signature = QByteArray(method) + "()";
-    if (tool->metaObject()->indexOfMethod(signature.constData()) >= 0)
-        QMetaObject::invokeMethod(tool, method);
+    invokeIfOffered(tool, (QByteArray(method) + "()").constData());
 }
 
 // The controller's actions that presets may place as panel controls.
@@ -127,8 +123,10 @@ QInterface::QInterface(QMainWindow* window, QDockWidget* actionDock, QAbstractIt
     connect(&m_switchGroup, &QActionGroup::triggered, this, &QInterface::editorSwitch);
     m_taskbar.registerMessage();
 
-    if (m_actionView)
+    if (m_actionView) {
         m_actionView->setModel(m_actions.actionList());
+        connect(m_actionView, &QAbstractItemView::clicked, this, &QInterface::actionChanged);
+    }
 }
 
 QInterface::~QInterface()
@@ -436,6 +434,16 @@ void QInterface::unwireEditor(QInterfaceEditor* editor)
     }
 }
 
+QAction* QInterface::switchAction(int id) const
+{
+    // Named by the editor's id, so ids without an editor leave no gap to count.
+    for (QAction* action : m_switchGroup.actions()) {
+        if (action->objectName().toInt() == id)
+            return action;
+    }
+    return nullptr;
+}
+
 bool QInterface::isOn(QAction* action)
 {
     // Without its View toggle a panel follows the editor's features alone.
@@ -456,9 +464,8 @@ void QInterface::setCurrentEditor(int id)
             wireEditor(editor);
         m_currentEditor = id;
         updateEditorName();
-        const QList<QAction*> switches = m_switchGroup.actions();
-        if (id >= 0 && id < switches.size())
-            switches.at(id)->setChecked(true);
+        if (QAction* action = switchAction(id))
+            action->setChecked(true);
     }
 
     if (!editor) {
@@ -482,9 +489,10 @@ void QInterface::setCurrentEditor(int id)
                 for (QInterfaceWorkspace* shown : std::as_const(m_workspaces))
                     disconnect(m_status[2], SIGNAL(clicked()), shown, SLOT(statusClicked()));
             }
-            m_centralPages->setCurrentIndex(workspaceId);
-            if (QInterfaceWorkspace* next = m_workspaces.value(workspaceId))
+            if (QInterfaceWorkspace* next = m_workspaces.value(workspaceId)) {
+                m_centralPages->setCurrentWidget(next->widget());
                 reconnectUnique(m_status[2], SIGNAL(clicked()), next, SLOT(statusClicked()));
+            }
             m_currentWorkspace = workspaceId;
         }
         QInterfaceWorkspace* workspace = m_workspaces.value(m_currentWorkspace);
@@ -502,9 +510,10 @@ void QInterface::setCurrentEditor(int id)
         }
 
         m_leftPanel->setVisible(isOn(m_leftPanelAction) && (features & QInterfaceEditor::LeftPanel));
-        const bool sideEditor = m_currentExtraEditor >= 0 && m_currentExtraEditor < NoExtraEditor;
+        const bool sideEditor = m_extraEditors.contains(m_currentExtraEditor);
         m_rightPanel->setVisible(sideEditor && isOn(m_rightPanelAction) && (features & QInterfaceEditor::RightPanel));
-        m_leftPages->setCurrentIndex(editor->id());
+        if (QWidget* page = m_leftPageMap.value(QLatin1String(editor->groupName())))
+            m_leftPages->setCurrentWidget(page);
     }
 
     if (m_actionDock) {
@@ -522,10 +531,11 @@ void QInterface::setCurrentExtraEditor(int id)
     if (changed) {
         if (old)
             old->deactivate();
-        m_rightPanel->setVisible(id >= 0 && id < NoExtraEditor);
-        if (id >= 0 && id < m_rightPages->count())
-            m_rightPages->setCurrentIndex(id);
         editor = m_extraEditors.value(id);
+        // An id without a registered side editor has nothing to show.
+        m_rightPanel->setVisible(editor != nullptr);
+        if (editor)
+            m_rightPages->setCurrentWidget(m_rightPageMap.value(QLatin1String(editor->name())));
     }
     if (editor)
         editor->activate(true);
@@ -624,14 +634,12 @@ void QInterface::projTypeChanged(QProject* project)
 
 void QInterface::applyProjectType(quint32 type)
 {
-    const QList<QAction*> switches = m_switchGroup.actions();
     for (QInterfaceEditor* editor : std::as_const(m_editors)) {
         const bool visible = (quint32(editor->projectTypes()) & type) != 0;
         if (QMenu* menu = editor->menu())
             menu->menuAction()->setVisible(visible);
-        const int id = editor->id();
-        if (id >= 0 && id < switches.size())
-            switches.at(id)->setVisible(visible);
+        if (QAction* action = switchAction(editor->id()))
+            action->setVisible(visible);
     }
     reselectEditor();
     updateProjectStatus();

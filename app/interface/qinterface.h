@@ -233,6 +233,7 @@ private:
     void wireEditor(QInterfaceEditor* editor);
     void unwireEditor(QInterfaceEditor* editor);
     static bool isOn(QAction* action);
+    QAction* switchAction(int id) const;
 
     QWin7Taskbar m_taskbar;
     QActionManager m_actions;

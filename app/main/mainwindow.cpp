@@ -11,6 +11,9 @@
 #include "app/interface/qinterface.h"
 #include "app/shared/qdatacache.h"
 #include "editors/text/qtextworkspace.h"
+#include "editors/sprites/dialogs/savespr.h"
+#include "editors/sprites/editor/qspriteseditor.h"
+#include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/animations/qanimations.h"
 #include "services/qhistorymanager.h"
 #include "sprites/codecs/cachefilters.h"
@@ -71,6 +74,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     services.history = [](QMenu* menu, const QString& file, quint8 maximum) -> QObject* {
         return new QHistoryManager(menu, file, maximum);
     };
+    services.spritesVersion = &SaveSpr::ask;
     QInterface::setServices(services);
     m_interface = std::make_unique<QInterface>(this, ui->actions, ui->actList);
     QInterface::setInstance(m_interface.get());
@@ -80,6 +84,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
         return icons ? icons->icon(key) : QIcon();
     });
     m_interface->addWorkspace(new QTextWorkspace);
+    m_interface->addWorkspace(new QAnimSpriteWorkspace);
+    m_interface->addEditor(new QSpritesEditor);
     m_interface->init();
 }
 

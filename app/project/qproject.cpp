@@ -474,7 +474,8 @@ bool QProject::writePart(QProjectFile kind, bool isCharacter, bool utf8, int ind
         if (sprites.count() == 0)
             return true;
         const quint32 version = emit spritesVersionToSave(sprites.version());
-        if (!emit canSave(this, kind, version) || (name = askName()).isEmpty())
+        // 0: the version question was cancelled, so the archive is not written.
+        if (version == 0 || !emit canSave(this, kind, version) || (name = askName()).isEmpty())
             return true;
         ok = sprites.saveSff(name, isCharacter, version, true, false);
         break;

@@ -1,0 +1,365 @@
+#include "editors/sprites/editor/qspriteseditor.h"
+
+#include "app/core/helpers.h"
+#include "app/interface/actions/qaction2.h"
+#include "app/interface/qinterface.h"
+#include "app/interface/bases/qinterfaceextraeditor.h"
+#include "app/interface/controls/qinterfacecontrolaction.h"
+#include "app/interface/controls/qinterfacecontrolwidget.h"
+#include "app/interface/controls/qinterfacecontrolwidget2.h"
+#include "app/project/qproject.h"
+#include "app/core/qmugenmodel.h"
+#include "app/core/qprompt.h"
+#include "app/core/qtranslationunit.h"
+#include "editors/sprites/workspace/qanimspriteworkspace.h"
+#include "media/render/qsprrender.h"
+#include "sprites/qsprites.h"
+
+#include <QAbstractButton>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+const int EditorScope[] = {1, -1};
+
+// One named action or panel widget, in construction order. A null slot: the
+// command has no behaviour here yet, so it is disabled and does not follow
+// the enabling rule.
+struct Command
+{
+    const char* key;
+    int textId;
+    bool checkable;
+    const char* slot;
+    bool follows;  // the enabling rule drives it
+    bool separatorAfter;
+};
+
+const Command MenuCommands[] = {
+    {"spr_new", 70, false, nullptr, false, false},
+    {"spr_open", 71, false, nullptr, false, false},
+    {"spr_save", 72, false, nullptr, false, false},
+    {"spr_saveas", 73, false, nullptr, false, true},
+    {"spr_add", 74, false, nullptr, false, false},
+    {"spr_delete", 75, false, nullptr, true, false},
+    {"spr_openimg", 76, false, nullptr, true, false},
+    {"spr_saveimg", 77, false, nullptr, true, false},
+    {"spr_saveimg_aligned", 78, false, nullptr, true, false},
+    {"spr_crop", 79, false, nullptr, true, false},
+    {"spr_cropall", 80, false, nullptr, true, false},
+    {"spr_duplicate", 81, false, nullptr, true, false},
+    {"spr_delete_grp", 82, false, nullptr, true, false},
+    {"spr_rename_grp", 83, false, nullptr, true, false},
+    {"spr_align", 84, false, nullptr, true, false},
+    {"spr_edit_img", 85, false, nullptr, false, false},
+    {"spr_split_channels", 86, false, nullptr, true, true},
+    {"spr_export", 87, false, nullptr, true, false},
+    {"spr_import", 88, false, nullptr, false, false},
+    {"spr_import_proj", 89, false, nullptr, false, true},
+    {"spr_frame_spr", 90, true, nullptr, false, false},
+};
+
+using Range = QInterfaceControlWidgetBase::IntRange;
+const Range NumberRange{0, 65535};
+const Range AxisRange{-32768, 32767};
+const int NoText = QInterfaceControlWidgetBase::NoText;
+
+// Kind 0 is an action; any other a panel widget of that kind.
+struct PanelEntry
+{
+    const char* key;
+    int kind;
+    int textId;
+    int copies;
+    const char* slot;
+    const char* valueSignal;
+    bool follows;
+    const void* extra;
+};
+
+const PanelEntry PanelEntries[] = {
+    {"spr_sel", QInterfaceControl::ScrollBar, NoText, 1, SLOT(selPosChanged(int)), SIGNAL(setSelPos(int)), false, nullptr},
+    {"spr_sel_lb", QInterfaceControl::Label, NoText, 1, nullptr, SIGNAL(setPosText(QString)), false, nullptr},
+    {"spr_grp_lb", QInterfaceControl::Label, 91, 1, nullptr, nullptr, false, nullptr},
+    {"spr_grp", QInterfaceControl::SpinBox, NoText, 1, nullptr, SIGNAL(setGroup(int)), true, &NumberRange},
+    {"spr_num_lb", QInterfaceControl::Label, 92, 1, nullptr, nullptr, false, nullptr},
+    {"spr_num", QInterfaceControl::SpinBox, NoText, 1, nullptr, SIGNAL(setNumber(int)), true, &NumberRange},
+    {"spr_xaxis_lb", QInterfaceControl::Label, 93, 1, nullptr, nullptr, false, nullptr},
+    {"spr_xaxis", QInterfaceControl::SpinBox, NoText, 1, nullptr, SIGNAL(setX(int)), true, &AxisRange},
+    {"spr_yaxis_lb", QInterfaceControl::Label, 94, 1, nullptr, nullptr, false, nullptr},
+    {"spr_yaxis", QInterfaceControl::SpinBox, NoText, 1, nullptr, SIGNAL(setY(int)), true, &AxisRange},
+    {"spr_prev_grp", 0, 95, 1, nullptr, nullptr, true, nullptr},
+    {"spr_next_grp", 0, 96, 1, nullptr, nullptr, true, nullptr},
+    {"spr_pos_left", 0, 97, 1, nullptr, nullptr, true, nullptr},
+    {"spr_pos_up", 0, 98, 1, nullptr, nullptr, true, nullptr},
+    {"spr_pos_right", 0, 99, 1, nullptr, nullptr, true, nullptr},
+    {"spr_pos_down", 0, 100, 1, nullptr, nullptr, true, nullptr},
+    {"spr_dec_load", QInterfaceControl::CheckBox, 101, 1, nullptr, SIGNAL(setDecLoad(bool)), true, nullptr},
+    {"spr_trans_color", QInterfaceControl::CheckBox, 102, 2, SLOT(transChanged(bool)), SIGNAL(setTrans(bool)), false,
+     nullptr},
+    {"spr_switch_pal", QInterfaceControl::CheckBox, 103, 1, SLOT(switchPalChanged(bool)), SIGNAL(setSwitchPal(bool)),
+     false, nullptr},
+    {"spr_link_lb", QInterfaceControl::Label, NoText, 1, nullptr, SIGNAL(setLinkText(QString)), false, nullptr},
+    {"spr_info_lb", QInterfaceControl::Label, NoText, 1, nullptr, SIGNAL(setInfoText(QString)), false, nullptr},
+    {"spr_onion_skin", QInterfaceControl::CheckBox, 104, 2, SLOT(onionSkinChanged(bool)), SIGNAL(setOnionSkin(bool)),
+     true, nullptr},
+    {"spr_onion_sel", QInterfaceControl::ScrollBar, NoText, 2, SLOT(onionSelPosChanged(int)),
+     SIGNAL(setOnionSelPos(int)), false, nullptr},
+    {"spr_onion_lb", QInterfaceControl::Label, NoText, 2, nullptr, SIGNAL(setOnionText(QString)), false, nullptr},
+    {"spr_align_topleft", 0, 105, 1, nullptr, nullptr, false, nullptr},
+    {"spr_align_topright", 0, 106, 1, nullptr, nullptr, false, nullptr},
+    {"spr_align_bottomleft", 0, 107, 1, nullptr, nullptr, false, nullptr},
+    {"spr_align_bottomright", 0, 108, 1, nullptr, nullptr, false, nullptr},
+    {"spr_align_topcenter", 0, 109, 1, nullptr, nullptr, false, nullptr},
+    {"spr_align_bottomcenter", 0, 110, 1, nullptr, nullptr, false, nullptr},
+    {"spr_align_centercenter", 0, 111, 1, nullptr, nullptr, false, nullptr},
+    {"spr_align_centerleft", 0, 112, 1, nullptr, nullptr, false, nullptr},
+    {"spr_align_centerright", 0, 113, 1, nullptr, nullptr, false, nullptr},
+};
+
+// A side editor's signal reaches the editor only when that side editor is there and has it.
+void linkIfOffered(QObject* sender, const char* signal, QObject* receiver, const char* slot, bool link)
+{
+    if (!sender || sender->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(signal + 1)) < 0)
+        return;
+    if (link)
+        reconnectUnique(sender, signal, receiver, slot);
+    else
+        QObject::disconnect(sender, signal, receiver, slot);
+}
+
+}  // namespace
+
+QSpritesEditor::QSpritesEditor()
+{
+    QInterface* controller = QInterface::instance();
+    m_workspace = qobject_cast<QAnimSpriteWorkspace*>(controller->workspace(1));
+
+    QMenuBar* bar = controller->mainWindow()->menuBar();
+    m_menu = new QMenu(bar);
+    // Titled now, like the actions, so the menu is never blank before a language is applied.
+    controller->texts()->applyToMenu(m_menu, 69);
+    const QList<QAction*> menus = bar->actions();
+    bar->insertMenu(menus.size() >= 2 ? menus.at(menus.size() - 2) : nullptr, m_menu);
+
+    createActions();
+    createControls();
+
+    // A true value runs the change slots: the transparency reaches the
+    // renderer now, the palette switch waits for an archive.
+    if (QWidget* trans = controller->controlWidget(QStringLiteral("spr_trans_color"), 0))
+        static_cast<QAbstractButton*>(trans)->setChecked(QMugenModel::setting("show_trans_color").toBool());
+    if (QWidget* switchPal = controller->controlWidget(QStringLiteral("spr_switch_pal"), 0))
+        static_cast<QAbstractButton*>(switchPal)->setChecked(QMugenModel::setting("switch_to_imgpal").toBool());
+}
+
+QSpritesEditor::~QSpritesEditor()
+{
+    if (m_frameSprite)
+        QMugenModel::setSetting("switch_frame_spr", m_frameSprite->isChecked());
+}
+
+void QSpritesEditor::createActions()
+{
+    QInterface* controller = QInterface::instance();
+    QActionManager* actions = controller->actions();
+    for (const Command& command : MenuCommands) {
+        QAction2* action = actions->createAction(EditorScope, QLatin1String(command.key), command.textId,
+                                                 command.checkable, command.slot ? this : nullptr, command.slot,
+                                                 command.slot && command.follows ? SIGNAL(enabled(bool)) : nullptr);
+        action->setEnabled(command.slot != nullptr);
+        m_menu->addAction(action);
+        if (command.separatorAfter)
+            m_menu->addSeparator();
+        if (qstrcmp(command.key, "spr_frame_spr") == 0)
+            m_frameSprite = action;
+    }
+    for (QAction* entry : m_menu->actions()) {
+        if (auto* action = qobject_cast<QAction2*>(entry))
+            controller->addControl(action->key(), new QInterfaceControlAction(action));
+    }
+}
+
+void QSpritesEditor::createControls()
+{
+    QInterface* controller = QInterface::instance();
+    QActionManager* actions = controller->actions();
+    for (const PanelEntry& entry : PanelEntries) {
+        const bool ready = entry.slot || (entry.kind == QInterfaceControl::Label);
+        const char* enabler = ready && entry.follows ? SIGNAL(enabled(bool)) : nullptr;
+        if (entry.kind == 0) {
+            QAction2* action = actions->createAction(EditorScope, QLatin1String(entry.key), entry.textId, false,
+                                                     entry.slot ? this : nullptr, entry.slot, enabler);
+            action->setEnabled(ready);
+            controller->addControl(QLatin1String(entry.key), new QInterfaceControlAction(action));
+            continue;
+        }
+        QInterfaceControl* control =
+            entry.copies == 2 ? static_cast<QInterfaceControl*>(new QInterfaceControlWidget2(
+                                    entry.kind, entry.textId, this, entry.slot, entry.valueSignal, enabler, entry.extra))
+                              : new QInterfaceControlWidget(entry.kind, entry.textId, this, entry.slot,
+                                                            entry.valueSignal, enabler, entry.extra);
+        for (int copy = 0; copy < entry.copies; ++copy) {
+            if (QWidget* widget = control->widget(copy))
+                widget->setEnabled(ready);
+        }
+        controller->addControl(QLatin1String(entry.key), control);
+    }
+}
+
+QSprRender* QSpritesEditor::renderer() const
+{
+    return m_workspace ? m_workspace->renderer() : nullptr;
+}
+
+QSpritesEditorData* QSpritesEditor::data()
+{
+    if (!m_sprites)
+        return nullptr;
+    auto it = m_data.find(m_sprites.data());
+    return it == m_data.end() ? nullptr : &it.value();
+}
+
+const QSpritesEditorData* QSpritesEditor::editorData() const
+{
+    return const_cast<QSpritesEditor*>(this)->data();
+}
+
+bool QSpritesEditor::isModified()
+{
+    return m_sprites && m_sprites->isModified();
+}
+
+bool QSpritesEditor::hasCurrentSprite() const
+{
+    return m_sprites && m_sprites->index() < uint(m_sprites->count());
+}
+
+void QSpritesEditor::registered()
+{
+    m_react = false;
+    if (m_frameSprite)
+        m_frameSprite->setChecked(QMugenModel::setting("switch_frame_spr").toBool());
+    m_react = true;
+}
+
+void QSpritesEditor::setProject(QProject* project)
+{
+    m_project = project;
+    m_sprites = &project->sprites;
+    const QSprites* key = m_sprites.data();
+    if (!m_data.contains(key)) {
+        m_data.insert(key, QSpritesEditorData());
+        connect(m_sprites.data(), &QObject::destroyed, this, [this, key] { m_data.remove(key); });
+    }
+}
+
+void QSpritesEditor::activate(bool connect)
+{
+    QInterfaceEditor::activate(connect);
+    emit enabled(hasCurrentSprite());
+    if (!m_sprites)
+        return;
+    const int count = m_sprites->count();
+    if (!connect) {
+        m_react = false;
+        updateOnionRange();
+        m_react = true;
+        return;
+    }
+
+    QInterface* controller = QInterface::instance();
+    QSprRender* view = renderer();
+    reconnectUnique(m_sprites, SIGNAL(changed()), controller, SLOT(updateEditorName()));
+    QObject* organizer = controller->extraEditor(0);
+    linkIfOffered(organizer, SIGNAL(changed(bool)), this, SLOT(orgChanged(bool)), true);
+    linkIfOffered(organizer, SIGNAL(object(bool)), this, SLOT(orgObject(bool)), true);
+    if (view)
+        reconnectUnique(view, SIGNAL(cursorChanged(QPoint)), this, SLOT(cursorChanged(QPoint)));
+
+    controller->setCurrentExtraEditor(QMugenModel::setting("show_organizer").toBool() ? 0 : 1);
+
+    if (view && m_frameSprite && m_frameSprite->isChecked()) {
+        const int found = m_sprites->find(0, quint16(view->frameData.group), quint16(view->frameData.number));
+        if (found >= 0)
+            m_sprites->setIndex(uint(found));
+    }
+
+    if (view) {
+        view->setReadOnly(false);
+        view->setSuspended(true);
+        view->setMode(SpriteView);
+    }
+
+    QSpritesEditorData* record = data();
+    m_react = false;
+    updateSelRange();
+    emit setSelPos(int(m_sprites->index()));
+    emit setOnionSkin(record->onionSkin);
+    emit setOnionSelPos(record->onionSprite);
+    emit setSwitchPal(QMugenModel::setting("switch_to_imgpal").toBool());
+    emit setTrans(QMugenModel::setting("show_trans_color").toBool());
+    m_react = true;
+
+    selPosChanged(int(m_sprites->index()));
+    // The renderer is shared with the other canvas editors: it takes this archive's onion state back.
+    if (view)
+        view->setOnion(record->onionSkin, QMugenModel::setting("onion_effect").toInt(), QMugenModel::setting("onion_opacity").toInt());
+    onionSelPosChanged(record->onionSprite);
+
+    if (view) {
+        if (count == 0)
+            view->setCurrent(0);
+        view->setSuspended(false);
+        view->update();
+    }
+}
+
+void QSpritesEditor::deactivate()
+{
+    QInterfaceEditor::deactivate();
+    QInterface* controller = QInterface::instance();
+    if (m_sprites)
+        disconnect(m_sprites, SIGNAL(changed()), controller, SLOT(updateEditorName()));
+    QObject* organizer = controller->extraEditor(0);
+    linkIfOffered(organizer, SIGNAL(changed(bool)), this, SLOT(orgChanged(bool)), false);
+    linkIfOffered(organizer, SIGNAL(object(bool)), this, SLOT(orgObject(bool)), false);
+    if (QSprRender* view = renderer())
+        disconnect(view, SIGNAL(cursorChanged(QPoint)), this, SLOT(cursorChanged(QPoint)));
+}
+
+void QSpritesEditor::applyConfig()
+{
+}
+
+void QSpritesEditor::retranslate(QTranslationUnit* texts)
+{
+    texts->applyToMenu(m_menu, 69);
+}
+
+bool QSpritesEditor::confirmDiscard(QProject* project)
+{
+    if (!project || !project->sprites.isModified())
+        return true;
+    QTranslationUnit* texts = QInterface::instance()->texts();
+    return QPrompt::question(QInterface::instance()->mainWindow(), texts->text(319),
+                             tr("Do you really want to discard the changes made in the sprites and/or palettes?"),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void QSpritesEditor::copy()
+{
+    if (hasCurrentSprite())
+        m_sprites->copyToClipboard();
+}
+
+QOrganizableObject* QSpritesEditor::orgObject(bool palettes)
+{
+    if (!m_sprites)
+        return nullptr;
+    if (palettes)
+        return m_sprites->paletteModel();
+    return m_sprites.data();
+}

@@ -1,0 +1,156 @@
+// The archive-version dialog and the extra-cross window.
+
+#include "editors/sprites/dialogs/exaxisdlg.h"
+#include "editors/sprites/dialogs/savespr.h"
+#include "tests/support/scriptedprompt.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QtTest>
+
+class TstSpriteDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void saveSprPreselects_data();
+    void saveSprPreselects();
+    void saveSprForm();
+    void saveSprAsk_data();
+    void saveSprAsk();
+    void exAxisSetAxisIsSilent();
+    void exAxisUserEditEmitsBoth();
+    void exAxisCloseTellsOnce();
+};
+
+void TstSpriteDialogs::saveSprPreselects_data()
+{
+    QTest::addColumn<quint32>("given");
+    QTest::addColumn<QString>("checked");
+    QTest::addColumn<quint32>("answer");
+    QTest::newRow("1.01") << 0x01000100u << "mugenBT" << 0x01000100u;
+    QTest::newRow("2.00") << 0x02000000u << "mugen10" << 0x02000000u;
+    QTest::newRow("2.01") << 0x02000100u << "mugen11" << 0x02000100u;
+    QTest::newRow("0 is 2.01") << 0u << "mugen11" << 0x02000100u;
+    QTest::newRow("unknown is 2.01") << 0x01000000u << "mugen11" << 0x02000100u;
+}
+
+void TstSpriteDialogs::saveSprPreselects()
+{
+    QFETCH(quint32, given);
+    QFETCH(QString, checked);
+    QFETCH(quint32, answer);
+    SaveSpr dialog(nullptr, given);
+    const QList<QRadioButton*> buttons = dialog.findChildren<QRadioButton*>();
+    QCOMPARE(buttons.size(), 3);
+    for (QRadioButton* button : buttons)
+        QCOMPARE(button->isChecked(), button->objectName() == checked);
+    QCOMPARE(dialog.version(), answer);
+}
+
+void TstSpriteDialogs::saveSprForm()
+{
+    SaveSpr dialog(nullptr, 0x02000000);
+    QCOMPARE(dialog.objectName(), QStringLiteral("SaveSpr"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Format"));
+    QCOMPARE(dialog.minimumSize(), QSize(400, 200));
+    QVERIFY(dialog.isModal());
+    QCOMPARE(dialog.windowModality(), Qt::WindowModal);
+    QStringList order;
+    QWidget* w = dialog.findChild<QWidget*>("mugenBT");
+    for (int i = 0; w && i < 40 && order.size() < 3; ++i, w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            order << w->objectName();
+    }
+    QCOMPARE(order.mid(0, 3), (QStringList{"mugenBT", "mugen10", "mugen11"}));
+    QCOMPARE(dialog.findChild<QLabel*>("label_4")->text(),
+             QStringLiteral("5 / 8 / 24 / 32 bits, other formats will be converted to 24 bits"));
+    auto* box = dialog.findChild<QDialogButtonBox*>("buttonBox");
+    QCOMPARE(box->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    // The form wires the box: OK accepts, Cancel rejects.
+    dialog.show();
+    box->button(QDialogButtonBox::Ok)->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    dialog.show();
+    box->button(QDialogButtonBox::Cancel)->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void TstSpriteDialogs::saveSprAsk_data()
+{
+    QTest::addColumn<QString>("pick");  // empty: cancel
+    QTest::addColumn<quint32>("answer");
+    QTest::newRow("cancel") << QString() << 0u;
+    QTest::newRow("beta") << "mugenBT" << 0x01000100u;
+    QTest::newRow("1.0") << "mugen10" << 0x02000000u;
+    QTest::newRow("1.1") << "mugen11" << 0x02000100u;
+}
+
+void TstSpriteDialogs::saveSprAsk()
+{
+    QFETCH(QString, pick);
+    QFETCH(quint32, answer);
+    ScriptedPrompt prompt;
+    QString preselected;
+    prompt.dialogs << [&](QDialog* dialog) {
+        for (QRadioButton* button : dialog->findChildren<QRadioButton*>()) {
+            if (button->isChecked())
+                preselected = button->objectName();
+        }
+        if (pick.isEmpty())
+            return int(QDialog::Rejected);
+        dialog->findChild<QRadioButton*>(pick)->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    QCOMPARE(SaveSpr::ask(nullptr, 0x01000100), answer);
+    QCOMPARE(prompt.kinds(), QStringList{"exec"});
+    QCOMPARE(preselected, QStringLiteral("mugenBT"));
+}
+
+void TstSpriteDialogs::exAxisSetAxisIsSilent()
+{
+    ExAxisDlg dialog(nullptr);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Extra cross"));
+    QCOMPARE(dialog.minimumSize(), QSize(200, 42));
+    QSignalSpy moved(&dialog, &ExAxisDlg::axisChanged);
+    dialog.setAxis(120, -40);
+    QCOMPARE(moved.count(), 0);
+    auto* x = dialog.findChild<QSpinBox*>("xVal");
+    auto* y = dialog.findChild<QSpinBox*>("yVal");
+    QCOMPARE(x->value(), 120);
+    QCOMPARE(y->value(), -40);
+    // Out of the fields' range: clamped at the bounds.
+    dialog.setAxis(40000, -40000);
+    QCOMPARE(x->value(), 30000);
+    QCOMPARE(y->value(), -30000);
+    QCOMPARE(moved.count(), 0);
+    dialog.showAxis(5, 6);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(moved.count(), 0);
+}
+
+void TstSpriteDialogs::exAxisUserEditEmitsBoth()
+{
+    ExAxisDlg dialog(nullptr);
+    dialog.setAxis(10, 20);
+    QSignalSpy moved(&dialog, &ExAxisDlg::axisChanged);
+    dialog.findChild<QSpinBox*>("yVal")->setValue(-7);
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(moved.at(0).at(0).toPoint(), QPoint(10, -7));
+}
+
+void TstSpriteDialogs::exAxisCloseTellsOnce()
+{
+    ExAxisDlg dialog(nullptr);
+    dialog.show();
+    QSignalSpy closed(&dialog, &ExAxisDlg::axisClose);
+    QVERIFY(dialog.close());
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!dialog.isVisible());
+}
+
+QTEST_MAIN(TstSpriteDialogs)
+#include "tst_spritedialogs.moc"

@@ -1,0 +1,228 @@
+// The sprite editor as a user meets it in the whole window on the sample
+// character: every sprite shows when stepped through, the Action list runs
+// its rows, the version question writes a never-saved archive, and a picture
+// of sprite 0,0 with rulers and onion skin is written as
+// "sprite-editor-kfm.png" to the working folder (run it under Xvfb to see
+// the real platform's drawing).
+
+#include "app/interface/actions/qaction2.h"
+#include "app/interface/actions/qactionlist.h"
+#include "app/interface/controls/qclickablelabel.h"
+#include "app/interface/qinterface.h"
+#include "app/main/mainwindow.h"
+#include "app/project/qproject.h"
+#include "app/core/qmugenmodel.h"
+#include "editors/sprites/editor/qspriteseditor.h"
+#include "editors/sprites/workspace/qanimspriteworkspace.h"
+#include "media/render/qsprrender.h"
+#include "tests/sprites/spritetestutil.h"
+#include "tests/support/scriptedprompt.h"
+#include "tests/support/testdata.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QDir>
+#include <QLabel>
+#include <QRadioButton>
+#include <QtTest>
+#include <memory>
+
+class TstSpriteEditorWindow : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TempAppFolder> folder;
+    std::unique_ptr<MainWindow> window;
+    QInterface* controller() { return QInterface::instance(); }
+    QSpritesEditor* editor() { return qobject_cast<QSpritesEditor*>(controller()->editor(1)); }
+    QAnimSpriteWorkspace* workspace() { return qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(1)); }
+    QString labelText(const char* control)
+    {
+        auto* label = qobject_cast<QLabel*>(controller()->controlWidget(QLatin1String(control), 0));
+        return label ? label->text() : QString();
+    }
+    void start()
+    {
+        for (const char* data : {"presets", "iconsets", "styles", "shortcuts.xml"})
+            folder->copyData(QLatin1String(data));
+        window = std::make_unique<MainWindow>();
+        window->resize(1280, 860);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()) || QGuiApplication::platformName() == "offscreen");
+    }
+
+private slots:
+    void init() { folder = std::make_unique<TempAppFolder>(); }
+    void cleanup()
+    {
+        window.reset();
+        QInterface::setServices(QInterface::Services());
+        folder.reset();
+    }
+
+    void everySpriteOfTheSampleShows();
+    void actionListRunsItsRows();
+    void neverSavedArchiveAsksItsVersion_data();
+    void neverSavedArchiveAsksItsVersion();
+    void screenshot();
+};
+
+void TstSpriteEditorWindow::everySpriteOfTheSampleShows()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    start();
+    controller()->openProject(kfm);
+    QSprites& sprites = controller()->project()->sprites;
+    QVERIFY(sprites.count() > 100);
+    controller()->setCurrentEditor(1);
+    QCOMPARE(controller()->currentEditorId(), 1);
+    QSprRender* view = workspace()->renderer();
+    QWidget* host = workspace()->hostWidget();
+    QVERIFY(host->isVisible());
+    QVERIFY(host->width() > 300 && host->height() > 300);
+    auto* bar = qobject_cast<QAbstractSlider*>(controller()->controlWidget("spr_sel", 0));
+    QCOMPARE(bar->maximum(), sprites.count() - 1);
+
+    int checked = 0;
+    for (int i = 0; i < sprites.count(); ++i) {
+        // The user's scroll bar drives the selection.
+        bar->setValue(i);
+        const SpriteInfo info = sprites.info(uint(i));
+        QCOMPARE(int(sprites.index()), i);
+        QCOMPARE(labelText("spr_sel_lb"), QStringLiteral("%1 / %2").arg(i + 1).arg(sprites.count()));
+        QCOMPARE(view->current, i);
+        QCOMPARE(view->spriteInfo, info);
+        const QImage expected = sprites.image(uint(i), -1);
+        QVERIFY2(!expected.isNull(), qPrintable(QString::number(i)));
+        QCOMPARE(view->image.size(), expected.size());
+        QCOMPARE(spritetest::pixels(view->image), spritetest::pixels(expected));
+
+        // On screen: an opaque pixel of the sprite that falls on the host has the sprite's colour.
+        const QImage shot = host->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const float s = view->scale();
+        bool found = false;
+        for (int y = 0; y < expected.height() && !found; y += 3) {
+            for (int x = 0; x < expected.width() && !found; x += 3) {
+                const int v = expected.pixelIndex(x, y);
+                if (v == 0)
+                    continue;
+                const QPoint on(int(view->spriteRect.left() + s * x + s / 2),
+                                int(view->spriteRect.top() + s * y + s / 2));
+                // Clear of the rulers along the top and left edges.
+                if (on.x() < 40 || on.y() < 40 || on.x() >= shot.width() || on.y() >= shot.height())
+                    continue;
+                found = true;
+                QCOMPARE(QColor(shot.pixel(on)).rgb(), QColor(view->colorTable.value(v)).rgb());
+            }
+        }
+        checked += found;
+    }
+    // Sprites far off the axis may lie outside the view; nearly all are seen.
+    QVERIFY2(checked > sprites.count() * 9 / 10, qPrintable(QString::number(checked)));
+    QVERIFY(!sprites.isModified());
+}
+
+void TstSpriteEditorWindow::actionListRunsItsRows()
+{
+    start();
+    controller()->actions()->find("view_actions")->setChecked(true);
+    controller()->setCurrentEditor(1);
+    auto* list = window->findChild<QAbstractItemView*>("actList");
+    QVERIFY(list);
+    QActionList* rows = controller()->actions()->actionList();
+    int zoomIn = -1;
+    int disabled = -1;
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        if (rows->action(row)->key() == "view_zoomin")
+            zoomIn = row;
+        if (!rows->action(row)->isEnabled() && disabled < 0)
+            disabled = row;
+    }
+    QVERIFY(zoomIn >= 0);
+    QVERIFY(disabled >= 0);
+    QSprRender* view = workspace()->renderer();
+    const int level = view->zoomLevel;
+    emit list->clicked(rows->index(zoomIn));
+    QCOMPARE(int(view->zoomLevel), level + 1);
+    // A disabled row does nothing.
+    QSignalSpy triggered(rows->action(disabled), &QAction::triggered);
+    emit list->clicked(rows->index(disabled));
+    QCOMPARE(triggered.count(), 0);
+}
+
+void TstSpriteEditorWindow::neverSavedArchiveAsksItsVersion_data()
+{
+    QTest::addColumn<QString>("pick");  // empty: cancel
+    QTest::addColumn<quint32>("version");
+    QTest::newRow("cancel writes nothing") << QString() << 0u;
+    QTest::newRow("1.0") << "mugen10" << 0x02000000u;
+    QTest::newRow("1.1") << "mugen11" << 0x02000100u;
+}
+
+void TstSpriteEditorWindow::neverSavedArchiveAsksItsVersion()
+{
+    QFETCH(QString, pick);
+    QFETCH(quint32, version);
+    start();
+    QProject* project = controller()->project();
+    QSprites& sprites = project->sprites;
+    sprites.setRecordUndo(false);
+    const QRGBPal colours = spritetest::palette(1);
+    sprites.addPalette(colours.bytes(), false, 1, 1);
+    spritetest::addSprite(sprites, 0, 0, spritetest::patternImage(16, 12, 3));
+    sprites.setRecordUndo(true);
+
+    const QString definition = folder->file("made/made.def");
+    const QString archive = folder->file("made/made.sff");
+    QVERIFY(QDir().mkpath(folder->file("made")));
+    ScriptedPrompt prompt;
+    prompt.fileNames << definition;        // Save as: the definition file
+    prompt.buttons << QMessageBox::No;     // not as UTF-8
+    prompt.dialogs << [&](QDialog* dialog) {
+        if (pick.isEmpty())
+            return int(QDialog::Rejected);
+        dialog->findChild<QRadioButton*>(pick)->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    prompt.fileNames << archive;           // the archive's own name
+    controller()->fileSave();
+    QVERIFY(prompt.kinds().contains("exec"));
+    if (pick.isEmpty()) {
+        // Cancelled: neither the archive's name is asked nor the file written.
+        QCOMPARE(prompt.kinds().count("save"), 1);
+        QVERIFY(!QFile::exists(archive));
+        return;
+    }
+    QVERIFY(QFile::exists(archive));
+    QSprites reread(nullptr, 0, false);
+    QVERIFY(reread.loadSff(archive, true, false));
+    QCOMPARE(reread.version(), version);
+    QCOMPARE(reread.count(), 1);
+}
+
+void TstSpriteEditorWindow::screenshot()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    start();
+    controller()->openProject(kfm);
+    QSprites& sprites = controller()->project()->sprites;
+    controller()->setCurrentEditor(1);
+    QSpritesEditor* sprite = editor();
+    const int standing = sprites.find(0, 0, 0);
+    QVERIFY(standing >= 0);
+    const int other = sprites.find(0, 0, 3) >= 0 ? sprites.find(0, 0, 3) : 1;
+    QCOMPARE(workspace()->renderer()->showRulers, true);
+    sprite->definePos(other);
+    qobject_cast<QAbstractButton*>(controller()->controlWidget("spr_onion_skin", 0))->setChecked(true);
+    sprite->definePos(standing);
+    QCOMPARE(labelText("spr_sel_lb"), QStringLiteral("%1 / %2").arg(standing + 1).arg(sprites.count()));
+    QCOMPARE(workspace()->renderer()->onionSprite, other);
+    emit workspace()->renderer()->cursorChanged(QPoint(0, 0));
+    QCOMPARE(controller()->statusLabel(2)->text(), QStringLiteral("Version: 2.0.0.0"));
+    QTest::qWait(50);
+    const QString shot = QDir::current().absoluteFilePath("sprite-editor-kfm.png");
+    QVERIFY(window->grab().save(shot));
+    qInfo("picture written to %s", qPrintable(shot));
+}
+
+QTEST_MAIN(TstSpriteEditorWindow)
+#include "tst_spriteeditorwindow.moc"
