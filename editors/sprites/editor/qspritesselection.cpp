@@ -10,25 +10,12 @@
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/render/qsprrender.h"
+#include "sprites/codecs/qpvcachefilter.h"
 #include "sprites/qsprites.h"
 
 #include <QAbstractSlider>
 
 namespace {
-int bitDepth(quint32 format)
-{
-    switch (QImage::Format(format)) {
-    case QImage::Format_Indexed8:
-        return 8;
-    case QImage::Format_RGB32:
-        return 24;
-    case QImage::Format_ARGB32:
-        return 32;
-    default:
-        return 0;
-    }
-}
-
 void setSliderRange(const char* control, int copy, int count)
 {
     QWidget* widget = QInterface::instance()->controlWidget(QLatin1String(control), copy);
@@ -76,7 +63,7 @@ void QSpritesEditor::selPosChanged(int index)
         } else {
             emit setLinkText(tr("No linkage"));
         }
-        emit setInfoText(tr("%1 x %2 pixels (%3 bits)").arg(size.width).arg(size.height).arg(bitDepth(size.format)));
+        emit setInfoText(tr("%1 x %2 pixels (%3 bits)").arg(size.width).arg(size.height).arg(imageFormatToBpp(size.imageFormat())));
         m_react = true;
     }
 

@@ -225,11 +225,29 @@ RecordingSet registerRecordingComponents(QInterface& controller, QStringList* lo
     set.extraEditors = {new RecordingExtraEditor(log, 0, "organizer", 235),
                         new RecordingExtraEditor(log, 1, "palettes", 114),
                         new RecordingExtraEditor(log, 2, "thumbnails", 243)};
-    for (auto* w : set.workspaces)
-        controller.addWorkspace(w);
-    for (auto* e : set.editors)
-        controller.addEditor(e);
-    for (auto* x : set.extraEditors)
-        controller.addExtraEditor(x);
+    for (auto*& w : set.workspaces) {
+        if (controller.workspace(w->id())) {
+            delete w;
+            w = nullptr;
+        } else {
+            controller.addWorkspace(w);
+        }
+    }
+    for (auto*& e : set.editors) {
+        if (controller.editor(e->id())) {
+            delete e;
+            e = nullptr;
+        } else {
+            controller.addEditor(e);
+        }
+    }
+    for (auto*& x : set.extraEditors) {
+        if (controller.extraEditor(x->id())) {
+            delete x;
+            x = nullptr;
+        } else {
+            controller.addExtraEditor(x);
+        }
+    }
     return set;
 }

@@ -143,5 +143,6 @@ struct RecordingSet
 };
 
 // Registers three workspaces, seven editors and three side editors in id
-// order, as the main window does; the controller owns them afterwards.
+// order, as the main window does; the controller owns them afterwards. An id
+// the controller already has keeps its component and gets a null entry.
 RecordingSet registerRecordingComponents(QInterface& controller, QStringList* log);

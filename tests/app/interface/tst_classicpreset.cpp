@@ -370,9 +370,8 @@ private slots:
         QStringList log;
         MainWindow window;
         QInterface* controller = QInterface::instance();
-        RecordingSet set;
-        if (!controller->editor(0))
-            set = registerRecordingComponents(*controller, &log);
+        // Stand-ins for the components the window does not build yet.
+        RecordingSet set = registerRecordingComponents(*controller, &log);
         const QMap<QString, QString> files = iconFiles();
         for (auto it = files.cbegin(); it != files.cend(); ++it) {
             if (!controller->actions()->find(it.key()))
@@ -388,8 +387,8 @@ private slots:
         QIconsetManager::instance()->apply(QIconsetManager::instance()->current(), controller->actions(), false);
         // The window's own preset, icon-set and style-sheet managers read the copied data.
         controller->applyConfig();
-        if (!set.editors.isEmpty())
-            set.editors[1]->sideEditor = 1;
+        if (RecordingEditor* sprites = set.editors.value(1))
+            sprites->sideEditor = 1;
         controller->setCurrentEditor(1);
         controller->setCurrentExtraEditor(1);
 

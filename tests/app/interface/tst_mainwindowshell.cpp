@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QToolBar>
 #include <QtTest>
@@ -94,7 +95,7 @@ private slots:
     void canSaveRefusals();
     void saveFileNameCaptions_data();
     void saveFileNameCaptions();
-    void versionQuestionWithoutDialog();
+    void versionQuestion();
     void saveNeverSavedFallsToSaveAs();
     void statusText_data();
     void statusText();
@@ -163,12 +164,16 @@ void TstMainWindowShell::menus()
     QCOMPARE(entries(bar.at(1)->menu()),
              (QStringList{"edit_undo", "edit_redo", "|", "edit_cut", "edit_copy", "edit_paste", "|",
                           "edit_find_replace", "edit_find_replace_multi", "|", "sub"}));
-    QCOMPARE(entries(bar.at(2)->menu()),
+    // The text page's entries, then the canvas page's behind the controller's own.
+    QCOMPARE(entries(bar.at(2)->menu()).mid(0, 11),
              (QStringList{"view_left_panel", "view_right_panel", "view_organizer", "view_actions",
                           "view_calculator", "view_clipboard", "view_issues", "|", "view_sctrl_list",
-                          "view_script_bar"}));
-    QCOMPARE(entries(bar.at(3)->menu()).mid(0, 3), (QStringList{"tools_options", "|", "tools_script_editor"}));
-    QCOMPARE(entries(bar.at(4)->menu()).mid(0, 2), (QStringList{"help_reportbug", "help_about"}));
+                          "view_script_bar", "|"}));
+    QCOMPARE(entries(bar.at(2)->menu()).at(11), QStringLiteral("view_center_axis"));
+    // Editor menus stand in front of the last two.
+    QCOMPARE(entries(bar.at(bar.size() - 2)->menu()).mid(0, 3),
+             (QStringList{"tools_options", "|", "tools_script_editor"}));
+    QCOMPARE(entries(bar.last()->menu()).mid(0, 2), (QStringList{"help_reportbug", "help_about"}));
 
     // The first 33 actions in creation order; text ids equal positions up to 24.
     const QStringList keys{"file_new", "file_open", "file_close", "file_close_all", "file_close_others",
@@ -404,20 +409,37 @@ void TstMainWindowShell::saveFileNameCaptions()
     QCOMPARE(prompt.calls.size(), 1);
 }
 
-void TstMainWindowShell::versionQuestionWithoutDialog()
+void TstMainWindowShell::versionQuestion()
 {
     start();
-    // Without the version dialog the question counts as cancelled.
-    QCOMPARE(controller()->spritesVersionToSave(0x01000100), 0u);
-    QInterface::Services services = realServices();
-    quint32 preselected = 1;
-    services.spritesVersion = [&preselected](QWidget*, quint32 version) {
-        preselected = version;
-        return quint32(0x02000000);
+    // The window's version dialog: preselected on the version asked about, 0 when cancelled.
+    ScriptedPrompt prompt;
+    QStringList preselected;
+    auto answer = [&preselected](const char* pick) {
+        return [&preselected, pick](QDialog* dialog) {
+            for (QRadioButton* button : dialog->findChildren<QRadioButton*>()) {
+                if (button->isChecked())
+                    preselected << button->objectName();
+            }
+            if (!pick)
+                return int(QDialog::Rejected);
+            dialog->findChild<QRadioButton*>(QLatin1String(pick))->setChecked(true);
+            return int(QDialog::Accepted);
+        };
     };
-    QInterface::setServices(services);
+    prompt.dialogs << answer(nullptr) << answer("mugen10");
+    QCOMPARE(controller()->spritesVersionToSave(0x01000100), 0u);
     QCOMPARE(controller()->spritesVersionToSave(0), 0x02000000u);
-    QCOMPARE(preselected, 0u);
+    QCOMPARE(preselected, (QStringList{"mugenBT", "mugen11"}));
+    QCOMPARE(prompt.calls.size(), 2);
+    QCOMPARE(prompt.calls.first().title, QStringLiteral("SaveSpr"));
+
+    // Without a version dialog the question counts as cancelled.
+    QInterface::Services services = QInterface::services();
+    services.spritesVersion = nullptr;
+    QInterface::setServices(services);
+    QCOMPARE(controller()->spritesVersionToSave(0x01000100), 0u);
+    QCOMPARE(prompt.calls.size(), 2);
     QInterface::setServices(realServices());
 }
 
@@ -540,7 +562,7 @@ void TstMainWindowShell::closeAsksEveryEditor()
     prompt.buttons << QMessageBox::Yes;
     const bool closed = window->close();
     QCOMPARE(closed, refusing < 0);
-    QCOMPARE(log.count(QStringLiteral("editor_sff.confirmDiscard")), controller()->projects().size());
+    QCOMPARE(log.count(QStringLiteral("editor_def.confirmDiscard")), controller()->projects().size());
     QCOMPARE(prompt.kinds(), confirm ? QStringList{QStringLiteral("question")} : QStringList{});
     // The components log into this function's list until they are gone.
     window.reset();

@@ -56,7 +56,8 @@ private slots:
         MainWindow window;
         QCOMPARE(window.objectName(), QStringLiteral("MainWindow"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Olmbrecht Parvane"));
-        QCOMPARE(menuTitles(window), (QStringList{"Project", "Edit", "View", "Tools", "Help"}));
+        // The sprite editor's menu stands in front of the last two.
+        QCOMPARE(menuTitles(window), (QStringList{"Project", "Edit", "View", "Sprites", "Tools", "Help"}));
         auto* dock = window.findChild<QDockWidget*>(QStringLiteral("actions"));
         QVERIFY(dock);
         QCOMPARE(window.dockWidgetArea(dock), Qt::RightDockWidgetArea);
@@ -179,7 +180,7 @@ private slots:
         GermanMenus translator;
         QCoreApplication::installTranslator(&translator);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-        QCOMPARE(menuTitles(window), (QStringList{"Projekt", "Bearbeiten", "Ansicht", "Werkzeuge", "Hilfe"}));
+        QCOMPARE(menuTitles(window), (QStringList{"Projekt", "Bearbeiten", "Ansicht", "Sprites", "Werkzeuge", "Hilfe"}));
         QCOMPARE(window.findChild<QDockWidget*>(QStringLiteral("actions"))->windowTitle(),
                  QStringLiteral("Aktionsliste"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Olmbrecht Parvane"));

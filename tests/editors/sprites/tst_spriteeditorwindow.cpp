@@ -209,7 +209,8 @@ void TstSpriteEditorWindow::screenshot()
     QSpritesEditor* sprite = editor();
     const int standing = sprites.find(0, 0, 0);
     QVERIFY(standing >= 0);
-    const int other = sprites.find(0, 0, 3) >= 0 ? sprites.find(0, 0, 3) : 1;
+    // The onion image: a crouching pose, which differs plainly from the standing one.
+    const int other = sprites.find(0, 10, 0) >= 0 ? sprites.find(0, 10, 0) : standing + 10;
     QCOMPARE(workspace()->renderer()->showRulers, true);
     sprite->definePos(other);
     qobject_cast<QAbstractButton*>(controller()->controlWidget("spr_onion_skin", 0))->setChecked(true);
