@@ -11,6 +11,7 @@
 #include "app/project/qproject.h"
 #include "recordingcomponents.h"
 #include "services/qhistorymanager.h"
+#include "tests/editors/sprites/savesprscript.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 
@@ -20,7 +21,6 @@
 #include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRadioButton>
 #include <QTabBar>
 #include <QToolBar>
 #include <QtTest>
@@ -415,19 +415,7 @@ void TstMainWindowShell::versionQuestion()
     // The window's version dialog: preselected on the version asked about, 0 when cancelled.
     ScriptedPrompt prompt;
     QStringList preselected;
-    auto answer = [&preselected](const char* pick) {
-        return [&preselected, pick](QDialog* dialog) {
-            for (QRadioButton* button : dialog->findChildren<QRadioButton*>()) {
-                if (button->isChecked())
-                    preselected << button->objectName();
-            }
-            if (!pick)
-                return int(QDialog::Rejected);
-            dialog->findChild<QRadioButton*>(QLatin1String(pick))->setChecked(true);
-            return int(QDialog::Accepted);
-        };
-    };
-    prompt.dialogs << answer(nullptr) << answer("mugen10");
+    prompt.dialogs << answerSaveSpr(QString(), &preselected) << answerSaveSpr("mugen10", &preselected);
     QCOMPARE(controller()->spritesVersionToSave(0x01000100), 0u);
     QCOMPARE(controller()->spritesVersionToSave(0), 0x02000000u);
     QCOMPARE(preselected, (QStringList{"mugenBT", "mugen11"}));

@@ -12,6 +12,7 @@
 #include "media/render/qoglrenderwidget.h"
 #include "media/render/qrenderwidget.h"
 #include "media/render/qsprrender.h"
+#include "tests/editors/sprites/savesprscript.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 
@@ -341,22 +342,13 @@ void TstAnimSpriteWorkspace::statusClick()
     QCOMPARE(sprites.version(), 0x02000100u);
     workspace()->renderer()->setMode(QRenderMode(mode));
     ScriptedPrompt prompt;
-    QString preselected;
-    prompt.dialogs << [&](QDialog* dialog) {
-        for (QRadioButton* button : dialog->findChildren<QRadioButton*>()) {
-            if (button->isChecked())
-                preselected = button->objectName();
-        }
-        if (pick.isEmpty())
-            return int(QDialog::Rejected);
-        dialog->findChild<QRadioButton*>(pick)->setChecked(true);
-        return int(QDialog::Accepted);
-    };
+    QStringList preselected;
+    prompt.dialogs << answerSaveSpr(pick, &preselected);
     // The interface routes the third status label to the current workspace.
     emit controller()->statusLabel(2)->clicked();
     QCOMPARE(prompt.calls.size(), dialogs);
     if (dialogs)
-        QCOMPARE(preselected, QStringLiteral("mugen11"));
+        QCOMPARE(preselected, QStringList{"mugen11"});
     QCOMPARE(sprites.version(), version);
     QVERIFY(!sprites.isModified());
     QCOMPARE(sprites.undoStack()->count(), 0);

@@ -2,6 +2,7 @@
 
 #include "editors/sprites/dialogs/exaxisdlg.h"
 #include "editors/sprites/dialogs/savespr.h"
+#include "tests/editors/sprites/savesprscript.h"
 #include "tests/support/scriptedprompt.h"
 
 #include <QDialogButtonBox>
@@ -94,20 +95,11 @@ void TstSpriteDialogs::saveSprAsk()
     QFETCH(QString, pick);
     QFETCH(quint32, answer);
     ScriptedPrompt prompt;
-    QString preselected;
-    prompt.dialogs << [&](QDialog* dialog) {
-        for (QRadioButton* button : dialog->findChildren<QRadioButton*>()) {
-            if (button->isChecked())
-                preselected = button->objectName();
-        }
-        if (pick.isEmpty())
-            return int(QDialog::Rejected);
-        dialog->findChild<QRadioButton*>(pick)->setChecked(true);
-        return int(QDialog::Accepted);
-    };
+    QStringList preselected;
+    prompt.dialogs << answerSaveSpr(pick, &preselected);
     QCOMPARE(SaveSpr::ask(nullptr, 0x01000100), answer);
     QCOMPARE(prompt.kinds(), QStringList{"exec"});
-    QCOMPARE(preselected, QStringLiteral("mugenBT"));
+    QCOMPARE(preselected, QStringList{"mugenBT"});
 }
 
 void TstSpriteDialogs::exAxisSetAxisIsSilent()

@@ -16,6 +16,7 @@
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/render/qsprrender.h"
 #include "tests/sprites/spritetestutil.h"
+#include "tests/editors/sprites/savesprscript.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 
@@ -177,12 +178,7 @@ void TstSpriteEditorWindow::neverSavedArchiveAsksItsVersion()
     ScriptedPrompt prompt;
     prompt.fileNames << definition;        // Save as: the definition file
     prompt.buttons << QMessageBox::No;     // not as UTF-8
-    prompt.dialogs << [&](QDialog* dialog) {
-        if (pick.isEmpty())
-            return int(QDialog::Rejected);
-        dialog->findChild<QRadioButton*>(pick)->setChecked(true);
-        return int(QDialog::Accepted);
-    };
+    prompt.dialogs << answerSaveSpr(pick, nullptr);
     prompt.fileNames << archive;           // the archive's own name
     controller()->fileSave();
     QVERIFY(prompt.kinds().contains("exec"));
