@@ -79,7 +79,8 @@ struct PanelEntry
 };
 
 const PanelEntry PanelEntries[] = {
-    {"spr_sel", QInterfaceControl::ScrollBar, NoText, 1, SLOT(selPosChanged(int)), SIGNAL(setSelPos(int)), false, nullptr},
+    {"spr_sel", QInterfaceControl::ScrollBar, NoText, 1, SLOT(selPosChanged(int)), SIGNAL(setSelPos(int)), false,
+     nullptr},
     {"spr_sel_lb", QInterfaceControl::Label, NoText, 1, nullptr, SIGNAL(setPosText(QString)), false, nullptr},
     {"spr_grp_lb", QInterfaceControl::Label, 91, 1, nullptr, nullptr, false, nullptr},
     {"spr_grp", QInterfaceControl::SpinBox, NoText, 1, nullptr, SIGNAL(setGroup(int)), true, &NumberRange},
@@ -196,10 +197,11 @@ void QSpritesEditor::createControls()
             continue;
         }
         QInterfaceControl* control =
-            entry.copies == 2 ? static_cast<QInterfaceControl*>(new QInterfaceControlWidget2(
-                                    entry.kind, entry.textId, this, entry.slot, entry.valueSignal, enabler, entry.extra))
-                              : new QInterfaceControlWidget(entry.kind, entry.textId, this, entry.slot,
-                                                            entry.valueSignal, enabler, entry.extra);
+            entry.copies == 2
+                ? static_cast<QInterfaceControl*>(new QInterfaceControlWidget2(
+                      entry.kind, entry.textId, this, entry.slot, entry.valueSignal, enabler, entry.extra))
+                : new QInterfaceControlWidget(entry.kind, entry.textId, this, entry.slot, entry.valueSignal, enabler,
+                                              entry.extra);
         for (int copy = 0; copy < entry.copies; ++copy) {
             if (QWidget* widget = control->widget(copy))
                 widget->setEnabled(ready);
@@ -304,8 +306,7 @@ void QSpritesEditor::activate(bool connect)
 
     selPosChanged(int(m_sprites->index()));
     // The renderer is shared with the other canvas editors: it takes this archive's onion state back.
-    if (view)
-        view->setOnion(record->onionSkin, QMugenModel::setting("onion_effect").toInt(), QMugenModel::setting("onion_opacity").toInt());
+    passOnion(record->onionSkin);
     onionSelPosChanged(record->onionSprite);
 
     if (view) {

@@ -100,6 +100,8 @@ private:
     QSpritesEditorData* data();
     // The palettes side editor selects the palette when it is there; else the view takes it directly.
     void showPalette(int palette);
+    // The onion flag with the configured effect and opacity.
+    void passOnion(bool on);
     void createActions();
     void createControls();
 

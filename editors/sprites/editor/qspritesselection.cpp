@@ -63,7 +63,10 @@ void QSpritesEditor::selPosChanged(int index)
         } else {
             emit setLinkText(tr("No linkage"));
         }
-        emit setInfoText(tr("%1 x %2 pixels (%3 bits)").arg(size.width).arg(size.height).arg(imageFormatToBpp(size.imageFormat())));
+        emit setInfoText(tr("%1 x %2 pixels (%3 bits)")
+                             .arg(size.width)
+                             .arg(size.height)
+                             .arg(imageFormatToBpp(size.imageFormat())));
         m_react = true;
     }
 
@@ -142,13 +145,18 @@ void QSpritesEditor::onionSkinChanged(bool on)
     if (!m_react || !record)
         return;
     record->onionSkin = on;
+    passOnion(on);
     QSprRender* view = renderer();
-    if (view)
-        view->setOnion(on, QMugenModel::setting("onion_effect").toInt(), QMugenModel::setting("onion_opacity").toInt());
     emit setOnionSelPos(int(m_sprites->index()));
     // The onion sprite may be the one already set, which repaints nothing by itself.
     if (view)
         view->update();
+}
+
+void QSpritesEditor::passOnion(bool on)
+{
+    if (QSprRender* view = renderer())
+        view->setOnion(on, QMugenModel::setting("onion_effect").toInt(), QMugenModel::setting("onion_opacity").toInt());
 }
 
 void QSpritesEditor::onionSelPosChanged(int index)

@@ -211,14 +211,15 @@ void QAnimSpriteWorkspace::deactivate()
 void QAnimSpriteWorkspace::applyConfig()
 {
     createRenderWidget();
+    auto setting = [](const char* key) { return QMugenModel::setting(key); };
     m_renderer->setBackground(colorsetColor("back_start"), colorsetColor("back_end"),
-                              quint8(QMugenModel::setting("background_type").toInt()), QMugenModel::setting("background_x").toInt(),
-                              QMugenModel::setting("background_y").toInt(), QMugenModel::setting("background_file").toString());
+                              quint8(setting("background_type").toInt()), setting("background_x").toInt(),
+                              setting("background_y").toInt(), setting("background_file").toString());
     m_renderer->setClsnColors(colorsetColor("clsn1"), colorsetColor("clsn1def"), colorsetColor("clsn2"),
                               colorsetColor("clsn2def"));
-    m_renderer->loadCrosshairs(quint8(QMugenModel::setting("crosshair_type").toInt()), QMugenModel::setting("crosshair_sprite").toString(),
-                               QMugenModel::setting("crosshair_animation").toString(), QMugenModel::setting("crosshair_extra").toString());
-    m_renderer->setDrawOrder(QMugenModel::setting("clsn_over_axis").toBool(), QMugenModel::setting("sprite_over_guides").toBool());
+    m_renderer->loadCrosshairs(quint8(setting("crosshair_type").toInt()), setting("crosshair_sprite").toString(),
+                               setting("crosshair_animation").toString(), setting("crosshair_extra").toString());
+    m_renderer->setDrawOrder(setting("clsn_over_axis").toBool(), setting("sprite_over_guides").toBool());
     m_renderer->refresh();
 }
 

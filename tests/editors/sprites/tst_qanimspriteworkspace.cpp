@@ -153,10 +153,11 @@ void TstAnimSpriteWorkspace::freshDefaults()
 
     stop();
     const QMap<QString, QString> written = writtenSettings(folder->file("config.xml"));
-    const QMap<QString, QString> expected{{"main_axis_x", "150"},  {"main_axis_y", "250"},   {"zoom_level", "2"},
-                                          {"show_rulers", "true"}, {"show_guides", "false"}, {"show_spr_cross", "false"},
-                                          {"show_anim_cross", "false"}, {"show_clsn1", "true"}, {"show_clsn2", "true"},
-                                          {"show_clsn_def1", "true"}, {"show_clsn_def2", "true"}};
+    const QMap<QString, QString> expected{
+        {"main_axis_x", "150"},     {"main_axis_y", "250"},       {"zoom_level", "2"},
+        {"show_rulers", "true"},    {"show_guides", "false"},     {"show_spr_cross", "false"},
+        {"show_anim_cross", "false"}, {"show_clsn1", "true"},     {"show_clsn2", "true"},
+        {"show_clsn_def1", "true"}, {"show_clsn_def2", "true"}};
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         QCOMPARE(written.value(it.key()), it.value());
 }
