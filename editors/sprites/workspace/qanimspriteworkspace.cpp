@@ -11,6 +11,7 @@
 #include "editors/sprites/dialogs/savespr.h"
 #include "media/render/qsprrender.h"
 #include "media/render/renderhost.h"
+#include "texteditor/colorsets/qcolorsetmanager.h"
 
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -23,10 +24,11 @@ namespace {
 const int SpriteAndAnimationScopes[] = {1, 2, -1};
 const int EveryScope[] = {QAction2::GlobalScope, -1};
 
-// No colour set is loaded by the program; an absent entry reads as black.
-QColor colorsetColor(const char*)
+// An entry the current colour set lacks, or no colour set at all, reads as black.
+QColor colorsetColor(const char* key)
 {
-    return QColor(Qt::black);
+    QColorsetManager* colorsets = QColorsetManager::instance();
+    return colorsets ? colorsets->item(QLatin1String(key)).color : QColor(Qt::black);
 }
 
 // A platform without OpenGL surfaces (offscreen, minimal) cannot host the

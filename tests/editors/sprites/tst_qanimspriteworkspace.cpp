@@ -78,6 +78,7 @@ private slots:
     void registration();
     void freshDefaults();
     void storedStatesAndWrittenBack();
+    void colorsFromTheColourSet();
     void zoomRestore_data();
     void zoomRestore();
     void zoomActions();
@@ -200,6 +201,23 @@ void TstAnimSpriteWorkspace::storedStatesAndWrittenBack()
     QCOMPARE(written.value("main_axis_x"), QStringLiteral("33"));
     QCOMPARE(written.value("main_axis_y"), QStringLiteral("44"));
     QCOMPARE(written.value("zoom_level"), QStringLiteral("5"));
+}
+
+void TstAnimSpriteWorkspace::colorsFromTheColourSet()
+{
+    // Without a colour set every colour reads as black.
+    start();
+    QCOMPARE(workspace()->renderer()->topColor, QColor(Qt::black));
+    stop();
+    // The shipped preset names the Classic colour set, which the configuration apply hands over.
+    for (const char* data : {"presets", "colorsets"})
+        QVERIFY(folder->copyData(QLatin1String(data)));
+    start();
+    QSprRender* view = workspace()->renderer();
+    QCOMPARE(view->topColor, QColor(150, 160, 184));
+    QCOMPARE(view->bottomColor, QColor(40, 44, 64));
+    QCOMPARE(view->clsnColors[0], QColor(255, 0, 0));
+    QCOMPARE(view->clsnColors[1], QColor(255, 128, 128));
 }
 
 void TstAnimSpriteWorkspace::zoomRestore_data()
