@@ -117,10 +117,12 @@ PAGES = [
 ]
 
 # Actions that exist without a panel control of their own name: the text
-# toolbar's action (its control is "view_text_bar"), the snippet buttons and
-# the state-controller template toolbar.
+# toolbar's action (its control is "view_text_bar"), the snippet buttons, the
+# state-controller template toolbar, the canvas's two crosses (no control) and
+# its Clsn 1 and Clsn 2 toggles (controls "view_clsn1" and "view_clsn2").
 OTHER_ACTIONS = ["air_text_full", "view_script_bar", "code_snippet_insert", "code_snippet_new", "code_snippet_edit",
-                 "st_sctrl_new", "st_sctrl_edit", "st_sctrl_delete"]
+                 "st_sctrl_new", "st_sctrl_edit", "st_sctrl_delete", "view_spr_cross", "view_anim_cross",
+                 "view_attack_clsn", "view_collision_clsn"]
 
 # Icons of the outline of code, "st_" and the item's kind: the statedef types,
 # the sections and every state controller of the vocabulary.

@@ -518,6 +518,18 @@ def g_cross(pen):
     pen.line([(18, 6), (6, 18)], fill=pen.colour, width=SUPER * 2)
 
 
+def g_sprite_cross(pen):
+    pen.box(7, 7, 17, 17, outline=INK, width=SUPER)
+    pen.line([(12, 2), (12, 22)], fill=pen.colour, width=SUPER * 2)
+    pen.line([(2, 12), (22, 12)], fill=pen.colour, width=SUPER * 2)
+
+
+def g_anim_cross(pen):
+    pen.poly([(12, 5), (19, 12), (12, 19), (5, 12)], outline=INK)
+    pen.line([(12, 2), (12, 22)], fill=pen.colour, width=SUPER * 2)
+    pen.line([(2, 12), (22, 12)], fill=pen.colour, width=SUPER * 2)
+
+
 def g_rulers(pen):
     pen.box(2, 2, 22, 7, fill=(252, 233, 79), outline=INK, width=SUPER)
     pen.box(2, 2, 7, 22, fill=(252, 233, 79), outline=INK, width=SUPER)
@@ -861,6 +873,8 @@ EXACT = {
     "code_snippet_new": "snippet_new", "code_snippet_edit": "snippet_edit", "st_sctrl_edit": "template_edit",
     "st_info": "about", "st_anim": "film", "st_const": "list", "st_quote": "quote", "st_commands": "commands",
     "st_command": "commands", "st_files": "open",
+    "view_attack_clsn": "clsn1", "view_collision_clsn": "clsn2", "view_spr_cross": "sprite_cross",
+    "view_anim_cross": "anim_cross",
 }
 SUFFIX = [
     ("_new", "new"), ("_open", "open"), ("_saveas", "saveas"), ("_save", "save"), ("_add", "plus"),

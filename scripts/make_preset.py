@@ -53,7 +53,7 @@ TOOLBARS = [
     ("text", 16, ["txt_goto", "txt_comment", None, "txt_prev_error", "txt_next_error", "txt_prev_deprecation",
                   "txt_next_deprecation", None, "view_sctrl_list", "view_text_bar"]),
     ("animsprites", 16, ["view_zoomout", "view_zoomreset", "view_zoomin", None, "view_center_axis",
-                         "view_extra_cross", "view_rulers", "view_guide_lines", None, "view_clsn1", "view_clsn2",
+                         "view_extra_cross", "view_rulers", "view_guide_lines", None, "view_attack_clsn", "view_collision_clsn",
                          "view_default_clsn1", "view_default_clsn2"]),
 ]
 
