@@ -43,7 +43,7 @@ class TstSpriteEditorWindow : public QObject
     }
     void start()
     {
-        for (const char* data : {"presets", "iconsets", "styles", "shortcuts.xml"})
+        for (const char* data : {"presets", "iconsets", "styles", "colorsets", "shortcuts.xml"})
             folder->copyData(QLatin1String(data));
         window = std::make_unique<MainWindow>();
         window->resize(1280, 860);
