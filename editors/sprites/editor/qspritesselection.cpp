@@ -3,14 +3,14 @@
 // transparency display and the switch to the sprite's own palette.
 
 #include "app/core/helpers.h"
-#include "app/interface/qinterface.h"
-#include "app/interface/bases/qinterfaceextraeditor.h"
-#include "app/project/qproject.h"
 #include "app/core/qmugenmodel.h"
+#include "app/interface/bases/qinterfaceextraeditor.h"
+#include "app/interface/qinterface.h"
+#include "app/project/qproject.h"
+#include "app/shared/qpvcachefilter.h"
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/render/qsprrender.h"
-#include "sprites/codecs/qpvcachefilter.h"
 #include "sprites/qsprites.h"
 
 #include <QAbstractSlider>

@@ -1,12 +1,12 @@
 // The canvas page in the main window: its view actions and their settings,
 // the host swap, the Zoom menu, the extra cross and the version click.
 
+#include "app/core/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/controls/qclickablelabel.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"
 #include "app/project/qproject.h"
-#include "app/core/qmugenmodel.h"
 #include "editors/sprites/dialogs/exaxisdlg.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/render/qoglrenderwidget.h"

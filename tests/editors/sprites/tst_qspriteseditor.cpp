@@ -2,13 +2,13 @@
 // panel controls, the enabling rule, the selection texts, the onion skin and
 // each archive's own state across project tabs.
 
+#include "app/core/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/controls/qclickablelabel.h"
-#include "app/interface/qinterface.h"
 #include "app/interface/controls/qpanelwidget.h"
+#include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"
 #include "app/project/qproject.h"
-#include "app/core/qmugenmodel.h"
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/render/qsprrender.h"

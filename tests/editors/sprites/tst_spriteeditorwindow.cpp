@@ -5,18 +5,18 @@
 // "sprite-editor-kfm.png" to the working folder (run it under Xvfb to see
 // the real platform's drawing).
 
+#include "app/core/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/actions/qactionlist.h"
 #include "app/interface/controls/qclickablelabel.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"
 #include "app/project/qproject.h"
-#include "app/core/qmugenmodel.h"
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/render/qsprrender.h"
-#include "tests/sprites/spritetestutil.h"
 #include "tests/editors/sprites/savesprscript.h"
+#include "tests/sprites/spritetestutil.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 
