@@ -2,6 +2,14 @@
 // (100 x 100 to 300 x 300, a few palettes, one of them of 32 colours) in each
 // SFF version. "fresh" saves encode every sprite; "kept" saves pass the forms
 // a first save left through unchanged. Rates are in sprites per second.
+//
+// Two more archives check how the work grows:
+// - 20,000 small sprites of one size, a quarter of them repeating the sprite
+//   before: loading, saving in place (which links the repeats first) and
+//   organizing the sorted list; the in-place save should stay within a few
+//   times the load.
+// - 281 LZ5 and RLE8 sprites of about 26 MB of pixels, the shape of a large
+//   character: decoding every sprite next to a plain copy of the same bytes.
 #include "app/core/qmessages.h"
 #include "bench/spriteimage.h"
 #include "sprites/codecs/cachefilters.h"
@@ -12,7 +20,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -103,6 +113,169 @@ void BM_Load(benchmark::State& state)
     setRate(state);
 }
 
+// ---- 20,000 sprites -------------------------------------------------------
+
+constexpr int ManySprites = 20000;
+
+struct ManyFixture
+{
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("many.sff"));
+
+    ManyFixture()
+    {
+        initCacheFilters();
+        QMessages messages;
+        QSprites s(&messages, 0, false);
+        s.setRecordUndo(false);
+        QRGBPal colours;
+        for (int i = 0; i < 32; ++i)
+            colours[i] = QRGBA(uchar(i * 7), uchar(i * 3), uchar(255 - i), 255);
+        colours[0].alpha = 0;
+        s.addPalette(colours.bytes(), false, 1, 0);
+        QRandomGenerator rng(2027);
+        QImage image;
+        for (int i = 0; i < ManySprites; ++i) {
+            if (i % 4 != 3)
+                image = spriteImage(rng, 40, 40, 32);
+            s.insert();
+            s.changeImage(uint(i), image, 255, false, 1, 0);
+            SpriteInfo info = s.info(uint(i));
+            info.group = quint16(i / 100);
+            info.number = quint16(i % 100);
+            info.palette = 0;
+            s.changeInfo(uint(i), info);
+        }
+        // Written as a copy: the repeats stay sprites of their own.
+        s.saveSff(file, false, 0x02000000, true, true);
+    }
+};
+
+ManyFixture& many()
+{
+    static ManyFixture f;
+    return f;
+}
+
+void setManyRate(benchmark::State& state)
+{
+    state.counters["sprites/s"] = benchmark::Counter(ManySprites, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_Load20000(benchmark::State& state)
+{
+    ManyFixture& f = many();
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.loadSff(f.file, false, false));
+    setManyRate(state);
+}
+
+void BM_SaveInPlace20000(benchmark::State& state)
+{
+    ManyFixture& f = many();
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    const QString saved = f.file + QStringLiteral(".saved");
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.loadSff(f.file, false, false);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(s.saveSff(saved, false, 0, true, false));
+    }
+    setManyRate(state);
+}
+
+void BM_OrganizeSorted20000(benchmark::State& state)
+{
+    ManyFixture& f = many();
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    s.loadSff(f.file, false, false);
+    for (auto _ : state)
+        s.autoOrganize();
+    setManyRate(state);
+}
+
+// ---- decoding a large character's archive ----------------------------------
+
+constexpr int LargeSprites = 281;
+
+struct LargeFixture
+{
+    QTemporaryDir dir;
+    QMessages messages;
+    QSprites sprites{&messages, 0, false};
+    qint64 pixelBytes = 0;
+
+    LargeFixture()
+    {
+        initCacheFilters();
+        QSprites& s = sprites;
+        s.setRecordUndo(false);
+        for (int p = 0; p < 2; ++p) {
+            QRGBPal colours;
+            const int used = p == 0 ? 32 : 256;
+            for (int i = 0; i < used; ++i)
+                colours[i] = QRGBA(uchar(i * 7 + p * 40), uchar(i * 3), uchar(255 - i), 255);
+            colours[0].alpha = 0;
+            s.addPalette(colours.bytes(), false, 1, qint16(p));
+        }
+        QRandomGenerator rng(2028);
+        for (int i = 0; i < LargeSprites; ++i) {
+            const int palette = i % 2;
+            QImage image = spriteImage(rng, 250 + int(rng.bounded(121)), 250 + int(rng.bounded(121)),
+                                       palette == 0 ? 32 : 200);
+            s.insert();
+            s.changeImage(uint(i), image, 255, false, 1, 1);
+            SpriteInfo info = s.info(uint(i));
+            info.group = quint16(i);
+            info.palette = quint16(palette);
+            s.changeInfo(uint(i), info);
+        }
+        // Saved as 2.00 the sprites of the 32-colour palette become LZ5, the others RLE8.
+        const QString file = dir.filePath(QStringLiteral("large.sff"));
+        s.saveSff(file, false, 0x02000000, true, true);
+        s.loadSff(file, false, false);
+        for (int i = 0; i < s.count(); ++i)
+            pixelBytes += s.image(uint(i), -1).sizeInBytes();
+    }
+};
+
+LargeFixture& large()
+{
+    static LargeFixture f;
+    return f;
+}
+
+void BM_DecodeLargeArchive(benchmark::State& state)
+{
+    LargeFixture& f = large();
+    for (auto _ : state) {
+        for (int i = 0; i < f.sprites.count(); ++i)
+            benchmark::DoNotOptimize(f.sprites.image(uint(i), -1));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * f.pixelBytes);
+}
+
+// The yardstick: copying the decoded bytes once, sprite by sprite.
+void BM_CopyLargeArchivePixels(benchmark::State& state)
+{
+    LargeFixture& f = large();
+    std::vector<QImage> images;
+    for (int i = 0; i < f.sprites.count(); ++i)
+        images.push_back(f.sprites.image(uint(i), -1));
+    for (auto _ : state) {
+        for (const QImage& image : images) {
+            QImage copy(image.width(), image.height(), image.format());
+            std::memcpy(copy.bits(), image.constBits(), size_t(image.sizeInBytes()));
+            benchmark::DoNotOptimize(copy);
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * f.pixelBytes);
+}
+
 void versions(benchmark::internal::Benchmark* b)
 {
     b->ArgName("version")->Arg(0x01000100)->Arg(0x02000000)->Arg(0x02000100);
@@ -114,4 +287,9 @@ void versions(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_SaveFresh)->Apply(versions);
 BENCHMARK(BM_SaveKept)->Apply(versions);
 BENCHMARK(BM_Load)->Apply(versions);
+BENCHMARK(BM_Load20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveInPlace20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OrganizeSorted20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DecodeLargeArchive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyLargeArchivePixels)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

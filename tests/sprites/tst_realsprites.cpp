@@ -10,6 +10,7 @@
 #include "tests/support/testdata.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QtEndian>
 #include <QtTest>
@@ -53,6 +54,7 @@ private slots:
     void version2();
     void version1_data();
     void version1();
+    void lz5EncoderBytes();
 };
 
 void TestRealSprites::version2_data()
@@ -164,6 +166,53 @@ void TestRealSprites::version1()
         at += 32 + (length ? size : 0);
     }
     QVERIFY(decoded > 0);
+}
+
+// The LZ5 encoder's output is the engine maker's, byte for byte: pinned on
+// the sample character's sprites (pixels taken to 5 bits, with and without
+// back references), so that work on its speed cannot change a byte.
+void TestRealSprites::lz5EncoderBytes()
+{
+    const QByteArray file = realFile(QStringLiteral("mugen/chars/kfm/kfm.sff"));
+    if (file.isNull())
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.sff");
+    const qint64 nodes = field<qint32>(file, 36);
+    const int count = field<qint32>(file, 40);
+    const qint64 ldata = field<qint32>(file, 52);
+    const qint64 tdata = field<qint32>(file, 60);
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    int encoded = 0;
+    for (int i = 0; i < count; ++i) {
+        const qint64 node = nodes + 28 * qint64(i);
+        const quint16 w = field<quint16>(file, node + 4);
+        const quint16 h = field<quint16>(file, node + 6);
+        const uchar format = uchar(field<quint8>(file, node + 14));
+        const qint64 offset = field<quint32>(file, node + 16);
+        const qint64 length = field<quint32>(file, node + 20);
+        const quint16 flags = field<quint16>(file, node + 26);
+        if (length < 4)
+            continue;
+        const QByteArray stored = file.mid((flags == 1 ? tdata : ldata) + offset + 4, length - 4);
+        QImage image;
+        if (format == 2)
+            image = decodeRle8(w, h, QImage::Format_Indexed8, stored);
+        else if (format == 4)
+            image = decodeLz5(w, h, stored);
+        if (image.isNull())
+            continue;
+        for (int y = 0; y < image.height(); ++y) {
+            uchar* row = image.scanLine(y);
+            for (int x = 0; x < image.width(); ++x)
+                row[x] &= 0x1F;
+        }
+        const QByteArray withMatches = encodeLz5(image, true);
+        QVERIFY(!withMatches.isEmpty());
+        digest.addData(withMatches);
+        digest.addData(encodeLz5(image, false));
+        ++encoded;
+    }
+    QCOMPARE(encoded, 240);
+    QCOMPARE(digest.result().toHex(), QByteArray("e76e8445ef8d86403e9e2d6581c1d707de30f1654bcf2b6742a32be83919a1e2"));
 }
 
 QTEST_GUILESS_MAIN(TestRealSprites)
