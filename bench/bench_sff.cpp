@@ -9,7 +9,8 @@
 //   organizing the sorted list; the in-place save should stay within a few
 //   times the load.
 // - 281 LZ5 and RLE8 sprites of about 26 MB of pixels, the shape of a large
-//   character: decoding every sprite next to a plain copy of the same bytes.
+//   high-resolution character: decoding every sprite next to a plain copy of
+//   the same bytes.
 #include "app/core/qmessages.h"
 #include "bench/spriteimage.h"
 #include "sprites/codecs/cachefilters.h"
@@ -225,8 +226,9 @@ struct LargeFixture
         QRandomGenerator rng(2028);
         for (int i = 0; i < LargeSprites; ++i) {
             const int palette = i % 2;
-            QImage image = spriteImage(rng, 250 + int(rng.bounded(121)), 250 + int(rng.bounded(121)),
-                                       palette == 0 ? 32 : 200);
+            // Drawn at a third and enlarged, as high-resolution characters are.
+            const int w = 84 + int(rng.bounded(40)), h = 84 + int(rng.bounded(40));
+            QImage image = spriteImage(rng, w, h, palette == 0 ? 32 : 200).scaled(w * 3, h * 3);
             s.insert();
             s.changeImage(uint(i), image, 255, false, 1, 1);
             SpriteInfo info = s.info(uint(i));

@@ -156,13 +156,9 @@ QImage QSprites::image(uint i, int palette) const
     QByteArray rows;
     if (!m_cache.get(holder->cacheId, rows, filter, &holder->size))
         return QImage();
-    if (!decodableSize(holder->size.width, holder->size.height))
-        return QImage();
-    QImage result(holder->size.width, holder->size.height, holder->size.imageFormat());
+    QImage result = spriteImageOverRows(std::move(rows), holder->size);
     if (result.isNull())
         return QImage();
-    result.fill(0);
-    std::memcpy(result.bits(), rows.constData(), size_t(qMin<qsizetype>(rows.size(), result.sizeInBytes())));
 
     const int p = palette >= 0 ? palette : int(sprite->info.palette);
     if (p < paletteCount()) {

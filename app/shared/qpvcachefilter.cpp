@@ -54,3 +54,50 @@ QImage newDecodedImage(int width, int height, QImage::Format format)
         std::memset(image.bits(), 0, size_t(image.sizeInBytes()));
     return image;
 }
+
+qsizetype decodedBytesPerLine(int width, QImage::Format format)
+{
+    const int depth = format == QImage::Format_Indexed8 ? 8 : (format == QImage::Format_Invalid ? 0 : 32);
+    // Rows are padded to 32 bits, as QImage pads them.
+    return ((qsizetype(width) * depth + 31) >> 5) << 2;
+}
+
+QByteArray newDecodedRows(int width, int height, QImage::Format format, qsizetype* bytesPerLine)
+{
+    const qsizetype line = decodedBytesPerLine(width, format);
+    if (bytesPerLine)
+        *bytesPerLine = line;
+    if (!decodableSize(width, height) || line == 0)
+        return QByteArray();
+    return QByteArray(line * height, Qt::Uninitialized);
+}
+
+QImage imageOverRows(QByteArray rows, int width, int height, QImage::Format format)
+{
+    const qsizetype line = decodedBytesPerLine(width, format);
+    if (!decodableSize(width, height) || line == 0 || rows.size() != line * height)
+        return QImage();
+    auto* kept = new QByteArray(std::move(rows));
+    uchar* bits = reinterpret_cast<uchar*>(kept->data());
+    if (reinterpret_cast<quintptr>(bits) % 4 != 0) {
+        // QImage wants rows on 32-bit boundaries; copy rather than break that.
+        QImage image(width, height, format);
+        if (!image.isNull())
+            std::memcpy(image.bits(), bits, size_t(kept->size()));
+        delete kept;
+        return image;
+    }
+    return QImage(
+        bits, width, height, line, format, [](void* p) { delete static_cast<QByteArray*>(p); }, kept);
+}
+
+QImage spriteImageOverRows(QByteArray rows, const SpriteSize& size)
+{
+    const QImage::Format format = size.imageFormat();
+    if (rows.size() == decodedBytesPerLine(size.width, format) * size.height)
+        return imageOverRows(std::move(rows), size.width, size.height, format);
+    QImage image = newDecodedImage(size.width, size.height, format);
+    if (!image.isNull())
+        std::memcpy(image.bits(), rows.constData(), size_t(qMin<qsizetype>(rows.size(), image.sizeInBytes())));
+    return image;
+}

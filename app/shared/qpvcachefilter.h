@@ -32,3 +32,19 @@ bool decodableSize(qint64 width, qint64 height);
 // A new image of that size and format with every pixel byte zero, or a null
 // image when the size is refused.
 QImage newDecodedImage(int width, int height, QImage::Format format);
+
+// Row memory for a decoder to write into: height rows of the row length an
+// image of that size and format has (bytesPerLine), not initialised. Empty
+// when the size is refused.
+QByteArray newDecodedRows(int width, int height, QImage::Format format, qsizetype* bytesPerLine);
+// The row length of such an image, 0 for an invalid format.
+qsizetype decodedBytesPerLine(int width, QImage::Format format);
+// An image over decoded rows without copying them: the image keeps the bytes
+// alive (a shared array is copied once, when it must be written). Null when
+// the rows do not hold exactly such an image.
+QImage imageOverRows(QByteArray rows, int width, int height, QImage::Format format);
+// An image of a sprite's recorded size over the rows the cache gave for it:
+// wrapped when they fit exactly, else copied as far as they go into a zeroed
+// image (a PCX or PNG whose own size differs gives rows of another shape, a
+// block that does not decode none). It never shares memory with the cache.
+QImage spriteImageOverRows(QByteArray rows, const SpriteSize& size);

@@ -7,39 +7,44 @@ namespace {
 // Chains are only walked 1024 positions back, so a small table that stays in
 // the processor's cache serves as well as a large one.
 constexpr int BucketBits = 12;
-}
 
-Lz5MatchIndex::Lz5MatchIndex(const uchar* data, int total)
-    : m_data(data), m_total(total), m_run(qMax(total, 0)), m_prev(qMax(total, 0), -1)
-{
-    for (int i = total - 1; i >= 0; --i)
-        m_run[i] = (i + 1 < total && data[i + 1] == data[i]) ? quint16(qMin(m_run[i + 1] + 1, MaxLength)) : 1;
-    int head[1 << BucketBits];
-    std::fill(std::begin(head), std::end(head), -1);
-    for (int q = 0; q < total; ++q) {
-        const int r = m_run[q];
-        if (r >= MaxLength || q + r >= total)
-            continue;
-        const quint32 b = bucketOf(keyOf(data[q], r, data[q + r]));
-        m_prev[q] = head[b];
-        head[b] = q;
-    }
-}
-
-quint32 Lz5MatchIndex::keyAt(int q) const
-{
-    const int r = m_run[q];
-    return keyOf(m_data[q], r, m_data[q + r]);
-}
-
-quint32 Lz5MatchIndex::keyOf(uchar v, int run, uchar w)
-{
-    return quint32(v) | quint32(run) << 8 | quint32(w) << 17;
-}
-
-quint32 Lz5MatchIndex::bucketOf(quint32 key)
+quint32 bucketOf(quint32 key)
 {
     return (key * 2654435761u) >> (32 - BucketBits);
+}
+} // namespace
+
+Lz5MatchIndex::Lz5MatchIndex(const uchar* data, int total)
+    : m_data(data), m_total(total), m_run(new quint16[size_t(qMax(total, 0))]),
+      m_prev(new int[size_t(qMax(total, 0))])
+{
+    quint16* run = m_run.get();
+    int* prev = m_prev.get();
+    int head[1 << BucketBits];
+    std::fill(std::begin(head), std::end(head), -1);
+    // One run of equal bytes v after the other: from its position k the run
+    // has end - k bytes left (held at MaxLength), and the byte after it, w,
+    // is the same for all its positions.
+    for (int start = 0; start < total;) {
+        const uchar v = data[start];
+        int end = start + 1;
+        while (end < total && data[end] == v)
+            ++end;
+        const bool last = end == total;
+        const uchar w = last ? uchar(0) : data[end];
+        for (int k = start; k < end; ++k) {
+            const int r = qMin(end - k, int(MaxLength));
+            run[k] = quint16(r);
+            if (r >= MaxLength || last) {
+                prev[k] = -1;
+                continue;
+            }
+            const quint32 b = bucketOf(keyOf(v, r, w));
+            prev[k] = head[b];
+            head[b] = k;
+        }
+        start = end;
+    }
 }
 
 bool acceptLz5Match(const uchar* data, int p, int total, int d, int length, bool* isShort)

@@ -7,8 +7,9 @@
 // exactly r bytes of v followed by w. The index chains the positions by that
 // (v, r, w) key, so a search visits only such candidates, nearest first.
 
-#include <QVector>
 #include <QtGlobal>
+
+#include <memory>
 
 struct Lz5Match
 {
@@ -31,15 +32,14 @@ public:
     int total() const { return m_total; }
 
 private:
-    static quint32 keyOf(uchar v, int run, uchar w);
-    static quint32 bucketOf(quint32 key);
+    static quint32 keyOf(uchar v, int run, uchar w) { return quint32(v) | quint32(run) << 8 | quint32(w) << 17; }
+    quint32 keyAt(int q) const { return keyOf(m_data[q], m_run[q], m_data[q + m_run[q]]); }
 
     const uchar* m_data;
     int m_total;
-    quint32 keyAt(int position) const;
-
-    QVector<quint16> m_run; // equal bytes from each position on, held at MaxLength
-    QVector<int> m_prev;    // previous position with the same bucket, or -1
+    // Filled completely by the constructor, so left uninitialised before.
+    std::unique_ptr<quint16[]> m_run; // equal bytes from each position on, held at MaxLength
+    std::unique_ptr<int[]> m_prev;    // previous position with the same bucket, or -1
 };
 
 // Whether the encoder takes a match of length L at distance d, given the

@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include <cstring>
+
 class PixelWriter
 {
 public:
@@ -16,6 +18,15 @@ public:
         : PixelWriter(image.isNull() ? nullptr : image.bits(), image.bytesPerLine(), rowBytes,
                       image.isNull() ? 0 : image.height())
     {
+    }
+    // Rows of newDecodedRows: zeroed first, so that what the data does not
+    // reach (padding included) is zero.
+    PixelWriter(QByteArray& rows, qsizetype stride, int rowBytes)
+        : PixelWriter(rows.isEmpty() ? nullptr : reinterpret_cast<uchar*>(rows.data()), stride, rowBytes,
+                      stride > 0 ? int(rows.size() / stride) : 0)
+    {
+        if (!rows.isEmpty())
+            std::memset(rows.data(), 0, size_t(rows.size()));
     }
 
     bool full() const { return m_rowsLeft == 0; }
@@ -34,8 +45,17 @@ public:
 
     void run(uchar v, int n)
     {
-        while (n-- > 0 && m_rowsLeft > 0)
-            put(v);
+        while (n > 0 && m_rowsLeft > 0) {
+            const int k = qMin(n, m_rowBytes - m_column);
+            std::memset(m_row + m_column, v, size_t(k));
+            m_column += k;
+            n -= k;
+            if (m_column == m_rowBytes) {
+                m_column = 0;
+                m_row += m_stride;
+                --m_rowsLeft;
+            }
+        }
     }
 
 private:

@@ -5,47 +5,47 @@
 
 #include <cstring>
 #include <memory>
-#include <vector>
 
 QByteArray QLZ5CacheFilter::filter(const QByteArray& stored, const SpriteSize* size)
 {
     if (!size)
         return QByteArray();
-    return imageRows(decodeLz5(size->width, size->height, stored));
+    return decodeLz5Rows(size->width, size->height, stored);
 }
 
 QImage decodeLz5(quint16 width, quint16 height, const QByteArray& bytes)
 {
-    QImage image = newDecodedImage(width, height, QImage::Format_Indexed8);
-    if (image.isNull())
-        return image;
-    const qsizetype total = qsizetype(width) * height;
-    std::vector<uchar> buffer(size_t(total), 0);
-    uchar* out = buffer.data();
-    qsizetype pos = 0;
+    return imageOverRows(decodeLz5Rows(width, height, bytes), width, height, QImage::Format_Indexed8);
+}
 
+namespace {
+
+// The packets of a stream written into width × height bytes; returns how many
+// bytes were written. Runs and copies are checked against the end once each.
+qsizetype decodeLz5Packets(const QByteArray& bytes, uchar* out, qsizetype total)
+{
     ByteReader in(bytes);
+    qsizetype pos = 0;
     int k = 0;
     int recycled = 0;
     uchar q = 0;
     uchar control = 0;
-    bool broken = false;
-    while (!in.atEnd() && pos < total && !broken) {
+    while (!in.atEnd() && pos < total) {
         if (k == 0)
             control = in.next();
         if (!(control & (1 << k))) {
             const uchar b = in.next();
-            int n = b >> 5;
+            qsizetype n = b >> 5;
             if (n == 0)
                 n = in.next() + 8;
-            const uchar colour = b & 0x1F;
-            for (; n > 0 && pos < total; --n)
-                out[pos++] = colour;
+            n = qMin(n, total - pos);
+            std::memset(out + pos, b & 0x1F, size_t(n));
+            pos += n;
         } else {
             const uchar b = in.next();
             const int hi = b >> 6;
-            int offset;
-            int length;
+            qsizetype offset;
+            qsizetype length;
             if ((b & 0x3F) == 0) {
                 offset = hi * 256 + in.next() + 1;
                 length = in.next() + 3;
@@ -62,32 +62,72 @@ QImage decodeLz5(quint16 width, quint16 height, const QByteArray& bytes)
                 }
             }
             // An offset before the first output byte means the data is damaged.
-            if (offset > pos) {
-                broken = true;
+            if (offset > pos)
                 break;
+            length = qMin(length, total - pos);
+            uchar* dst = out + pos;
+            const uchar* src = dst - offset;
+            if (offset >= length) {
+                std::memcpy(dst, src, size_t(length));
+            } else if (offset == 1) {
+                std::memset(dst, *src, size_t(length));
+            } else {
+                // The copy reads what it writes: the `offset` bytes before it
+                // repeat. Copying whole periods from their start, each step
+                // may take everything written so far.
+                qsizetype done = 0;
+                while (done < length) {
+                    const qsizetype n = qMin(done + offset, length - done);
+                    std::memcpy(dst + done, src, size_t(n));
+                    done += n;
+                }
             }
-            for (; length > 0 && pos < total; --length, ++pos)
-                out[pos] = out[pos - offset];
+            pos += length;
         }
         k = (k + 1) & 7;
     }
-
-    for (int y = 0; y < height; ++y)
-        std::memcpy(image.scanLine(y), out + qsizetype(y) * width, width);
-    return image;
+    return pos;
 }
 
-QVector<Lz5Packet> lz5Packets(const uchar* data, int total, bool useMatches, const Lz5MatchSearch& search)
+} // namespace
+
+QByteArray decodeLz5Rows(quint16 width, quint16 height, const QByteArray& bytes)
 {
-    QVector<Lz5Packet> packets;
+    qsizetype line = 0;
+    QByteArray rows = newDecodedRows(width, height, QImage::Format_Indexed8, &line);
+    if (rows.isEmpty())
+        return rows;
+    const qsizetype total = qsizetype(width) * height;
+    auto* out = reinterpret_cast<uchar*>(rows.data());
+    // The stream fills width × height bytes from the start of the memory; the
+    // pixels a short stream does not reach are zero.
+    const qsizetype written = decodeLz5Packets(bytes, out, total);
+    std::memset(out + written, 0, size_t(rows.size() - written));
+    if (line != width) {
+        // Spread the rows to their padded places, the last first, so that no
+        // row is overwritten before it has moved; the padding becomes zero.
+        for (int y = height - 1; y > 0; --y) {
+            uchar* row = out + qsizetype(y) * line;
+            std::memmove(row, out + qsizetype(y) * width, width);
+            std::memset(row + width, 0, size_t(line - width));
+        }
+        std::memset(out + width, 0, size_t(line - width));
+    }
+    return rows;
+}
+
+std::vector<Lz5Packet> lz5Packets(const uchar* data, int total, bool useMatches, const Lz5MatchSearch& search)
+{
+    std::vector<Lz5Packet> packets;
     if (total <= 0)
         return packets;
+    packets.reserve(total / 4 + 16);
     std::unique_ptr<Lz5MatchIndex> index;
     if (useMatches && !search)
         index = std::make_unique<Lz5MatchIndex>(data, total);
     auto find = [&](int p) { return index ? index->find(p) : search(p); };
     auto appendMatch = [&packets](const Lz5Match& m) {
-        packets.append({true, m.isShort, m.distance, m.length});
+        packets.push_back({true, m.isShort, m.distance, m.length});
     };
 
     int p = 0;
@@ -110,7 +150,7 @@ QVector<Lz5Packet> lz5Packets(const uchar* data, int total, bool useMatches, con
         if (useMatches && length == 7) {
             const Lz5Match m = find(p);
             if (m.found) {
-                packets.append({false, true, v, 7});
+                packets.push_back({false, true, v, 7});
                 appendMatch(m);
                 p += m.length;
                 continue;
@@ -120,39 +160,42 @@ QVector<Lz5Packet> lz5Packets(const uchar* data, int total, bool useMatches, con
             ++p;
             ++length;
         }
-        packets.append({false, length <= 7, v, qint16(length)});
+        packets.push_back({false, length <= 7, v, qint16(length)});
     }
     return packets;
 }
 
-QByteArray lz5Bytes(QVector<Lz5Packet> packets)
+QByteArray lz5Bytes(std::vector<Lz5Packet> packets)
 {
-    QByteArray out;
-    out.reserve(packets.size() * 2 + packets.size() / 8 + 8);
     const int count = int(packets.size());
+    // At most three bytes a packet and a control byte for every eight.
+    QByteArray bytes(qsizetype(count) * 3 + count / 8 + 1, Qt::Uninitialized);
+    auto* out = reinterpret_cast<uchar*>(bytes.data());
+    uchar* const first = out;
+    Lz5Packet* const list = packets.data();
     int k = 0;
     int shortCount = 0;
     for (int i = 0; i < count; ++i) {
         if (k == 0) {
             uchar control = 0;
             for (int j = 0; j < 8 && i + j < count; ++j)
-                if (packets[i + j].isLz)
+                if (list[i + j].isLz)
                     control |= uchar(1 << j);
-            out.append(char(control));
+            *out++ = control;
         }
-        Lz5Packet& pk = packets[i];
+        Lz5Packet& pk = list[i];
         if (!pk.isLz) {
             if (pk.isShort) {
-                out.append(char((pk.length << 5) | (pk.value & 0x1F)));
+                *out++ = uchar((pk.length << 5) | (pk.value & 0x1F));
             } else {
-                out.append(char(pk.value & 0x1F));
-                out.append(char(pk.length - 8));
+                *out++ = uchar(pk.value & 0x1F);
+                *out++ = uchar(pk.length - 8);
             }
         } else if (!pk.isShort) {
             const int d = pk.value - 1;
-            out.append(char((d >> 2) & 0xC0));
-            out.append(char(d & 0xFF));
-            out.append(char(pk.length - 3));
+            *out++ = uchar((d >> 2) & 0xC0);
+            *out++ = uchar(d & 0xFF);
+            *out++ = uchar(pk.length - 3);
         } else {
             ++shortCount;
             if (shortCount == 1) {
@@ -163,7 +206,7 @@ QByteArray lz5Bytes(QVector<Lz5Packet> packets)
                 pk.length -= 1;
                 pk.value -= 1;
                 for (int j = i + 1; j < count && found < 4; ++j) {
-                    Lz5Packet& o = packets[j];
+                    Lz5Packet& o = list[j];
                     if (o.isLz && o.isShort) {
                         o.length -= 1;
                         o.value -= 1;
@@ -171,23 +214,24 @@ QByteArray lz5Bytes(QVector<Lz5Packet> packets)
                     }
                 }
                 if (found == 4) {
-                    const int dd = packets[members[3]].value;
-                    packets[members[0]].length |= qint16(dd & 0xC0);
-                    packets[members[1]].length |= qint16((dd << 2) & 0xC0);
-                    packets[members[2]].length |= qint16((dd << 4) & 0xC0);
-                    packets[members[3]].length |= qint16((dd << 6) & 0xFF);
+                    const int dd = list[members[3]].value;
+                    list[members[0]].length |= qint16(dd & 0xC0);
+                    list[members[1]].length |= qint16((dd << 2) & 0xC0);
+                    list[members[2]].length |= qint16((dd << 4) & 0xC0);
+                    list[members[3]].length |= qint16((dd << 6) & 0xFF);
                 }
             }
-            out.append(char(pk.length));
+            *out++ = uchar(pk.length);
             if (shortCount < 4) {
-                out.append(char(pk.value));
+                *out++ = uchar(pk.value);
             } else {
                 shortCount = 0;
             }
         }
         k = (k + 1) & 7;
     }
-    return out;
+    bytes.truncate(out - first);
+    return bytes;
 }
 
 QByteArray encodeLz5(const QImage& image, bool useMatches, bool* ok)

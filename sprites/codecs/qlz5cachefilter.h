@@ -6,9 +6,8 @@
 #include "app/shared/qpvcachefilter.h"
 #include "sprites/codecs/lz5matchindex.h"
 
-#include <QVector>
-
 #include <functional>
+#include <vector>
 
 class QLZ5CacheFilter : public QPVCacheFilter
 {
@@ -25,6 +24,8 @@ struct Lz5Packet
 };
 
 QImage decodeLz5(quint16 width, quint16 height, const QByteArray& bytes);
+// The same pixels as raw rows, the form the data cache hands on.
+QByteArray decodeLz5Rows(quint16 width, quint16 height, const QByteArray& bytes);
 
 // Only for 8-bit images whose every pixel is below 32: anything else gives an
 // empty result and *ok false.
@@ -33,6 +34,6 @@ QByteArray encodeLz5(const QImage& image, bool useMatches, bool* ok = nullptr);
 // The two phases of the encoder, apart so that tests can check each. Phase 1
 // searches matches with the index unless another search is given.
 using Lz5MatchSearch = std::function<Lz5Match(int position)>;
-QVector<Lz5Packet> lz5Packets(const uchar* data, int total, bool useMatches,
+std::vector<Lz5Packet> lz5Packets(const uchar* data, int total, bool useMatches,
                               const Lz5MatchSearch& search = {});
-QByteArray lz5Bytes(QVector<Lz5Packet> packets);
+QByteArray lz5Bytes(std::vector<Lz5Packet> packets);

@@ -6,13 +6,19 @@ QByteArray QRLE5CacheFilter::filter(const QByteArray& stored, const SpriteSize* 
 {
     if (!size)
         return QByteArray();
-    return imageRows(decodeRle5(size->width, size->height, stored));
+    return decodeRle5Rows(size->width, size->height, stored);
 }
 
 QImage decodeRle5(quint16 width, quint16 height, const QByteArray& bytes)
 {
-    QImage image = newDecodedImage(width, height, QImage::Format_Indexed8);
-    PixelWriter out(image, width);
+    return imageOverRows(decodeRle5Rows(width, height, bytes), width, height, QImage::Format_Indexed8);
+}
+
+QByteArray decodeRle5Rows(quint16 width, quint16 height, const QByteArray& bytes)
+{
+    qsizetype line = 0;
+    QByteArray rows = newDecodedRows(width, height, QImage::Format_Indexed8, &line);
+    PixelWriter out(rows, line, width);
     ByteReader in(bytes);
     while (!in.atEnd() && !out.full()) {
         const int runLength = in.next();
@@ -24,5 +30,5 @@ QImage decodeRle5(quint16 width, quint16 height, const QByteArray& bytes)
             out.run(d & 0x1F, (d >> 5) + 1);
         }
     }
-    return image;
+    return rows;
 }

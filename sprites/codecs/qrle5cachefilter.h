@@ -11,3 +11,5 @@ public:
 };
 
 QImage decodeRle5(quint16 width, quint16 height, const QByteArray& bytes);
+// The same pixels as raw rows, the form the data cache hands on.
+QByteArray decodeRle5Rows(quint16 width, quint16 height, const QByteArray& bytes);

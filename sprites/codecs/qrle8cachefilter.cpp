@@ -7,16 +7,22 @@ QByteArray QRLE8CacheFilter::filter(const QByteArray& stored, const SpriteSize* 
 {
     if (!size)
         return QByteArray();
-    return imageRows(decodeRle8(size->width, size->height, size->imageFormat(), stored));
+    return decodeRle8Rows(size->width, size->height, size->imageFormat(), stored);
 }
 
 QImage decodeRle8(quint16 width, quint16 height, QImage::Format format, const QByteArray& bytes)
 {
+    return imageOverRows(decodeRle8Rows(width, height, format, bytes), width, height, format);
+}
+
+QByteArray decodeRle8Rows(quint16 width, quint16 height, QImage::Format format, const QByteArray& bytes)
+{
     const int bpp = imageFormatToBpp(format);
     if (bpp == 0)
-        return QImage();
-    QImage image = newDecodedImage(width, height, format);
-    PixelWriter out(image, width * bpp / 8);
+        return QByteArray();
+    qsizetype line = 0;
+    QByteArray rows = newDecodedRows(width, height, format, &line);
+    PixelWriter out(rows, line, width * bpp / 8);
     ByteReader in(bytes);
     while (!in.atEnd() && !out.full()) {
         const uchar b = in.next();
@@ -25,7 +31,7 @@ QImage decodeRle8(quint16 width, quint16 height, QImage::Format format, const QB
         else
             out.put(b);
     }
-    return image;
+    return rows;
 }
 
 QByteArray encodeRle8(const QImage& image)

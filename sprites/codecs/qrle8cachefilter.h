@@ -11,5 +11,7 @@ public:
 };
 
 QImage decodeRle8(quint16 width, quint16 height, QImage::Format format, const QByteArray& bytes);
+// The same pixels as raw rows, the form the data cache hands on.
+QByteArray decodeRle8Rows(quint16 width, quint16 height, QImage::Format format, const QByteArray& bytes);
 // Rows are packed one after the other and coded as one sequence.
 QByteArray encodeRle8(const QImage& image);

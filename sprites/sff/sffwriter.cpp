@@ -72,11 +72,7 @@ QImage SffWriter::decoded(const SffWriteSprite& sprite) const
     }
     if (rows.isEmpty())
         return QImage();
-    QImage image = newDecodedImage(sprite.size.width, sprite.size.height, sprite.size.imageFormat());
-    if (image.isNull())
-        return QImage();
-    std::memcpy(image.bits(), rows.constData(), size_t(qMin<qsizetype>(rows.size(), image.sizeInBytes())));
-    return image;
+    return spriteImageOverRows(std::move(rows), sprite.size);
 }
 
 quint8 SffWriter::currentForm(const SffWriteSprite& sprite)
@@ -124,11 +120,13 @@ int ownPalette(const QVector<PaletteItem>& palettes, int p)
 
 int highestIndex(const QImage& image)
 {
-    int highest = 0;
-    for (int y = 0; y < image.height() && highest < 255; ++y) {
+    const int width = image.width();
+    const int height = image.height();
+    uchar highest = 0;
+    for (int y = 0; y < height && highest < 255; ++y) {
         const uchar* row = image.constScanLine(y);
-        for (int x = 0; x < image.width(); ++x)
-            highest = qMax(highest, int(row[x]));
+        for (int x = 0; x < width; ++x)
+            highest = qMax(highest, row[x]);
     }
     return highest;
 }

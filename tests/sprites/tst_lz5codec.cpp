@@ -151,7 +151,7 @@ void TestLz5Codec::recycledBitsOfFourShortPackets()
 {
     // The fourth packet's reduced distance 182 = 0b10'11'01'10 is spread over
     // the high bits of the four length bytes.
-    const QVector<Lz5Packet> packets = {
+    const std::vector<Lz5Packet> packets = {
         {false, false, 1, 200}, {true, true, 5, 3}, {true, true, 6, 2}, {true, true, 7, 4}, {true, true, 183, 2},
     };
     const QByteArray bytes = lz5Bytes(packets);
