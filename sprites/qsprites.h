@@ -29,7 +29,8 @@ public:
     static constexpr quint32 Version200 = 0x02000000;
     static constexpr quint32 Version201 = 0x02000100;
 
-    QSprites(QMessages* messages, quint32 cacheType, bool cacheCompression, int compressionLevel = -1);
+    QSprites(QMessages* messages, quint32 cacheType, bool cacheCompression,
+             int compressionLevel = QDataCache::FastLevel);
     ~QSprites() override;
 
     // Empties the sprite list; palettes, remap table and version stay.

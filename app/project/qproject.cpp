@@ -15,10 +15,10 @@
 
 QProject::QProject(quint32 cacheType, bool cacheCompression)
     : m_definitions(ProjectFacts::DefaultVersion, true),
-      sprites(&messages, cacheType, cacheCompression, -1),
+      sprites(&messages, cacheType, cacheCompression, QDataCache::FastLevel),
       animations(&messages),
       m_commands(ProjectFacts::DefaultVersion, true),
-      sounds(cacheType, cacheCompression, -1, &messages),
+      sounds(cacheType, cacheCompression, QDataCache::FastLevel, &messages),
       m_version(ProjectFacts::DefaultVersion),
       m_localCoord(ProjectFacts::DefaultWidth, ProjectFacts::DefaultHeight)
 {

@@ -7,6 +7,8 @@
 #include <QMutexLocker>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 // Entry records shared by every cache; recycled last-in first-out so that an
@@ -66,8 +68,7 @@ QDataCache::QDataCache(quint32 type, const QString& name, bool compress, int lev
 
 QDataCache::~QDataCache()
 {
-    while (!m_entries.isEmpty())
-        release(m_entries.first());
+    releaseAll();
     EntryPool& p = pool();
     QMutexLocker locker(&p.lock);
     p.caches.remove(this);
@@ -75,8 +76,16 @@ QDataCache::~QDataCache()
 
 void QDataCache::store(CacheEntry* e, const QByteArray& bytes, bool allowCompress)
 {
-    e->compressed = m_compress && allowCompress;
-    e->data = e->compressed ? qCompress(bytes, m_level) : bytes;
+    e->compressed = false;
+    if (m_compress && allowCompress && bytes.size() >= MinCompressedSize) {
+        QByteArray packed = qCompress(bytes, m_level);
+        if (!packed.isEmpty() && packed.size() <= bytes.size() - bytes.size() / 8) {
+            e->data = std::move(packed);
+            e->compressed = true;
+        }
+    }
+    if (!e->compressed)
+        e->data = bytes;
     e->storedSize = quint32(e->data.size());
     e->rawSize = quint32(bytes.size());
     e->offset = 0;
@@ -108,7 +117,7 @@ quint32 QDataCache::add(const QByteArray& bytes, bool allowCompress)
 {
     CacheEntry* e = pool().take();
     store(e, bytes, allowCompress);
-    m_entries.prepend(e);
+    e->sequence = ++m_sequence;
     m_index.insert(e->id, e);
     return e->id;
 }
@@ -168,8 +177,7 @@ bool QDataCache::remove(quint32 id)
 
 void QDataCache::clear()
 {
-    while (!m_entries.isEmpty())
-        release(m_entries.first());
+    releaseAll();
     if (m_type == TemporaryFile && m_file.isOpen())
         m_file.resize(0);
 }
@@ -179,9 +187,18 @@ qint64 QDataCache::fileSize() const
     return m_type == TemporaryFile ? m_file.size() : 0;
 }
 
+void QDataCache::releaseAll()
+{
+    // Newest first, so that the next adds get the oldest ids back first.
+    QList<CacheEntry*> entries = m_index.values();
+    std::sort(entries.begin(), entries.end(),
+              [](const CacheEntry* a, const CacheEntry* b) { return a->sequence > b->sequence; });
+    for (CacheEntry* e : std::as_const(entries))
+        release(e);
+}
+
 void QDataCache::release(CacheEntry* e)
 {
-    m_entries.removeOne(e);
     m_index.remove(e->id);
     e->data.clear();
     e->storedSize = e->rawSize = 0;
@@ -205,10 +222,8 @@ void QDataCache::destroyPool()
     EntryPool& p = pool();
     QMutexLocker locker(&p.lock);
     purge();
-    for (QDataCache* c : std::as_const(p.caches)) {
-        c->m_entries.clear();
+    for (QDataCache* c : std::as_const(p.caches))
         c->m_index.clear();
-    }
     qDeleteAll(p.all);
     p.all.clear();
 }

@@ -22,13 +22,22 @@ struct CacheEntry
     quint32 rawSize = 0;
     quint32 id = 0;      // fixed for the record's lifetime, never 0
     bool compressed = false;
+    quint64 sequence = 0; // order of adding within its cache, newest highest
 };
 
 class QDataCache
 {
 public:
     enum StorageType : quint32 { Memory = 0, TemporaryFile = 1 };
+    // zlib's fastest level: nearly the size of its default at a fraction of the time.
+    static constexpr int FastLevel = 1;
+    // Smaller blocks are kept as they are: compressing them saves little and
+    // costs a full zlib set-up each.
+    static constexpr int MinCompressedSize = 4096;
 
+    // A compressing cache keeps a block compressed only when the caller
+    // allows it, the block has MinCompressedSize bytes or more and zlib
+    // saves at least an eighth of it; every entry records which it is.
     QDataCache(quint32 type, const QString& name, bool compress, int level = -1);
     ~QDataCache();
     QDataCache(const QDataCache&) = delete;
@@ -44,7 +53,7 @@ public:
 
     quint32 storageType() const { return m_type; }
     bool compresses() const { return m_compress; }
-    int count() const { return int(m_entries.size()); }
+    int count() const { return int(m_index.size()); }
     bool contains(quint32 id) const { return m_index.contains(id); }
     // Bytes of the temporary file (0 for a memory cache).
     qint64 fileSize() const;
@@ -59,10 +68,11 @@ private:
     void store(CacheEntry* entry, const QByteArray& bytes, bool allowCompress);
     QByteArray storedBytes(const CacheEntry* entry) const;
     void release(CacheEntry* entry);
+    void releaseAll();
 
     quint32 m_type;
-    QList<CacheEntry*> m_entries; // newest first
     QHash<quint32, CacheEntry*> m_index;
+    quint64 m_sequence = 0;
     mutable QTemporaryFile m_file; // reading moves its position
     bool m_compress;
     int m_level;

@@ -123,9 +123,9 @@ void QSounds::push(QUndoCommand* command)
 void QSounds::storeSample(SoundItem* item, const QByteArray& bytes)
 {
     if (item->handle == 0)
-        item->handle = m_cache.add(bytes, true);
+        item->handle = m_cache.add(bytes, CompressSamples);
     else
-        m_cache.replace(item->handle, bytes, true);
+        m_cache.replace(item->handle, bytes, CompressSamples);
     item->wave = readWaveInfo(bytes);
 }
 
@@ -201,7 +201,7 @@ void QSounds::duplicate(int i)
     const QByteArray bytes = sample(i);
     copy->info = source->info;
     copy->wave = source->wave;
-    copy->handle = m_cache.add(bytes, true);
+    copy->handle = m_cache.add(bytes, CompressSamples);
     const QModelIndex at = index(i + 1);
     emit dataChanged(at, at);
     if (recordUndo)

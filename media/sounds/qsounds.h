@@ -20,6 +20,10 @@ class QMessages;
 class QTemporaryFile;
 class SoundPlayer;
 
+// PCM samples shrink to only about three quarters under zlib, at a cost far
+// above reading them: they are kept as they are, also in compressing caches.
+constexpr bool CompressSamples = false;
+
 struct SoundItem
 {
     quint32 handle = 0; // cache entry of the sample; 0 = no sample

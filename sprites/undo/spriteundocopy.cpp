@@ -17,7 +17,7 @@ QByteArray rowsOf(const QImage& image)
 
 QDataCache& SpriteUndoCopy::cache()
 {
-    static QDataCache undoCache(QDataCache::TemporaryFile, QStringLiteral("sprUndo"), true, -1);
+    static QDataCache undoCache(QDataCache::TemporaryFile, QStringLiteral("sprUndo"), true, QDataCache::FastLevel);
     return undoCache;
 }
 

@@ -119,7 +119,7 @@ void TestCacheFilters::rawSpriteThroughCache()
 {
     QFETCH(bool, compress);
     QDataCache cache(QDataCache::Memory, "tst_codec0", compress);
-    const QByteArray rows(64, '\x05');
+    const QByteArray rows(8192, '\x05');
     const quint32 id = cache.add(rows, true);
     QByteArray out;
     QVERIFY(cache.get(id, out, cacheFilters[CodecNone], nullptr));

@@ -5,7 +5,7 @@
 
 SoundChangeSample::SoundChangeSample(QSounds* archive, int index, const QByteArray& oldSample)
     : SoundUndoCommand(archive, index)
-    , m_sampleEntry(sampleStore().add(oldSample, true))
+    , m_sampleEntry(sampleStore().add(oldSample, CompressSamples))
 {
 }
 
@@ -20,7 +20,7 @@ void SoundChangeSample::apply()
     QByteArray kept;
     sampleStore().get(m_sampleEntry, kept);
     m_archive->setSampleData(m_index, kept);
-    sampleStore().replace(m_sampleEntry, now, true);
+    sampleStore().replace(m_sampleEntry, now, CompressSamples);
 }
 
 void SoundChangeSample::revert()

@@ -5,7 +5,7 @@
 
 SoundInsert::SoundInsert(QSounds* archive, int index, const QByteArray& sample, const SoundInfo& info)
     : SoundUndoCommand(archive, index)
-    , m_sampleEntry(sampleStore().add(sample, true))
+    , m_sampleEntry(sampleStore().add(sample, CompressSamples))
     , m_info(info)
 {
 }

@@ -16,6 +16,6 @@ void SoundUndoCommand::setRecording(bool on)
 
 QDataCache& SoundUndoCommand::sampleStore()
 {
-    static QDataCache store(QDataCache::TemporaryFile, QStringLiteral("sndUndo"), true, -1);
+    static QDataCache store(QDataCache::TemporaryFile, QStringLiteral("sndUndo"), true, QDataCache::FastLevel);
     return store;
 }

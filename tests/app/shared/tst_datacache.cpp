@@ -52,6 +52,8 @@ private slots:
     void clear_data() { modes_data(); }
     void clear();
     void fileCacheKeepsNoBytesInMemory();
+    void compressesOnlyWhenItPays_data();
+    void compressesOnlyWhenItPays();
     void purgeFreesReleasedRecords();
     // Last: it frees every record of the process.
     void destroyPoolLeavesLiveCachesEmpty();
@@ -166,7 +168,7 @@ void TestDataCache::filterSeesStoredBytes()
     QFETCH(quint32, type);
     QFETCH(bool, compress);
     QDataCache cache(type, "tst_filter", compress);
-    const QByteArray raw = sample(300, 3);
+    const QByteArray raw = sample(5000, 3);
     const quint32 encoded = cache.add(raw, false);
     const quint32 rawId = cache.add(raw, true);
     RecordingFilter rec;
@@ -229,9 +231,55 @@ void TestDataCache::clear()
 void TestDataCache::fileCacheKeepsNoBytesInMemory()
 {
     QDataCache cache(QDataCache::TemporaryFile, "tst_file", true);
-    const QByteArray b = sample(4000, 5);
+    const QByteArray b = sample(5000, 5);
     cache.add(b, true);
     QCOMPARE(cache.fileSize(), qCompress(b, -1).size());
+}
+
+void TestDataCache::compressesOnlyWhenItPays_data()
+{
+    QTest::addColumn<quint32>("type");
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<bool>("allow");
+    QTest::addColumn<bool>("compressed");
+    QByteArray noise(20000, Qt::Uninitialized);
+    QRandomGenerator rng(11);
+    for (char& c : noise)
+        c = char(rng.bounded(256));
+    for (quint32 type : {quint32(QDataCache::Memory), quint32(QDataCache::TemporaryFile)}) {
+        const char* where = type == QDataCache::Memory ? "memory" : "file";
+        QTest::addRow("%s: sprite rows", where) << type << sample(20000, 1) << true << true;
+        QTest::addRow("%s: smallest compressed size", where)
+            << type << sample(QDataCache::MinCompressedSize, 2) << true << true;
+        QTest::addRow("%s: below it", where) << type << sample(QDataCache::MinCompressedSize - 1, 2) << true << false;
+        QTest::addRow("%s: noise", where) << type << noise << true << false;
+        QTest::addRow("%s: not allowed", where) << type << sample(20000, 1) << false << false;
+    }
+}
+
+void TestDataCache::compressesOnlyWhenItPays()
+{
+    QFETCH(quint32, type);
+    QFETCH(QByteArray, raw);
+    QFETCH(bool, allow);
+    QFETCH(bool, compressed);
+    QDataCache cache(type, "tst_pays", true, QDataCache::FastLevel);
+    const quint32 id = cache.add(raw, allow);
+    QByPassCacheFilter bypass;
+    QByteArray stored;
+    QVERIFY(cache.get(id, stored, &bypass, nullptr));
+    QCOMPARE(stored, compressed ? qCompress(raw, QDataCache::FastLevel) : raw);
+    // Whatever was kept, reading without a codec gives the bytes back, and
+    // a block is equal to the same bytes kept the other way.
+    QByteArray out;
+    QVERIFY(cache.get(id, out));
+    QCOMPARE(out, raw);
+    const quint32 other = cache.add(raw, !allow);
+    QVERIFY(cache.equals(id, other));
+    QVERIFY(cache.equals(other, id));
+    QVERIFY(cache.replace(other, raw, allow));
+    QVERIFY(cache.get(other, stored, &bypass, nullptr));
+    QCOMPARE(stored, compressed ? qCompress(raw, QDataCache::FastLevel) : raw);
 }
 
 void TestDataCache::purgeFreesReleasedRecords()
