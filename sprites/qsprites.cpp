@@ -378,13 +378,8 @@ int QSprites::compareForOrganize(const SpriteInfo& a, const SpriteInfo& b) const
 void QSprites::autoOrganize()
 {
     beginMacro(QStringLiteral("autoOrganize"));
-    for (int i = 1; i < count(); ++i) {
-        for (int j = 0; j < i; ++j) {
-            if (compareForOrganize(m_sprites[i]->info, m_sprites[j]->info) < 0) {
-                static_cast<QOrganizableObject*>(this)->move(uint(i), uint(j));
-                break;
-            }
-        }
-    }
+    organizeByInsertion(
+        count(), [this](int i, int j) { return compareForOrganize(m_sprites[i]->info, m_sprites[j]->info) < 0; },
+        [this](uint from, uint to) { static_cast<QOrganizableObject*>(this)->move(from, to); });
     endMacro();
 }

@@ -325,15 +325,9 @@ void QAnimations::move(uint from, uint to)
 void QAnimations::autoOrganize()
 {
     // A stable insertion sort by number, one announced move per step.
-    for (int i = 1; i < count(); ++i) {
-        const int number = actions.at(i)->number;
-        for (int j = 0; j < i; ++j) {
-            if (actions.at(j)->number > number) {
-                move(uint(i), uint(j));
-                break;
-            }
-        }
-    }
+    organizeByInsertion(
+        count(), [this](int i, int j) { return actions.at(i)->number < actions.at(j)->number; },
+        [this](uint from, uint to) { move(from, to); });
 }
 
 // ---- AIR text in ---------------------------------------------------------

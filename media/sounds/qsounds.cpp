@@ -272,16 +272,14 @@ void QSounds::move(uint from, uint to)
 void QSounds::autoOrganize()
 {
     beginMacro(QStringLiteral("autoOrganize"));
-    for (int i = 1; i < count(); ++i) {
-        const SoundInfo a = m_items.at(i)->info;
-        for (int j = 0; j < i; ++j) {
-            const SoundInfo b = m_items.at(j)->info;
-            if (a.group < b.group || (a.group == b.group && a.number < b.number)) {
-                move(uint(i), uint(j));
-                break;
-            }
-        }
-    }
+    organizeByInsertion(
+        count(),
+        [this](int i, int j) {
+            const SoundInfo& a = m_items.at(i)->info;
+            const SoundInfo& b = m_items.at(j)->info;
+            return a.group < b.group || (a.group == b.group && a.number < b.number);
+        },
+        [this](uint from, uint to) { move(from, to); });
     endMacro();
 }
 

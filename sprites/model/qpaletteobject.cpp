@@ -72,14 +72,12 @@ void QPaletteObject::move(uint from, uint to)
 void QPaletteObject::autoOrganize()
 {
     const QList<PaletteItem*>& palettes = m_sprites->m_palettes;
-    for (int i = 1; i < palettes.size(); ++i) {
-        for (int j = 0; j < i; ++j) {
+    organizeByInsertion(
+        int(palettes.size()),
+        [&palettes](int i, int j) {
             const PaletteInfo& a = palettes[i]->info;
             const PaletteInfo& b = palettes[j]->info;
-            if (a.group < b.group || (a.group == b.group && a.number < b.number)) {
-                static_cast<QOrganizableObject*>(this)->move(uint(i), uint(j));
-                break;
-            }
-        }
-    }
+            return a.group < b.group || (a.group == b.group && a.number < b.number);
+        },
+        [this](uint from, uint to) { static_cast<QOrganizableObject*>(this)->move(from, to); });
 }
