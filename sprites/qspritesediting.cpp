@@ -253,9 +253,16 @@ bool QSprites::changeImage(uint i, QImage& image, quint8 mode, bool reversed, qu
         break;
     }
 
+    const SpriteSize previousSize = sprite->size;
     storeOwnImage(sprite, image);
     sprite->info.palette = palette;
-    copySizeToLinked(i);
+    // Linked sprites carry their owner's size. An empty row has no linked
+    // sprite that is not empty itself, and an unchanged size changes none:
+    // only then is the list walked, so filling a list stays linear.
+    const SpriteSize& after = sprite->size;
+    if (previousSize.width && previousSize.height
+        && (previousSize.width != after.width || previousSize.height != after.height || previousSize.format != after.format))
+        copySizeToLinked(i);
 
     if (m_recordUndo) {
         // The palette index and the link are part of the change: undo gives
