@@ -114,23 +114,39 @@ bool QSprites::prepareForVersion(bool isCharacter, bool linkIdentical)
     if (linkIdentical) {
         bool cont = true;
         emit progress(0, uint(paletteCount()) + 2 * spriteCount, cont);
+        // A 1.01 link carries no palette of its own: only a sprite on the
+        // same palette can be shown through one.
+        const bool samePaletteOnly = m_version == Sff::Version101;
+        const auto alike = [samePaletteOnly](const SpriteItem* a, const SpriteItem* b) {
+            return a->codec == b->codec && (!samePaletteOnly || a->info.palette == b->info.palette)
+                   && a->size.format == b->size.format && a->size.width == b->size.width
+                   && a->size.height == b->size.height;
+        };
+        const auto keyOf = [this, samePaletteOnly](const SpriteItem* s) {
+            size_t key = qHashMulti(0, s->codec, s->size.format, s->size.width, s->size.height);
+            if (samePaletteOnly)
+                key = qHashMulti(key, s->info.palette);
+            return qHashMulti(key, m_cache.contentHash(s->cacheId));
+        };
+        // The earlier sprites that hold bytes, by what a match must share
+        // (oldest first): only those with the same key are compared, the
+        // nearest first, so the search grows with the sprite count.
+        QHash<size_t, QVector<int>> holders;
+        if (spriteCount > 0 && m_sprites[0]->cacheId)
+            holders[keyOf(m_sprites[0])].append(0);
         for (uint i = 1; i < spriteCount; ++i) {
             SpriteItem* sprite = m_sprites[int(i)];
+            const size_t key = sprite->cacheId ? keyOf(sprite) : 0;
             if (sprite->info.own && sprite->cacheId) {
-                for (int j = int(i) - 1; j >= 0; --j) {
-                    const SpriteItem* candidate = m_sprites[j];
-                    // A 1.01 link carries no palette of its own: only a
-                    // sprite on the same palette can be shown through one.
-                    if (candidate->cacheId && candidate->codec == sprite->codec
-                        && (m_version != Sff::Version101 || candidate->info.palette == sprite->info.palette)
-                        && candidate->size.format == sprite->size.format
-                        && candidate->size.width == sprite->size.width
-                        && candidate->size.height == sprite->size.height
+                const QVector<int> candidates = holders.value(key);
+                for (auto j = candidates.crbegin(); j != candidates.crend(); ++j) {
+                    const SpriteItem* candidate = m_sprites[*j];
+                    if (candidate->cacheId && alike(candidate, sprite)
                         && m_cache.equals(candidate->cacheId, sprite->cacheId)) {
                         m_cache.remove(sprite->cacheId);
                         sprite->cacheId = 0;
                         sprite->info.own = false;
-                        sprite->info.link = quint16(j);
+                        sprite->info.link = quint16(*j);
                         break;
                     }
                 }
@@ -140,6 +156,8 @@ bool QSprites::prepareForVersion(bool isCharacter, bool linkIdentical)
                 if (holder >= 0)
                     sprite->info.link = quint16(holder);
             }
+            if (sprite->cacheId)
+                holders[key].append(int(i));
             emit progress(i + 1, 0, cont);
         }
     }

@@ -166,6 +166,14 @@ bool QDataCache::equals(quint32 id1, quint32 id2) const
     return x == y;
 }
 
+size_t QDataCache::contentHash(quint32 id) const
+{
+    QByteArray bytes;
+    if (!get(id, bytes))
+        return 0;
+    return qHash(bytes);
+}
+
 bool QDataCache::remove(quint32 id)
 {
     CacheEntry* e = m_index.value(id);

@@ -48,6 +48,9 @@ public:
     bool get(quint32 id, QByteArray& out, QPVCacheFilter* filter = nullptr,
              const SpriteSize* size = nullptr) const;
     bool equals(quint32 id1, quint32 id2) const;
+    // A hash of the bytes get() gives without a codec: blocks that equals()
+    // calls equal have the same one (0 for an id not in this cache).
+    size_t contentHash(quint32 id) const;
     bool remove(quint32 id);
     void clear();
 
