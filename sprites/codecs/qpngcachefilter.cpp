@@ -35,7 +35,7 @@ QByteArray encodePng(const QImage& image)
     if (written.format() == QImage::Format_Indexed8)
         written.setColorTable(QVector<QRgb>(256, 0xFF000000u));
     QImageWriter writer(&buffer, "PNG");
-    writer.setQuality(0);
+    writer.setQuality(PngWriteQuality);
     if (!writer.write(written))
         return QByteArray();
     return bytes;

@@ -10,6 +10,10 @@ public:
     QByteArray filter(const QByteArray& stored, const SpriteSize* size) override;
 };
 
+// The quality encodePng hands Qt's PNG writer: 35 is zlib level 6, within
+// about 1 % of level 9's size on sprites at well under half its time.
+constexpr int PngWriteQuality = 35;
+
 // Null image when the bytes are no PNG or announce a size that is refused.
 QImage decodePng(const QByteArray& bytes);
 // An 8-bit image is written with 256 opaque black palette entries: a sprite's
