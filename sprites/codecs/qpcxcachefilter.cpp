@@ -207,14 +207,53 @@ bool encodePcx(const QImage& source, QIODevice* device)
         ok = device->write(coded) == coded.size();
     }
 
+    const QByteArray trailer = pcxColourTrailer(image.colorTable());
+    ok = ok && device->write(trailer) == trailer.size();
+    return ok;
+}
+
+QByteArray pcxColourTrailer(const QVector<QRgb>& table)
+{
     QByteArray trailer(1 + 256 * 3, '\0');
     trailer[0] = char(0x0C);
-    const QVector<QRgb> table = image.colorTable();
     for (int i = 0; i < 256 && i < table.size(); ++i) {
         trailer[1 + 3 * i] = char(qRed(table[i]));
         trailer[2 + 3 * i] = char(qGreen(table[i]));
         trailer[3 + 3 * i] = char(qBlue(table[i]));
     }
-    ok = ok && device->write(trailer) == trailer.size();
-    return ok;
+    return trailer;
+}
+
+qsizetype pcxIndexedLinesEnd(const QByteArray& bytes, int width, int height)
+{
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    if (size < PcxHeader::Size)
+        return -1;
+    const PcxHeader h = PcxHeader::read(data, size);
+    if (h.manufacturer != 10 || h.version != 5 || h.bitsPerPixel != 8 || h.planes != 1
+        || int(h.xmax) + 1 - int(h.xmin) != width || int(h.ymax) + 1 - int(h.ymin) != height
+        || width <= 0 || height <= 0 || h.bytesPerLine < width)
+        return -1;
+    qsizetype pos = PcxHeader::Size;
+    for (int y = 0; y < height; ++y) {
+        int x = 0;
+        while (x < h.bytesPerLine) {
+            if (pos >= size)
+                return -1;
+            const uchar b = data[pos++];
+            if (b >= 0xC0) {
+                if (pos >= size)
+                    return -1;
+                ++pos;
+                x += b & 0x3F;
+            } else {
+                ++x;
+            }
+        }
+        // A run past the line's end is read differently by other programs.
+        if (x != h.bytesPerLine)
+            return -1;
+    }
+    return pos;
 }

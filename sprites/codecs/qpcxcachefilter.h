@@ -40,3 +40,11 @@ QImage decodePcx(const QByteArray& bytes);
 // images with planes red, green, blue (and alpha for ARGB). True when every
 // write succeeded.
 bool encodePcx(const QImage& image, QIODevice* device);
+
+// The colour-table trailer encodePcx writes: 0x0C and 256 × (red, green,
+// blue), entries the table lacks as zero.
+QByteArray pcxColourTrailer(const QVector<QRgb>& table);
+// Where the coded lines of an 8-bit, one-plane PCX of width × height end,
+// when every line is there and no run crosses a line's end (how PCX writers
+// code them); -1 for any other PCX.
+qsizetype pcxIndexedLinesEnd(const QByteArray& bytes, int width, int height);

@@ -230,19 +230,34 @@ bool SffWriter::writeV1(QIODevice* out, const QVector<PaletteItem>& palettes, co
         sub.samePalette = sprite.samePalette ? 1 : 0;
         QByteArray pcx;
         if (sprite.info.own) {
-            QImage image = decoded(sprite);
-            if (image.isNull())
-                return fail(i, "Failed to retrieve the image data from cache.");
             // The colours are those of the first own palette along the links.
+            QVector<QRgb> colours;
             const int p = ownPalette(palettes, sprite.info.palette);
             if (p >= 0)
-                image.setColorTable(QRGBPalette::colorTable(palettes[p].data));
-            QBuffer buffer(&pcx);
-            if (!buffer.open(QIODevice::WriteOnly))
-                return fail(i, "Can't create a buffer for the image data.");
-            if (!encodePcx(image, &buffer))
-                return fail(i, "Can't create the PCX file.");
-            buffer.close();
+                colours = QRGBPalette::colorTable(palettes[p].data);
+            // A PCX sprite keeps its coded lines; only its colours are
+            // written anew, as the encoder would write them.
+            if (sprite.codec == CodecPcx && sprite.size.imageFormat() == QImage::Format_Indexed8) {
+                QByteArray stored;
+                const qsizetype end = storedBytes(sprite, stored)
+                                          ? pcxIndexedLinesEnd(stored, sprite.size.width, sprite.size.height)
+                                          : -1;
+                if (end > 0)
+                    pcx = stored.left(end) + pcxColourTrailer(colours);
+            }
+            if (pcx.isEmpty()) {
+                QImage image = decoded(sprite);
+                if (image.isNull())
+                    return fail(i, "Failed to retrieve the image data from cache.");
+                if (!colours.isEmpty())
+                    image.setColorTable(colours);
+                QBuffer buffer(&pcx);
+                if (!buffer.open(QIODevice::WriteOnly))
+                    return fail(i, "Can't create a buffer for the image data.");
+                if (!encodePcx(image, &buffer))
+                    return fail(i, "Can't create the PCX file.");
+                buffer.close();
+            }
             // The colour table is dropped, its announcing byte kept.
             if (sprite.samePalette && pcx.size() > 768)
                 pcx.chop(768);

@@ -2,6 +2,7 @@
 // hand-made and damaged files.
 #include "sfftestutil.h"
 #include "sprites/codecs/qpcxcachefilter.h"
+#include "sprites/palettes/qrgbpalette.h"
 #include "sprites/sff/sffformat.h"
 #include "spritetestutil.h"
 #include "tests/support/scriptedprompt.h"
@@ -93,6 +94,7 @@ private slots:
     void layoutV2();
     void layoutV2Empty();
     void layoutV1();
+    void pcxLinesKeptV1();
     void alphaByVersion_data();
     void alphaByVersion();
     void damagedFiles_data();
@@ -235,6 +237,77 @@ void TestSffFormat::layoutV2Empty()
     QVERIFY(s.loadSff(path, false, false));
     QCOMPARE(s.count(), 0);
     QCOMPARE(s.version(), Sff::Version200);
+}
+
+// A 1.01 archive saved again keeps the coded lines of its PCX sprites and
+// writes their colours from the palettes as they are now; a PCX whose runs
+// cross a line's end is coded afresh.
+void TestSffFormat::pcxLinesKeptV1()
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first.sff");
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    const QRGBPal p0 = spritetest::palette(1), p1 = spritetest::palette(2);
+    s.addPalette(p0.bytes(), false, 0, 0);
+    s.addPalette(p1.bytes(), false, 0, 1);
+    addSprite(s, 5, 1, indexedImage(6, 2, 200), 0);
+    addSprite(s, 6, 0, indexedImage(9, 3, 200, 9), 1);
+    QVERIFY(s.saveSff(first, false, Sff::Version101, true, true));
+
+    // Sprite 0's lines are rewritten as single bytes, padding too, where the
+    // encoder writes a run: still a sound PCX. Sprite 1's lines become runs
+    // of 7, the first one 16 long: it passes the line's 12 bytes, and readers
+    // differ on what the rest means.
+    const QByteArray f = fileBytes(first);
+    const QList<FileSprite> written = fileSprites(f);
+    QCOMPARE(written.size(), 2);
+    const qsizetype end0 = pcxIndexedLinesEnd(written[0].block, 6, 2);
+    const qsizetype end1 = pcxIndexedLinesEnd(written[1].block, 9, 3);
+    QVERIFY(end0 > 128 && end1 > 128);
+    const QImage pixels = indexedImage(6, 2, 200);
+    QByteArray literal;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 8; ++x)
+            literal.append(char(x < 6 ? pixels.constScanLine(y)[x] : 0));
+    QByteArray crossing;
+    for (int run : {16, 12, 12})
+        crossing.append(char(0xC0 + run)).append(char(7));
+    QCOMPARE(pcxIndexedLinesEnd(written[1].block.left(128) + crossing + written[1].block.mid(end1), 9, 3),
+             qsizetype(-1));
+    const QByteArray blocks[2] = {written[0].block.left(128) + literal + written[0].block.mid(end0),
+                                  written[1].block.left(128) + crossing + written[1].block.mid(end1)};
+    QByteArray crafted = f.left(512);
+    for (int i = 0; i < 2; ++i) {
+        QByteArray header = f.mid(crafted.size() == 512 ? 512 : 512 + 32 + written[0].block.size(), 32);
+        qToLittleEndian<qint32>(qint32(crafted.size() + 32 + blocks[i].size()), header.data());
+        qToLittleEndian<qint32>(qint32(blocks[i].size()), header.data() + 4);
+        crafted += header + blocks[i];
+    }
+    {
+        QFile out(first);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(crafted);
+    }
+
+    QSprites loaded(&messages, 0, false);
+    QVERIFY(loaded.loadSff(first, false, false));
+    QCOMPARE(loaded.count(), 2);
+    QRGBPal changed = spritetest::palette(7);
+    loaded.setPaletteData(loaded.info(0).palette, changed.bytes());
+    const QString again = dir.filePath("again.sff");
+    QVERIFY(loaded.saveSff(again, false, 0, true, false));
+
+    const QList<FileSprite> saved = fileSprites(fileBytes(again));
+    QCOMPARE(saved.size(), 2);
+    QCOMPARE(saved[0].block, blocks[0].left(128 + literal.size()) + pcxColourTrailer(QRGBPalette::colorTable(changed)));
+    // Coded afresh: lines that end at the line's end, the same pixels.
+    const qsizetype fresh = pcxIndexedLinesEnd(saved[1].block, 9, 3);
+    QVERIFY(fresh > 128);
+    QVERIFY(saved[1].block.mid(128, fresh - 128) != crossing);
+    QSprites back(&messages, 0, false);
+    QVERIFY(back.loadSff(again, false, false));
+    QCOMPARE(shown(back.image(1), false), shown(loaded.image(1), false));
 }
 
 void TestSffFormat::layoutV1()

@@ -5,6 +5,7 @@
 #include "sfftestutil.h"
 #include "app/core/helpers.h"
 #include "sprites/codecs/imagefiles.h"
+#include "sprites/codecs/qpcxcachefilter.h"
 #include "tests/support/testdata.h"
 
 #include <QFileInfo>
@@ -117,7 +118,25 @@ void TestSffRealFiles::unchangedSave()
     compareRecords(original, back);
     compareRecords(original, s);
 
-    if (version != 0x01000100) {
+    if (version == 0x01000100) {
+        const QList<FileSprite> before = fileSprites(fileBytes(path));
+        const QList<FileSprite> after = fileSprites(fileBytes(out));
+        QCOMPARE(after.size(), before.size());
+        // The coded lines of every PCX are the file's own; only the colour
+        // trailer is written from the archive's palettes.
+        int kept = 0;
+        for (int i = 0; i < before.size(); ++i) {
+            if (!before[i].own || !after[i].own)
+                continue;
+            const qsizetype end = pcxIndexedLinesEnd(before[i].block, before[i].width, before[i].height);
+            if (end < 0)
+                continue;
+            QVERIFY2(after[i].block.left(end) == before[i].block.left(end),
+                     qPrintable(QStringLiteral("lines of sprite %1").arg(i)));
+            ++kept;
+        }
+        QVERIFY(kept > 0);
+    } else {
         const QList<FileSprite> before = fileSprites(fileBytes(path));
         const QList<FileSprite> after = fileSprites(fileBytes(out));
         QCOMPARE(after.size(), before.size());
