@@ -7,6 +7,8 @@
 // Opening a file: the text read into a document and every block checked,
 // for states around a run of 20,000 comment or blank lines.
 
+#include "bench/benchdata.h"
+#include "syntax/mugen/qmugensyntaxproperties.h"
 #include "syntax/qsyntaxprocessor.h"
 #include "syntax/qtextformats.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
@@ -16,19 +18,12 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 
 namespace {
-
-// The shipped data lies beside this folder.
-QString dataFolder()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../data");
-}
 
 QString readText(const QString& path)
 {
@@ -73,7 +68,8 @@ void runKeystrokes(benchmark::State& state, const QString& text)
     editor.highlightBlocks = true;
     editor.resize(900, 720);
     editor.setDocument(document.document);
-    editor.loadCompletion(dataFolder() + QStringLiteral("/completer.xml"));
+    const QString completion = benchDataFile("completer.xml");
+    requireBenchData(editor.loadCompletion(completion), completion);
     editor.show();
     QApplication::processEvents();
 
@@ -173,7 +169,11 @@ int main(int argc, char** argv)
     QApplication app(qtArgc, qtArgv);
     QTextFormats formats;
     textFormats = &formats;
-    QSyntaxTextEditor::loadSyntaxProperties(dataFolder());
+    // Keystrokes without the vocabulary measure a different editor: refuse.
+    QMugenSyntaxProperties vocabulary;
+    const QString mugen = benchDataFile("syntax_mugen.xml");
+    requireBenchData(vocabulary.load(mugen), mugen);
+    QSyntaxTextEditor::loadSyntaxProperties(benchDataFolder());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

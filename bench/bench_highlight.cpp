@@ -3,13 +3,13 @@
 // document and every block is coloured and checked against the shipped
 // vocabulary.
 
+#include "bench/benchdata.h"
 #include "syntax/mugen/qmugensyntaxprocessor.h"
 #include "syntax/mugen/qmugensyntaxproperties.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QString>
 #include <QTextDocument>
@@ -24,22 +24,17 @@ QString readText(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
-bool loadVocabulary(benchmark::State& state, QMugenSyntaxProperties& properties)
+// The shipped vocabulary; the program stops when it does not load.
+void loadVocabulary(QMugenSyntaxProperties& properties)
 {
-    // The vocabulary ships in data/ beside this folder.
-    const QString vocabulary = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../data/syntax_mugen.xml");
-    if (!properties.load(vocabulary)) {
-        state.SkipWithError("data/syntax_mugen.xml does not load");
-        return false;
-    }
-    return true;
+    const QString vocabulary = benchDataFile("syntax_mugen.xml");
+    requireBenchData(properties.load(vocabulary), vocabulary);
 }
 
 void highlight(benchmark::State& state, const QString& text)
 {
     QMugenSyntaxProperties properties;
-    if (!loadVocabulary(state, properties))
-        return;
+    loadVocabulary(properties);
     int blocks = 0;
     for (auto _ : state) {
         QTextDocument document;

@@ -2,12 +2,12 @@
 // thousand lines is put into a document and every block is coloured with
 // the shipped vocabulary.
 
+#include "bench/benchdata.h"
 #include "syntax/lua/qluasyntaxprocessor.h"
 #include "syntax/lua/qluasyntaxproperties.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QString>
 #include <QTextDocument>
@@ -31,11 +31,8 @@ QString script(int functions)
 void BM_HighlightLuaScript(benchmark::State& state)
 {
     QLuaSyntaxProperties properties;
-    const QString vocabulary = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../data/syntax_lua.xml");
-    if (!properties.load(vocabulary)) {
-        state.SkipWithError("data/syntax_lua.xml does not load");
-        return;
-    }
+    const QString vocabulary = benchDataFile("syntax_lua.xml");
+    requireBenchData(properties.load(vocabulary), vocabulary);
     const QString text = script(int(state.range(0)));
     int blocks = 0;
     for (auto _ : state) {

@@ -98,7 +98,9 @@ function(parvane_bench name)
   endif()
   add_executable(${name} ${P_SOURCES})
   target_link_libraries(${name} PRIVATE ${P_LIBS} benchmark::benchmark)
-  target_compile_definitions(${name} PRIVATE PARVANE_TESTDATA_DIR="${PARVANE_TESTDATA_DIR}")
+  # The source folder, for data/: __FILE__ is relative under ccache's base folder.
+  target_compile_definitions(${name} PRIVATE PARVANE_TESTDATA_DIR="${PARVANE_TESTDATA_DIR}"
+                                             PARVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # parvane_fuzz(<name> SOURCES <files...> [LIBS <targets...>])
