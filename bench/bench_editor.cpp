@@ -3,7 +3,8 @@
 // block, the layout relays it out, the bracket match and the block ranges
 // around the cursor are recomputed and the view repaints. Each iteration
 // types a space and takes it back, so the document stays the same. Run on the
-// sample character's states and on a generated 20,000-line state file.
+// sample character's states, on a generated 20,000-line state file and on a
+// 13,000-line one of a single state, whose range holds every line.
 // Opening a file: the text read into a document and every block checked,
 // for states around a run of 20,000 comment or blank lines.
 
@@ -44,6 +45,18 @@ QString generatedStates(int lines)
                 << QStringLiteral("trigger1 = Time = %1 && (AnimElem = 2 || Vel X > 0)").arg(c)
                 << QStringLiteral("x = %1").arg(c) << QString();
         }
+    }
+    return out.mid(0, lines).join(QLatin1Char('\n'));
+}
+
+// One state of many controllers: every line lies in the one range it opens.
+QString generatedOneState(int lines)
+{
+    QStringList out{QStringLiteral("[Statedef 200]"), QStringLiteral("type = S"), QString()};
+    for (int c = 1; out.size() < lines; ++c) {
+        out << QStringLiteral("[State 200, %1]").arg(c) << QStringLiteral("type = VelSet")
+            << QStringLiteral("trigger1 = Time = %1 && (AnimElem = 2 || Vel X > 0)").arg(c)
+            << QStringLiteral("x = %1").arg(c) << QString();
     }
     return out.mid(0, lines).join(QLatin1Char('\n'));
 }
@@ -152,12 +165,18 @@ void BM_OpenBlankRun20000(benchmark::State& state)
     openFile(state, QStringLiteral("\r\n"));
 }
 
+void BM_KeystrokeOneState13000Lines(benchmark::State& state)
+{
+    runKeystrokes(state, generatedOneState(13000));
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenCommentRun20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenBlankRun20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeKfmCns)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeystrokeGenerated20000Lines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeOneState13000Lines)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
