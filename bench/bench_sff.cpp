@@ -29,6 +29,19 @@ namespace {
 
 constexpr int SpriteCount = 3000;
 
+// Palettes (1, 0) … (1, count − 1): the first of 32 colours, the others of 256.
+void addPalettes(QSprites& s, int count)
+{
+    for (int p = 0; p < count; ++p) {
+        QRGBPal colours;
+        const int used = p == 0 ? 32 : 256;
+        for (int i = 0; i < used; ++i)
+            colours[i] = QRGBA(uchar(i * 7 + p * 40), uchar(i * 3), uchar(255 - i), 255);
+        colours[0].alpha = 0;
+        s.addPalette(colours.bytes(), false, 1, qint16(p));
+    }
+}
+
 struct Fixture
 {
     QTemporaryDir dir;
@@ -41,14 +54,7 @@ struct Fixture
         sprites = std::make_unique<QSprites>(&messages, 0, false);
         QSprites& s = *sprites;
         s.setRecordUndo(false);
-        for (int p = 0; p < 4; ++p) {
-            QRGBPal colours;
-            const int used = p == 0 ? 32 : 256;
-            for (int i = 0; i < used; ++i)
-                colours[i] = QRGBA(uchar(i * 7 + p * 40), uchar(i * 3), uchar(255 - i), 255);
-            colours[0].alpha = 0;
-            s.addPalette(colours.bytes(), false, 1, qint16(p));
-        }
+        addPalettes(s, 4);
         QRandomGenerator rng(2026);
         for (int i = 0; i < SpriteCount; ++i) {
             const int palette = i % 4;
@@ -215,14 +221,7 @@ struct LargeFixture
         initCacheFilters();
         QSprites& s = sprites;
         s.setRecordUndo(false);
-        for (int p = 0; p < 2; ++p) {
-            QRGBPal colours;
-            const int used = p == 0 ? 32 : 256;
-            for (int i = 0; i < used; ++i)
-                colours[i] = QRGBA(uchar(i * 7 + p * 40), uchar(i * 3), uchar(255 - i), 255);
-            colours[0].alpha = 0;
-            s.addPalette(colours.bytes(), false, 1, qint16(p));
-        }
+        addPalettes(s, 2);
         QRandomGenerator rng(2028);
         for (int i = 0; i < LargeSprites; ++i) {
             const int palette = i % 2;

@@ -2,6 +2,7 @@
 // decodes to an image of its recorded size, and what our encoders make of it
 // decodes back to the same pixels.
 #include "codectestutil.h"
+#include "sfftestutil.h"
 #include "sprites/codecs/qlz5cachefilter.h"
 #include "sprites/codecs/qpcxcachefilter.h"
 #include "sprites/codecs/qpngcachefilter.h"
@@ -176,23 +177,14 @@ void TestRealSprites::lz5EncoderBytes()
     const QByteArray file = realFile(QStringLiteral("mugen/chars/kfm/kfm.sff"));
     if (file.isNull())
         QSKIP("real engine file absent: mugen/chars/kfm/kfm.sff");
-    const qint64 nodes = field<qint32>(file, 36);
-    const int count = field<qint32>(file, 40);
-    const qint64 ldata = field<qint32>(file, 52);
-    const qint64 tdata = field<qint32>(file, 60);
     QCryptographicHash digest(QCryptographicHash::Sha256);
     int encoded = 0;
-    for (int i = 0; i < count; ++i) {
-        const qint64 node = nodes + 28 * qint64(i);
-        const quint16 w = field<quint16>(file, node + 4);
-        const quint16 h = field<quint16>(file, node + 6);
-        const uchar format = uchar(field<quint8>(file, node + 14));
-        const qint64 offset = field<quint32>(file, node + 16);
-        const qint64 length = field<quint32>(file, node + 20);
-        const quint16 flags = field<quint16>(file, node + 26);
-        if (length < 4)
+    for (const sfftest::FileSprite& sprite : sfftest::fileSprites(file)) {
+        if (!sprite.own)
             continue;
-        const QByteArray stored = file.mid((flags == 1 ? tdata : ldata) + offset + 4, length - 4);
+        const quint16 w = quint16(sprite.width), h = quint16(sprite.height);
+        const QByteArray& stored = sprite.block;
+        const int format = sprite.format;
         QImage image;
         if (format == 2)
             image = decodeRle8(w, h, QImage::Format_Indexed8, stored);
