@@ -289,10 +289,12 @@ void QInterface::projTabActivate(int index)
 
 void QInterface::win7Init()
 {
-    // Projects opened before the taskbar was ready have no taskbar tab; the
-    // taskbar gets the first one.
-    if (m_projectTabs->count() > 0)
-        m_taskbar.addTab(m_projectTabs->tabText(0), m_window->windowIcon(), QPixmap());
+    // A repeated announcement finds the tabs registered already. Every open
+    // project gets its taskbar tab, so the taskbar's indexes stay the tab bar's.
+    if (m_taskbar.count() > 0)
+        return;
+    for (int i = 0; i < m_projectTabs->count(); ++i)
+        m_taskbar.addTab(m_projectTabs->tabText(i), m_window->windowIcon(), QPixmap());
 }
 
 QPixmap QInterface::win7Thumb(int index, QSize size, bool livePreview)
