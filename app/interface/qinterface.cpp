@@ -622,6 +622,10 @@ void QInterface::projectChanged()
         wireEditor(currentEditor);
         currentEditor->activate(true);
     }
+    // The issue list follows the current project's messages.
+    if (m_issues && m_issues->metaObject()->indexOfMethod("setModel(QAbstractItemModel*)") >= 0)
+        QMetaObject::invokeMethod(m_issues, "setModel", Q_ARG(QAbstractItemModel*, &m_project->messages));
+    updateLoadBackup();
     projTypeChanged(m_project);
 }
 

@@ -111,6 +111,9 @@ public:
         std::function<bool(const QString&, QProject*, QWidget*)> projectTemplate;
         // Tool windows, parented to the main window.
         std::function<QObject*(QWidget*)> issues, findMulti, clipboard, calculator;
+        // The backup chooser for a definition file: the chosen backup's
+        // definition file, empty when cancelled.
+        std::function<QString(QWidget*, const QString&)> chooseBackup;
     };
     static void setServices(const Services& services);
     static const Services& services();
@@ -186,6 +189,7 @@ public slots:
     void win7Init();
     QPixmap win7Thumb(int index, QSize size, bool livePreview);
     void fileBackup();
+    void fileLoadBackup();
 
     // The project's questions while it saves, and the File menu's saving.
     QString saveFileName(QProjectFile kind, QString folder);
@@ -234,6 +238,8 @@ private:
     void unwireEditor(QInterfaceEditor* editor);
     static bool isOn(QAction* action);
     QAction* switchAction(int id) const;
+    // Load backup serves a project whose definition file is on disk.
+    void updateLoadBackup();
 
     QWin7Taskbar m_taskbar;
     QActionManager m_actions;

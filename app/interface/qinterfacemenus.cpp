@@ -44,8 +44,7 @@ const MenuEntry FileEntries[] = {
     {"file_saveas", 6, false, Controller, SLOT(fileSaveAs())},
     {nullptr, 0, false, 0, nullptr},
     {"file_backup", 7, false, Controller, SLOT(fileBackup())},
-    // The backup chooser is not part of this build yet.
-    {"file_load_backup", 8, false, Controller, nullptr},
+    {"file_load_backup", 8, false, Controller, SLOT(fileLoadBackup())},
     {nullptr, 0, false, 0, nullptr},
     // The test run of the engine is not part of this build yet.
     {"file_run_mugen", 9, false, Controller, nullptr},
@@ -153,6 +152,9 @@ void QInterface::createMenus()
         file->addMenu(m_recentMenu);
     for (const MenuEntry& entry : FileEntries)
         add(file, entry);
+    // The project's file may have been saved, or removed, since it became current.
+    if (file)
+        connect(file, &QMenu::aboutToShow, this, &QInterface::updateLoadBackup);
 
     for (const MenuEntry& entry : EditEntries) {
         QAction2* action = add(menuAt(1), entry);

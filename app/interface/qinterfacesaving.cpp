@@ -133,6 +133,7 @@ void QInterface::fileSaveAs()
         return;
     const bool utf8 = askSaveUtf8();
     project->saveAllAs(path, utf8);
+    updateLoadBackup();
     if (!offersPalettes(project))
         return;
     if (!askPalettes(114))

@@ -5,6 +5,7 @@
 #include "app/core/qmugenmodel.h"
 #include "app/core/qprogress.h"
 #include "app/core/qprompt.h"
+#include "app/interface/actions/qaction2.h"
 #include "app/interface/bases/qinterfaceeditor.h"
 #include "app/interface/controls/qpanelwidget.h"
 #include "app/interface/qinterface.h"
@@ -289,10 +290,12 @@ void QInterface::projTabActivate(int index)
 
 void QInterface::win7Init()
 {
-    // Projects opened before the taskbar was ready have no taskbar tab; the
-    // taskbar gets the first one.
-    if (m_projectTabs->count() > 0)
-        m_taskbar.addTab(m_projectTabs->tabText(0), m_window->windowIcon(), QPixmap());
+    // A repeated announcement finds the tabs registered already. Every open
+    // project gets its taskbar tab, so the taskbar's indexes stay the tab bar's.
+    if (m_taskbar.count() > 0)
+        return;
+    for (int i = 0; i < m_projectTabs->count(); ++i)
+        m_taskbar.addTab(m_projectTabs->tabText(i), m_window->windowIcon(), QPixmap());
 }
 
 QPixmap QInterface::win7Thumb(int index, QSize size, bool livePreview)
@@ -318,6 +321,51 @@ void QInterface::fileBackup()
     QProgress progress(m_window, tr("Creating backup..."), &m_taskbar);
     connect(m_project, &QProject::progress, &progress, &QProgress::onProgress);
     m_project->backup();
+}
+
+void QInterface::updateLoadBackup()
+{
+    QAction2* action = m_actions.find(QStringLiteral("file_load_backup"));
+    if (!action)
+        return;
+    // A project never saved has no folder its backups could be in.
+    action->setEnabled(services().chooseBackup && m_project
+                       && QFileInfo(m_project->definitions()->fileName()).isFile());
+}
+
+void QInterface::fileLoadBackup()
+{
+    QProject* project = m_project;
+    const Services& made = services();
+    if (!project || !made.chooseBackup)
+        return;
+    const QString definition = project->definitions()->fileName();
+    if (!QFileInfo(definition).isFile())
+        return;
+    const QString chosen = made.chooseBackup(m_window, definition);
+    if (chosen.isEmpty())
+        return;
+    // The backup replaces every part, as closing would: each editor may keep its changes.
+    bool agreed = true;
+    for (QInterfaceEditor* editor : std::as_const(m_editors))
+        agreed = editor->confirmDiscard(project) && agreed;
+    if (!agreed)
+        return;
+
+    // Checked first, so a backup that cannot be read leaves the project untouched.
+    const QString found = resolveFilePath(chosen);
+    bool opened = false;
+    if (!found.isEmpty() && QFileInfo(found).isFile() && QFileInfo(found).isReadable()) {
+        QProgress progress(m_window, tr("Loading backup..."), &m_taskbar);
+        connect(project, &QProject::progress, &progress, &QProgress::onProgress);
+        opened = project->open(found, setting("default_codepage").toInt(), false, true);
+    }
+    if (!opened) {
+        QPrompt::warning(m_window, tr("Load backup"),
+                         tr("The backup %1 could not be read.").arg(QDir::toNativeSeparators(chosen)));
+        return;
+    }
+    projectChanged();
 }
 
 bool QInterface::confirmClose()

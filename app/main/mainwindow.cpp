@@ -15,6 +15,8 @@
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "editors/text/qtextworkspace.h"
 #include "media/animations/qanimations.h"
+#include "services/bakdlg.h"
+#include "services/errordlg.h"
 #include "services/qhistorymanager.h"
 #include "sprites/codecs/cachefilters.h"
 #include "syntax/mugen/qmugensyntaxhierarchy.h"
@@ -75,6 +77,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
         return new QHistoryManager(menu, file, maximum);
     };
     services.spritesVersion = &SaveSpr::ask;
+    services.issues = [](QWidget* parent) -> QObject* { return new ErrorDlg(parent); };
+    services.chooseBackup = [](QWidget* parent, const QString& definition) -> QString {
+        BakDlg dialog(parent, definition);
+        if (QPrompt::exec(&dialog) != QDialog::Accepted)
+            return QString();
+        return dialog.selectedBackup();
+    };
     QInterface::setServices(services);
     m_interface = std::make_unique<QInterface>(this, ui->actions, ui->actList);
     QInterface::setInstance(m_interface.get());

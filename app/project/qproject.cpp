@@ -304,21 +304,35 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
     if (!step(k + 3, total))
         return;
 
-    // Opening over a project replaces its state documents.
+    // Opening over a project replaces its state documents. Reading a backup
+    // reads each into the document of the same name, which keeps its own
+    // file, so saving writes the restored text back where it belongs.
+    QList<QSyntaxTextEditor*> kept;
+    for (const QString& name : info.states) {
+        QSyntaxTextEditor* same = keepPaths ? stateNamed(info, name) : nullptr;
+        if (same)
+            m_states.removeOne(same);
+        kept.append(same);
+    }
     clearStates();
     uint counter = k + 4;
-    for (const QString& name : info.states) {
+    for (int i = 0; i < info.states.size(); ++i) {
+        const QString& name = info.states.at(i);
         const QString file = partPath(info, name, definition, true);
-        if (file.isNull())
+        if (file.isNull()) {
+            delete kept.at(i);
             continue;
+        }
         backupCopy(stampFolder, file, name);
-        auto* state = new QSyntaxTextEditor(m_version, true);
+        QSyntaxTextEditor* state = kept.at(i) ? kept.at(i) : new QSyntaxTextEditor(m_version, true);
         state->load(file, codePage, keepPaths);
         applyVersion(state);
         m_states.append(state);
         state->document->setObjectName(QFileInfo(file).fileName());
-        if (!step(counter++, total))
+        if (!step(counter++, total)) {
+            qDeleteAll(kept.mid(i + 1));
             return;
+        }
     }
 }
 

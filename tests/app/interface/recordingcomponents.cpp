@@ -100,10 +100,10 @@ void RecordingEditor::setProject(QProject* p)
     project = p;
 }
 
-bool RecordingEditor::confirmDiscard(QProject*)
+bool RecordingEditor::confirmDiscard(QProject* project)
 {
     log("confirmDiscard");
-    return agreesToDiscard;
+    return askDiscard ? askDiscard(project) : agreesToDiscard;
 }
 
 int RecordingEditor::menuTextId()

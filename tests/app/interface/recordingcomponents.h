@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class RecordingEditor : public QInterfaceEditor
 {
@@ -38,8 +39,10 @@ public:
     void retranslate(QTranslationUnit* texts) override;
 
     bool modified = false;
-    // Answer of confirmDiscard.
+    // Answer of confirmDiscard; a set question answers instead, as an editor
+    // with unsaved changes asks the user.
     bool agreesToDiscard = true;
+    std::function<bool(QProject*)> askDiscard;
     QProject* project = nullptr;
     // Side editor the editor selects when it becomes current (3: none).
     int sideEditor = 3;

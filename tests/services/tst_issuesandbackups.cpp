@@ -1,0 +1,330 @@
+// The issue list and Load backup in the whole main window, on a copy of the
+// sample character: a load with problems brings up the issue list, a double
+// click on a located message reaches the controller, and a chosen backup is
+// read back into the project in place. Run with the argument "screenshot"
+// under Xvfb to write "issues_preview.png" and "backups_preview.png" into
+// the working folder.
+
+#include "app/core/qmugenmodel.h"
+#include "app/core/qprompt.h"
+#include "app/interface/actions/qaction2.h"
+#include "app/interface/qinterface.h"
+#include "app/main/mainwindow.h"
+#include "app/project/qproject.h"
+#include "services/bakdlg.h"
+#include "services/errordlg.h"
+#include "tests/app/interface/recordingcomponents.h"
+#include "tests/support/scriptedprompt.h"
+#include "tests/support/testdata.h"
+#include "texteditor/document/qsyntaxtexteditor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListView>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QtTest>
+#include <memory>
+
+namespace {
+// Copies the files of a test-data folder (not its sub-folders) into target.
+bool copyFolder(const QString& source, const QString& target)
+{
+    if (!QDir().mkpath(target))
+        return false;
+    const QDir from(source);
+    for (const QString& name : from.entryList(QDir::Files)) {
+        if (!QFile::copy(from.filePath(name), target + QLatin1Char('/') + name))
+            return false;
+    }
+    return true;
+}
+
+// Puts text in place of line (counted from 1) of the file, or after its last line.
+bool replaceLine(const QString& path, int line, const QByteArray& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    if (line <= lines.size())
+        lines[line - 1] = text + '\r';
+    else
+        lines.append(text);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(lines.join('\n')) > 0;
+}
+
+QStringList backupFolders(const QString& projectFolder)
+{
+    return QDir(projectFolder + QStringLiteral("/backup")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+// The events a double click brings in Qt 6: a second press, then the double click.
+void doubleClick(QWidget* widget, const QPoint& point)
+{
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, point);
+    const QPointF global = widget->mapToGlobal(QPointF(point));
+    QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(point), global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, point);
+}
+
+QStringList g_locations;
+bool recordLocation(QObject*, const QString& file, quint32 line)
+{
+    g_locations << QStringLiteral("%1:%2").arg(file).arg(line);
+    return true;
+}
+}  // namespace
+
+class TstIssuesAndBackups : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TempAppFolder> folder;
+    std::unique_ptr<MainWindow> window;
+    QStringList log;
+    QInterface* controller() { return QInterface::instance(); }
+    ErrorDlg* issues() { return window->findChild<ErrorDlg*>(); }
+    QAction2* action(const char* key) { return controller()->actions()->find(QLatin1String(key)); }
+    // A copy of the sample character, with a backup made as it opens.
+    QString openCharacterCopy(const QString& kfm)
+    {
+        const QString copy = folder->file(QStringLiteral("kfm"));
+        if (!copyFolder(QFileInfo(kfm).absolutePath(), copy))
+            return QString();
+        window = std::make_unique<MainWindow>();
+        QMugenModel::instance()->value(QStringLiteral("backup_onload")) = true;
+        controller()->openProject(copy + QStringLiteral("/kfm.def"));
+        return copy;
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<TempAppFolder>();
+        log.clear();
+        g_locations.clear();
+    }
+    void cleanup()
+    {
+        window.reset();
+        QInterface::setServices(QInterface::Services());
+        folder.reset();
+    }
+
+    void toolWindowsInPlace();
+    void loadBackupRestoresText_data();
+    void loadBackupRestoresText();
+    void unreadableBackupLeavesProject();
+    void issueListReachesLocation_data();
+    void issueListReachesLocation();
+    void screenshot();
+};
+
+void TstIssuesAndBackups::toolWindowsInPlace()
+{
+    window = std::make_unique<MainWindow>();
+    ErrorDlg* list = issues();
+    QVERIFY(list);
+    QVERIFY(!list->isVisible());
+    QVERIFY(action("view_issues")->isEnabled());
+    action("view_issues")->trigger();
+    QVERIFY(list->isVisible());
+    // It shows the current project's messages.
+    auto* view = list->findChild<QListView*>(QStringLiteral("listView"));
+    QCOMPARE(view->model(), static_cast<QAbstractItemModel*>(&controller()->project()->messages));
+    // The start-up project was never saved: it has no backups to load.
+    QVERIFY(!action("file_load_backup")->isEnabled());
+}
+
+void TstIssuesAndBackups::loadBackupRestoresText_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("changes discarded") << int(QMessageBox::Yes) << true;
+    QTest::newRow("changes kept") << int(QMessageBox::No) << false;
+}
+
+void TstIssuesAndBackups::loadBackupRestoresText()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, restored);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString copy = openCharacterCopy(kfm);
+    QVERIFY(!copy.isEmpty());
+    RecordingSet set = registerRecordingComponents(*controller(), &log);
+    // The states editor holds the change and asks about it, as a real one does.
+    set.editors.at(4)->askDiscard = [](QProject*) {
+        return QPrompt::question(nullptr, QStringLiteral("States"), QStringLiteral("Discard the changes?"))
+               == QMessageBox::Yes;
+    };
+    QProject* project = controller()->project();
+    QCOMPARE(backupFolders(copy).size(), 1);
+    const int states = project->statesCount();
+    QVERIFY(states > 0);
+    QSyntaxTextEditor* cns = project->states(0);
+    const QString ownPath = cns->fileName();
+    const QString original = cns->text();
+    QTextCursor cursor(cns->document->findBlockByNumber(10));
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(QStringLiteral("; changed"));
+    QVERIFY(project->states(0)->text() != original);
+
+    QVERIFY(action("file_load_backup")->isEnabled());
+    ScriptedPrompt prompt;
+    prompt.dialogs << [](QDialog* chooser) {
+        auto* list = chooser->findChild<QListView*>(QStringLiteral("listView"));
+        list->setCurrentIndex(list->model()->index(0, 0));
+        return int(QDialog::Accepted);
+    };
+    prompt.buttons << QMessageBox::StandardButton(answer);
+    action("file_load_backup")->trigger();
+    QCOMPARE(prompt.kinds(), (QStringList{"exec", "question"}));
+    QCOMPARE(prompt.calls.first().title, QStringLiteral("BakDlg"));
+
+    // In place: the same project in the same single tab, its parts not doubled.
+    QCOMPARE(controller()->project(), project);
+    QCOMPARE(controller()->projectTabs()->count(), 1);
+    QCOMPARE(project->statesCount(), states);
+    QCOMPARE(project->states(0)->text() == original, restored);
+    // Loading makes no new backup, and the parts keep their own files.
+    QCOMPARE(backupFolders(copy).size(), 1);
+    QCOMPARE(project->definitions()->fileName(), copy + QStringLiteral("/kfm.def"));
+    QCOMPARE(project->states(0)->fileName(), ownPath);
+}
+
+void TstIssuesAndBackups::unreadableBackupLeavesProject()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString copy = openCharacterCopy(kfm);
+    QVERIFY(!copy.isEmpty());
+    const QString backup = copy + QStringLiteral("/backup/") + backupFolders(copy).value(0);
+    QVERIFY(QFile::remove(backup + QStringLiteral("/kfm.def")));
+    QProject* project = controller()->project();
+    const int messages = project->messages.rowCount();
+    const QString text = project->definitions()->text();
+
+    ScriptedPrompt prompt;
+    prompt.dialogs << [](QDialog* chooser) {
+        auto* list = chooser->findChild<QListView*>(QStringLiteral("listView"));
+        list->setCurrentIndex(list->model()->index(0, 0));
+        return int(QDialog::Accepted);
+    };
+    action("file_load_backup")->trigger();
+    // One warning naming the file; nothing read, nothing added to the list.
+    QCOMPARE(prompt.kinds(), (QStringList{"exec", "warning"}));
+    QVERIFY(prompt.calls.at(1).text.contains(QDir::toNativeSeparators(backup + QStringLiteral("/kfm.def"))));
+    QCOMPARE(project->messages.rowCount(), messages);
+    QCOMPARE(project->definitions()->text(), text);
+
+    // Cancelling the chooser reads nothing and asks nothing more.
+    prompt.calls.clear();
+    prompt.dialogs << [](QDialog*) { return int(QDialog::Rejected); };
+    action("file_load_backup")->trigger();
+    QCOMPARE(prompt.kinds(), QStringList{"exec"});
+}
+
+void TstIssuesAndBackups::issueListReachesLocation_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("broken");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QByteArray>("text");
+    // A character's actions are read from its AIR file.
+    QTest::newRow("character, kfm.air") << "mugen/chars/kfm/kfm.def" << "kfm.air" << 8
+                                        << QByteArray("0,0, 0,0, @@@");
+    // A stage's actions are read from the definition file itself.
+    QTest::newRow("stage, kfm.def") << "mugen/stages/kfm.def" << "kfm.def" << 347
+                                    << QByteArray("[Begin Action 9]\r\n@@@ broken\r");
+}
+
+void TstIssuesAndBackups::issueListReachesLocation()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, broken);
+    QFETCH(int, line);
+    QFETCH(QByteArray, text);
+    const QString definition = testDataPath(source);
+    if (definition.isNull())
+        QSKIP("real engine files absent");
+    const QString copy = folder->file(QStringLiteral("copy"));
+    QVERIFY(copyFolder(QFileInfo(definition).absolutePath(), copy));
+    QVERIFY(replaceLine(copy + QLatin1Char('/') + broken, line, text));
+
+    window = std::make_unique<MainWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QObject owner;
+    controller()->addLocationHandler(&owner, recordLocation);
+    controller()->openProject(copy + QLatin1Char('/') + QFileInfo(definition).fileName());
+
+    // A load with problems brings the list up, showing this project's messages.
+    ErrorDlg* list = issues();
+    QVERIFY(list->isVisible());
+    auto* view = list->findChild<QListView*>(QStringLiteral("listView"));
+    QCOMPARE(view->model(), static_cast<QAbstractItemModel*>(&controller()->project()->messages));
+    const QString prefix = broken + QLatin1Char('(');
+    QModelIndex located;
+    for (int row = 0; row < view->model()->rowCount() && !located.isValid(); ++row) {
+        const QModelIndex index = view->model()->index(row, 0);
+        if (index.data().toString().startsWith(prefix))
+            located = index;
+    }
+    QVERIFY2(located.isValid(), "no message names the broken file");
+    const QString message = located.data().toString();
+    const int number = message.mid(prefix.size(), message.indexOf(QLatin1Char(')')) - prefix.size()).toInt();
+    QVERIFY(number >= line);
+
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    view->scrollTo(located);
+    doubleClick(view->viewport(), view->visualRect(located).center());
+    QCOMPARE(g_locations, QStringList{QStringLiteral("%1:%2").arg(broken).arg(number - 1)});
+}
+
+void TstIssuesAndBackups::screenshot()
+{
+    if (!QCoreApplication::arguments().contains(QStringLiteral("screenshot")))
+        QSKIP("writes the previews only when asked: run with the argument \"screenshot\"");
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString copy = folder->file(QStringLiteral("kfm"));
+    QVERIFY(copyFolder(QFileInfo(kfm).absolutePath(), copy));
+    QVERIFY(replaceLine(copy + QStringLiteral("/kfm.air"), 8, "0,0, 0,0, @@@"));
+    QVERIFY(replaceLine(copy + QStringLiteral("/kfm.air"), 30, "Clsn2[0] = -13, 0, 16"));
+    // Two earlier backups beside the one the load makes.
+    for (const char* stamp : {"02-03-2012 10-0-0 pm", "15-01-2012 9-0-0 am"})
+        QVERIFY(copyFolder(copy, copy + QStringLiteral("/backup/") + QLatin1String(stamp)));
+    window = std::make_unique<MainWindow>();
+    QMugenModel::instance()->value(QStringLiteral("backup_onload")) = true;
+    window->resize(1000, 700);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    controller()->openProject(copy + QStringLiteral("/kfm.def"));
+    ErrorDlg* list = issues();
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    list->resize(560, 300);
+    QTest::qWait(200);
+    const QString issuesShot = QDir::current().absoluteFilePath(QStringLiteral("issues_preview.png"));
+    QVERIFY(list->grab().save(issuesShot));
+    qInfo("screenshot written to %s", qPrintable(issuesShot));
+
+    BakDlg chooser(window.get(), controller()->project()->definitions()->fileName());
+    chooser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+    auto* view = chooser.findChild<QListView*>(QStringLiteral("listView"));
+    view->setCurrentIndex(view->model()->index(1, 0));
+    QTest::qWait(200);
+    const QString backupsShot = QDir::current().absoluteFilePath(QStringLiteral("backups_preview.png"));
+    QVERIFY(chooser.grab().save(backupsShot));
+    qInfo("screenshot written to %s", qPrintable(backupsShot));
+}
+
+QTEST_MAIN(TstIssuesAndBackups)
+#include "tst_issuesandbackups.moc"
