@@ -506,7 +506,7 @@ void QAnimations::writeStream(QIODevice* device) const
     }
 }
 
-void QAnimations::readStream(QIODevice* device)
+bool QAnimations::readStream(QIODevice* device)
 {
     QDataStream in(device);
     in.setVersion(QDataStream::Qt_4_6);
@@ -517,7 +517,7 @@ void QAnimations::readStream(QIODevice* device)
     qint32 actionCount = 0;
     in >> actionCount;
     if (in.status() != QDataStream::Ok || !fits(device, actionCount, kActionBytes))
-        return;
+        return false;
 
     for (qint32 a = 0; a < actionCount; ++a) {
         AnimAction* action = newAction(0);
@@ -559,8 +559,23 @@ void QAnimations::readStream(QIODevice* device)
         if (!ok) {
             // A damaged or cut-off action is dropped whole; those before it stay.
             recycleAction(action);
-            return;
+            return false;
         }
         actions.append(action);
     }
+    return true;
+}
+
+void QAnimations::appendActionsFrom(QAnimations& source)
+{
+    if (&source == this || source.actions.isEmpty())
+        return;
+    const int first = count();
+    beginInsertRows(QModelIndex(), first, first + int(source.actions.size()) - 1);
+    source.beginResetModel();
+    actions.append(source.actions);
+    source.actions.clear();
+    source.endResetModel();
+    endInsertRows();
+    touch();
 }

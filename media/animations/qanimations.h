@@ -74,9 +74,12 @@ public:
     static QString clsnSectionText(const QList<QRect>& boxes, const QString& name,
                                    const QString& suffix);
 
-    // The bug-report form.
+    // The bug-report form. Reading appends; false when the stream was cut
+    // off or damaged, which drops the action it stopped in.
     void writeStream(QIODevice* device) const;
-    void readStream(QIODevice* device);
+    bool readStream(QIODevice* device);
+    // Moves every action of source to the end, as inserted rows.
+    void appendActionsFrom(QAnimations& source);
 
     // Record pools.
     static AnimFrame* allocFrame();

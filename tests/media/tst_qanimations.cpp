@@ -97,6 +97,7 @@ private slots:
     void poolReusesReleasedRecords();
     void streamRoundTrip();
     void streamAppends();
+    void appendActionsFromMoves();
     void streamLayout();
     void truncatedStreamStops();
     void damagedCountsStop_data();
@@ -403,7 +404,7 @@ void TestAnimations::streamRoundTrip()
     QSignalSpy changed(&copy, &QAnimations::changed);
     QSignalSpy rows(&copy, &QAbstractItemModel::rowsInserted);
     buffer.seek(4);
-    copy.readStream(&buffer);
+    QVERIFY(copy.readStream(&buffer));
     QCOMPARE(buffer.pos(), end);
     QCOMPARE(modelDump(copy, true), modelDump(source, true));
     QVERIFY(copy.actions.at(1)->name.isNull());
@@ -423,8 +424,33 @@ void TestAnimations::streamAppends()
     QAnimations target(nullptr);
     fill(target, {1});
     buffer.seek(0);
-    target.readStream(&buffer);
+    QVERIFY(target.readStream(&buffer));
     QCOMPARE(numbers(target), (QList<int>{1, 8, 9}));
+}
+
+void TestAnimations::appendActionsFromMoves()
+{
+    QAnimations source(nullptr);
+    fill(source, {8, 9});
+    QAnimations target(nullptr);
+    fill(target, {1});
+    target.modified = false;
+    QSignalSpy rows(&target, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&target, &QAnimations::changed);
+    target.appendActionsFrom(source);
+    QCOMPARE(numbers(target), (QList<int>{1, 8, 9}));
+    QCOMPARE(source.count(), 0);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.at(0).at(1).toInt(), 1);
+    QCOMPARE(rows.at(0).at(2).toInt(), 2);
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(target.modified);
+
+    // Nothing to move changes nothing.
+    target.modified = false;
+    target.appendActionsFrom(source);
+    QCOMPARE(target.count(), 3);
+    QVERIFY(!target.modified);
 }
 
 void TestAnimations::streamLayout()
@@ -488,7 +514,7 @@ void TestAnimations::truncatedStreamStops()
         QBuffer buffer(&part);
         QVERIFY(buffer.open(QIODevice::ReadOnly));
         QAnimations model(nullptr);
-        model.readStream(&buffer);
+        QVERIFY(!model.readStream(&buffer));
         QVERIFY(model.count() < source.count());
         QVERIFY(model.count() >= lastCount);
         lastCount = model.count();
@@ -530,7 +556,7 @@ void TestAnimations::damagedCountsStop()
     QBuffer buffer(&bytes);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     QAnimations model(nullptr);
-    model.readStream(&buffer);
+    QVERIFY(!model.readStream(&buffer));
     QCOMPARE(model.count(), actions);
 }
 
