@@ -280,6 +280,7 @@ void QInterface::retranslate()
     callIfOffered(m_quickFind, "retranslate");
     callIfOffered(m_findMulti, "retranslate");
     callIfOffered(m_calculator, "retranslate");
+    callIfOffered(m_clipboard, "retranslate");
 }
 
 void QInterface::editorNew()

@@ -6,6 +6,7 @@
 
 #include "app/core/qwin7taskbar.h"
 #include "app/interface/actions/qactionmanager.h"
+#include "app/interface/bases/qclipboardaction.h"
 
 #include <QActionGroup>
 #include <QList>
@@ -22,6 +23,7 @@
 class QAbstractItemView;
 class QAction;
 class QAction2;
+struct BugReportInfo;
 class QClickableLabel;
 class QDockWidget;
 class QInterfaceControl;
@@ -114,6 +116,10 @@ public:
         // The backup chooser for a definition file: the chosen backup's
         // definition file, empty when cancelled.
         std::function<QString(QWidget*, const QString&)> chooseBackup;
+        // The Help menu's modal dialogs, on the main window: the about box, and
+        // the bug-report questions (false when the user cancelled).
+        std::function<void(QWidget*)> about;
+        std::function<bool(QWidget*, BugReportInfo*)> bugReport;
     };
     static void setServices(const Services& services);
     static const Services& services();
@@ -203,11 +209,18 @@ public slots:
     void viewRightPanel(bool state);
     void viewOrganizer(bool state);
     void viewActions(bool state);
-    void execAction(int clipboardAction);
+    void execAction(QClipboardAction action);
+    // Whether a main editor is current, for the clipboard window.
+    void editorPresent(bool& present);
     void actionChanged(const QModelIndex& index);
 
     void charPalette(QRGBPal* palette);
     void itemClicked(QString file, uint line);
+
+    // The Help menu, and reading back a bug-report archive into the current project.
+    void helpAbout();
+    void helpReportBug();
+    void restoreBugReport();
 
 protected:
     void createStatusBar();

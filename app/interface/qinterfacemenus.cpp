@@ -74,18 +74,14 @@ const MenuEntry ViewEntries[] = {
     {"view_issues", 24, false, Issues, SLOT(show())},
 };
 
-// The options dialog, the script editor, the bug report and the about box
-// are not part of this build yet; their actions stay disabled until they are.
+// The options dialog and the script editor are not part of this build yet;
+// their actions stay disabled until they are.
 const MenuEntry ToolsEntries[] = {
     {"tools_options", 37, false, Controller, nullptr},
     {nullptr, 0, false, 0, nullptr},
     {"tools_script_editor", 38, false, Controller, nullptr},
 };
 
-const MenuEntry HelpEntries[] = {
-    {"help_reportbug", 40, false, Controller, nullptr},
-    {"help_about", 41, false, Controller, nullptr},
-};
 }  // namespace
 
 void QInterface::setServices(const Services& services)
@@ -111,8 +107,10 @@ void QInterface::createMenus()
         m_calculator = made.calculator(m_window);
     if (m_issues)
         connect(m_issues, SIGNAL(itemClicked(QString,uint)), this, SLOT(itemClicked(QString,uint)));
-    if (m_clipboard)
-        connect(m_clipboard, SIGNAL(execAction(int)), this, SLOT(execAction(int)));
+    if (m_clipboard) {
+        connect(m_clipboard, SIGNAL(execAction(QClipboardAction)), this, SLOT(execAction(QClipboardAction)));
+        connect(m_clipboard, SIGNAL(editorPresent(bool&)), this, SLOT(editorPresent(bool&)));
+    }
 
     const QList<QAction*> menus = m_window->menuBar()->actions();
     auto menuAt = [&menus](int i) { return i < menus.size() ? menus.at(i)->menu() : nullptr; };
@@ -171,8 +169,9 @@ void QInterface::createMenus()
     }
     for (const MenuEntry& entry : ToolsEntries)
         add(menuAt(3), entry);
-    for (const MenuEntry& entry : HelpEntries)
-        add(menuAt(4), entry);
+    // Without its dialog a Help command cannot run.
+    add(menuAt(4), {"help_reportbug", 40, false, Controller, made.bugReport ? SLOT(helpReportBug()) : nullptr});
+    add(menuAt(4), {"help_about", 41, false, Controller, made.about ? SLOT(helpAbout()) : nullptr});
 
     if (made.history) {
         m_history = made.history(m_recentMenu, appFolder() + QStringLiteral("/history.xml"), 20);
@@ -216,17 +215,22 @@ void QInterface::viewActions(bool state)
         m_actionDock->setVisible(state);
 }
 
-void QInterface::execAction(int clipboardAction)
+void QInterface::execAction(QClipboardAction action)
 {
     QInterfaceEditor* editor = m_currentEditor > 7 ? nullptr : m_editors.value(m_currentEditor);
     if (!editor)
         return;
-    if (clipboardAction == 0)
+    if (action == QClipboardCut)
         editor->cut();
-    else if (clipboardAction == 1)
+    else if (action == QClipboardCopy)
         editor->copy();
     else
         editor->paste();
+}
+
+void QInterface::editorPresent(bool& present)
+{
+    present = m_currentEditor <= 7 && m_editors.value(m_currentEditor);
 }
 
 void QInterface::actionChanged(const QModelIndex& index)

@@ -15,7 +15,11 @@
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "editors/text/qtextworkspace.h"
 #include "media/animations/qanimations.h"
+#include "services/aboutdlg.h"
 #include "services/bakdlg.h"
+#include "services/bugdlg.h"
+#include "services/calculator.h"
+#include "services/clipdlg.h"
 #include "services/errordlg.h"
 #include "services/qhistorymanager.h"
 #include "sprites/codecs/cachefilters.h"
@@ -83,6 +87,19 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
         if (QPrompt::exec(&dialog) != QDialog::Accepted)
             return QString();
         return dialog.selectedBackup();
+    };
+    services.clipboard = [](QWidget* parent) -> QObject* { return new ClipDlg(parent); };
+    services.calculator = [](QWidget* parent) -> QObject* { return new Calculator(parent); };
+    services.about = [](QWidget* parent) {
+        AboutDlg about(parent);
+        QPrompt::exec(&about);
+    };
+    services.bugReport = [](QWidget* parent, BugReportInfo* report) {
+        BugDlg questions(parent);
+        if (QPrompt::exec(&questions) != QDialog::Accepted)
+            return false;
+        *report = questions.report();
+        return true;
     };
     QInterface::setServices(services);
     m_interface = std::make_unique<QInterface>(this, ui->actions, ui->actList);

@@ -10,12 +10,20 @@
 #include "app/main/mainwindow.h"
 #include "app/project/qproject.h"
 #include "recordingcomponents.h"
+#include "app/project/bugreportarchive.h"
 #include "services/qhistorymanager.h"
 #include "tests/editors/sprites/savesprscript.h"
+#include "tests/services/prefixtranslator.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 
+#include <QCheckBox>
+#include <QClipboard>
 #include <QDomDocument>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -117,6 +125,14 @@ private slots:
     void firstStartPlacesFrameAtOrigin();
     void storedPlaceOffEveryScreen_data();
     void storedPlaceOffEveryScreen();
+    void clipboardAndCalculatorWindows();
+    void aboutBox();
+    void reportBugAndRestore();
+    void reportBugStops_data();
+    void reportBugStops();
+    void reportBugWithoutLog();
+    void reportBugUnwritable();
+    void restoreRefusesDamagedArchive();
 };
 
 namespace {
@@ -558,23 +574,9 @@ void TstMainWindowShell::closeAsksEveryEditor()
 
 void TstMainWindowShell::toolWindowsComeBack()
 {
-    // A stand-in calculator: any tool window on the main window.
-    QInterface::Services services;
-    services.calculator = [](QWidget* parent) -> QObject* {
-        auto* tool = new QWidget(parent, Qt::Tool);
-        tool->resize(120, 80);
-        return tool;
-    };
-    QInterface::setServices(services);
     start();
     window->show();
-    auto* calculator = window->findChildren<QWidget*>().isEmpty() ? nullptr : [this]() -> QWidget* {
-        for (QWidget* w : window->findChildren<QWidget*>()) {
-            if (w->windowFlags().testFlag(Qt::Tool) && w->isWindow())
-                return w;
-        }
-        return nullptr;
-    }();
+    auto* calculator = window->findChild<QDialog*>(QStringLiteral("Calculator"));
     QVERIFY(calculator);
     QVERIFY(!calculator->isVisible());
     controller()->actions()->find(QStringLiteral("view_calculator"))->trigger();
@@ -588,14 +590,11 @@ void TstMainWindowShell::toolWindowsComeBack()
         QCOMPARE(config.value(QStringLiteral("calculator_x")).toInt(), 300);
         QCOMPARE(config.value(QStringLiteral("calculator_y")).toInt(), 200);
         QVERIFY(!config.value(QStringLiteral("show_issues")).toBool());
+        QVERIFY(!config.value(QStringLiteral("show_clipboard")).toBool());
     }
 
     start();
-    QWidget* again = nullptr;
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (w->windowFlags().testFlag(Qt::Tool) && w->isWindow())
-            again = w;
-    }
+    auto* again = window->findChild<QDialog*>(QStringLiteral("Calculator"));
     QVERIFY(again);
     QVERIFY(!again->isHidden());
     QCOMPARE(again->geometry().topLeft(), QPoint(300, 200));
@@ -682,6 +681,224 @@ void TstMainWindowShell::maximizedKeepsNormalGeometry()
     // in several steps, so only the place is compared exactly.
     QVERIFY(config.value(QStringLiteral("window_width")).toInt() > 0);
     QCOMPARE(config.value(QStringLiteral("window_state")).toInt() & Qt::WindowMaximized, int(Qt::WindowMaximized));
+}
+
+namespace {
+// Answers the bug-report dialog: ticks the named boxes, types the description, accepts.
+std::function<int(QDialog*)> reportAnswer(const QStringList& boxes, const QString& description)
+{
+    return [boxes, description](QDialog* dialog) {
+        for (const QString& box : boxes)
+            dialog->findChild<QCheckBox*>(box)->setChecked(true);
+        dialog->findChild<QPlainTextEdit*>(QStringLiteral("descr"))->setPlainText(description);
+        return int(QDialog::Accepted);
+    };
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QList<int> actionNumbers(const QAnimations& animations)
+{
+    QList<int> numbers;
+    for (int i = 0; i < animations.count(); ++i)
+        numbers << animations.actionInfo(i).number;
+    return numbers;
+}
+}  // namespace
+
+void TstMainWindowShell::clipboardAndCalculatorWindows()
+{
+    start();
+    auto* clipboard = window->findChild<QDialog*>(QStringLiteral("ClipDlg"));
+    auto* calculator = window->findChild<QDialog*>(QStringLiteral("Calculator"));
+    QVERIFY(clipboard && calculator);
+    QVERIFY(!clipboard->isVisible());
+    controller()->actions()->find(QStringLiteral("view_clipboard"))->trigger();
+    QVERIFY(clipboard->isVisible());
+
+    // No main editor is current: Cut asks for no name and leaves the clipboard alone.
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    {
+        ScriptedPrompt prompt;
+        clipboard->findChild<QPushButton*>(QStringLiteral("bCut"))->click();
+        QVERIFY(prompt.calls.isEmpty());
+    }
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+
+    // Both windows follow the interface language.
+    PrefixTranslator clipTexts("ClipDlg", QStringLiteral("xx:"));
+    PrefixTranslator calcTexts("Calculator", QStringLiteral("xx:"));
+    QCoreApplication::installTranslator(&clipTexts);
+    QCoreApplication::installTranslator(&calcTexts);
+    controller()->retranslate();
+    QCoreApplication::removeTranslator(&clipTexts);
+    QCoreApplication::removeTranslator(&calcTexts);
+    QCOMPARE(clipboard->windowTitle(), QStringLiteral("xx:Clipboard"));
+    QCOMPARE(clipboard->findChild<QPushButton*>(QStringLiteral("bRemove"))->text(), QStringLiteral("xx:Remove"));
+    QCOMPARE(calculator->windowTitle(), QStringLiteral("xx:Calculator"));
+    QCOMPARE(calculator->findChild<QPushButton*>(QStringLiteral("back"))->text(), QStringLiteral("xx:back"));
+    stop();
+}
+
+void TstMainWindowShell::aboutBox()
+{
+    start();
+    QAction2* about = controller()->actions()->find(QStringLiteral("help_about"));
+    QVERIFY(about->isEnabled());
+    for (int opening = 0; opening < 2; ++opening) {
+        ScriptedPrompt prompt;
+        QString version;
+        int tab = -1;
+        prompt.dialogs << [&version, &tab](QDialog* dialog) {
+            version = dialog->findChild<QLabel*>(QStringLiteral("ver"))->text();
+            auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+            tab = tabs->currentIndex();
+            tabs->setCurrentIndex(1);
+            return int(QDialog::Accepted);
+        };
+        about->trigger();
+        QCOMPARE(prompt.kinds(), QStringList{"exec"});
+        QCOMPARE(prompt.calls.at(0).title, QStringLiteral("AboutDlg"));
+        QCOMPARE(version, QStringLiteral("3.0.840.2012"));
+        QCOMPARE(tab, 0);
+        QVERIFY(!window->findChild<QDialog*>(QStringLiteral("AboutDlg")));
+    }
+    stop();
+}
+
+void TstMainWindowShell::reportBugAndRestore()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    {
+        QFile log(folder->file(QStringLiteral("log.txt")));
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write("abc");
+    }
+    start();
+    controller()->openProject(kfm);
+    const QList<int> kfmActions = actionNumbers(controller()->project()->animations);
+    QVERIFY(kfmActions.size() > 10);
+    QVERIFY(controller()->actions()->find(QStringLiteral("help_reportbug"))->isEnabled());
+
+    const QString report = folder->file(QStringLiteral("kfm.pvb"));
+    {
+        ScriptedPrompt prompt;
+        prompt.dialogs << reportAnswer({QStringLiteral("anim")}, QStringLiteral("d"));
+        prompt.fileNames << report;
+        controller()->actions()->find(QStringLiteral("help_reportbug"))->trigger();
+        QCOMPARE(prompt.kinds(), (QStringList{"exec", "save"}));
+        QCOMPARE(prompt.calls.at(0).title, QStringLiteral("BugDlg"));
+        QCOMPARE(prompt.calls.at(1).title, QStringLiteral("Report a bug..."));
+        QCOMPARE(prompt.calls.at(1).text, QStringLiteral("Parvane Bug Report (*.pvb)"));
+    }
+    QVERIFY(QFileInfo(report).isFile());
+    QVERIFY(!controller()->project()->animations.modified);
+
+    controller()->newProject(false);
+    QCOMPARE(controller()->project()->animations.count(), 0);
+    {
+        ScriptedPrompt prompt;
+        prompt.fileNames << report;
+        controller()->restoreBugReport();
+        QCOMPARE(prompt.kinds(), QStringList{"open"});
+        QCOMPARE(prompt.calls.at(0).title, QStringLiteral("Restore Bug Report"));
+    }
+    QCOMPARE(actionNumbers(controller()->project()->animations), kfmActions);
+    QVERIFY(controller()->project()->animations.modified);
+    QCOMPARE(fileBytes(folder->file(QStringLiteral("log_restore.txt"))), QByteArray("abc"));
+    QCOMPARE(fileBytes(folder->file(QStringLiteral("bug_descr.txt"))), QByteArray("d"));
+    controller()->project()->animations.modified = false;
+    stop();
+}
+
+void TstMainWindowShell::reportBugStops_data()
+{
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QStringList>("asked");
+    QTest::newRow("dialog rejected") << false << QStringList{"exec"};
+    QTest::newRow("file choice cancelled") << true << QStringList{"exec", "save"};
+}
+
+void TstMainWindowShell::reportBugStops()
+{
+    QFETCH(bool, accepted);
+    QFETCH(QStringList, asked);
+    start();
+    {
+        ScriptedPrompt prompt;
+        if (accepted)
+            prompt.dialogs << reportAnswer({QStringLiteral("anim")}, QStringLiteral("d"));
+        prompt.fileNames << QString();
+        controller()->actions()->find(QStringLiteral("help_reportbug"))->trigger();
+        QCOMPARE(prompt.kinds(), asked);
+    }
+    QCOMPARE(QDir(folder->path()).entryList({QStringLiteral("*.pvb")}, QDir::Files), QStringList());
+    stop();
+}
+
+void TstMainWindowShell::reportBugWithoutLog()
+{
+    start();
+    const QString report = folder->file(QStringLiteral("nolog.pvb"));
+    {
+        ScriptedPrompt prompt;
+        prompt.dialogs << reportAnswer({QStringLiteral("cmd")}, QStringLiteral("words"));
+        prompt.fileNames << report;
+        controller()->actions()->find(QStringLiteral("help_reportbug"))->trigger();
+        QCOMPARE(prompt.kinds(), (QStringList{"exec", "save"}));
+    }
+    QFile file(report);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray log = "unread";
+    BugReportInfo read;
+    QVERIFY(BugReportArchive::read(&file, &log, &read, nullptr));
+    QVERIFY(log.isEmpty());
+    QCOMPARE(read.description, QStringLiteral("words"));
+    QVERIFY(read.commands && !read.animations && !read.definitions);
+    stop();
+}
+
+void TstMainWindowShell::reportBugUnwritable()
+{
+    start();
+    const QString report = folder->file(QStringLiteral("missing/folder/x.pvb"));
+    {
+        ScriptedPrompt prompt;
+        prompt.dialogs << reportAnswer({}, QString());
+        prompt.fileNames << report;
+        controller()->actions()->find(QStringLiteral("help_reportbug"))->trigger();
+        QCOMPARE(prompt.kinds(), (QStringList{"exec", "save", "warning"}));
+        QVERIFY(prompt.calls.at(2).text.contains(QDir::toNativeSeparators(report)));
+    }
+    QVERIFY(!QFileInfo::exists(report));
+    stop();
+}
+
+void TstMainWindowShell::restoreRefusesDamagedArchive()
+{
+    start();
+    const QString damaged = folder->file(QStringLiteral("damaged.pvb"));
+    {
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromHex("0000000f00000003789c4b4c4a0600024d0127" "00000002006400000100"));
+    }
+    {
+        ScriptedPrompt prompt;
+        prompt.fileNames << damaged;
+        controller()->restoreBugReport();
+        QCOMPARE(prompt.kinds(), (QStringList{"open", "warning"}));
+        QVERIFY(prompt.calls.at(1).text.contains(QDir::toNativeSeparators(damaged)));
+    }
+    QVERIFY(!QFileInfo::exists(folder->file(QStringLiteral("log_restore.txt"))));
+    QVERIFY(!QFileInfo::exists(folder->file(QStringLiteral("bug_descr.txt"))));
+    QCOMPARE(controller()->project()->animations.count(), 0);
+    QVERIFY(!controller()->project()->animations.modified);
+    stop();
 }
 
 QTEST_MAIN(TstMainWindowShell)
