@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Draws the small images compiled into the program: the three message-list
-icons and the splash screen. Plain Python (zlib only), so it runs anywhere.
+icons, the splash screen and the program icon. Plain Python (zlib only), so
+it runs anywhere.
 
-    python3 scripts/make_images.py          # rewrites app/core/Imgs/*.png and app/main/Imgs/Splash.png
+    python3 scripts/make_images.py          # rewrites app/core/Imgs/*.png, app/main/Imgs/Splash.png
+                                            # and services/Imgs/pv3.ico
     python3 scripts/make_images.py --check  # fails when one of them is out of date
 """
 import math
@@ -86,37 +88,70 @@ def letter_i(px, py):
     return abs(px - 8) <= 1.1 and (3.5 <= py <= 5.5 or 7 <= py <= 12.5)
 
 
+TOP, BOTTOM = (40, 24, 64), (170, 90, 40)
+WINGS, BODY = (250, 200, 90), (30, 20, 20)
+
+
+def wing(px, py, cx, cy, rx, ry, tilt):
+    dx, dy = px - cx, py - cy
+    c, s = math.cos(tilt), math.sin(tilt)
+    u, v = dx * c + dy * s, -dx * s + dy * c
+    return (u / rx) ** 2 + (v / ry) ** 2 <= 1
+
+
+def moth(px, py, cx, cy):
+    """(inside the body, inside a wing) for the moth centred at cx, cy, about 160 x 80."""
+    body = ((px - cx) / 5) ** 2 + ((py - cy) / 38) ** 2 <= 1
+    wings = (wing(px, py, cx - 38, cy - 18, 40, 24, -0.5) or wing(px, py, cx + 38, cy - 18, 40, 24, 0.5)
+             or wing(px, py, cx - 28, cy + 20, 26, 16, 0.6) or wing(px, py, cx + 28, cy + 20, 26, 16, -0.6))
+    return body, wings
+
+
+def moth_pixel(x, y, height, at, n):
+    """The moth over the evening gradient; at(px, py) maps a point to moth coordinates."""
+    rgb = blend(TOP, BOTTOM, y / (height - 1))
+    body, wings = 0.0, 0.0
+    for i in range(n):
+        for j in range(n):
+            b, w = moth(*at(x + (i + 0.5) / n, y + (j + 0.5) / n), 0, 0)
+            body += b / (n * n)
+            wings += (w and not b) / (n * n)
+    rgb = blend(rgb, WINGS, wings * 0.9)
+    return blend(rgb, BODY, body)
+
+
 def splash(path, width=400, height=240):
-    top, bottom = (40, 24, 64), (170, 90, 40)
-
-    def wing(px, py, cx, cy, rx, ry, tilt):
-        dx, dy = px - cx, py - cy
-        c, s = math.cos(tilt), math.sin(tilt)
-        u, v = dx * c + dy * s, -dx * s + dy * c
-        return (u / rx) ** 2 + (v / ry) ** 2 <= 1
-
     cx, cy = width / 2, height / 2 - 10
 
-    def moth(px, py):
-        body = ((px - cx) / 5) ** 2 + ((py - cy) / 38) ** 2 <= 1
-        wings = (wing(px, py, cx - 38, cy - 18, 40, 24, -0.5) or wing(px, py, cx + 38, cy - 18, 40, 24, 0.5)
-                 or wing(px, py, cx - 28, cy + 20, 26, 16, 0.6) or wing(px, py, cx + 28, cy + 20, 26, 16, -0.6))
-        return body, wings
-
     def pixel(x, y):
-        t = y / (height - 1)
-        rgb = blend(top, bottom, t)
-        body, wings = 0.0, 0.0
-        for i in range(2):
-            for j in range(2):
-                b, w = moth(x + (i + 0.5) / 2, y + (j + 0.5) / 2)
-                body += b / 4
-                wings += (w and not b) / 4
-        rgb = blend(rgb, (250, 200, 90), wings * 0.9)
-        rgb = blend(rgb, (30, 20, 20), body)
-        return (*rgb, 255)
+        return (*moth_pixel(x, y, height, lambda px, py: (px - cx, py - cy), 2), 255)
 
     write_png(path, width, height, pixel)
+
+
+def program_icon(path, size=64):
+    """The moth on a rounded square, as a one-image ICO (32-bit BMP with its mask)."""
+    scale, radius = 0.36, size * 0.19
+
+    def rounded(px, py):
+        qx = min(max(px, radius), size - radius)
+        qy = min(max(py, radius), size - radius)
+        return (px - qx) ** 2 + (py - qy) ** 2 <= radius ** 2
+
+    def at(px, py):
+        return (px - size / 2) / scale, (py - size / 2) / scale + 4
+
+    rows = bytearray()
+    for y in reversed(range(size)):
+        for x in range(size):
+            alpha = coverage(rounded, x, y)
+            r, g, b = moth_pixel(x, y, size, at, 4) if alpha else (0, 0, 0)
+            rows.extend(max(0, min(255, int(round(c)))) for c in (b, g, r, 255 * alpha))
+    mask = bytes(size * size // 8)
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(rows) + len(mask), 0, 0, 0, 0)
+    image = header + bytes(rows) + mask
+    ico = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(image), 22)
+    emit(path, ico + image)
 
 
 if __name__ == "__main__":
@@ -125,4 +160,5 @@ if __name__ == "__main__":
     icon(os.path.join(imgs, "warn.png"), triangle, (230, 170, 20), bang)
     icon(os.path.join(imgs, "info.png"), circle, (40, 100, 200), letter_i)
     splash(os.path.join(ROOT, "app", "main", "Imgs", "Splash.png"))
+    program_icon(os.path.join(ROOT, "services", "Imgs", "pv3.ico"))
     finish("make_images.py")
