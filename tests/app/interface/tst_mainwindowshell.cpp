@@ -133,6 +133,7 @@ private slots:
     void reportBugWithoutLog();
     void reportBugUnwritable();
     void restoreRefusesDamagedArchive();
+    void screenshot();
 };
 
 namespace {
@@ -898,6 +899,40 @@ void TstMainWindowShell::restoreRefusesDamagedArchive()
     QVERIFY(!QFileInfo::exists(folder->file(QStringLiteral("bug_descr.txt"))));
     QCOMPARE(controller()->project()->animations.count(), 0);
     QVERIFY(!controller()->project()->animations.modified);
+    stop();
+}
+
+// Run with the argument "screenshot" under Xvfb: writes "calculator_preview.png"
+// (the calculator after 1 / 3 =), "about_preview.png" and "about_legal_preview.png".
+void TstMainWindowShell::screenshot()
+{
+    if (!QCoreApplication::arguments().contains(QStringLiteral("screenshot")))
+        QSKIP("writes the previews only when asked: run with the argument \"screenshot\"");
+    start();
+    window->resize(900, 600);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    controller()->actions()->find(QStringLiteral("view_calculator"))->trigger();
+    auto* calculator = window->findChild<QDialog*>(QStringLiteral("Calculator"));
+    QVERIFY(QTest::qWaitForWindowExposed(calculator));
+    for (const char* name : {"one", "div", "tree", "equal"})
+        calculator->findChild<QPushButton*>(QLatin1String(name))->click();
+    QTest::qWait(200);
+    QVERIFY(calculator->grab().save(QStringLiteral("calculator_preview.png")));
+
+    ScriptedPrompt prompt;
+    prompt.dialogs << [](QDialog* about) {
+        about->show();
+        if (!QTest::qWaitForWindowExposed(about))
+            return int(QDialog::Rejected);
+        QTest::qWait(200);
+        about->grab().save(QStringLiteral("about_preview.png"));
+        about->findChild<QTabWidget*>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
+        about->grab().save(QStringLiteral("about_legal_preview.png"));
+        return int(QDialog::Accepted);
+    };
+    controller()->actions()->find(QStringLiteral("help_about"))->trigger();
+    QVERIFY(QFileInfo::exists(QStringLiteral("about_preview.png")));
     stop();
 }
 
