@@ -21,6 +21,8 @@
 #include <QClipboard>
 #include <QDomDocument>
 #include <QLabel>
+#include <QListView>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -126,6 +128,7 @@ private slots:
     void storedPlaceOffEveryScreen_data();
     void storedPlaceOffEveryScreen();
     void clipboardAndCalculatorWindows();
+    void clipboardKeepsTheSpriteEditorsCopy();
     void aboutBox();
     void reportBugAndRestore();
     void reportBugStops_data();
@@ -722,6 +725,8 @@ void TstMainWindowShell::clipboardAndCalculatorWindows()
     QVERIFY(clipboard->isVisible());
 
     // No main editor is current: Cut asks for no name and leaves the clipboard alone.
+    const int editor = controller()->currentEditorId();
+    controller()->setCurrentEditor(QInterface::NoEditor);
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     {
         ScriptedPrompt prompt;
@@ -729,6 +734,18 @@ void TstMainWindowShell::clipboardAndCalculatorWindows()
         QVERIFY(prompt.calls.isEmpty());
     }
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+
+    // The sprite editor has nothing to copy in an empty project: no name either.
+    controller()->setCurrentEditor(1);
+    {
+        ScriptedPrompt prompt;
+        clipboard->findChild<QPushButton*>(QStringLiteral("bCopy"))->click();
+        QVERIFY(prompt.calls.isEmpty());
+    }
+    const QMimeData* emptied = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(!emptied || emptied->formats().isEmpty());
+    QCOMPARE(clipboard->findChild<QListView*>(QStringLiteral("list"))->model()->rowCount(), 0);
+    controller()->setCurrentEditor(editor);
 
     // Both windows follow the interface language.
     PrefixTranslator clipTexts("ClipDlg", QStringLiteral("xx:"));
@@ -742,6 +759,38 @@ void TstMainWindowShell::clipboardAndCalculatorWindows()
     QCOMPARE(clipboard->findChild<QPushButton*>(QStringLiteral("bRemove"))->text(), QStringLiteral("xx:Remove"));
     QCOMPARE(calculator->windowTitle(), QStringLiteral("xx:Calculator"));
     QCOMPARE(calculator->findChild<QPushButton*>(QStringLiteral("back"))->text(), QStringLiteral("xx:back"));
+    stop();
+}
+
+void TstMainWindowShell::clipboardKeepsTheSpriteEditorsCopy()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    start();
+    controller()->openProject(kfm);
+    controller()->setCurrentEditor(1);
+    QCOMPARE(controller()->currentEditorId(), 1);
+    auto* clipboard = window->findChild<QDialog*>(QStringLiteral("ClipDlg"));
+    auto* list = clipboard->findChild<QListView*>(QStringLiteral("list"));
+    {
+        ScriptedPrompt prompt;
+        prompt.texts << QStringLiteral("first sprite");
+        clipboard->findChild<QPushButton*>(QStringLiteral("bCopy"))->click();
+        QCOMPARE(prompt.kinds(), QStringList{"text"});
+        QCOMPARE(prompt.calls.at(0).title, QStringLiteral("Copy"));
+    }
+    QCOMPARE(list->model()->index(0, 0).data().toString(), QStringLiteral("first sprite"));
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QVERIFY(!copied.isNull());
+    QVERIFY(!copied.text(QStringLiteral("group")).isEmpty());
+
+    // Pasting the kept item puts that very image back, its sprite facts with it.
+    QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+    list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select);
+    clipboard->findChild<QPushButton*>(QStringLiteral("bPaste"))->click();
+    const QImage restored = QGuiApplication::clipboard()->image();
+    QCOMPARE(restored, copied);
+    QCOMPARE(restored.text(QStringLiteral("group")), copied.text(QStringLiteral("group")));
+    QCOMPARE(restored.text(QStringLiteral("xaxis")), copied.text(QStringLiteral("xaxis")));
     stop();
 }
 
