@@ -39,6 +39,12 @@ QString attribute(const QDomElement& element, const char* name, const char* fall
     return element.attribute(QLatin1String(name), QLatin1String(fallback));
 }
 
+PresetChoices choicesOf(const QDomElement& root)
+{
+    return {attribute(root, "iconset", "Classic"), attribute(root, "stylesheet", "Classic"),
+            attribute(root, "colorset", "Classic")};
+}
+
 Qt::Alignment horizontalAlignment(const QString& word)
 {
     if (word == QLatin1String("left"))
@@ -105,6 +111,19 @@ void QPresetManager::reload()
         m_names.append(file.baseName());
 }
 
+bool QPresetManager::readChoices(const QString& name, PresetChoices& choices) const
+{
+    if (name.isEmpty())
+        return false;
+    QDomDocument document;
+    const QDomElement root =
+        readXmlFile(m_folder + QLatin1Char('/') + name + QStringLiteral(".xml"), QStringLiteral("preset"), document);
+    if (root.isNull())
+        return false;
+    choices = choicesOf(root);
+    return true;
+}
+
 void QPresetManager::apply(const QString& name, const QString& iconset, const QString& stylesheet,
                            const QString& colorset)
 {
@@ -124,13 +143,13 @@ void QPresetManager::apply(const QString& name, const QString& iconset, const QS
     if (root.isNull())
         return;
 
+    const PresetChoices own = choicesOf(root);
     if (QStyleSheets* styles = QStyleSheets::instance())
-        styles->apply(stylesheet.isEmpty() ? attribute(root, "stylesheet", "Classic") : stylesheet);
+        styles->apply(stylesheet.isEmpty() ? own.stylesheet : stylesheet);
     if (QIconsetManager* icons = QIconsetManager::instance())
-        icons->apply(iconset.isEmpty() ? attribute(root, "iconset", "Classic") : iconset, controller->actions(),
-                     true);
+        icons->apply(iconset.isEmpty() ? own.iconset : iconset, controller->actions(), true);
     if (m_colorsetLoader)
-        m_colorsetLoader(colorset.isEmpty() ? attribute(root, "colorset", "Classic") : colorset);
+        m_colorsetLoader(colorset.isEmpty() ? own.colorset : colorset);
 
     m_dpi = m_dpiSource ? m_dpiSource() : 96;
 

@@ -9,6 +9,14 @@
 
 #include <functional>
 
+// The three names a preset gives its interface.
+struct PresetChoices
+{
+    QString iconset;
+    QString stylesheet;
+    QString colorset;
+};
+
 class QPresetManager
 {
 public:
@@ -32,6 +40,11 @@ public:
     void setDpiSource(std::function<int()> source);
     // Loads a colour set by name; the colour-set manager installs itself here.
     void setColorsetLoader(std::function<void(const QString&)> loader);
+
+    // The icon set, style sheet and colour set the preset names, "Classic" for
+    // any it leaves out; false, leaving choices alone, when the preset file is
+    // missing, unreadable or no preset.
+    bool readChoices(const QString& name, PresetChoices& choices) const;
 
     // iconset, stylesheet, colorset: when not empty, used instead of the preset's own.
     void apply(const QString& name, const QString& iconset, const QString& stylesheet, const QString& colorset);
