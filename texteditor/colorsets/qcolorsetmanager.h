@@ -42,6 +42,9 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
+    // The folder of the sets ("colorsets" beside the executable).
+    const QString& folderPath() const { return folder; }
+
     void reloadNames();
     // Replaces the map with the set stored under the name. False, keeping the
     // map and the current name, when the name is the current one, leaves the
