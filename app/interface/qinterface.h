@@ -120,6 +120,9 @@ public:
         // the bug-report questions (false when the user cancelled).
         std::function<void(QWidget*)> about;
         std::function<bool(QWidget*, BugReportInfo*)> bugReport;
+        // The options dialog (application folder, parent), with a signal applied()
+        // and an invokable bool execute().
+        std::function<QObject*(const QString&, QWidget*)> options;
     };
     static void setServices(const Services& services);
     static const Services& services();
@@ -204,6 +207,8 @@ public slots:
     void fileSave();
     void fileSaveAs();
 
+    // Runs a new options dialog; each of its applies re-applies the configuration.
+    void toolsOptions();
     void editFind(bool state);
     void viewLeftPanel(bool state);
     void viewRightPanel(bool state);

@@ -16,6 +16,8 @@
 #include <QMenuBar>
 #include <QMetaObject>
 
+#include <memory>
+
 namespace {
 const int GlobalScopes[] = {QAction2::GlobalScope, -1};
 
@@ -74,10 +76,9 @@ const MenuEntry ViewEntries[] = {
     {"view_issues", 24, false, Issues, SLOT(show())},
 };
 
-// The options dialog and the script editor are not part of this build yet;
-// their actions stay disabled until they are.
+// After "tools_options": the script editor is not part of this build yet;
+// its action stays disabled until it is.
 const MenuEntry ToolsEntries[] = {
-    {"tools_options", 37, false, Controller, nullptr},
     {nullptr, 0, false, 0, nullptr},
     {"tools_script_editor", 38, false, Controller, nullptr},
 };
@@ -167,6 +168,8 @@ void QInterface::createMenus()
         if (entry.checkable)
             *kept[keptIndex++] = action;
     }
+    // Without its dialog the options command cannot run.
+    add(menuAt(3), {"tools_options", 37, false, Controller, made.options ? SLOT(toolsOptions()) : nullptr});
     for (const MenuEntry& entry : ToolsEntries)
         add(menuAt(3), entry);
     // Without its dialog a Help command cannot run.
@@ -179,6 +182,17 @@ void QInterface::createMenus()
         QMetaObject::invokeMethod(m_history, "load");
         QMetaObject::invokeMethod(m_history, "updateMenu");
     }
+}
+
+void QInterface::toolsOptions()
+{
+    const Services& made = services();
+    if (!made.options)
+        return;
+    const std::unique_ptr<QObject> dialog(made.options(appFolder(), m_window));
+    connect(dialog.get(), SIGNAL(applied()), this, SLOT(applyConfig()));
+    bool accepted = false;
+    QMetaObject::invokeMethod(dialog.get(), "execute", Q_RETURN_ARG(bool, accepted));
 }
 
 void QInterface::editFind(bool state)

@@ -21,6 +21,7 @@
 #include "services/calculator.h"
 #include "services/clipdlg.h"
 #include "services/errordlg.h"
+#include "services/options/options.h"
 #include "services/qhistorymanager.h"
 #include "sprites/codecs/cachefilters.h"
 #include "syntax/mugen/qmugensyntaxhierarchy.h"
@@ -101,6 +102,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
         *report = questions.report();
         return true;
     };
+    services.options = [](const QString& folder, QWidget* parent) -> QObject* { return new Options(folder, parent); };
     QInterface::setServices(services);
     m_interface = std::make_unique<QInterface>(this, ui->actions, ui->actList);
     QInterface::setInstance(m_interface.get());

@@ -1,0 +1,209 @@
+// Tools > Options... in the whole main window with the shipped data and the
+// sample character: the dialog edits the settings, the colours and a
+// shortcut, "Apply" reaches the text page at once, and the configuration
+// file written at exit holds what was applied. Run with the argument
+// "screenshot" under Xvfb to write "options_tab_<n>.png" into the working folder.
+
+#include "app/core/qmugenmodel.h"
+#include "app/interface/actions/qaction2.h"
+#include "app/interface/qinterface.h"
+#include "app/main/mainwindow.h"
+#include "app/project/qproject.h"
+#include "editors/text/qtextworkspace.h"
+#include "services/options/options.h"
+#include "syntax/qtextformats.h"
+#include "tests/support/scriptedprompt.h"
+#include "tests/support/testdata.h"
+#include "texteditor/colorsets/qcolorsetmanager.h"
+#include "texteditor/document/qsyntaxtexteditor.h"
+#include "texteditor/editor/qtexteditor.h"
+
+#include "ui_options.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QtTest>
+#include <memory>
+
+namespace {
+const char* const ShippedData[] = {"syntax_mugen.xml", "syntax_lua.xml", "completer.xml", "shortcuts.xml", "presets",
+                                   "iconsets", "styles", "colorsets", "snippets", "sctrls"};
+
+int actionRow(QActionManager* actions, const char* key)
+{
+    for (int i = 0; i < actions->count(); ++i) {
+        if (actions->action(i)->key() == QLatin1String(key))
+            return i;
+    }
+    return -1;
+}
+}  // namespace
+
+class TstOptionsWindow : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TempAppFolder> folder;
+    std::unique_ptr<ScriptedPrompt> prompt;
+    std::unique_ptr<MainWindow> window;
+
+    QInterface* controller() { return QInterface::instance(); }
+    QTextWorkspace* page() { return qobject_cast<QTextWorkspace*>(controller()->workspace(0)); }
+    void start()
+    {
+        folder = std::make_unique<TempAppFolder>();
+        for (const char* data : ShippedData)
+            QVERIFY2(folder->copyData(QLatin1String(data)), data);
+        prompt = std::make_unique<ScriptedPrompt>();
+        window = std::make_unique<MainWindow>();
+    }
+    // Opens the sample character with its states in the text page's editor.
+    QTextEditor* showSampleStates(const QString& kfm)
+    {
+        controller()->openProject(kfm);
+        QProject* project = controller()->project();
+        for (int i = 0; project && i < project->statesCount(); ++i) {
+            if (project->states(i)->fileName().endsWith("kfm.cns", Qt::CaseInsensitive))
+                page()->editor->setDocument(project->states(i)->document);
+        }
+        return page()->editor;
+    }
+    void closeWindow()
+    {
+        prompt->buttons << QMessageBox::Yes;  // "Do you really want to close?"
+        page()->editor->setDocument(nullptr);
+        window->close();
+        window.reset();
+    }
+
+private slots:
+    void cleanup()
+    {
+        if (window)
+            closeWindow();
+        prompt.reset();
+        folder.reset();
+    }
+
+    void applyReachesEditorsAndConfigFile();
+    void screenshot();
+};
+
+void TstOptionsWindow::applyReachesEditorsAndConfigFile()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    start();
+    QTextEditor* code = showSampleStates(kfm);
+    QVERIFY(code->document() && code->document()->blockCount() > 100);
+    QVERIFY(code->showLineNumbers);
+    const int numberedMargin = code->extraAreaWidth();
+
+    QAction2* command = controller()->actions()->find("tools_options");
+    QVERIFY(command && command->isEnabled());
+
+    QPointer<QDialog> shown;
+    bool marginDropped = false;
+    bool numberRecoloured = false;
+    QString shortcut;
+    prompt->dialogs << [&](QDialog* dialog) {
+        shown = dialog;
+        auto* options = qobject_cast<Options*>(dialog);
+        if (!options)
+            return int(QDialog::Rejected);
+        Ui_Options* ui = options->form();
+        // The views show the store, the colour set and the controller's actions.
+        if (ui->atalhos->model() != controller()->actions() || ui->colors->model() != QColorsetManager::instance())
+            return int(QDialog::Rejected);
+
+        ui->lineNum->setChecked(false);
+        ui->fontSize->setValue(13);
+        ui->tabWidget->setCurrentIndex(2);
+        const QModelIndex number = ui->colors->model()->index(2, 0);
+        ui->colors->setCurrentIndex(number);
+        emit ui->colors->clicked(number);
+        prompt->colors << QColor(200, 10, 90);
+        ui->setColor->click();
+
+        // A shortcut typed into the table is assigned at once.
+        QActionManager* actions = controller()->actions();
+        const QModelIndex keys = actions->index(actionRow(actions, "tools_options"), 1);
+        ui->atalhos->model()->setData(keys, QStringLiteral("Ctrl+Shift+F9"));
+        shortcut = actions->data(keys).toString();
+
+        ui->pushButton_2->click();  // "Apply"
+        marginDropped = !code->showLineNumbers && code->extraAreaWidth() < numberedMargin;
+        numberRecoloured = textFormats->formats[QTextFormats::Number].foreground().color() == QColor(200, 10, 90);
+        ui->pushButton->click();  // "Close"
+        return dialog->result();
+    };
+    command->trigger();
+
+    QCOMPARE(prompt->kinds(), QStringList({"exec", "color"}));
+    QCOMPARE(prompt->calls.first().title, QStringLiteral("Options"));
+    QVERIFY(marginDropped);
+    QVERIFY(numberRecoloured);
+    QCOMPARE(shortcut, QKeySequence(QStringLiteral("Ctrl+Shift+F9")).toString());
+    // The dialog went with the command.
+    QVERIFY(shown.isNull());
+    QCOMPARE(code->font().pointSize(), 13);
+    QCOMPARE(QMugenModel::instance()->value("colorset").toString(), QStringLiteral("Custom"));
+
+    closeWindow();
+    QMugenModel written;
+    QVERIFY(written.load(folder->file("config.xml")));
+    QCOMPARE(written.value("code_line_numbers").toString(), QStringLiteral("false"));
+    QCOMPARE(written.value("font_size").toString(), QStringLiteral("13"));
+    QCOMPARE(written.value("colorset").toString(), QStringLiteral("Custom"));
+    QColorsetManager custom(folder->file("colorsets"));
+    QVERIFY(custom.load("Custom"));
+    QCOMPARE(custom.item("number").color, QColor(200, 10, 90));
+
+    // The next start takes all of it back.
+    window = std::make_unique<MainWindow>();
+    QVERIFY(!page()->editor->showLineNumbers);
+    QCOMPARE(QColorsetManager::instance()->item("number").color, QColor(200, 10, 90));
+    QAction* keys = controller()->actions()->find("tools_options")->link();
+    QVERIFY(keys);
+    QCOMPARE(keys->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F9")));
+}
+
+void TstOptionsWindow::screenshot()
+{
+    if (!QCoreApplication::arguments().contains(QStringLiteral("screenshot")))
+        QSKIP("writes options_tab_<n>.png only when asked: run with the argument \"screenshot\"");
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    start();
+    showSampleStates(kfm);
+    window->resize(1280, 860);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    QStringList written;
+    prompt->dialogs << [&](QDialog* dialog) {
+        auto* options = qobject_cast<Options*>(dialog);
+        if (!options)
+            return int(QDialog::Rejected);
+        Ui_Options* ui = options->form();
+        dialog->show();
+        if (!QTest::qWaitForWindowExposed(dialog))
+            return int(QDialog::Rejected);
+        const QModelIndex number = ui->colors->model()->index(2, 0);
+        ui->colors->setCurrentIndex(number);
+        emit ui->colors->clicked(number);
+        for (int tab = 0; tab < ui->tabWidget->count(); ++tab) {
+            ui->tabWidget->setCurrentIndex(tab);
+            QTest::qWait(150);
+            const QString shot = QDir::current().absoluteFilePath(QStringLiteral("options_tab_%1.png").arg(tab));
+            if (dialog->grab().save(shot))
+                written << shot;
+        }
+        dialog->hide();
+        return int(QDialog::Rejected);
+    };
+    controller()->actions()->find("tools_options")->trigger();
+    QCOMPARE(written.size(), 5);
+    for (const QString& shot : std::as_const(written))
+        qInfo("screenshot written to %s", qPrintable(shot));
+}
+
+QTEST_MAIN(TstOptionsWindow)
+#include "tst_optionswindow.moc"
