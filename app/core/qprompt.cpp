@@ -56,9 +56,10 @@ public:
     {
         return QInputDialog::getInt(parent, title, label, value, min, max, step, ok);
     }
-    QColor color(const QColor& initial, QWidget* parent, const QString& title) override
+    QColor color(const QColor& initial, QWidget* parent, const QString& title, bool showAlpha) override
     {
-        return QColorDialog::getColor(initial, parent, title);
+        return QColorDialog::getColor(initial, parent, title,
+                                      showAlpha ? QColorDialog::ShowAlphaChannel : QColorDialog::ColorDialogOptions());
     }
     int exec(QDialog* dialog) override { return dialog->exec(); }
 };
@@ -120,8 +121,8 @@ int QPrompt::getInt(QWidget* p, const QString& t, const QString& l, int v, int m
 {
     return handler()->integer(p, t, l, v, min, max, step, ok);
 }
-QColor QPrompt::getColor(const QColor& initial, QWidget* p, const QString& t)
+QColor QPrompt::getColor(const QColor& initial, QWidget* p, const QString& t, bool showAlpha)
 {
-    return handler()->color(initial, p, t);
+    return handler()->color(initial, p, t, showAlpha);
 }
 int QPrompt::exec(QDialog* dialog) { return handler()->exec(dialog); }

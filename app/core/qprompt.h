@@ -34,7 +34,8 @@ public:
                          const QStringList& items, int current, bool editable, bool* ok) = 0;
     virtual int integer(QWidget* parent, const QString& title, const QString& label, int value,
                         int min, int max, int step, bool* ok) = 0;
-    virtual QColor color(const QColor& initial, QWidget* parent, const QString& title) = 0;
+    // showAlpha: the dialog offers the alpha channel too.
+    virtual QColor color(const QColor& initial, QWidget* parent, const QString& title, bool showAlpha) = 0;
     // Runs a modal dialog; returns what QDialog::exec would.
     virtual int exec(QDialog* dialog) = 0;
 };
@@ -78,6 +79,6 @@ public:
     static int getInt(QWidget* parent, const QString& title, const QString& label, int value = 0,
                       int min = -2147483647, int max = 2147483647, int step = 1, bool* ok = nullptr);
     static QColor getColor(const QColor& initial = Qt::white, QWidget* parent = nullptr,
-                           const QString& title = QString());
+                           const QString& title = QString(), bool showAlpha = false);
     static int exec(QDialog* dialog);
 };

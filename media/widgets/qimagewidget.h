@@ -15,6 +15,10 @@ public:
     explicit QImageWidget(QWidget* parent = nullptr);
 
     void setImage(const QImage& image);
+    // The image as last set, with its own colour table.
+    const QImage& image() const { return m_source; }
+    // The image as drawn: the same pixels over the last colour table set.
+    const QImage& shownImage() const { return m_shown; }
     void setZoom(float z);
     float zoom() const { return m_zoom; }
     void setColorTable(const QRGBPal& palette);

@@ -32,7 +32,7 @@ public:
         return {};
     }
     int integer(QWidget*, const QString&, const QString&, int v, int, int, int, bool*) override { return v; }
-    QColor color(const QColor& c, QWidget*, const QString&) override { return c; }
+    QColor color(const QColor& c, QWidget*, const QString&, bool) override { return c; }
     int exec(QDialog*) override { return 0; }
 };
 

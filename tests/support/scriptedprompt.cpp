@@ -27,30 +27,30 @@ QMessageBox::StandardButton ScriptedPrompt::message(Kind kind, QWidget*, const Q
     return QMessageBox::Ok;
 }
 
-QString ScriptedPrompt::openFileName(QWidget*, const QString& caption, const QString&, const QString& filter,
+QString ScriptedPrompt::openFileName(QWidget*, const QString& caption, const QString& dir, const QString& filter,
                                      QString*)
 {
-    calls.append({QStringLiteral("open"), caption, filter});
+    calls.append({QStringLiteral("open"), caption, filter, dir});
     return fileNames.isEmpty() ? QString() : fileNames.dequeue();
 }
 
-QStringList ScriptedPrompt::openFileNames(QWidget*, const QString& caption, const QString&, const QString& filter,
-                                          QString*)
+QStringList ScriptedPrompt::openFileNames(QWidget*, const QString& caption, const QString& dir,
+                                          const QString& filter, QString*)
 {
-    calls.append({QStringLiteral("opens"), caption, filter});
+    calls.append({QStringLiteral("opens"), caption, filter, dir});
     return fileLists.isEmpty() ? QStringList() : fileLists.dequeue();
 }
 
-QString ScriptedPrompt::saveFileName(QWidget*, const QString& caption, const QString&, const QString& filter,
+QString ScriptedPrompt::saveFileName(QWidget*, const QString& caption, const QString& dir, const QString& filter,
                                      QString*)
 {
-    calls.append({QStringLiteral("save"), caption, filter});
+    calls.append({QStringLiteral("save"), caption, filter, dir});
     return fileNames.isEmpty() ? QString() : fileNames.dequeue();
 }
 
-QString ScriptedPrompt::existingDirectory(QWidget*, const QString& caption, const QString&)
+QString ScriptedPrompt::existingDirectory(QWidget*, const QString& caption, const QString& dir)
 {
-    calls.append({QStringLiteral("dir"), caption, QString()});
+    calls.append({QStringLiteral("dir"), caption, QString(), dir});
     return fileNames.isEmpty() ? QString() : fileNames.dequeue();
 }
 
@@ -83,9 +83,10 @@ int ScriptedPrompt::integer(QWidget*, const QString& title, const QString& label
     return answered ? ints.dequeue() : value;
 }
 
-QColor ScriptedPrompt::color(const QColor&, QWidget*, const QString& title)
+QColor ScriptedPrompt::color(const QColor& initial, QWidget*, const QString& title, bool showAlpha)
 {
-    calls.append({QStringLiteral("color"), title, QString()});
+    calls.append({QStringLiteral("color"), title,
+                  initial.name(QColor::HexArgb) + (showAlpha ? QStringLiteral(" alpha") : QString())});
     return colors.isEmpty() ? QColor() : colors.dequeue();
 }
 

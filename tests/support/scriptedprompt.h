@@ -15,7 +15,9 @@ struct PromptCall
     QString kind;   // "information", "question", "warning", "critical", "open", "opens", "save",
                     // "dir", "text", "item", "int", "color", "exec"
     QString title;  // title or caption (for "exec": the dialog's object name)
-    QString text;   // message text, label, or filter
+    QString text;   // message text, label, filter, or ("color") the initial colour "#aarrggbb",
+                    // followed by " alpha" when the alpha channel is offered
+    QString dir = QString();  // the start folder of a file or folder dialog
 };
 
 class ScriptedPrompt : public QPromptHandler
@@ -53,7 +55,7 @@ public:
                  bool editable, bool* ok) override;
     int integer(QWidget*, const QString& title, const QString& label, int value, int min, int max, int step,
                 bool* ok) override;
-    QColor color(const QColor& initial, QWidget*, const QString& title) override;
+    QColor color(const QColor& initial, QWidget*, const QString& title, bool showAlpha) override;
     int exec(QDialog* dialog) override;
 
 private:
