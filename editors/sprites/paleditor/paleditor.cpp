@@ -18,6 +18,7 @@
 
 #include "ui_paleditor.h"
 
+#include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -60,6 +61,13 @@ PalEditor::PalEditor(QWidget* parent, QProject* project)
 
     connect(ui->mask, &QCheckBox::toggled, this, &PalEditor::maskToggled);
     connect(ui->maskCor, &QToolButton::clicked, this, &PalEditor::maskCl);
+    // Qt counts every auto-exclusive button below the dialog as one set, the
+    // picker's tool button included: while the picker was on, choosing a side
+    // switched the picker off and left both sides on. A group of their own
+    // keeps the two sides exclusive and the picker apart.
+    auto* sides = new QButtonGroup(this);
+    sides->addButton(ui->charOpt);
+    sides->addButton(ui->imgpalOpt);
     connect(ui->charOpt, &QRadioButton::toggled, this, &PalEditor::activeChar);
     connect(ui->imgpalOpt, &QRadioButton::toggled, this, &PalEditor::activeImgPal);
     connect(ui->hueHue, &QSlider::valueChanged, this, &PalEditor::hueSatChanged);

@@ -49,6 +49,7 @@ private slots:
     void rgbApplyCommitsOnlyRgb();
     void previewFollowsSelection();
     void switchingSidesDropsPreview();
+    void sidesWithPickerOn();
     void maskShowsSelection();
     void picker();
     void transferSelectionAndColors();
@@ -421,6 +422,26 @@ void TstPalEditor::switchingSidesDropsPreview()
     QRGBPal taken;
     editor.palette(&taken);
     QVERIFY(taken == pal);
+}
+
+void TstPalEditor::sidesWithPickerOn()
+{
+    PalEditor editor(nullptr, nullptr);
+    const QRGBPal pal = ramp();
+    editor.setImageAndPalette(&pal, indexedImage(16, 16, pal));
+    QAction* picker = widget<QToolButton>(editor, "pickCor")->defaultAction();
+    picker->setChecked(true);
+    auto* leftSide = widget<QRadioButton>(editor, "charOpt");
+    auto* rightSide = widget<QRadioButton>(editor, "imgpalOpt");
+    rightSide->click();
+    QVERIFY(!leftSide->isChecked() && rightSide->isChecked());
+    QVERIFY(picker->isChecked());
+    leftSide->click();
+    QVERIFY(leftSide->isChecked() && !rightSide->isChecked());
+    // The left side is current again: picking selects in its palette.
+    widgetinput::click(*leftView(editor), QPoint(5, 0));
+    QVERIFY(left(editor)->isSelected(5));
+    QVERIFY(!right(editor)->isSelected(5));
 }
 
 void TstPalEditor::maskShowsSelection()
