@@ -26,7 +26,7 @@ FAMILY = {
     "help": (52, 101, 164), "editor": (52, 101, 164), "def": (32, 74, 135), "spr": (46, 130, 60),
     "air": (206, 92, 0), "cmd": (0, 128, 128), "st": (164, 0, 0), "snd": (117, 80, 123),
     "pal": (173, 40, 140), "org": (85, 87, 83), "thumb": (143, 89, 2), "txt": (32, 74, 135),
-    "ref": (92, 53, 102), "code": (32, 74, 135),
+    "ref": (92, 53, 102), "code": (32, 74, 135), "advpal": (173, 40, 140),
 }
 # The statedef types of the outline, each in a colour of its own.
 STATEDEF_COLOURS = {
@@ -828,6 +828,107 @@ def g_quote(pen):
     pen.line([(6, 12), (14, 12)], fill=pen.colour, width=SUPER)
 
 
+def g_gradient(pen):
+    for i in range(6):
+        v = 40 + i * 40
+        pen.box(3 + i * 3, 4, 6 + i * 3, 20, fill=(v, v, v), width=0)
+    pen.box(3, 4, 21, 20, outline=INK, width=SUPER)
+
+
+def g_invert(pen):
+    pen.box(3, 3, 21, 21, fill=PAPER, outline=INK, width=SUPER)
+    pen.poly([(3, 21), (21, 3), (21, 21)], fill=pen.colour)
+
+
+def g_grayscale(pen):
+    for i in range(9):
+        v = 30 + i * 27
+        x, y = 3 + (i % 3) * 6, 3 + (i // 3) * 6
+        pen.box(x, y, x + 5, y + 5, fill=(v, v, v), outline=INK, width=SUPER)
+
+
+def g_optimize(pen):
+    picture(pen)
+    pen.box(13, 13, 23, 23, fill=PAPER, outline=INK, width=SUPER)
+    pen.line([(15, 18), (17.5, 21), (21.5, 15)], fill=pen.colour, width=SUPER * 2)
+
+
+def g_gen_palette(pen):
+    pen.box(1, 2, 11, 10, fill=(200, 225, 245), outline=INK, width=SUPER)
+    pen.box(4, 5, 14, 13, fill=(200, 225, 245), outline=INK, width=SUPER)
+    pen.poly([(15, 9), (19, 13), (15, 17)], fill=INK)
+    for i, c in enumerate([(239, 41, 41), (138, 226, 52), (114, 159, 207), pen.colour]):
+        x, y = 13 + (i % 2) * 5, 14 + (i // 2) * 5
+        pen.box(x, y, x + 4, y + 4, fill=c, outline=INK, width=SUPER)
+
+
+def g_insert_palette(pen):
+    picture(pen)
+    for i, c in enumerate([(239, 41, 41), (138, 226, 52), (114, 159, 207), (237, 212, 0)]):
+        x, y = 13 + (i % 2) * 5, 13 + (i // 2) * 5
+        pen.box(x, y, x + 5, y + 5, fill=c, outline=INK, width=SUPER)
+
+
+def g_adapt(pen):
+    picture(pen)
+    pen.line([(12, 22), (22, 22), (22, 12)], fill=INK, width=SUPER * 2)
+    pen.poly([(12, 22), (17, 17), (17, 22)], fill=INK)
+
+
+def g_add_colors(pen):
+    g_palette(pen)
+    badge_plus(pen, 18, 18)
+
+
+def g_commit(pen):
+    g_palette(pen)
+    pen.line([(10, 17), (14, 21), (22, 10)], fill=(78, 154, 6), width=SUPER * 3)
+
+
+def g_commit_sprite(pen):
+    picture(pen)
+    pen.line([(10, 17), (14, 21), (22, 10)], fill=(78, 154, 6), width=SUPER * 3)
+
+
+def g_save_group(pen):
+    disk(pen)
+    pen.box(13, 13, 23, 23, fill=PAPER, outline=INK, width=SUPER)
+    pen.line([(15, 18), (21, 18)], fill=INK, width=SUPER)
+    pen.line([(18, 15), (18, 21)], fill=INK, width=SUPER)
+
+
+def g_reset(pen):
+    pen.line([(6, 6), (18, 18)], fill=(204, 0, 0), width=SUPER * 3)
+    pen.line([(18, 6), (6, 18)], fill=(204, 0, 0), width=SUPER * 3)
+
+
+def g_transfer(pen, to_left, colours):
+    pen.box(2, 6, 8, 18, fill=pen.colour if colours else PAPER, outline=INK, width=SUPER)
+    pen.box(16, 6, 22, 18, fill=pen.colour if colours else PAPER, outline=INK, width=SUPER)
+    if to_left:
+        pen.line([(11, 12), (15, 12)], fill=INK, width=SUPER * 2)
+        pen.poly([(9, 12), (13, 8), (13, 16)], fill=INK)
+    else:
+        pen.line([(9, 12), (13, 12)], fill=INK, width=SUPER * 2)
+        pen.poly([(15, 12), (11, 8), (11, 16)], fill=INK)
+
+
+def g_selection_left(pen):
+    g_transfer(pen, True, False)
+
+
+def g_selection_right(pen):
+    g_transfer(pen, False, False)
+
+
+def g_colors_left(pen):
+    g_transfer(pen, True, True)
+
+
+def g_colors_right(pen):
+    g_transfer(pen, False, True)
+
+
 # Which pictogram each key shows ----------------------------------------------
 
 EXACT = {
@@ -876,6 +977,21 @@ EXACT = {
     "view_attack_clsn": "clsn1", "view_collision_clsn": "clsn2", "view_spr_cross": "sprite_cross",
     "view_anim_cross": "anim_cross",
 }
+# The advanced palette editor's own commands, outside the main window's list.
+DIALOG_ACTIONS = {
+    "advpal_open": "open", "advpal_save": "save", "advpal_zoom_out": "zoom_out", "advpal_zoom_in": "zoom_in",
+    "advpal_open_img": "open_image", "advpal_save_img": "save_image", "advpal_switch_pos": "swap",
+    "advpal_gradient": "gradient", "advpal_set_color": "fill", "advpal_del_duplicate": "delete_duplicates",
+    "advpal_add_diff": "add_colors", "advpal_optimize": "optimize", "advpal_auto_sort": "auto",
+    "advpal_grayscale": "grayscale", "advpal_gen_pal_imgs": "gen_palette", "advpal_insert_pal_imgs": "insert_palette",
+    "advpal_undo": "undo", "advpal_redo": "redo", "advpal_adapt_image": "adapt", "advpal_invert_all": "invert",
+    "advpal_save_grpidx": "save_group", "advpal_commit_changes": "commit",
+    "advpal_commit_spr_changes": "commit_sprite", "advpal_pick_color": "pick", "advpal_effect_apply": "check",
+    "advpal_huesat_reset": "reset", "advpal_huesat_apply": "check", "advpal_rgb_reset": "reset",
+    "advpal_rgb_apply": "check", "advpal_selto_left": "selection_left", "advpal_selto_right": "selection_right",
+    "advpal_colto_left": "colors_left", "advpal_colto_right": "colors_right",
+}
+EXACT.update(DIALOG_ACTIONS)
 SUFFIX = [
     ("_new", "new"), ("_open", "open"), ("_saveas", "saveas"), ("_save", "save"), ("_add", "plus"),
     ("_delete_grp", "delete_group"), ("_delete", "delete"), ("_duplicate", "duplicate_group"),
@@ -945,7 +1061,7 @@ def main():
             os.remove(os.path.join(OUT, old))
     entries = []
     made = set()
-    for key in ACTION_KEYS + outline_keys(set(ACTION_KEYS)):
+    for key in ACTION_KEYS + list(DIALOG_ACTIONS) + outline_keys(set(ACTION_KEYS)):
         name = pictogram(key)
         colour = family(key)
         file = "%s_%02x%02x%02x.ico" % (name, *colour)
