@@ -1,10 +1,10 @@
 // The advanced palette editor over the main window, opened as the palettes
 // side editor opens it: on the sample character's standing sprite and the
-// archive's current palette, with the project's folders. The user picks
+// palette it is drawn with, with the project's folders. The user picks
 // colours off the sprite, shifts their hue, saves the palette, reworks a copy
 // on the right side, sends the sprite back and commits the palette. Run with
-// the argument "screenshot" under Xvfb to write "paleditor-kfm.png" into the working
-// folder for a look by eye.
+// the argument "screenshot" under Xvfb to write "paleditor-kfm.png" into the
+// working folder for a look by eye.
 
 #include "paleditorfixture.h"
 
@@ -63,8 +63,10 @@ void TstPalEditorWindow::drive(bool screenshot)
     QVERIFY(stand >= 0);
     const QImage sprite = sprites.image(uint(stand));
     QCOMPARE(sprite.format(), QImage::Format_Indexed8);
+    // The palette the sprite is drawn with, as the palettes side editor has
+    // it current when it shows this sprite.
     QRGBPal original;
-    std::memcpy(original.bytes(), sprites.paletteData(sprites.currentPalette()), QRGBPal::Bytes);
+    QRGBPalette::fromColorTable(sprite.colorTable(), original);
 
     PalEditor editor(window.get(), project);
     QList<QImage> sent;
