@@ -37,6 +37,7 @@ void QSprites::clear()
     if (any)
         beginRemoveRows(QModelIndex(), 0, count() - 1);
     m_path.clear();
+    m_infoEdit = false;
     qDeleteAll(m_sprites);
     m_sprites.clear();
     if (any)
@@ -261,14 +262,34 @@ void QSprites::endMacro()
 
 void QSprites::changeInfo(uint i, const SpriteInfo& info)
 {
-    if (i >= uint(count()))
+    if (i >= uint(count()) || m_sprites[int(i)]->info == info)
         return;
-    if (m_recordUndo)
+    if (m_recordUndo && !(m_infoEdit && i == m_infoEditIndex))
         m_undo.push(new SpriteChangeInfo(this, i, m_sprites[int(i)]->info));
     m_sprites[int(i)]->info = info;
     const QModelIndex row = QOrganizableObject::index(int(i), 0);
     emit dataChanged(row, row);
     markChanged();
+}
+
+void QSprites::beginInfoEdit(uint i)
+{
+    endInfoEdit();
+    if (i >= uint(count()))
+        return;
+    m_infoEdit = true;
+    m_infoEditIndex = i;
+    m_infoEditStart = m_sprites[int(i)]->info;
+}
+
+void QSprites::endInfoEdit()
+{
+    if (!m_infoEdit)
+        return;
+    m_infoEdit = false;
+    // The sprite row may have gone meanwhile; then there is nothing to undo here.
+    if (m_recordUndo && m_infoEditIndex < uint(count()) && m_sprites[int(m_infoEditIndex)]->info != m_infoEditStart)
+        m_undo.push(new SpriteChangeInfo(this, m_infoEditIndex, m_infoEditStart));
 }
 
 void QSprites::setPaletteInfo(uint i, const PaletteInfo& info)

@@ -100,8 +100,14 @@ public:
     void beginMacro(const QString& text);
     void endMacro();
 
-    // Elementary changes.
+    // Elementary changes. A change to the info the sprite already has
+    // records nothing and announces nothing.
     void changeInfo(uint i, const SpriteInfo& info);
+    // Between the two calls every change of sprite i's info is folded into
+    // one undo step, pushed by endInfoEdit when the info differs from what
+    // it was at beginInfoEdit (a drag on the canvas is one step).
+    void beginInfoEdit(uint i);
+    void endInfoEdit();
     void setPaletteInfo(uint i, const PaletteInfo& info);
     void setPaletteData(uint i, const uchar* data);
     void move(uint from, uint to) override;
@@ -159,8 +165,9 @@ public:
     bool saveIfExists(bool isCharacter);
     bool prepareForVersion(bool isCharacter, bool linkIdentical);
     bool exportImage(uint index, const QString& file, int left, int top, int right, int bottom, int palette);
-    void exportSprites(const QString& file);
-    void exportGroup(quint16 group, const QString& file);
+    // False when the description or one of its image and palette files was not written.
+    bool exportSprites(const QString& file);
+    bool exportGroup(quint16 group, const QString& file);
     void importSprites(const QString& file, int index);
 
     // The records, for the readers and writers of the archive's files.
@@ -188,6 +195,10 @@ private:
 
     QRemapModel m_remap;
     bool m_recordUndo = true;
+    // The open info edit: its sprite and that sprite's info at its start.
+    bool m_infoEdit = false;
+    uint m_infoEditIndex = 0;
+    SpriteInfo m_infoEditStart;
     QMessages* m_messages;
     QList<SpriteItem*> m_sprites;
     QDataCache m_cache;

@@ -146,6 +146,9 @@ void QSprRender::fitZoomToImage()
 
 void QSprRender::clear()
 {
+    // A drag still open on the sprite being forgotten ends here.
+    if (sprites)
+        sprites->endInfoEdit();
     boxes.clear();
     anySelected = false;
     currentBox = -1;

@@ -299,6 +299,9 @@ void QSprRender::mousePress(QMouseEvent* event)
         hitCode = HitView;
     else
         hitCode = hitTest(p);
+    // The whole drag of the sprite, press to release, is one undo step.
+    if (hitCode == HitSprite && mode == SpriteView && sprites && !colorPicker)
+        sprites->beginInfoEdit(uint(current));
 
     if (hitCode == HitBox) {
         const bool adding = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
@@ -396,8 +399,8 @@ void QSprRender::mouseMove(QMouseEvent* event)
         break;
     case HitSprite:
         if (mode == SpriteView) {
-            spriteInfo.x = qint16(spriteInfo.x - dx);
-            spriteInfo.y = qint16(spriteInfo.y - dy);
+            spriteInfo.x = SpriteInfo::clampAxis(spriteInfo.x - dx);
+            spriteInfo.y = SpriteInfo::clampAxis(spriteInfo.y - dy);
             if (sprites)
                 sprites->changeInfo(uint(current), spriteInfo);
             spriteRect.translate(shift);
@@ -526,6 +529,8 @@ void QSprRender::mouseRelease(QMouseEvent* event)
     if (hitCode == HitView)
         setHostCursor(Qt::OpenHandCursor);
     dragging = false;
+    if (event->button() == Qt::LeftButton && sprites)
+        sprites->endInfoEdit();
     if (event->button() == Qt::RightButton) {
         clsnMode = false;
         emit clsnModeExit();

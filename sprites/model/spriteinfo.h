@@ -14,6 +14,10 @@ struct SpriteInfo
     quint16 palette = 0; // index into the palette list
     quint16 flags = 0;   // SFF sprite flags as the file gives them
 
+    // An axis coordinate kept to the field's range: a sum beyond it stops at
+    // the edge instead of wrapping the sprite to the far side of the canvas.
+    static qint16 clampAxis(int value) { return qint16(qBound(-32768, value, 32767)); }
+
     bool operator==(const SpriteInfo& o) const
     {
         return own == o.own && x == o.x && y == o.y && group == o.group && number == o.number

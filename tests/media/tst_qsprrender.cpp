@@ -117,6 +117,7 @@ private slots:
     void flippedFrame();
     void scaledFrameGrowsAroundTheAxis();
     void commitWritesBack();
+    void dragStopsAtTheAxisRange();
     void missingFrameSpriteKeepsCorner();
     void transparencyShowsColourZero();
     void suspendedShowsOnlyBackgroundAndRulers();
@@ -264,6 +265,17 @@ void TestQSprRender::dragCarriesPartialPixels()
     QCOMPARE(int(r.spriteInfo.x), -shift);
     QCOMPARE(axis.count(), steps);
     QCOMPARE(axis.last().at(1).toPoint(), QPoint(-shift, 0));
+    // Press to release is one undo step, whatever the number of moves.
+    QCOMPARE(s.undoStack()->count(), 1);
+    s.undo();
+    QCOMPARE(int(s.info(0).x), 0);
+
+    // A click that moves nothing records nothing.
+    r.setCurrent(0);
+    const int before = s.undoStack()->index();
+    press(r, start);
+    release(r, start);
+    QCOMPARE(s.undoStack()->index(), before);
 }
 
 void TestQSprRender::panAndExtraCross()
@@ -512,6 +524,29 @@ void TestQSprRender::commitWritesBack()
     r.commit(0);
     QCOMPARE(int(scene.sprites.info(0).x), 12);
     QCOMPARE(scene.sprites.undoStack()->count(), 1);
+    // The same description again changes and records nothing.
+    r.commit(0);
+    QCOMPARE(scene.sprites.undoStack()->count(), 1);
+}
+
+void TestQSprRender::dragStopsAtTheAxisRange()
+{
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    spritetest::addPalettes(s, 1);
+    spritetest::addSprite(s, 0, 0, spritetest::patternImage(40, 40, 1), 0, -32766, 32766);
+    QSprRender r;
+    r.setSprites(&s);
+    r.setShowCross(false, false);
+    r.setZoomLevel(2);
+    r.setCurrent(0);
+    const QPoint start = r.spriteRect.topLeft() + QPoint(2, 2);
+    press(r, start);
+    move(r, start + QPoint(5, -5));
+    release(r, start + QPoint(5, -5));
+    // Past the edge the sprite stops there instead of jumping to the far side.
+    QCOMPARE(int(s.info(0).x), -32768);
+    QCOMPARE(int(s.info(0).y), 32767);
 }
 
 void TestQSprRender::missingFrameSpriteKeepsCorner()
