@@ -5,6 +5,7 @@
 #include "sprites/qsprites.h"
 
 #include "app/core/helpers.h"
+#include "app/core/qmessages.h"
 #include "app/core/savefile.h"
 #include "app/shared/exportdescriptionreader.h"
 #include "sprites/codecs/imagefiles.h"
@@ -32,8 +33,10 @@ QString imageFileName(const SpriteInfo& s)
 }
 
 // The description and loose files of a set of sprites and palettes.
-void exportSet(QSprites& archive, const QString& file, const QList<uint>& sprites, const QList<uint>& palettes, bool oneGroup)
+// False when the description or one of its files could not be written.
+bool exportSet(QSprites& archive, const QString& file, const QList<uint>& sprites, const QList<uint>& palettes, bool oneGroup)
 {
+    bool filesWritten = true;
     const QString folder = QFileInfo(file).absolutePath() + QLatin1Char('/');
     bool cont = true;
     emit archive.progress(0, uint(sprites.size() + palettes.size()), cont);
@@ -56,7 +59,7 @@ void exportSet(QSprites& archive, const QString& file, const QList<uint>& sprite
         return p < uint(archive.paletteCount()) ? archive.paletteItems()[int(p)] : nullptr;
     };
 
-    writeSaveFile(file, [&](QIODevice& out) {
+    const bool written = writeSaveFile(file, [&](QIODevice& out) {
         QTextStream text(&out);
         bool cancelled = false;
         if (QFileInfo(file).suffix() != QLatin1String("def")) {
@@ -69,7 +72,7 @@ void exportSet(QSprites& archive, const QString& file, const QList<uint>& sprite
                 const PaletteInfo& p = archive.paletteItems()[int(k)]->info;
                 text << "\n[PaletteDef]\ngroup = " << p.group << "\nnumber = " << p.number << "\nfile = "
                      << paletteFileName(p) << "\n";
-                archive.savePalette(k, folder + paletteFileName(p));
+                filesWritten &= archive.savePalette(k, folder + paletteFileName(p));
                 if (!next()) {
                     cancelled = true;
                     break;
@@ -88,7 +91,7 @@ void exportSet(QSprites& archive, const QString& file, const QList<uint>& sprite
                 const QString name = imageFileName(archive.spriteItems()[int(owner(i))]->info);
                 text << "file = " << name << "\n";
                 if (s->info.own)
-                    archive.saveImage(i, folder + name, -1);
+                    filesWritten &= archive.saveImage(i, folder + name, -1);
                 cancelled = !next();
             }
         } else {
@@ -113,7 +116,7 @@ void exportSet(QSprites& archive, const QString& file, const QList<uint>& sprite
                 for (const uint k : palettes) {
                     const PaletteInfo& p = archive.paletteItems()[int(k)]->info;
                     text << p.group << "," << p.number << ", " << paletteFileName(p) << ", 0," << int(p.colors) - 1 << "\n";
-                    archive.savePalette(k, folder + paletteFileName(p));
+                    filesWritten &= archive.savePalette(k, folder + paletteFileName(p));
                     if (!next()) {
                         cancelled = true;
                         break;
@@ -150,7 +153,7 @@ void exportSet(QSprites& archive, const QString& file, const QList<uint>& sprite
                     text << " ? usepal = " << palette->info.group << "," << palette->info.number;
                 text << "\n";
                 if (!QFileInfo::exists(folder + name))
-                    archive.saveImage(i, folder + name, -1);
+                    filesWritten &= archive.saveImage(i, folder + name, -1);
                 cancelled = !next();
             }
         }
@@ -158,6 +161,7 @@ void exportSet(QSprites& archive, const QString& file, const QList<uint>& sprite
         // A cancelled export leaves the description that was there before.
         return !cancelled && text.status() == QTextStream::Ok;
     });
+    return written && filesWritten;
 }
 
 } // namespace
@@ -193,17 +197,17 @@ bool QSprites::exportImage(uint index, const QString& file, int left, int top, i
     });
 }
 
-void QSprites::exportSprites(const QString& file)
+bool QSprites::exportSprites(const QString& file)
 {
     QList<uint> sprites, palettes;
     for (int i = 0; i < count(); ++i)
         sprites.append(uint(i));
     for (int k = 0; k < paletteCount(); ++k)
         palettes.append(uint(k));
-    exportSet(*this, file, sprites, palettes, false);
+    return exportSet(*this, file, sprites, palettes, false);
 }
 
-void QSprites::exportGroup(quint16 group, const QString& file)
+bool QSprites::exportGroup(quint16 group, const QString& file)
 {
     QList<uint> sprites, palettes;
     for (int i = 0; i < count(); ++i) {
@@ -215,7 +219,7 @@ void QSprites::exportGroup(quint16 group, const QString& file)
             && !palettes.contains(s->info.palette))
             palettes.append(s->info.palette);
     }
-    exportSet(*this, file, sprites, palettes, true);
+    return exportSet(*this, file, sprites, palettes, true);
 }
 
 void QSprites::importSprites(const QString& file, int index)
@@ -235,6 +239,12 @@ void QSprites::importSprites(const QString& file, int index)
     enum { None, Palette, Sprite } section = None;
 
     ExportDescriptionReader reader(text, folder, {QStringLiteral("SpriteDef"), QStringLiteral("PaletteDef")});
+    // Only files inside the export's folder are read.
+    const auto reportRefused = [&]() {
+        if (!reader.refusedFile().isEmpty() && m_messages)
+            m_messages->addError(tr("%1: the file \"%2\" lies outside the folder of the export and is not read")
+                                     .arg(QDir::toNativeSeparators(file), reader.refusedFile()));
+    };
     for (auto item = reader.next(); item != ExportDescriptionReader::End; item = reader.next()) {
         const QString name = reader.name();
         const auto is = [&name](const char* key) { return name.compare(QLatin1String(key), Qt::CaseInsensitive) == 0; };
@@ -268,6 +278,8 @@ void QSprites::importSprites(const QString& file, int index)
                     paletteNumber = qint16(value);
                 else if (is("file") && reader.fileValue(path))
                     loadPalette(path, entries.bytes());
+                else if (is("file"))
+                    reportRefused();
                 break;
             }
             SpriteItem* sprite = m_sprites[int(cur)];
@@ -286,7 +298,9 @@ void QSprites::importSprites(const QString& file, int index)
                 const int p = findPalette(0, qint16(value), qint16(second));
                 if (p >= 0)
                     info.palette = quint16(p);
-            } else if ((is("file") || is("pcxfile")) && reader.fileValue(path)) {
+            } else if ((is("file") || is("pcxfile")) && !reader.fileValue(path)) {
+                reportRefused();
+            } else if (is("file") || is("pcxfile")) {
                 const auto found = loaded.constFind(path);
                 if (!noLink && found != loaded.constEnd()) {
                     if (sprite->cacheId)
@@ -310,8 +324,21 @@ void QSprites::importSprites(const QString& file, int index)
             if (section == Palette) {
                 addPalette(entries.bytes(), noDuplicatePal, qint16(paletteGroup), qint16(paletteNumber));
             } else if (section == Sprite) {
-                m_undo.push(new SpriteInsert(this, cur, image(cur, -1), m_sprites[int(cur)]->info));
-                ++cur;
+                const SpriteItem* sprite = m_sprites[int(cur)];
+                if (sprite->isEmptyRow()) {
+                    // Written out, a sprite without an image would become a link to sprite 0.
+                    if (m_messages)
+                        m_messages->addError(tr("%1: sprite %2,%3 has no image that could be read and is not imported")
+                                                 .arg(QDir::toNativeSeparators(file))
+                                                 .arg(uint(sprite->info.group))
+                                                 .arg(uint(sprite->info.number)));
+                    setRecordUndo(false);
+                    remove(cur);
+                    setRecordUndo(true);
+                } else {
+                    m_undo.push(new SpriteInsert(this, cur, image(cur, -1), sprite->info));
+                    ++cur;
+                }
             }
             section = None;
             break;

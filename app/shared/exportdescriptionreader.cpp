@@ -1,5 +1,7 @@
 #include "app/shared/exportdescriptionreader.h"
 
+#include "app/core/helpers.h"
+
 ExportDescriptionReader::ExportDescriptionReader(const QString& text, const QString& folder,
                                                  const QStringList& sections)
     : m_text(text)
@@ -116,6 +118,7 @@ bool ExportDescriptionReader::pairValue(int& first, int& second)
 
 bool ExportDescriptionReader::fileValue(QString& path)
 {
+    m_refused.clear();
     if (!m_lineOpen)
         return false;
     m_last = m_lexer.next();
@@ -130,6 +133,12 @@ bool ExportDescriptionReader::fileValue(QString& path)
     raw = raw.trimmed();
     if (raw.isEmpty())
         return false;
-    path = m_folder + QLatin1Char('/') + raw;
+    const QString name = QString(raw).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const bool drive = name.size() >= 2 && name.at(1) == QLatin1Char(':');
+    if (name.startsWith(QLatin1Char('/')) || drive || name.split(QLatin1Char('/')).contains(QStringLiteral(".."))) {
+        m_refused = raw;
+        return false;
+    }
+    path = resolveFilePath(m_folder + QLatin1Char('/') + name);
     return true;
 }

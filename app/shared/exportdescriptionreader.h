@@ -40,8 +40,13 @@ public:
     bool intValue(int& value);
     // "= integer , integer".
     bool pairValue(int& first, int& second);
-    // "= text" up to the line end or a ';', trimmed, joined to the folder.
+    // "= text" up to the line end or a ';', trimmed, joined to the folder
+    // (Windows separators and letter case resolved). A name that would leave
+    // the folder (absolute, a drive, "..") is refused: false, and
+    // refusedFile() gives it as written.
     bool fileValue(QString& path);
+    // The file value the last fileValue call refused; empty when it refused none.
+    QString refusedFile() const { return m_refused; }
 
 private:
     // Drops what is left of the current line; m_token becomes the next line's first token.
@@ -52,6 +57,7 @@ private:
     QString m_folder;
     QStringList m_sections;
     QString m_name;
+    QString m_refused;
     int m_token;             // first token of the line about to be handled
     int m_last = 0;          // last token read on the open line
     bool m_lineOpen = false; // the current item's line is not consumed yet

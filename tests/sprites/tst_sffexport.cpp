@@ -62,6 +62,8 @@ private slots:
     void exportImage();
     void readingRules_data();
     void readingRules();
+    void namesStayInTheFolder_data();
+    void namesStayInTheFolder();
 };
 
 void TestSffExport::descriptionText()
@@ -277,8 +279,11 @@ void TestSffExport::readingRules_data()
     QTest::newRow("lower-case section") << "[spritedef]\n" + file << 0 << 0 << false << false;
     QTest::newRow("keys in capitals") << "[SpriteDef]\nXAXIS = 3\nFILE = 0-0.png\n" << 1 << 3 << false << true;
     QTest::newRow("pcxfile key") << "[SpriteDef]\npcxfile = 0-0.png\n" << 1 << 0 << false << true;
-    QTest::newRow("no file") << "[SpriteDef]\ngroup = 4\n" << 1 << 0 << false << false;
-    QTest::newRow("missing file") << "[SpriteDef]\nfile = none.png\n" << 1 << 0 << false << false;
+    // A sprite without an image would be written as a link to sprite 0: it is not imported.
+    QTest::newRow("no file") << "[SpriteDef]\ngroup = 4\n" << 0 << 0 << false << false;
+    QTest::newRow("missing file") << "[SpriteDef]\nfile = none.png\n" << 0 << 0 << false << false;
+    QTest::newRow("missing file between two") << "[SpriteDef]\n" + file + "[SpriteDef]\nfile = none.png\n[SpriteDef]\nxaxis = 5\n" + file
+                                              << 2 << 5 << true << true;
     QTest::newRow("repeated name links") << "[SpriteDef]\n" + file + "[SpriteDef]\n" + file << 2 << 0 << true << true;
     QTest::newRow("NOLINK in capitals") << "NOLINK = 1\n[SpriteDef]\n" + file + "[SpriteDef]\n" + file << 2 << 0 << false << true;
     QTest::newRow("nolink 0") << "nolink = 0\n[SpriteDef]\n" + file + "[SpriteDef]\n" + file << 2 << 0 << true << true;
@@ -307,6 +312,42 @@ void TestSffExport::readingRules()
     QCOMPARE(int(s.info(uint(last)).x), x);
     QCOMPARE(!s.info(uint(last)).own && !s.image(uint(last)).isNull(), linked);
     QCOMPARE(!s.image(uint(last)).isNull(), hasImage);
+}
+
+void TestSffExport::namesStayInTheFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("beside") << "0-0.png" << true;
+    QTest::newRow("sub-folder, Windows separator") << "sub\\0-0.png" << true;
+    QTest::newRow("sub-folder, other case") << "SUB/0-0.PNG" << true;
+    QTest::newRow("absolute") << "%1/0-0.png" << false;
+    QTest::newRow("parent") << "../0-0.png" << false;
+    QTest::newRow("parent, Windows separator") << "..\\0-0.png" << false;
+    QTest::newRow("out and back in") << "sub/../../inner/0-0.png" << false;
+    QTest::newRow("drive") << "C:\\pics\\0-0.png" << false;
+}
+
+void TestSffExport::namesStayInTheFolder()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("inner/sub"));
+    const QString inner = dir.filePath("inner");
+    const QImage image = indexedImage(3, 2, 31, 4);
+    for (const QString& place : {dir.filePath("0-0.png"), inner + "/0-0.png", inner + "/sub/0-0.png"})
+        QVERIFY(image.save(place));
+    const QString path = inner + "/d.pve";
+    QVERIFY(writeText(path, "[SpriteDef]\ngroup = 3\nfile = " + name.arg(dir.path()) + "\n"));
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    s.importSprites(path, 0);
+    QCOMPARE(s.count(), read ? 1 : 0);
+    // A refused name is told twice over: the name, and the sprite left without an image.
+    QCOMPARE(messages.rowCount(), read ? 0 : 2);
+    if (!read)
+        QVERIFY(messages.data(messages.index(0)).toString().contains("d.pve"));
 }
 
 QTEST_MAIN(TestSffExport)

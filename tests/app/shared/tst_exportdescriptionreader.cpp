@@ -99,6 +99,9 @@ void TestExportDescriptionReader::frame_data()
                                                  << "[SoundDef k:file=/base/last.wav ]";
     QTest::newRow("empty file value") << "[SoundDef]\nfile = ; nothing\ngroup = 1\n"
                                       << "[SoundDef k:file=? k:group=1 ]";
+    QTest::newRow("file outside the folder")
+        << "[SoundDef]\nfile = ../up.wav\nfile = /abs.wav\nfile = d:\\x.wav\nfile = in\\a.wav\n"
+        << "[SoundDef k:file=? k:file=? k:file=? k:file=/base/in/a.wav ]";
     QTest::newRow("file without equal sign") << "[SoundDef]\nfile a.wav\ngroup = 1\n"
                                              << "[SoundDef k:file=? k:group=1 ]";
     QTest::newRow("a line of another kind ends the section")
