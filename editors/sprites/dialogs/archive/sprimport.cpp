@@ -1,0 +1,86 @@
+#include "editors/sprites/dialogs/archive/sprimport.h"
+
+#include "app/interface/qinterface.h"
+#include "app/project/qproject.h"
+
+#include <QTabBar>
+
+#include <utility>
+
+#include "ui_sprimport.h"
+
+sprimport::sprimport(QWidget* parent) : QDialog(parent), ui(new Ui::sprimport)
+{
+    ui->setupUi(this);
+    adjustSize();
+    if (QInterface* controller = QInterface::instance()) {
+        QProject* current = controller->project(-1);
+        const QList<QProject*>& projects = controller->projects();
+        QTabBar* tabs = controller->projectTabs();
+        for (int i = 0; i < projects.size(); ++i) {
+            QProject* project = projects.at(i);
+            if (project == current)
+                continue;
+            const QString name = tabs && i < tabs->count() ? tabs->tabText(i) : project->name();
+            ui->projList->addItem(name, QVariant::fromValue(static_cast<QObject*>(project)));
+        }
+    }
+    connect(ui->grpFrom, &QSpinBox::valueChanged, this, &sprimport::grpFChanged);
+    connect(ui->grpTo, &QSpinBox::valueChanged, this, &sprimport::grpTChanged);
+    connect(ui->addVal, &QSpinBox::valueChanged, this, &sprimport::numChanged);
+}
+
+sprimport::~sprimport()
+{
+    delete ui;
+}
+
+void sprimport::on_buttonBox_accepted()
+{
+    accept();
+}
+
+void sprimport::on_buttonBox_rejected()
+{
+    reject();
+}
+
+void sprimport::grpFChanged(int)
+{
+    ui->grp->setChecked(true);
+    if (ui->grpTo->value() < ui->grpFrom->value())
+        ui->grpTo->setValue(ui->grpFrom->value());
+}
+
+void sprimport::grpTChanged(int)
+{
+    ui->grp->setChecked(true);
+}
+
+void sprimport::numChanged(int)
+{
+    ui->add->setChecked(true);
+}
+
+SprImportOptions sprimport::options() const
+{
+    SprImportOptions options;
+    options.project = qobject_cast<QProject*>(ui->projList->currentData().value<QObject*>());
+    options.byGroup = ui->grp->isChecked();
+    options.onlyIdx = ui->onlyIdx->isChecked();
+    options.reNum = ui->reNum->isChecked();
+    options.add = ui->add->isChecked();
+    options.grpFrom = ui->grpFrom->value();
+    options.grpTo = ui->grpTo->value();
+    if (options.grpTo < options.grpFrom)
+        std::swap(options.grpFrom, options.grpTo);
+    options.idxFrom = ui->idxFrom->value();
+    options.idxTo = ui->idxTo->value();
+    if (options.idxTo < options.idxFrom)
+        std::swap(options.idxFrom, options.idxTo);
+    options.addVal = ui->addVal->value();
+    options.paletteMode = quint8(qMax(0, ui->pal->currentIndex()));
+    options.palGroup = ui->pGrp->value();
+    options.palIndex = ui->pIdx->value();
+    return options;
+}
