@@ -37,10 +37,10 @@ struct Command
 };
 
 const Command MenuCommands[] = {
-    {"spr_new", 70, false, nullptr, false, false},
-    {"spr_open", 71, false, nullptr, false, false},
-    {"spr_save", 72, false, nullptr, false, false},
-    {"spr_saveas", 73, false, nullptr, false, true},
+    {"spr_new", 70, false, SLOT(clear()), false, false},
+    {"spr_open", 71, false, SLOT(open()), false, false},
+    {"spr_save", 72, false, SLOT(save()), false, false},
+    {"spr_saveas", 73, false, SLOT(saveAs()), false, true},
     {"spr_add", 74, false, nullptr, false, false},
     {"spr_delete", 75, false, nullptr, true, false},
     {"spr_openimg", 76, false, nullptr, true, false},
@@ -51,13 +51,13 @@ const Command MenuCommands[] = {
     {"spr_duplicate", 81, false, nullptr, true, false},
     {"spr_delete_grp", 82, false, nullptr, true, false},
     {"spr_rename_grp", 83, false, nullptr, true, false},
-    {"spr_align", 84, false, nullptr, true, false},
+    {"spr_align", 84, false, SLOT(alignTools()), true, false},
     {"spr_edit_img", 85, false, nullptr, false, false},
     {"spr_split_channels", 86, false, nullptr, true, true},
-    {"spr_export", 87, false, nullptr, true, false},
-    {"spr_import", 88, false, nullptr, false, false},
-    {"spr_import_proj", 89, false, nullptr, false, true},
-    {"spr_frame_spr", 90, true, nullptr, false, false},
+    {"spr_export", 87, false, SLOT(fileExport()), true, false},
+    {"spr_import", 88, false, SLOT(fileImport()), false, false},
+    {"spr_import_proj", 89, false, SLOT(projImport()), false, true},
+    {"spr_frame_spr", 90, true, SLOT(frameSpr(bool)), false, false},
 };
 
 using Range = QInterfaceControlWidgetBase::IntRange;
@@ -83,20 +83,20 @@ const PanelEntry PanelEntries[] = {
      nullptr},
     {"spr_sel_lb", QInterfaceControl::Label, NoText, 1, nullptr, SIGNAL(setPosText(QString)), false, nullptr},
     {"spr_grp_lb", QInterfaceControl::Label, 91, 1, nullptr, nullptr, false, nullptr},
-    {"spr_grp", QInterfaceControl::SpinBox, NoText, 1, nullptr, SIGNAL(setGroup(int)), true, &NumberRange},
+    {"spr_grp", QInterfaceControl::SpinBox, NoText, 1, SLOT(grpChanged(int)), SIGNAL(setGroup(int)), true, &NumberRange},
     {"spr_num_lb", QInterfaceControl::Label, 92, 1, nullptr, nullptr, false, nullptr},
-    {"spr_num", QInterfaceControl::SpinBox, NoText, 1, nullptr, SIGNAL(setNumber(int)), true, &NumberRange},
+    {"spr_num", QInterfaceControl::SpinBox, NoText, 1, SLOT(numChanged(int)), SIGNAL(setNumber(int)), true, &NumberRange},
     {"spr_xaxis_lb", QInterfaceControl::Label, 93, 1, nullptr, nullptr, false, nullptr},
-    {"spr_xaxis", QInterfaceControl::SpinBox, NoText, 1, nullptr, SIGNAL(setX(int)), true, &AxisRange},
+    {"spr_xaxis", QInterfaceControl::SpinBox, NoText, 1, SLOT(xChanged(int)), SIGNAL(setX(int)), true, &AxisRange},
     {"spr_yaxis_lb", QInterfaceControl::Label, 94, 1, nullptr, nullptr, false, nullptr},
-    {"spr_yaxis", QInterfaceControl::SpinBox, NoText, 1, nullptr, SIGNAL(setY(int)), true, &AxisRange},
-    {"spr_prev_grp", 0, 95, 1, nullptr, nullptr, true, nullptr},
-    {"spr_next_grp", 0, 96, 1, nullptr, nullptr, true, nullptr},
-    {"spr_pos_left", 0, 97, 1, nullptr, nullptr, true, nullptr},
-    {"spr_pos_up", 0, 98, 1, nullptr, nullptr, true, nullptr},
-    {"spr_pos_right", 0, 99, 1, nullptr, nullptr, true, nullptr},
-    {"spr_pos_down", 0, 100, 1, nullptr, nullptr, true, nullptr},
-    {"spr_dec_load", QInterfaceControl::CheckBox, 101, 1, nullptr, SIGNAL(setDecLoad(bool)), true, nullptr},
+    {"spr_yaxis", QInterfaceControl::SpinBox, NoText, 1, SLOT(yChanged(int)), SIGNAL(setY(int)), true, &AxisRange},
+    {"spr_prev_grp", 0, 95, 1, SLOT(prevGrp()), nullptr, true, nullptr},
+    {"spr_next_grp", 0, 96, 1, SLOT(nextGrp()), nullptr, true, nullptr},
+    {"spr_pos_left", 0, 97, 1, SLOT(axisLeft()), nullptr, true, nullptr},
+    {"spr_pos_up", 0, 98, 1, SLOT(axisUp()), nullptr, true, nullptr},
+    {"spr_pos_right", 0, 99, 1, SLOT(axisRight()), nullptr, true, nullptr},
+    {"spr_pos_down", 0, 100, 1, SLOT(axisDown()), nullptr, true, nullptr},
+    {"spr_dec_load", QInterfaceControl::CheckBox, 101, 1, SLOT(decLoadChanged(bool)), SIGNAL(setDecLoad(bool)), true, nullptr},
     {"spr_trans_color", QInterfaceControl::CheckBox, 102, 2, SLOT(transChanged(bool)), SIGNAL(setTrans(bool)), false,
      nullptr},
     {"spr_switch_pal", QInterfaceControl::CheckBox, 103, 1, SLOT(switchPalChanged(bool)), SIGNAL(setSwitchPal(bool)),
@@ -108,15 +108,15 @@ const PanelEntry PanelEntries[] = {
     {"spr_onion_sel", QInterfaceControl::ScrollBar, NoText, 2, SLOT(onionSelPosChanged(int)),
      SIGNAL(setOnionSelPos(int)), false, nullptr},
     {"spr_onion_lb", QInterfaceControl::Label, NoText, 2, nullptr, SIGNAL(setOnionText(QString)), false, nullptr},
-    {"spr_align_topleft", 0, 105, 1, nullptr, nullptr, false, nullptr},
-    {"spr_align_topright", 0, 106, 1, nullptr, nullptr, false, nullptr},
-    {"spr_align_bottomleft", 0, 107, 1, nullptr, nullptr, false, nullptr},
-    {"spr_align_bottomright", 0, 108, 1, nullptr, nullptr, false, nullptr},
-    {"spr_align_topcenter", 0, 109, 1, nullptr, nullptr, false, nullptr},
-    {"spr_align_bottomcenter", 0, 110, 1, nullptr, nullptr, false, nullptr},
-    {"spr_align_centercenter", 0, 111, 1, nullptr, nullptr, false, nullptr},
-    {"spr_align_centerleft", 0, 112, 1, nullptr, nullptr, false, nullptr},
-    {"spr_align_centerright", 0, 113, 1, nullptr, nullptr, false, nullptr},
+    {"spr_align_topleft", 0, 105, 1, SLOT(alignTopLeft()), nullptr, false, nullptr},
+    {"spr_align_topright", 0, 106, 1, SLOT(alignTopRight()), nullptr, false, nullptr},
+    {"spr_align_bottomleft", 0, 107, 1, SLOT(alignBotLeft()), nullptr, false, nullptr},
+    {"spr_align_bottomright", 0, 108, 1, SLOT(alignBotRight()), nullptr, false, nullptr},
+    {"spr_align_topcenter", 0, 109, 1, SLOT(alignTopCenter()), nullptr, false, nullptr},
+    {"spr_align_bottomcenter", 0, 110, 1, SLOT(alignBotCenter()), nullptr, false, nullptr},
+    {"spr_align_centercenter", 0, 111, 1, SLOT(alignCenterCenter()), nullptr, false, nullptr},
+    {"spr_align_centerleft", 0, 112, 1, SLOT(alignCenterLeft()), nullptr, false, nullptr},
+    {"spr_align_centerright", 0, 113, 1, SLOT(alignCenterRight()), nullptr, false, nullptr},
 };
 
 // A side editor's signal reaches the editor only when that side editor is there and has it.
@@ -277,8 +277,11 @@ void QSpritesEditor::activate(bool connect)
     QObject* organizer = controller->extraEditor(0);
     linkIfOffered(organizer, SIGNAL(changed(bool)), this, SLOT(orgChanged(bool)), true);
     linkIfOffered(organizer, SIGNAL(object(bool)), this, SLOT(orgObject(bool)), true);
-    if (view)
+    reconnectUnique(m_sprites, SIGNAL(orderMustBeChanged(QList<uint>)), this, SLOT(orderMustBeChanged(QList<uint>)));
+    if (view) {
+        reconnectUnique(view, SIGNAL(axisChanged(QRenderMode,QPoint)), this, SLOT(axisChanged(QRenderMode,QPoint)));
         reconnectUnique(view, SIGNAL(cursorChanged(QPoint)), this, SLOT(cursorChanged(QPoint)));
+    }
 
     controller->setCurrentExtraEditor(QMugenModel::setting("show_organizer").toBool() ? 0 : 1);
 
@@ -321,13 +324,17 @@ void QSpritesEditor::deactivate()
 {
     QInterfaceEditor::deactivate();
     QInterface* controller = QInterface::instance();
-    if (m_sprites)
+    if (m_sprites) {
         disconnect(m_sprites, SIGNAL(changed()), controller, SLOT(updateEditorName()));
+        disconnect(m_sprites, SIGNAL(orderMustBeChanged(QList<uint>)), this, SLOT(orderMustBeChanged(QList<uint>)));
+    }
     QObject* organizer = controller->extraEditor(0);
     linkIfOffered(organizer, SIGNAL(changed(bool)), this, SLOT(orgChanged(bool)), false);
     linkIfOffered(organizer, SIGNAL(object(bool)), this, SLOT(orgObject(bool)), false);
-    if (QSprRender* view = renderer())
+    if (QSprRender* view = renderer()) {
+        disconnect(view, SIGNAL(axisChanged(QRenderMode,QPoint)), this, SLOT(axisChanged(QRenderMode,QPoint)));
         disconnect(view, SIGNAL(cursorChanged(QPoint)), this, SLOT(cursorChanged(QPoint)));
+    }
 }
 
 void QSpritesEditor::applyConfig()

@@ -6,10 +6,13 @@
 
 #include "app/interface/bases/qinterfaceeditor.h"
 #include "editors/sprites/editor/qspriteseditordata.h"
+#include "media/render/clsnbox.h"
 
 #include <QMap>
 #include <QPoint>
 #include <QPointer>
+
+#include <functional>
 
 class QAction2;
 class QAnimSpriteWorkspace;
@@ -69,12 +72,15 @@ signals:
     void setOnionText(QString text);
 
 public slots:
-    // Archive files (New, Open, Save, Save as), editing and find have no
-    // behaviour in this editor yet; their actions stay disabled.
-    void clear() override {}
-    void open() override {}
-    void save() override {}
-    void saveAs() override {}
+    // Archive files.
+    void clear() override;
+    void open() override;
+    void save() override;
+    void saveAs() override;
+    void fileExport();
+    void fileImport();
+    void projImport();
+    // Editing, clipboard and find have no behaviour in this editor yet; their actions stay disabled.
     void undo() override {}
     void redo() override {}
     void cut() override {}
@@ -82,6 +88,35 @@ public slots:
     void paste() override {}
     void find(const QString&, const QMap<QQuickFindOption, bool>&) override {}
     void replace(const QString&, const QString&, const QMap<QQuickFindOption, bool>&, bool) override {}
+
+    // The current sprite's values from the panel.
+    void grpChanged(int value);
+    void numChanged(int value);
+    void decLoadChanged(bool on);
+    void xChanged(int value);
+    void yChanged(int value);
+    // One-pixel nudges of the sprite on the canvas.
+    void axisLeft();
+    void axisUp();
+    void axisRight();
+    void axisDown();
+    // The sprite placed against the guides' crossing.
+    void alignTopLeft();
+    void alignTopRight();
+    void alignBotLeft();
+    void alignBotRight();
+    void alignTopCenter();
+    void alignBotCenter();
+    void alignCenterCenter();
+    void alignCenterLeft();
+    void alignCenterRight();
+    // The axis the user dragged on the canvas.
+    void axisChanged(QRenderMode mode, QPoint point);
+    void nextGrp();
+    void prevGrp();
+    void frameSpr(bool on);
+    void alignTools();
+    void orderMustBeChanged(QList<uint> indexes);
 
     QOrganizableObject* orgObject(bool palettes);
 
@@ -97,6 +132,20 @@ public slots:
 
 private:
     QSprRender* renderer() const;
+    bool isCharacter() const;
+    // Commits the renderer's copy of the current sprite's description.
+    void commitInfo();
+    // Shows an axis in the spin boxes without committing it.
+    void showAxis(int x, int y);
+    // Nudges the axis by (dx, dy), committed as one step.
+    void nudge(int dx, int dy);
+    // Shows the axis that puts the point (fx * w / 2, fy * h / 2) of the
+    // sprite on the guides' crossing; the spin boxes commit what changed.
+    void alignToGuides(int fx, int fy);
+    // Runs an archive operation under a progress dialog with that title.
+    void withProgress(const QString& title, const std::function<void()>& work);
+    // Shows the archive again after its sprite list was replaced or grew.
+    void showRebuilt();
     QSpritesEditorData* data();
     // The palettes side editor selects the palette when it is there; else the view takes it directly.
     void showPalette(int palette);

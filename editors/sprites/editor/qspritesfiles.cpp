@@ -1,0 +1,238 @@
+// The sprite editor's operations on the archive as a whole: New, Open, Save
+// and Save as of the SFF file, export to and import from a description
+// file, and the import of sprites from another open project.
+
+#include "app/core/helpers.h"
+#include "app/core/qprogress.h"
+#include "app/core/qprompt.h"
+#include "app/core/qtranslationunit.h"
+#include "app/interface/qinterface.h"
+#include "app/project/qproject.h"
+#include "editors/sprites/dialogs/archive/sprimport.h"
+#include "editors/sprites/dialogs/groups/expdlg.h"
+#include "editors/sprites/editor/qspriteseditor.h"
+#include "editors/sprites/workspace/qanimspriteworkspace.h"
+#include "media/render/qsprrender.h"
+#include "sprites/qsprites.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+
+namespace {
+QWidget* mainWindow()
+{
+    return QInterface::instance()->mainWindow();
+}
+
+QString text(uint id)
+{
+    return QInterface::instance()->texts()->text(id);
+}
+
+const char* const SpritesFilter = "Sprites (*.sff)";
+}  // namespace
+
+bool QSpritesEditor::isCharacter() const
+{
+    return m_project && m_project->type() == QProjectType::Character;
+}
+
+void QSpritesEditor::withProgress(const QString& title, const std::function<void()>& work)
+{
+    QInterface* controller = QInterface::instance();
+    QProgress progress(controller->mainWindow(), title, controller->taskbar());
+    const QMetaObject::Connection link =
+        connect(m_sprites.data(), &QSprites::progress, &progress, &QProgress::onProgress);
+    work();
+    disconnect(link);
+}
+
+void QSpritesEditor::showRebuilt()
+{
+    QSprRender* view = renderer();
+    if (view)
+        view->setSuspended(true);
+    updateSelRange();
+    if (view)
+        view->setSuspended(false);
+}
+
+void QSpritesEditor::clear()
+{
+    if (!m_sprites || !confirmDiscard(m_project))
+        return;
+    makeCurrent();
+    if (QSprRender* view = renderer())
+        view->clear();
+    m_sprites->clearPalettes();
+    m_sprites->clear();
+    updateSelRange();
+    updateSel();
+}
+
+void QSpritesEditor::open()
+{
+    if (!m_sprites || !confirmDiscard(m_project))
+        return;
+    const QString file = QPrompt::getOpenFileName(mainWindow(), text(71), m_project->paths.value(QStringLiteral("proj_path")),
+                                                  QLatin1String(SpritesFilter));
+    if (file.isEmpty())
+        return;
+    makeCurrent();
+    withProgress(tr("Loading sprites..."), [&] { m_sprites->loadSff(file, isCharacter(), false); });
+    showRebuilt();
+    definePos(0);
+}
+
+void QSpritesEditor::save()
+{
+    if (!m_sprites)
+        return;
+    const QString path = m_sprites->path();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        saveAs();
+        return;
+    }
+    QInterface* controller = QInterface::instance();
+    if (!controller->canSave(m_project, QProjectFile::Sprites, m_sprites->version()))
+        return;
+    makeCurrent();
+    bool saved = false;
+    withProgress(tr("Saving sprites..."), [&] { saved = m_sprites->saveIfExists(isCharacter()); });
+    if (!saved) {
+        // The file on disk is as it was; the archive still holds what was not written.
+        m_sprites->setModified(true);
+        QPrompt::critical(mainWindow(), text(72), tr("Could not write %1").arg(QDir::toNativeSeparators(path)));
+    }
+    controller->updateEditorName();
+    selPosChanged(int(m_sprites->index()));
+}
+
+void QSpritesEditor::saveAs()
+{
+    if (!m_sprites)
+        return;
+    QInterface* controller = QInterface::instance();
+    const quint32 version = controller->spritesVersionToSave(m_sprites->version());
+    if (version == 0 || !controller->canSave(m_project, QProjectFile::Sprites, version))
+        return;
+    makeCurrent();
+    const QString file = getSaveFileName(mainWindow(), text(72), m_project->paths.value(QStringLiteral("proj_path")),
+                                         QLatin1String(SpritesFilter));
+    if (file.isEmpty())
+        return;
+    const quint32 previous = m_sprites->version();
+    bool saved = false;
+    withProgress(tr("Saving sprites..."), [&] { saved = m_sprites->saveSff(file, isCharacter(), version, true, false); });
+    if (!saved) {
+        // Nothing was written in that version: the archive stays what it was on disk.
+        m_sprites->setVersion(previous);
+        m_sprites->setModified(true);
+        QPrompt::critical(mainWindow(), text(72), tr("Could not write %1").arg(QDir::toNativeSeparators(file)));
+    }
+    controller->setStatusText(2, QAnimSpriteWorkspace::versionText(m_sprites->version()));
+    controller->updateEditorName();
+    selPosChanged(int(m_sprites->index()));
+}
+
+void QSpritesEditor::fileExport()
+{
+    if (!m_sprites)
+        return;
+    ExpDlg dialog(mainWindow());
+    if (QPrompt::exec(&dialog) != QDialog::Accepted)
+        return;
+    const QString file =
+        getSaveFileName(mainWindow(), text(87), startDir(),
+                        QLatin1String(fileFilters[7]) + QStringLiteral(";;Elecbyte SprMaker 2 (*.def)"));
+    if (file.isEmpty())
+        return;
+    m_project->setPath(QStringLiteral("spr_path"), QFileInfo(file).absolutePath());
+    const ExpDlgValues values = dialog.values();
+    bool written = false;
+    withProgress(tr("Exporting sprites..."), [&] {
+        written = values.all ? m_sprites->exportSprites(file) : m_sprites->exportGroup(values.group, file);
+    });
+    if (!written)
+        QPrompt::critical(mainWindow(), text(87), tr("Could not write %1").arg(QDir::toNativeSeparators(file)));
+}
+
+void QSpritesEditor::fileImport()
+{
+    if (!m_sprites)
+        return;
+    const QString file = QPrompt::getOpenFileName(mainWindow(), text(88), startDir(), QLatin1String(fileFilters[7]));
+    if (file.isEmpty())
+        return;
+    m_project->setPath(QStringLiteral("spr_path"), QFileInfo(file).absolutePath());
+    makeCurrent();
+    const int before = m_sprites->count();
+    const uint current = m_sprites->index();
+    const int at = before == 0 ? 0 : int(current) + 1;
+    withProgress(tr("Importing sprites..."), [&] { m_sprites->importSprites(file, at); });
+    showRebuilt();
+    // The first imported sprite becomes current; with nothing imported the current one stays.
+    if (m_sprites->count() > before)
+        definePos(at);
+    else
+        definePos(int(current));
+}
+
+void QSpritesEditor::projImport()
+{
+    if (!m_sprites)
+        return;
+    QInterface* controller = QInterface::instance();
+    if (controller->projects().size() < 2) {
+        QPrompt::warning(mainWindow(), tr("Warning"), tr("You can't import from the destination project!"),
+                         QMessageBox::Ok);
+        return;
+    }
+    makeCurrent();
+    sprimport dialog(mainWindow());
+    if (QPrompt::exec(&dialog) != QDialog::Accepted)
+        return;
+    const SprImportOptions options = dialog.options();
+    if (!options.project || options.project == m_project)
+        return;
+    QSprites& source = options.project->sprites;
+    QSprites& target = *m_sprites;
+    const int first = target.count();
+
+    target.beginMacro(QStringLiteral("importProj"));
+    for (int i = 0; i < source.count(); ++i) {
+        const SpriteInfo info = source.info(uint(i));
+        if (options.byGroup && (info.group < options.grpFrom || info.group > options.grpTo))
+            continue;
+        if (options.onlyIdx && (info.number < options.idxFrom || info.number > options.idxTo))
+            continue;
+        // A sprite whose image does not decode would come out as an empty row, written as a link to sprite 0.
+        QImage picture = source.image(uint(i), -1);
+        if (picture.isNull())
+            continue;
+        const uint row = uint(target.count());
+        target.insert();
+        SpriteInfo copied = info;
+        if (options.reNum)
+            copied.group = quint16(options.add ? info.group + options.addVal : options.addVal);
+        // The image makes the new row its owner.
+        copied.own = target.info(row).own;
+        copied.link = 0;
+        copied.palette = 0;
+        target.changeInfo(row, copied);
+        target.changeImage(row, picture, options.paletteMode, false, quint16(options.palGroup),
+                           quint16(options.palIndex));
+    }
+    target.endMacro();
+
+    const int imported = target.count() - first;
+    if (imported > 0) {
+        showRebuilt();
+        definePos(first);
+        QPrompt::information(mainWindow(), text(88), tr("%n sprite(s) were imported!", nullptr, imported),
+                             QMessageBox::Ok);
+    } else {
+        QPrompt::information(mainWindow(), text(88), tr("No sprite imported!"), QMessageBox::Ok);
+    }
+}
