@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QtTest>
 #include <memory>
 
@@ -65,6 +66,7 @@ private slots:
     void neverSavedArchiveAsksItsVersion_data();
     void neverSavedArchiveAsksItsVersion();
     void screenshot();
+    void handEditsReachTheDisk();
 };
 
 void TstSpriteEditorWindow::everySpriteOfTheSampleShows()
@@ -219,6 +221,114 @@ void TstSpriteEditorWindow::screenshot()
     const QString shot = QDir::current().absoluteFilePath("sprite-editor-kfm.png");
     QVERIFY(window->grab().save(shot));
     qInfo("picture written to %s", qPrintable(shot));
+}
+
+namespace {
+struct Seen
+{
+    SpriteInfo info;
+    QSize size;
+    QByteArray pixels;
+};
+
+QList<Seen> seen(const QSprites& sprites)
+{
+    QList<Seen> all;
+    for (int i = 0; i < sprites.count(); ++i)
+        all.append({sprites.info(uint(i)), QSize(sprites.size(uint(i)).width, sprites.size(uint(i)).height),
+                    spritetest::pixels(sprites.image(uint(i), -1))});
+    return all;
+}
+}  // namespace
+
+// On a copy of the sample character: sprite 0,0 dragged 5 pixels on the
+// canvas, another renumbered through the panel and nudged, a third aligned
+// with the guides; saved as 2.00 and as 1.01, each file read back holds
+// exactly those changes. A picture after the drag is written as
+// "sprite-editing-kfm.png".
+void TstSpriteEditorWindow::handEditsReachTheDisk()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QDir source = QFileInfo(kfm).dir();
+    const QString copy = folder->file("kfm");
+    QVERIFY(QDir().mkpath(copy));
+    for (const QString& name : source.entryList(QDir::Files))
+        QVERIFY(QFile::copy(source.filePath(name), copy + '/' + name));
+    start();
+    controller()->openProject(copy + "/kfm.def");
+    controller()->setCurrentEditor(1);
+    QSprites& sprites = controller()->project()->sprites;
+    QSpritesEditor* sprite = editor();
+    QSprRender* view = workspace()->renderer();
+    QList<Seen> expected = seen(sprites);
+
+    // Drag the standing sprite 5 pixels to the right at 1:1.
+    const int standing = sprites.find(0, 0, 0);
+    QVERIFY(standing >= 0);
+    sprite->definePos(standing);
+    view->setZoomLevel(2);
+    view->refresh();
+    QWidget* host = workspace()->hostWidget();
+    const QPoint grab = view->spriteRect.center();
+    QTest::mousePress(host, Qt::LeftButton, Qt::NoModifier, grab);
+    for (int dx = 1; dx <= 5; ++dx)
+        QTest::mouseMove(host, grab + QPoint(dx, 0));
+    QTest::mouseRelease(host, Qt::LeftButton, Qt::NoModifier, grab + QPoint(5, 0));
+    expected[standing].info.x = qint16(expected[standing].info.x - 5);
+    QCOMPARE(sprites.info(uint(standing)).x, expected[standing].info.x);
+    QCOMPARE(sprites.undoStack()->count(), 1);
+    QTest::qWait(50);
+    QVERIFY(window->grab().save(QDir::current().absoluteFilePath("sprite-editing-kfm.png")));
+
+    // Another sprite: a new group through the panel, then one pixel up.
+    const int renumbered = sprites.find(0, 5, 0) >= 0 ? sprites.find(0, 5, 0) : standing + 3;
+    sprite->definePos(renumbered);
+    qobject_cast<QSpinBox*>(controller()->controlWidget("spr_grp", 0))->setValue(4321);
+    controller()->actions()->find("spr_pos_up")->trigger();
+    expected[renumbered].info.group = 4321;
+    expected[renumbered].info.y = qint16(expected[renumbered].info.y + 1);
+
+    // A third: its bottom centre on the guides' crossing.
+    const int aligned = sprites.find(0, 20, 0) >= 0 ? sprites.find(0, 20, 0) : standing + 6;
+    sprite->definePos(aligned);
+    view->guide = QPoint(0, 0);
+    controller()->actions()->find("spr_align_bottomcenter")->trigger();
+    expected[aligned].info.x = qint16(expected[aligned].size.width() / 2);
+    expected[aligned].info.y = qint16(expected[aligned].size.height());
+    QVERIFY(controller()->leftPanel());
+
+    struct Target
+    {
+        const char* button;
+        quint32 version;
+        const char* file;
+    };
+    for (const Target& target : {Target{"mugen10", 0x02000000u, "edited-200.sff"},
+                                 Target{"mugenBT", 0x01000100u, "edited-101.sff"}}) {
+        const QString file = folder->file(QLatin1String(target.file));
+        ScriptedPrompt prompt;
+        prompt.dialogs << answerSaveSpr(QLatin1String(target.button), nullptr);
+        prompt.fileNames << file;
+        controller()->actions()->find("spr_saveas")->trigger();
+        QVERIFY2(QFile::exists(file), target.file);
+        QVERIFY(!sprites.isModified());
+        QVERIFY(!prompt.kinds().contains("critical"));
+
+        QSprites reread(nullptr, 0, false);
+        QVERIFY(reread.loadSff(file, false, false));
+        QCOMPARE(reread.version(), target.version);
+        const QList<Seen> written = seen(reread);
+        QCOMPARE(written.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            const QString where = QStringLiteral("%1 sprite %2").arg(QLatin1String(target.file)).arg(i);
+            QVERIFY2(written[i].info.group == expected[i].info.group, qPrintable(where));
+            QVERIFY2(written[i].info.number == expected[i].info.number, qPrintable(where));
+            QVERIFY2(written[i].info.x == expected[i].info.x, qPrintable(where));
+            QVERIFY2(written[i].info.y == expected[i].info.y, qPrintable(where));
+            QVERIFY2(written[i].size == expected[i].size, qPrintable(where));
+            QVERIFY2(written[i].pixels == expected[i].pixels, qPrintable(where));
+        }
+    }
 }
 
 QTEST_MAIN(TstSpriteEditorWindow)
