@@ -6,14 +6,13 @@
 // Every edit changes the renderer's copy of the sprite's description and has
 // the renderer commit it; the archive turns each commit into one undo step.
 
+#include "app/core/qprompt.h"
 #include "app/interface/qinterface.h"
 #include "editors/sprites/dialogs/archive/orderdlg.h"
 #include "editors/sprites/dialogs/archive/spralign.h"
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "media/render/qsprrender.h"
 #include "sprites/qsprites.h"
-
-#include "app/core/qprompt.h"
 
 #include <QMainWindow>
 
