@@ -35,15 +35,6 @@ QVariant setting(const char* key)
     return config ? config->value(QLatin1String(key)) : QVariant();
 }
 
-// One file reached through several spellings (links, letter case on a
-// Windows share) is one project.
-QString samePathKey(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return (canonical.isEmpty() ? info.absoluteFilePath() : canonical).toLower();
-}
-
 // Nothing in it yet: the start-up project the first opened one replaces.
 bool isUntouched(QProject* project)
 {
