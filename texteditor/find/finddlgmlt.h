@@ -23,9 +23,11 @@ public:
     explicit FindDlgMlt(QWidget* parent);
     ~FindDlgMlt() override;
 
-    void retranslate();
-
     Ui::FindDlgMlt* ui;
+
+public slots:
+    // The controller calls it by name when the language changes.
+    void retranslate();
 
 signals:
     void find(const QString& text, const QMap<QQuickFindOption, bool>& options);

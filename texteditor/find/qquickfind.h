@@ -25,10 +25,6 @@ public:
     // Writes the toggles back into the settings.
     ~QQuickFind() override;
 
-    void retranslate();
-    // The toggles' icons from the current icon set.
-    void updateIcons();
-
     // In option order: regular expression, case sensitive, backward, circular.
     QToolButton* toggles[4] = {};
     QLineEdit* findText = nullptr;
@@ -43,6 +39,10 @@ signals:
                    bool all);
 
 public slots:
+    // The controller calls these two by name when the language or the icon set changes.
+    void retranslate();
+    // The toggles' icons from the current icon set.
+    void updateIcons();
     void find();
     void replace();
     void replaceAll();
