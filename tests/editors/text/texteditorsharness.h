@@ -17,11 +17,24 @@
 #include "texteditor/document/qsyntaxtexteditor.h"
 #include "texteditor/editor/qtexteditor.h"
 
+#include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <memory>
+
+inline bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 struct TextEditorsHarness
 {
