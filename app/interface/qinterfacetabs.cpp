@@ -343,6 +343,10 @@ void QInterface::fileLoadBackup()
     if (!agreed)
         return;
 
+    // Reading replaces the state documents: the current editor lets go of
+    // what it shows first and is bound again below.
+    if (QInterfaceEditor* current = m_editors.value(m_currentEditor))
+        current->deactivate();
     // Checked first, so a backup that cannot be read leaves the project untouched.
     const QString found = resolveFilePath(chosen);
     bool opened = false;
@@ -354,7 +358,6 @@ void QInterface::fileLoadBackup()
     if (!opened) {
         QPrompt::warning(m_window, tr("Load backup"),
                          tr("The backup %1 could not be read.").arg(QDir::toNativeSeparators(chosen)));
-        return;
     }
     projectChanged();
 }
