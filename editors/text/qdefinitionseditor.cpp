@@ -6,6 +6,7 @@
 #include "editors/text/qtextworkspace.h"
 #include "texteditor/editor/qtexteditor.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -38,8 +39,12 @@ bool QDefinitionsEditor::gotoLocation(QObject* owner, const QString& file, quint
     auto* editor = qobject_cast<QDefinitionsEditor*>(owner);
     QSyntaxTextEditor* text = editor ? editor->document() : nullptr;
     if (!text || text->path.isEmpty()
-        || QFileInfo(file).suffix().compare(QLatin1String("def"), Qt::CaseInsensitive) != 0
-        || samePathKey(file) != samePathKey(text->path))
+        || QFileInfo(file).suffix().compare(QLatin1String("def"), Qt::CaseInsensitive) != 0)
+        return false;
+    // Messages name a project's files as its definition file does: relative to its folder.
+    const QString absolute =
+        QFileInfo(file).isRelative() ? QFileInfo(text->path).absoluteDir().absoluteFilePath(file) : file;
+    if (samePathKey(absolute) != samePathKey(text->path))
         return false;
     QInterface::instance()->setCurrentEditor(0);
     editor->codeEditor()->gotoLine(int(qMin<quint32>(line, quint32(INT_MAX))), 2);

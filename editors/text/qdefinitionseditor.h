@@ -14,6 +14,6 @@ public:
     ~QDefinitionsEditor() override;
 
     // line from 0. False, leaving everything as it is, for any file but the
-    // current project's definition file.
+    // current project's definition file; a relative name is taken in its folder.
     static bool gotoLocation(QObject* owner, const QString& file, quint32 line);
 };

@@ -320,6 +320,11 @@ void TstProjectDocumentEditor::issueLocations()
     QCOMPARE(h.controller->currentEditorId(), 0);
     QCOMPARE(h.code()->document(), text->document);
     QCOMPARE(h.code()->textCursor().blockNumber(), 120);
+    // Messages name it as the definition file names its parts: relative to its folder.
+    h.controller->setCurrentEditor(3);
+    h.controller->itemClicked(QStringLiteral("char.DEF"), 30);
+    QCOMPARE(h.controller->currentEditorId(), 0);
+    QCOMPARE(h.code()->textCursor().blockNumber(), 30);
     QVERIFY(!QDefinitionsEditor::gotoLocation(h.commands, file, 1));
 }
 
