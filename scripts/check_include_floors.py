@@ -27,6 +27,7 @@ FLOORS = [
     ["app/project"],
     ["scripting"],
     ["app/interface"],
+    ["texteditor/find"],
     ["services"],
     ["imageeditor"],
     ["editors"],

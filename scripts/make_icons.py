@@ -171,6 +171,30 @@ def g_find_multi(pen):
     pen.line([(17, 17), (22, 22)], fill=INK, width=SUPER * 3)
 
 
+def g_search_regexp(pen):
+    # ".*": a dot and a star.
+    pen.ellipse(3, 15, 8, 20, fill=pen.colour, outline=pen.colour, width=SUPER)
+    for a, b in (((16, 4), (16, 20)), ((9, 8), (23, 16)), ((9, 16), (23, 8))):
+        pen.line([a, b], width=SUPER * 2)
+
+
+def g_search_case(pen):
+    # "Aa": a capital and a small letter.
+    pen.line([(1, 21), (6, 3), (11, 21)], width=SUPER * 2)
+    pen.line([(3, 14), (9, 14)], width=SUPER * 2)
+    pen.ellipse(13, 11, 21, 21, outline=pen.colour, width=SUPER * 2)
+    pen.line([(21, 10), (21, 21)], width=SUPER * 2)
+
+
+def g_search_backward(pen):
+    arrow(pen, "left")
+
+
+def g_search_circular(pen):
+    pen.draw.arc([pen.p(4, 4), pen.p(20, 20)], 40, 320, fill=pen.colour, width=SUPER * 3)
+    pen.poly([(17, 1), (22, 9), (13, 9)], fill=pen.colour)
+
+
 def window(pen):
     pen.box(2, 3, 22, 21, fill=PAPER, outline=INK, width=SUPER)
     pen.box(2, 3, 22, 7, fill=INK, width=0)
@@ -932,6 +956,8 @@ def g_colors_right(pen):
 # Which pictogram each key shows ----------------------------------------------
 
 EXACT = {
+    "quick_search_regexp": "search_regexp", "quick_search_case": "search_case",
+    "quick_search_backward": "search_backward", "quick_search_circular": "search_circular",
     "file_new": "new", "file_open": "open", "file_close": "close", "file_close_all": "close_all",
     "file_close_others": "close_all", "file_save": "save", "file_saveas": "saveas",
     "file_backup": "backup", "file_load_backup": "load_backup", "file_run_mugen": "run",
@@ -1037,6 +1063,8 @@ def pictogram(key):
 
 
 OUTLINE_CONTROLLERS = set(controller_names())
+# The quick-find bar's option toggles, which are no actions.
+QUICK_FIND_KEYS = ["quick_search_regexp", "quick_search_case", "quick_search_backward", "quick_search_circular"]
 
 ALIGN_SPOTS = {
     "topleft": ("top", "left"), "topright": ("top", "right"), "bottomleft": ("bottom", "left"),
@@ -1061,7 +1089,7 @@ def main():
             os.remove(os.path.join(OUT, old))
     entries = []
     made = set()
-    for key in ACTION_KEYS + list(DIALOG_ACTIONS) + outline_keys(set(ACTION_KEYS)):
+    for key in ACTION_KEYS + list(DIALOG_ACTIONS) + QUICK_FIND_KEYS + outline_keys(set(ACTION_KEYS)):
         name = pictogram(key)
         colour = family(key)
         file = "%s_%02x%02x%02x.ico" % (name, *colour)

@@ -210,3 +210,10 @@ QString resolveFilePath(const QString& written)
     }
     return path;
 }
+
+QString samePathKey(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return (canonical.isEmpty() ? info.absoluteFilePath() : canonical).toLower();
+}

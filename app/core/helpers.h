@@ -69,3 +69,7 @@ bool readRegularFile(const QString& path, QByteArray& bytes);
 // each part that does not exist as written matched without regard to case in
 // its folder. The cleaned path as written when nothing matches.
 QString resolveFilePath(const QString& written);
+// One key for every spelling of one file (links, letter case on a Windows
+// share): its canonical path, or its absolute path when it does not exist,
+// in lower case.
+QString samePathKey(const QString& path);

@@ -131,6 +131,12 @@ QInterface::QInterface(QMainWindow* window, QDockWidget* actionDock, QAbstractIt
 
 QInterface::~QInterface()
 {
+    // The current editor lets go of what it shows before the documents go.
+    if (QInterfaceEditor* current = m_editors.value(m_currentEditor)) {
+        unwireEditor(current);
+        current->deactivate();
+    }
+    m_currentEditor = NoEditor;
     while (!m_projects.isEmpty())
         delete m_projects.takeFirst();
     m_project = nullptr;
@@ -147,6 +153,10 @@ QInterface::~QInterface()
     m_toolbars.clear();
 
     saveState();
+    // The quick-find bar, laid out in the window, writes its options into the configuration as it goes.
+    if (auto* bar = qobject_cast<QWidget*>(m_quickFind); bar && m_window->isAncestorOf(bar))
+        delete bar;
+    m_quickFind = nullptr;
     // The tool windows built on the main window, then the history.
     for (QObject** tool : {&m_issues, &m_findMulti, &m_calculator, &m_clipboard}) {
         if (*tool && (*tool)->parent() == m_window)

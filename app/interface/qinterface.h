@@ -111,8 +111,9 @@ public:
         std::function<quint32(QWidget*, quint32)> spritesVersion;
         // Runs a project template on a new project; false discards it.
         std::function<bool(const QString&, QProject*, QWidget*)> projectTemplate;
-        // Tool windows, parented to the main window.
-        std::function<QObject*(QWidget*)> issues, findMulti, clipboard, calculator;
+        // Tool windows, parented to the main window; the quick-find bar is
+        // laid out below the central pages.
+        std::function<QObject*(QWidget*)> issues, quickFind, findMulti, clipboard, calculator;
         // The backup chooser for a definition file: the chosen backup's
         // definition file, empty when cancelled.
         std::function<QString(QWidget*, const QString&)> chooseBackup;

@@ -100,6 +100,11 @@ void QInterface::createMenus()
     const Services& made = services();
     if (made.issues)
         m_issues = made.issues(m_window);
+    if (made.quickFind) {
+        m_quickFind = made.quickFind(m_window);
+        if (auto* bar = qobject_cast<QWidget*>(m_quickFind))
+            bar->hide();
+    }
     if (made.findMulti)
         m_findMulti = made.findMulti(m_window);
     if (made.clipboard)

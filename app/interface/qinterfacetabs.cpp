@@ -35,15 +35,6 @@ QVariant setting(const char* key)
     return config ? config->value(QLatin1String(key)) : QVariant();
 }
 
-// One file reached through several spellings (links, letter case on a
-// Windows share) is one project.
-QString samePathKey(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return (canonical.isEmpty() ? info.absoluteFilePath() : canonical).toLower();
-}
-
 // Nothing in it yet: the start-up project the first opened one replaces.
 bool isUntouched(QProject* project)
 {
@@ -352,6 +343,10 @@ void QInterface::fileLoadBackup()
     if (!agreed)
         return;
 
+    // Reading replaces the state documents: the current editor lets go of
+    // what it shows first and is bound again below.
+    if (QInterfaceEditor* current = m_editors.value(m_currentEditor))
+        current->deactivate();
     // Checked first, so a backup that cannot be read leaves the project untouched.
     const QString found = resolveFilePath(chosen);
     bool opened = false;
@@ -363,7 +358,6 @@ void QInterface::fileLoadBackup()
     if (!opened) {
         QPrompt::warning(m_window, tr("Load backup"),
                          tr("The backup %1 could not be read.").arg(QDir::toNativeSeparators(chosen)));
-        return;
     }
     projectChanged();
 }

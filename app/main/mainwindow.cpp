@@ -13,6 +13,9 @@
 #include "editors/sprites/dialogs/savespr.h"
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
+#include "editors/text/qcommandseditor.h"
+#include "editors/text/qdefinitionseditor.h"
+#include "editors/text/qstateseditor.h"
 #include "editors/text/qtextworkspace.h"
 #include "media/animations/qanimations.h"
 #include "services/aboutdlg.h"
@@ -29,6 +32,8 @@
 #include "texteditor/colorsets/qcolorsetmanager.h"
 #include "texteditor/document/qfilewatchermanager.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
+#include "texteditor/find/finddlgmlt.h"
+#include "texteditor/find/qquickfind.h"
 #include "texteditor/sctrls/qsctrlmanager.h"
 #include "texteditor/snippets/qsnippetmanager.h"
 
@@ -103,6 +108,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
         return true;
     };
     services.options = [](const QString& folder, QWidget* parent) -> QObject* { return new Options(folder, parent); };
+    services.quickFind = [](QWidget* parent) -> QObject* { return new QQuickFind(parent); };
+    services.findMulti = [](QWidget* parent) -> QObject* { return new FindDlgMlt(parent); };
     QInterface::setServices(services);
     m_interface = std::make_unique<QInterface>(this, ui->actions, ui->actList);
     QInterface::setInstance(m_interface.get());
@@ -113,7 +120,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     });
     m_interface->addWorkspace(new QTextWorkspace);
     m_interface->addWorkspace(new QAnimSpriteWorkspace);
+    // Main editors in id order; the animations (2), sounds (5) and
+    // reference documentation (6) editors take their places.
+    m_interface->addEditor(new QDefinitionsEditor);
     m_interface->addEditor(new QSpritesEditor);
+    m_interface->addEditor(new QCommandsEditor);
+    m_interface->addEditor(new QStatesEditor);
     m_interface->init();
 }
 

@@ -51,6 +51,10 @@ public:
     QSyntaxTextEditor* commands() { return &m_commands; }
     int statesCount() const { return int(m_states.size()); }
     QSyntaxTextEditor* states(int index) { return m_states.at(index); }
+    // The project owns an added document; a taken one is the caller's.
+    void addStates(QSyntaxTextEditor* states) { m_states.append(states); }
+    QSyntaxTextEditor* takeStates(int index) { return m_states.takeAt(index); }
+    void moveStates(int from, int to) { m_states.move(from, to); }
 
     // Reads the definition file and every file it names; false only when the
     // definition file cannot be read. A cancel through progress keeps what was

@@ -10,6 +10,8 @@
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"
+#include "editors/text/qtextworkspace.h"
+#include "texteditor/editor/qtexteditor.h"
 #include "app/project/qproject.h"
 #include "services/bakdlg.h"
 #include "services/errordlg.h"
@@ -160,12 +162,8 @@ void TstIssuesAndBackups::loadBackupRestoresText()
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
     const QString copy = openCharacterCopy(kfm);
     QVERIFY(!copy.isEmpty());
-    RecordingSet set = registerRecordingComponents(*controller(), &log);
-    // The states editor holds the change and asks about it, as a real one does.
-    set.editors.at(4)->askDiscard = [](QProject*) {
-        return QPrompt::question(nullptr, QStringLiteral("States"), QStringLiteral("Discard the changes?"))
-               == QMessageBox::Yes;
-    };
+    // The states editor holds the change and asks about it; it shows the changed document.
+    controller()->setCurrentEditor(4);
     QProject* project = controller()->project();
     QCOMPARE(backupFolders(copy).size(), 1);
     const int states = project->statesCount();
@@ -199,6 +197,9 @@ void TstIssuesAndBackups::loadBackupRestoresText()
     QCOMPARE(backupFolders(copy).size(), 1);
     QCOMPARE(project->definitions()->fileName(), copy + QStringLiteral("/kfm.def"));
     QCOMPARE(project->states(0)->fileName(), ownPath);
+    // The states editor shows the document that is there now.
+    auto* page = qobject_cast<QTextWorkspace*>(controller()->workspace(0));
+    QCOMPARE(page->editor->document(), project->states(0)->document);
 }
 
 void TstIssuesAndBackups::unreadableBackupLeavesProject()
@@ -238,10 +239,11 @@ void TstIssuesAndBackups::issueListReachesLocation_data()
     QTest::addColumn<QString>("broken");
     QTest::addColumn<int>("line");
     QTest::addColumn<QByteArray>("text");
-    // A character's actions are read from its AIR file.
+    // A character's actions are read from its AIR file: no editor takes it yet.
     QTest::newRow("character, kfm.air") << "mugen/chars/kfm/kfm.def" << "kfm.air" << 8
                                         << QByteArray("0,0, 0,0, @@@");
-    // A stage's actions are read from the definition file itself.
+    // A stage's actions are read from the definition file itself: the
+    // definitions editor shows the line.
     QTest::newRow("stage, kfm.def") << "mugen/stages/kfm.def" << "kfm.def" << 347
                                     << QByteArray("[Begin Action 9]\r\n@@@ broken\r");
 }
@@ -286,7 +288,15 @@ void TstIssuesAndBackups::issueListReachesLocation()
     QVERIFY(QTest::qWaitForWindowExposed(list));
     view->scrollTo(located);
     doubleClick(view->viewport(), view->visualRect(located).center());
-    QCOMPARE(g_locations, QStringList{QStringLiteral("%1:%2").arg(broken).arg(number - 1)});
+    if (broken.endsWith(QLatin1String(".def"))) {
+        QVERIFY(g_locations.isEmpty());
+        QCOMPARE(controller()->currentEditorId(), 0);
+        auto* page = qobject_cast<QTextWorkspace*>(controller()->workspace(0));
+        QCOMPARE(page->editor->document(), controller()->project()->definitions()->document);
+        QCOMPARE(page->editor->textCursor().blockNumber(), number - 1);
+    } else {
+        QCOMPARE(g_locations, QStringList{QStringLiteral("%1:%2").arg(broken).arg(number - 1)});
+    }
 }
 
 void TstIssuesAndBackups::screenshot()

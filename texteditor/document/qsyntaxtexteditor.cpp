@@ -131,12 +131,15 @@ bool QSyntaxTextEditor::load(const QString& filePath, int codePage, bool keepNam
 
 bool QSyntaxTextEditor::saveToFile(const QString& target, bool forceUtf8, bool keepName)
 {
+    saveStoppedByPrompt = false;
     if (target.isEmpty())
         return false;
     QByteArray codec = forceUtf8 ? QByteArray("UTF-8") : codecName;
     const QByteArray bytes = encodedText(target, codec);
-    if (codec.isEmpty())
+    if (codec.isEmpty()) {
+        saveStoppedByPrompt = true;
         return false;
+    }
 
     // Only a write of the file this document watches is its own change; a
     // copy written elsewhere must not hide the next real outside change.

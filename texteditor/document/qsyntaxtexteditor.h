@@ -83,6 +83,9 @@ public:
     QByteArray codecName = "UTF-8";
     QSyntaxProcessor* processor = nullptr;
     bool hierarchyEnabled;
+    // Set by the last saveToFile that stopped at a question the user
+    // declined or at a message it showed, so callers do not report it again.
+    bool saveStoppedByPrompt = false;
 
 signals:
     void hierarchyUpdated();

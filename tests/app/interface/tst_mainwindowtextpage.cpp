@@ -1,7 +1,8 @@
 // The text page in the whole main window with the shipped data: the Classic
-// colour set, the snippets and templates, the Code menu, and the sample
+// colour set, the snippets and templates, the Code menu, the sample
 // character's states highlighted in the shared code editor beside their
-// outline. Run with the argument "screenshot" under Xvfb to write
+// outline, and a state file of a copy of it edited through the find tools,
+// saved by the states editor and read back. Run with the argument "screenshot" under Xvfb to write
 // "textpage_preview.png" into the working folder.
 
 #include "app/interface/actions/qaction2.h"
@@ -10,8 +11,9 @@
 #include "app/main/mainwindow.h"
 #include "app/project/qproject.h"
 #include "app/core/qmugenmodel.h"
+#include "editors/text/qstateseditor.h"
 #include "editors/text/qtextworkspace.h"
-#include "recordingcomponents.h"
+#include "app/interface/controls/qclickablelabel.h"
 #include "syntax/qsyntaxhierarchy.h"
 #include "syntax/qsyntaxprocessor.h"
 #include "syntax/qtextformats.h"
@@ -20,16 +22,23 @@
 #include "texteditor/colorsets/qcolorsetmanager.h"
 #include "texteditor/editor/qtexteditor.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
+#include "texteditor/find/finddlgmlt.h"
+#include "texteditor/find/qquickfind.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
 #include <QStackedLayout>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -53,6 +62,23 @@ QTextCharFormat formatOfLine(QTextDocument* document, const QString& start)
     return QTextCharFormat();
 }
 
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A copy of the sample character's folder, so saving never touches the real files.
+bool copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QString& name : QDir(from).entryList(QDir::Files)) {
+        if (!QFile::copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name))
+            return false;
+    }
+    return true;
+}
+
 QSyntaxTextEditor* statesNamed(QProject* project, const QString& fileName)
 {
     for (int i = 0; i < project->statesCount(); ++i) {
@@ -69,8 +95,6 @@ class TstMainWindowTextPage : public QObject
     std::unique_ptr<TempAppFolder> folder;
     std::unique_ptr<ScriptedPrompt> prompt;
     std::unique_ptr<MainWindow> window;
-    // The log of a stand-in editor, which lives as long as the window.
-    QStringList log;
     QInterface* controller() { return QInterface::instance(); }
     QTextWorkspace* page()
     {
@@ -103,6 +127,7 @@ private slots:
     void snippetsFollowRetranslation();
     void viewStatesKeptBetweenRuns();
     void sampleCharacterHighlighted();
+    void statesEditedAndSaved();
     void screenshot();
 };
 
@@ -224,6 +249,95 @@ void TstMainWindowTextPage::sampleCharacterHighlighted()
     QVERIFY(prompt->calls.isEmpty());
 }
 
+void TstMainWindowTextPage::statesEditedAndSaved()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QTemporaryDir copy;
+    QVERIFY(copyFolder(QFileInfo(kfm).absolutePath(), copy.path()));
+    const QString def = copy.filePath("kfm.def");
+    const QString cns = copy.filePath("kfm.cns");
+    const QByteArray original = readFile(cns);
+    QVERIFY(original.startsWith("\xEF\xBB\xBF; KFM's constants and state file.\r\n"));
+
+    start();
+    controller()->openProject(def);
+    QProject* project = controller()->project();
+    QVERIFY(project && project->definitions()->fileName() == def);
+    // The definitions editor is the first and shows the definition file.
+    QCOMPARE(controller()->currentEditorId(), 0);
+    QCOMPARE(page()->editor->document(), project->definitions()->document);
+    QCOMPARE(controller()->statusLabel(1)->text(), QStringLiteral("Encoding: UTF-8"));
+
+    // The states editor: one tab per state file, the sample's kfm.cns among them.
+    controller()->setCurrentEditor(4);
+    QTabBar* tabs = page()->tabBar;
+    int tab = -1;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabText(i) == QLatin1String("kfm.cns"))
+            tab = i;
+    }
+    QVERIFY(tab >= 0);
+    tabs->setCurrentIndex(tab);
+    QSyntaxTextEditor* states = statesNamed(project, "kfm.cns");
+    QCOMPARE(page()->editor->document(), states->document);
+    QVERIFY(controller()->actions()->find("st_var_list")->isEnabled());
+
+    // The multi-line window finds two lines at once.
+    auto* multi = window->findChild<FindDlgMlt*>();
+    QVERIFY(multi);
+    controller()->actions()->find("edit_find_replace_multi")->trigger();
+    QVERIFY(!multi->isHidden());
+    multi->findChild<QPlainTextEdit*>("findTxt")->setPlainText(
+        QStringLiteral("; There are comments scattered through this file, so you may like to\n"
+                       "; take a look if would like to learn more about the cns."));
+    multi->findChild<QPushButton*>("pushButton_4")->click();
+    QTextCursor found = page()->editor->textCursor();
+    QCOMPARE(found.blockNumber(), 2);
+    QCOMPARE(found.selectedText(),
+             QStringLiteral("; There are comments scattered through this file, so you may like to\u2029"
+                            "; take a look if would like to learn more about the cns."));
+    multi->hide();
+
+    // One line changed through the quick-find bar, which the find action shows.
+    auto* bar = window->findChild<QQuickFind*>();
+    QVERIFY(bar);
+    QVERIFY(bar->isHidden());
+    // The toggles took their pictures from the icon set the preset chose.
+    for (QToolButton* toggle : bar->toggles)
+        QVERIFY(!toggle->icon().pixmap(16).isNull());
+    controller()->actions()->find("edit_find_replace")->setChecked(true);
+    QVERIFY(!bar->isHidden());
+    QTextCursor start(states->document);
+    page()->editor->setTextCursor(start);
+    bar->findText->setText(QStringLiteral("KFM's constants and state file."));
+    bar->replaceText->setText(QStringLiteral("KFM's constants and states, edited."));
+    bar->replaceButton->click();  // selects the line's text
+    bar->replaceButton->click();  // replaces it, then looks for the next
+    QCOMPARE(prompt->kinds(), QStringList{"information"});
+    QCOMPARE(prompt->calls.first().text, QStringLiteral("No text found!"));
+    QCOMPARE(tabs->tabText(tab), QStringLiteral("kfm.cns*"));
+    prompt->calls.clear();
+
+    controller()->actions()->find("st_save")->trigger();
+    QVERIFY(prompt->calls.isEmpty());
+    QCOMPARE(tabs->tabText(tab), QStringLiteral("kfm.cns"));
+    QByteArray expected = original;
+    expected.replace("KFM's constants and state file.", "KFM's constants and states, edited.");
+    QCOMPARE(readFile(cns), expected);
+
+    // Reopened: the change is there, in a document the editor shows again.
+    prompt->buttons << QMessageBox::Yes;
+    window->close();
+    window.reset();
+    window = std::make_unique<MainWindow>();
+    controller()->openProject(def);
+    QSyntaxTextEditor* again = statesNamed(controller()->project(), "kfm.cns");
+    QVERIFY(again);
+    QVERIFY(again->text().startsWith(QStringLiteral("; KFM's constants and states, edited.\n")));
+    QVERIFY(!again->document->isModified());
+    QCOMPARE(readFile(cns), expected);
+}
+
 void TstMainWindowTextPage::screenshot()
 {
     if (!QCoreApplication::arguments().contains(QStringLiteral("screenshot")))
@@ -236,13 +350,20 @@ void TstMainWindowTextPage::screenshot()
     QVERIFY(states);
     states->updateHierarchy();
 
-    // A stand-in for the states editor: workspace 0 with the left panel and the template list.
-    auto* editor = new RecordingEditor(&log, 4, "editor_st", "states", 11, 0, 1, 200);
-    controller()->addEditor(editor);
-    auto* tree = new QTreeView;
-    tree->setHeaderHidden(true);
+    // The states editor on kfm.cns, its outline placed by the preset.
+    page()->textBarAction->setChecked(true);
+    controller()->setCurrentEditor(4);
+    QTabBar* tabs = page()->tabBar;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabText(i) == QLatin1String("kfm.cns"))
+            tabs->setCurrentIndex(i);
+    }
+    QTextEditor* code = page()->editor;
+    QCOMPARE(code->document(), states->document);
+    auto* tree = qobject_cast<QTreeView*>(controller()->controlWidget("st_tree", 0));
+    QVERIFY(tree);
     QSyntaxHierarchy* outline = states->processor->hierarchy();
-    tree->setModel(outline);
+    QCOMPARE(tree->model(), outline);
     // The first statedefs open, the constants closed.
     int opened = 0;
     for (int row = 0; row < outline->rowCount() && opened < 3; ++row) {
@@ -252,13 +373,6 @@ void TstMainWindowTextPage::screenshot()
             ++opened;
         }
     }
-    auto* layout = new QVBoxLayout(controller()->leftPage("states"));
-    layout->setContentsMargins(2, 24, 2, 2);
-    layout->addWidget(tree);
-    page()->textBarAction->setChecked(true);
-    controller()->setCurrentEditor(4);
-    QTextEditor* code = page()->editor;
-    code->setDocument(states->document);
     int statedef = 0;
     for (QTextBlock block = states->document->begin(); block.isValid(); block = block.next()) {
         if (block.text().startsWith("[Statedef 200")) {
@@ -267,6 +381,12 @@ void TstMainWindowTextPage::screenshot()
         }
     }
     code->gotoLine(statedef - 1, 1);
+    // The quick-find bar below the page, with a search.
+    controller()->actions()->find("edit_find_replace")->setChecked(true);
+    auto* bar = window->findChild<QQuickFind*>();
+    bar->findText->setText(QStringLiteral("HitDef"));
+    bar->replaceText->setText(QStringLiteral("HitDef"));
+    bar->findButton->click();
 
     window->resize(1280, 860);
     window->show();
@@ -275,10 +395,12 @@ void TstMainWindowTextPage::screenshot()
     QVERIFY(controller()->leftPanel()->isVisible());
     QVERIFY(page()->sctrlList->isVisible());
     QVERIFY(page()->textToolBar->isVisible());
+    QVERIFY(page()->tabBar->isVisible());
+    QVERIFY(tree->isVisible());
+    QVERIFY(bar->isVisible());
     const QString shot = QDir::current().absoluteFilePath("textpage_preview.png");
     QVERIFY(window->grab().save(shot));
     qInfo("screenshot written to %s", qPrintable(shot));
-    tree->setModel(nullptr);
 }
 
 QTEST_MAIN(TstMainWindowTextPage)

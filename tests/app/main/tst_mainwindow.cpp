@@ -56,8 +56,9 @@ private slots:
         MainWindow window;
         QCOMPARE(window.objectName(), QStringLiteral("MainWindow"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Olmbrecht Parvane"));
-        // The sprite editor's menu stands in front of the last two.
-        QCOMPARE(menuTitles(window), (QStringList{"Project", "Edit", "View", "Sprites", "Tools", "Help"}));
+        // The editors' menus stand in front of the last two, in the order the editors are built.
+        QCOMPARE(menuTitles(window), (QStringList{"Project", "Edit", "View", "Definitions", "Sprites", "Commands",
+                                                  "States", "Tools", "Help"}));
         auto* dock = window.findChild<QDockWidget*>(QStringLiteral("actions"));
         QVERIFY(dock);
         QCOMPARE(window.dockWidgetArea(dock), Qt::RightDockWidgetArea);
@@ -180,7 +181,8 @@ private slots:
         GermanMenus translator;
         QCoreApplication::installTranslator(&translator);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-        QCOMPARE(menuTitles(window), (QStringList{"Projekt", "Bearbeiten", "Ansicht", "Sprites", "Werkzeuge", "Hilfe"}));
+        QCOMPARE(menuTitles(window), (QStringList{"Projekt", "Bearbeiten", "Ansicht", "Definitions", "Sprites",
+                                                  "Commands", "States", "Werkzeuge", "Hilfe"}));
         QCOMPARE(window.findChild<QDockWidget*>(QStringLiteral("actions"))->windowTitle(),
                  QStringLiteral("Aktionsliste"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Olmbrecht Parvane"));

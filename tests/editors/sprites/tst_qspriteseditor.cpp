@@ -151,8 +151,9 @@ void TstSpritesEditor::registration()
     QCOMPARE(sprites->menuTextId(), 69);
     QVERIFY(action("editor_sff"));
     QVERIFY(controller()->leftPage("sprites"));
-    // The first registered editor is current at start.
-    QCOMPARE(controller()->currentEditorId(), 1);
+    // The definitions editor, registered first, is current at start; the switch shows the canvas page.
+    QCOMPARE(controller()->currentEditorId(), 0);
+    controller()->setCurrentEditor(1);
     QCOMPARE(controller()->currentWorkspaceId(), 1);
     // A fresh archive gets a fresh record.
     QVERIFY(sprites->editorData());
@@ -171,7 +172,10 @@ void TstSpritesEditor::menuAndControls()
     }
     QVERIFY(sprites >= 0);
     QCOMPARE(bar.at(sprites)->text(), QStringLiteral("Sprites"));
-    QCOMPARE(bar.at(sprites + 1)->menu()->objectName(), QStringLiteral("menuTools"));
+    // In the order the editors are built: behind the definitions' menu, in front of the commands'.
+    QCOMPARE(bar.at(sprites - 1)->text(), QStringLiteral("Definitions"));
+    QCOMPARE(bar.at(sprites + 1)->text(), QStringLiteral("Commands"));
+    QCOMPARE(bar.at(bar.size() - 2)->menu()->objectName(), QStringLiteral("menuTools"));
     QStringList entries;
     for (QAction* entry : editor()->menu()->actions())
         entries << (entry->isSeparator() ? QStringLiteral("|") : static_cast<QAction2*>(entry)->key());

@@ -1,0 +1,316 @@
+#include "editors/text/qstateseditor.h"
+
+#include "app/core/helpers.h"
+#include "app/interface/actions/qaction2.h"
+#include "app/interface/qinterface.h"
+#include "app/project/qproject.h"
+#include "app/core/qprompt.h"
+#include "editors/text/qtextworkspace.h"
+#include "syntax/qsyntaxhierarchy.h"
+#include "syntax/qsyntaxprocessor.h"
+#include "texteditor/editor/qtexteditor.h"
+#include "texteditor/document/qsyntaxtexteditor.h"
+
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QTreeView>
+
+namespace {
+// Numbers new documents across every project; never reset.
+int g_newStates = 0;
+
+const char* const SaveFilter = "Constants (*.cns);;States (*.st);;Text (*.txt);;Lua script (*.lua)";
+
+QString tabLabel(QSyntaxTextEditor* text)
+{
+    QString label = text->document->objectName();
+    if (text->document->isModified())
+        label += QLatin1Char('*');
+    return label;
+}
+
+QString uiText(int id)
+{
+    return QInterface::instance()->texts()->text(uint(id));
+}
+}  // namespace
+
+QStatesEditor::QStatesEditor()
+{
+    m_menu = createMenu(200);
+    addAction(m_menu, "st_new", 201, SLOT(clear()));
+    addAction(m_menu, "st_open", 202, SLOT(open()));
+    addAction(m_menu, "st_save", 203, SLOT(save()));
+    addAction(m_menu, "st_saveas", 204, SLOT(saveAs()));
+    m_menu->addSeparator();
+    QAction2* variables = addAction(m_menu, "st_var_list", 205, SLOT(varList(bool)), true, SIGNAL(enabled(bool)));
+    variables->setEnabled(false);
+    // The state wizards are not part of this build yet; their actions stay off until they are.
+    const struct
+    {
+        const char* key;
+        int textId;
+    } wizards[] = {{"st_var_log", 206}, {"st_palfx", 207}, {"st_offset", 208}, {"st_throw", 209}};
+    for (const auto& wizard : wizards)
+        addAction(m_menu, wizard.key, wizard.textId, nullptr)->setEnabled(false);
+    addOutlineControl("st_tree");
+}
+
+QStatesEditor::~QStatesEditor() = default;
+
+void QStatesEditor::retranslate(QTranslationUnit* texts)
+{
+    texts->applyToMenu(m_menu, 200);
+}
+
+void QStatesEditor::setProject(QProject* project)
+{
+    m_project = project;
+    if (project && !m_currentTabs.contains(project)) {
+        m_currentTabs.insert(project, 0);
+        connect(project, &QObject::destroyed, this, [this](QObject* gone) { m_currentTabs.remove(gone); });
+    }
+}
+
+void QStatesEditor::updateEnabled()
+{
+    const bool has = m_project && m_project->statesCount() > 0;
+    emit enabled(has);
+    // The tab bar belongs to the page; only the current states editor shows it.
+    if (isActive())
+        workspace->tabBar->setVisible(has);
+    QInterface* controller = QInterface::instance();
+    if (controller && controller->currentEditorId() == id())
+        codeEditor()->setReadOnly(!has);
+}
+
+void QStatesEditor::connectTabs(bool on)
+{
+    struct Wire
+    {
+        const QObject* sender;
+        const char* signal;
+        const char* slot;
+    };
+    const Wire wires[] = {
+        {workspace->tabBar, SIGNAL(currentChanged(int)), SLOT(tabChanged(int))},
+        {workspace->tabBar, SIGNAL(tabMoved(int,int)), SLOT(tabMoved(int,int))},
+        {workspace->tabBar, SIGNAL(tabCloseRequested(int)), SLOT(tabClosed(int))},
+        {workspace, SIGNAL(modified()), SLOT(textChanged())},
+        {codeEditor(), SIGNAL(textChanged()), SLOT(textChanged())},
+    };
+    for (const Wire& wire : wires) {
+        if (on)
+            reconnectUnique(wire.sender, wire.signal, this, wire.slot);
+        else
+            disconnect(wire.sender, wire.signal, this, wire.slot);
+    }
+}
+
+void QStatesEditor::activate(bool connect)
+{
+    QTextDocumentEditor::activate(connect);
+    updateEnabled();
+    if (!connect)
+        return;
+    QTabBar* tabs = workspace->tabBar;
+    {
+        const QSignalBlocker quiet(tabs);
+        while (tabs->count() > 0)
+            tabs->removeTab(tabs->count() - 1);
+        if (m_project) {
+            for (int i = 0; i < m_project->statesCount(); ++i)
+                tabs->addTab(tabLabel(m_project->states(i)));
+        }
+    }
+    connectTabs(true);
+    tabs->setVisible(tabs->count() > 0);
+    selectTab(m_project ? m_currentTabs.value(m_project) : -1);
+}
+
+void QStatesEditor::forgetCurrent()
+{
+    if (m_current)
+        disconnect(m_current, SIGNAL(hierarchyUpdated()), this, SLOT(updated()));
+    m_current = nullptr;
+}
+
+void QStatesEditor::deactivate()
+{
+    forgetCurrent();
+    connectTabs(false);
+    QTabBar* tabs = workspace->tabBar;
+    tabs->hide();
+    {
+        const QSignalBlocker quiet(tabs);
+        while (tabs->count() > 0)
+            tabs->removeTab(tabs->count() - 1);
+    }
+    QTextDocumentEditor::deactivate();
+    codeEditor()->setReadOnly(false);
+}
+
+void QStatesEditor::selectTab(int index)
+{
+    {
+        const QSignalBlocker quiet(workspace->tabBar);
+        workspace->tabBar->setCurrentIndex(index);
+    }
+    tabChanged(index);
+}
+
+void QStatesEditor::tabChanged(int index)
+{
+    forgetCurrent();
+    if (m_project && index >= 0 && index < m_project->statesCount()) {
+        m_currentTabs.insert(m_project, index);
+        m_current = m_project->states(index);
+        QSyntaxHierarchy* outline = m_current->processor->hierarchy();
+        outline->setViewMode(m_variableView ? 1 : 0);
+        if (tree)
+            tree->setModel(outline);
+        showDocument(m_current);
+        reconnectUnique(m_current, SIGNAL(hierarchyUpdated()), this, SLOT(updated()));
+    } else if (tree) {
+        tree->setModel(nullptr);
+    }
+    workspace->updateErrorList();
+}
+
+void QStatesEditor::cursorChanged(const QPoint& position)
+{
+    QTextDocumentEditor::cursorChanged(position);
+    rememberView(m_current, position);
+}
+
+void QStatesEditor::textChanged()
+{
+    if (m_current)
+        workspace->tabBar->setTabText(workspace->tabBar->currentIndex(), tabLabel(m_current));
+}
+
+void QStatesEditor::varList(bool on)
+{
+    m_variableView = on;
+    if (m_current)
+        m_current->processor->hierarchy()->setViewMode(on ? 1 : 0);
+}
+
+void QStatesEditor::addDocument(QSyntaxTextEditor* text)
+{
+    m_project->addStates(text);
+    {
+        const QSignalBlocker quiet(workspace->tabBar);
+        workspace->tabBar->addTab(tabLabel(text));
+    }
+    selectTab(workspace->tabBar->count() - 1);
+    updateEnabled();
+}
+
+void QStatesEditor::clear()
+{
+    if (!m_project)
+        return;
+    makeCurrent();
+    const QString name = tr("States %1").arg(++g_newStates);
+    auto* text = new QSyntaxTextEditor(m_project->version(), true);
+    text->updateHierarchy();
+    text->document->setObjectName(name);
+    addDocument(text);
+}
+
+void QStatesEditor::open()
+{
+    if (!m_project)
+        return;
+    const QString filter = uiText(318) + QStringLiteral(" (*.cns *.st *.txt *.lua);;") + QLatin1String(SaveFilter);
+    const QString file = QPrompt::getOpenFileName(QInterface::instance()->mainWindow(), uiText(202),
+                                                  m_project->paths.value(QStringLiteral("proj_path")), filter);
+    if (file.isEmpty())
+        return;
+    makeCurrent();
+    auto* text = new QSyntaxTextEditor(m_project->version(), true);
+    // An empty tab named after an unreadable file would invite overwriting it.
+    if (!loadDocument(text, file, 202)) {
+        delete text;
+        return;
+    }
+    text->document->setObjectName(QFileInfo(file).fileName());
+    addDocument(text);
+}
+
+void QStatesEditor::save()
+{
+    if (!m_current)
+        return;
+    makeCurrent();
+    if (!saveInPlace(m_current, 203))
+        saveAs();
+}
+
+void QStatesEditor::saveAs()
+{
+    if (!m_current || !m_project)
+        return;
+    QInterface* controller = QInterface::instance();
+    const QString file = getSaveFileName(controller->mainWindow(), uiText(203),
+                                         m_project->paths.value(QStringLiteral("proj_path")),
+                                         QLatin1String(SaveFilter));
+    if (file.isEmpty())
+        return;
+    makeCurrent();
+    // The beta engine reads no UTF-8: its projects are never asked.
+    saveToFile(m_current, file, m_project->version() != 0 && controller->askSaveUtf8(), 203);
+}
+
+void QStatesEditor::tabMoved(int from, int to)
+{
+    if (!m_project || from < 0 || to < 0 || from >= m_project->statesCount() || to >= m_project->statesCount())
+        return;
+    m_project->moveStates(from, to);
+    m_currentTabs.insert(m_project, workspace->tabBar->currentIndex());
+}
+
+void QStatesEditor::tabClosed(int index)
+{
+    if (!m_project || index < 0 || index >= m_project->statesCount())
+        return;
+    QSyntaxTextEditor* text = m_project->states(index);
+    if (!confirmDiscardDocument(text))
+        return;
+    forgetCurrent();
+    codeEditor()->setDocument(nullptr);
+    m_project->takeStates(index);
+    {
+        const QSignalBlocker quiet(workspace->tabBar);
+        workspace->tabBar->removeTab(index);
+    }
+    tabChanged(workspace->tabBar->currentIndex());
+    updateEnabled();
+    delete text;
+}
+
+bool QStatesEditor::confirmDiscardDocument(QSyntaxTextEditor* text)
+{
+    if (!text->document->isModified())
+        return true;
+    const QMessageBox::StandardButton answer =
+        QPrompt::question(QInterface::instance()->mainWindow(), uiText(319),
+                          tr("Do you really want to discard the changes made in the states?"),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes;
+}
+
+bool QStatesEditor::confirmDiscard(QProject* project)
+{
+    if (!project)
+        return true;
+    bool agreed = true;
+    for (int i = 0; i < project->statesCount(); ++i)
+        agreed = confirmDiscardDocument(project->states(i)) && agreed;
+    return agreed;
+}

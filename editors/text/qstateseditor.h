@@ -1,0 +1,79 @@
+#pragma once
+// Main editor 4: the state files (CNS, ST; any text or Lua file can be
+// opened as one) of a character project, one tab per document over the
+// shared code editor. The project's list of state documents is the model:
+// its order is the tab order. The outline shows the states, or which states
+// set each variable.
+
+#include "editors/text/qtextdocumenteditor.h"
+#include "texteditor/document/qsyntaxtexteditor.h"
+
+#include <QHash>
+#include <QPointer>
+
+class QMenu;
+class QProject;
+
+class QStatesEditor : public QTextDocumentEditor
+{
+    Q_OBJECT
+
+public:
+    // The controller, its action manager and the main window's menu bar exist,
+    // and the text workspace is registered.
+    QStatesEditor();
+    ~QStatesEditor() override;
+
+    int id() override { return 4; }
+    const char* name() override { return "editor_st"; }
+    const char* groupName() override { return "states"; }
+    QMenu* menu() override { return m_menu; }
+    // The text workspace also shows its state-controller list.
+    int features() override { return ExtraToolbar | LeftPanel | StateList; }
+    void activate(bool connect) override;
+    void deactivate() override;
+    void applyConfig() override {}
+    int projectTypes() override { return 1; }
+    void setProject(QProject* project) override;
+    // Every document is asked, also after a No.
+    bool confirmDiscard(QProject* project) override;
+    int menuTextId() override { return 200; }
+    void retranslate(QTranslationUnit* texts) override;
+    QSyntaxTextEditor* document() override { return m_current.data(); }
+
+    // Whether the outline shows the variables view.
+    bool variableView() const { return m_variableView; }
+
+signals:
+    // Whether the project has state documents: drives the wizard actions.
+    void enabled(bool has);
+
+public slots:
+    void clear() override;
+    void open() override;
+    void save() override;
+    void saveAs() override;
+    // Relabels the current tab.
+    void textChanged();
+    void cursorChanged(const QPoint& position) override;
+    void tabChanged(int index);
+    void tabMoved(int from, int to);
+    void tabClosed(int index);
+    void varList(bool on);
+
+private:
+    void updateEnabled();
+    bool confirmDiscardDocument(QSyntaxTextEditor* text);
+    // A new document of the project: appended, given a tab and made current.
+    void addDocument(QSyntaxTextEditor* text);
+    void selectTab(int index);
+    void forgetCurrent();
+    void connectTabs(bool on);
+
+    QMenu* m_menu = nullptr;
+    QPointer<QProject> m_project;
+    QPointer<QSyntaxTextEditor> m_current;
+    // The current tab of each project the editor has met.
+    QHash<QObject*, int> m_currentTabs;
+    bool m_variableView = false;
+};
