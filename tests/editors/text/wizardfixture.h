@@ -133,7 +133,9 @@ inline void checkFormWidget(QWidget* dialog, const QString& name, const QString&
         }
         const QVariant actual = object->property(it.key().toLatin1().constData());
         QVERIFY2(actual.isValid(), qPrintable(name + "." + it.key()));
-        QVERIFY2(actual == it.value() || actual.toString() == it.value().toString(),
+        // Enumerations and flags are given as their numbers.
+        const bool number = it.value().typeId() == QMetaType::Int && actual.toInt() == it.value().toInt();
+        QVERIFY2(actual == it.value() || actual.toString() == it.value().toString() || number,
                  qPrintable(QStringLiteral("%1.%2 is %3, not %4")
                                 .arg(name, it.key(), actual.toString(), it.value().toString())));
     }
