@@ -1,6 +1,7 @@
 #include "media/render/qsprrender.h"
 
 #include "media/animations/qanimations.h"
+#include "media/render/frameblend.h"
 #include "sprites/palettes/qrgbpalette.h"
 #include "sprites/qsprites.h"
 
@@ -361,7 +362,7 @@ void QSprRender::paint(QPainter* painter, QPaintEvent* event)
 
 bool QSprRender::needsRasterBlend() const
 {
-    return !suspended && sprites && mode == AnimationView && frameData.trans != 0 && !image.isNull();
+    return !suspended && sprites && mode == AnimationView && blendNeedsRaster(frameData.trans) && !image.isNull();
 }
 
 void QSprRender::paintScene(QPainter* painter, const QRect& exposed, const QSize& size)
@@ -391,19 +392,6 @@ void QSprRender::paintScene(QPainter* painter, const QRect& exposed, const QSize
     }
     if (showRulers)
         drawRulers(painter, size);
-}
-
-// A grey copy of a true-colour image that keeps its alpha: the darkening pass
-// of additive blending, which a colour table cannot give such an image.
-static QImage greyMask(const QImage& source, int level)
-{
-    QImage grey = source.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < grey.height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(grey.scanLine(y));
-        for (int x = 0; x < grey.width(); ++x)
-            row[x] = qRgba(level, level, level, qAlpha(row[x]));
-    }
-    return grey;
 }
 
 void QSprRender::drawSprite(QPainter* painter)
@@ -441,34 +429,7 @@ void QSprRender::drawSprite(QPainter* painter)
             image.setColorTable(inverse);
             painter->drawImage(0, 0, image);
         }
-        if (frameData.trans % 2 == 0) {
-            if (indexed && !colorTable.isEmpty())
-                image.setColorTable(colorTable);
-            painter->setCompositionMode(QPainter::CompositionMode_Lighten);
-            painter->drawImage(0, 0, image);
-            painter->setCompositionMode(QPainter::CompositionMode_Difference);
-            painter->drawImage(0, 0, image);
-        } else {
-            if (frameData.dst <= 254) {
-                const int d = frameData.dst;
-                painter->setCompositionMode(QPainter::CompositionMode_Multiply);
-                if (indexed) {
-                    QVector<QRgb> grey = image.colorTable();
-                    const QVector<QRgb>& own = colorTable.isEmpty() ? grey : colorTable;
-                    for (int k = 0; k < grey.size(); ++k)
-                        grey[k] = qRgba(d, d, d, qAlpha(own.value(k)));
-                    image.setColorTable(grey);
-                    painter->drawImage(0, 0, image);
-                } else {
-                    painter->drawImage(0, 0, greyMask(image, d));
-                }
-            }
-            if (indexed && !colorTable.isEmpty())
-                image.setColorTable(colorTable);
-            painter->setCompositionMode(QPainter::CompositionMode_Plus);
-            painter->setOpacity(frameData.src / 256.0);
-            painter->drawImage(0, 0, image);
-        }
+        drawBlendedFrame(painter, image, colorTable, frameData.trans, frameData.src, frameData.dst);
     }
     painter->restore();
 }

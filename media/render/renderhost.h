@@ -7,3 +7,7 @@ class QWidget;
 // An OpenGL host when useOpenGL, else a raster host; the renderer's widget
 // points at the new host.
 QWidget* createRenderHost(QRenderer* renderer, bool useOpenGL, QWidget* parent = nullptr);
+
+// False on a platform without OpenGL surfaces (offscreen, minimal), where an
+// OpenGL host would abort the program.
+bool openGLHostable();

@@ -2,7 +2,9 @@
 // Shared by the canvas tests: synthetic input sent straight to a renderer,
 // and small animation fixtures.
 
+#include <QColor>
 #include <QKeyEvent>
+#include <QTest>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -73,6 +75,27 @@ inline void showFrame(QSprRender& r, QAnimations& a, int j, quint8 level = 2)
     r.setFrame(j);
     r.setZoomLevel(level);
     r.layout();
+}
+
+// The blending table both canvases are checked against: a sprite of colour
+// (100, 60, 80) over a background of (200, 100, 50), by the frame's blending.
+inline void addBlendRows()
+{
+    QTest::addColumn<int>("trans");
+    QTest::addColumn<int>("src");
+    QTest::addColumn<int>("dst");
+    QTest::addColumn<QColor>("expected");
+    const auto weighted = [](int b, int c, int src, int dst) {
+        return qMin(255, qRound(b * dst / 255.0) + qRound(c * src / 256.0));
+    };
+    QTest::newRow("none") << 0 << 0 << 0 << QColor(100, 60, 80);
+    QTest::newRow("additive, one pass") << 1 << 256 << 256 << QColor(255, 160, 130);
+    QTest::newRow("additive, background halved") << 1 << 256 << 128
+        << QColor(weighted(200, 100, 256, 128), weighted(100, 60, 256, 128), weighted(50, 80, 256, 128));
+    QTest::newRow("additive, both weighted") << 1 << 128 << 128
+        << QColor(weighted(200, 100, 128, 128), weighted(100, 60, 128, 128), weighted(50, 80, 128, 128));
+    QTest::newRow("additive, background gone") << 1 << 256 << 0 << QColor(100, 60, 80);
+    QTest::newRow("subtractive, clamped at 0") << 2 << 256 << 256 << QColor(100, 40, 0);
 }
 
 } // namespace rendertest

@@ -38,6 +38,12 @@ public:
     static QString key(int i);
     // The entry of a key without inserting it; the default entry when absent.
     QColorsetItem item(const QString& key) const { return colors.value(key); }
+    // The colour of an item of the process-wide set; black without a set or the item.
+    static QColor itemColor(const char* key)
+    {
+        const QColorsetManager* manager = instance();
+        return manager ? manager->item(QLatin1String(key)).color : QColor(Qt::black);
+    }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -13,34 +13,14 @@
 #include "media/render/renderhost.h"
 #include "texteditor/colorsets/qcolorsetmanager.h"
 
-#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QOpenGLContext>
 #include <QVBoxLayout>
 
 namespace {
 const int SpriteAndAnimationScopes[] = {1, 2, -1};
 const int EveryScope[] = {QAction2::GlobalScope, -1};
-
-// An entry the current colour set lacks, or no colour set at all, reads as black.
-QColor colorsetColor(const char* key)
-{
-    QColorsetManager* colorsets = QColorsetManager::instance();
-    return colorsets ? colorsets->item(QLatin1String(key)).color : QColor(Qt::black);
-}
-
-// A platform without OpenGL surfaces (offscreen, minimal) cannot host the
-// OpenGL widget; asking it to would abort the program.
-bool openGLHostable()
-{
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-        return false;
-    QOpenGLContext probe;
-    return probe.create();
-}
 
 struct ViewAction
 {
@@ -214,11 +194,11 @@ void QAnimSpriteWorkspace::applyConfig()
 {
     createRenderWidget();
     auto setting = [](const char* key) { return QMugenModel::setting(key); };
-    m_renderer->setBackground(colorsetColor("back_start"), colorsetColor("back_end"),
+    auto colour = [](const char* key) { return QColorsetManager::itemColor(key); };
+    m_renderer->setBackground(colour("back_start"), colour("back_end"),
                               quint8(setting("background_type").toInt()), setting("background_x").toInt(),
                               setting("background_y").toInt(), setting("background_file").toString());
-    m_renderer->setClsnColors(colorsetColor("clsn1"), colorsetColor("clsn1def"), colorsetColor("clsn2"),
-                              colorsetColor("clsn2def"));
+    m_renderer->setClsnColors(colour("clsn1"), colour("clsn1def"), colour("clsn2"), colour("clsn2def"));
     m_renderer->loadCrosshairs(quint8(setting("crosshair_type").toInt()), setting("crosshair_sprite").toString(),
                                setting("crosshair_animation").toString(), setting("crosshair_extra").toString());
     m_renderer->setDrawOrder(setting("clsn_over_axis").toBool(), setting("sprite_over_guides").toBool());
