@@ -260,8 +260,11 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
             continue;
         backupCopy(stampFolder, file, name);
         QRGBPal palette;
-        if (sprites.loadPalette(file, palette.bytes()))
+        QString why;
+        if (sprites.loadPalette(file, palette.bytes(), &why))
             sprites.addPalette(palette.bytes(), false, 1, qint16(k));
+        else
+            messages.addError(tr("%1: the palette was not read: %2").arg(file, why));
         if (!step(k++, total))
             return;
     }

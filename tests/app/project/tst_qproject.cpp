@@ -327,6 +327,13 @@ void TestQProject::palettesNumberedByExistingFiles()
     QVERIFY(project.open(def, 0, false, false));
     QCOMPARE(steps, (QList<uint>{0, 1, 2, 3, 4, 5, 6, 7}));
     QCOMPARE(project.sprites.paletteCount(), 2);
+    // The file that is no palette is named with the reason.
+    QStringList rows;
+    for (int i = 0; i < project.messages.rowCount(); ++i)
+        rows << project.messages.data(project.messages.index(i)).toString();
+    QVERIFY2(rows.contains(dir.filePath("c.act")
+                           + ": the palette was not read: an ACT palette holds 768 bytes, the file only 3"),
+             qPrintable(rows.join('\n')));
     const int first = project.sprites.findPalette(0, 1, 1);
     const int third = project.sprites.findPalette(0, 1, 3);
     QVERIFY(first >= 0 && third >= 0);
