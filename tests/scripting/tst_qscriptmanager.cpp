@@ -86,6 +86,13 @@ int msElapsed()
     return int(askClock.elapsed());
 }
 
+bool timerFired = false;
+
+bool hasTimerFired()
+{
+    return timerFired;
+}
+
 } // namespace
 
 class TestScriptManager : public QObject
@@ -115,6 +122,7 @@ private slots:
     void runawayScriptIsOfferedToStop_data();
     void runawayScriptIsOfferedToStop();
     void stopIsAskedOnce();
+    void timersRunWhileAScriptLoops();
     void noFinalizerOfTheScriptRunsAtClose_data();
     void noFinalizerOfTheScriptRunsAtClose();
     void memoryIsBounded_data();
@@ -454,6 +462,21 @@ void TestScriptManager::stopIsAskedOnce()
     QCOMPARE(manager.errorString(), QStringLiteral("1"));
     manager.close();
     QCOMPARE(prompt.kinds(), QStringList{"question"});
+}
+
+void TestScriptManager::timersRunWhileAScriptLoops()
+{
+    QScriptManager manager(nullptr, m_folder.path());
+    askClock.start();
+    timerFired = false;
+    connect(&manager, &QScriptManager::registerBinding, &manager, [&manager] {
+        lua::Module(manager.luaState).def("fired", &hasTimerFired).def("elapsed", &msElapsed);
+    });
+    QTimer::singleShot(20, &manager, [] { timerFired = true; });
+    // The window's timers and paint events go on while the script runs.
+    manager.runString("while not fired() and elapsed() < 5000 do end return tostring(fired())");
+    QCOMPARE(manager.errorString(), QStringLiteral("true"));
+    manager.close();
 }
 
 void TestScriptManager::noFinalizerOfTheScriptRunsAtClose_data()
