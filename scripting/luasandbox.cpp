@@ -1,5 +1,10 @@
 #include "scripting/luasandbox.h"
 
+#include "scripting/luapatterns.h"
+#include "scripting/scriptlimits.h"
+
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -104,10 +109,28 @@ void openLibrary(lua_State* L, lua_CFunction opener, const char* name)
     lua_call(L, 1, 0);
 }
 
+int fileError(lua_State* L, const char* what, const char* path, const char* reason)
+{
+    lua_pushfstring(L, "cannot %s %s: %s", what, path, reason);
+    return LUA_ERRFILE;
+}
+
 int fileError(lua_State* L, const char* what, const char* path, int error)
 {
-    lua_pushfstring(L, "cannot %s %s: %s", what, path, std::strerror(error));
-    return LUA_ERRFILE;
+    return fileError(L, what, path, std::strerror(error));
+}
+
+// Why a file of this kind and size cannot be a script, or null when it can:
+// a device, a FIFO or a folder could block the run or never end.
+const char* refusal(lua_State* L, const struct stat& info)
+{
+    if (!S_ISREG(info.st_mode))
+        return "not a regular file";
+    const ScriptLimits* limits = ScriptLimits::of(L);
+    const size_t limit = limits ? limits->memoryLimit() : ScriptLimits::defaultMemoryLimit;
+    if (info.st_size < 0 || size_t(info.st_size) > limit)
+        return "file too large";
+    return nullptr;
 }
 
 } // namespace
@@ -125,6 +148,12 @@ int loadFile(lua_State* L, const char* path)
 {
     std::string chunkName = path ? std::string("@") + path : std::string("=stdin");
     const char* shownName = path ? path : "stdin";
+    // Looked at before the open, which blocks on a FIFO until a writer comes.
+    struct stat info;
+    if (path ? ::stat(path, &info) == 0 : ::fstat(fileno(stdin), &info) == 0) {
+        if (const char* reason = refusal(L, info))
+            return fileError(L, "read", shownName, reason);
+    }
     FILE* file = path ? std::fopen(path, "rb") : stdin;
     if (!file)
         return fileError(L, "open", shownName, errno);
@@ -166,6 +195,20 @@ void openLibraries(lua_State* L)
     lua_getglobal(L, LUA_IOLIBNAME);
     lua_pushnil(L);
     lua_setfield(L, -2, "popen");
+    lua_pop(L, 1);
+
+    lua_getglobal(L, LUA_STRLIBNAME);
+    luapatterns::replace(L);
+    lua_pop(L, 1);
+
+    // Lua 5.1 runs finalizers with the instruction hook off, so a script must
+    // not be able to give any userdata a finalizer of its own: newproxy makes
+    // userdata with a free metatable, and the files' metatable is shared.
+    lua_pushnil(L);
+    lua_setglobal(L, "newproxy");
+    luaL_getmetatable(L, LUA_FILEHANDLE);
+    lua_pushstring(L, LUA_FILEHANDLE);
+    lua_setfield(L, -2, "__metatable");
     lua_pop(L, 1);
 
     lua_register(L, "loadstring", luaLoadstring);

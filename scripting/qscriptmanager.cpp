@@ -1,5 +1,6 @@
 #include "scripting/qscriptmanager.h"
 
+#include "app/core/qprompt.h"
 #include "scripting/binding/luamodule.h"
 #include "scripting/luasandbox.h"
 
@@ -66,10 +67,17 @@ int luaPrint(lua_State* L)
 } // namespace
 
 QScriptManager::QScriptManager(QWidget* window, const QString& appFolder)
-    : scriptsDir(appFolder + QLatin1String("/scripts"))
+    : scriptsDir(appFolder + QLatin1String("/scripts")), m_window(window)
 {
-    Q_UNUSED(window);
     currentManager = this;
+    m_limits.setStopQuestion([this](qint64 seconds) {
+        const QString text = translate(QStringLiteral("The script has been running for %1 seconds. Stop it?"),
+                                       QString())
+                                 .arg(seconds);
+        return QPrompt::question(m_window, translate(QStringLiteral("Script running"), QString()), text,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               == QMessageBox::Yes;
+    });
     scan();
 }
 
@@ -120,7 +128,7 @@ void QScriptManager::newState()
 {
     // The callers close after every run; one left open is closed here, not leaked.
     close();
-    luaState = luaL_newstate();
+    luaState = m_limits.newState();
     if (!luaState)
         throw std::runtime_error("not enough memory for a Lua state");
     // Protected, so that a failure while setting up ends the run instead of the program.
@@ -204,7 +212,7 @@ void QScriptManager::close()
 {
     if (!luaState)
         return;
-    lua_close(luaState);
+    m_limits.closeState();
     luaState = nullptr;
 }
 

@@ -2,13 +2,17 @@
 // The one Lua script host: indexes the scripts folder into groups, runs a
 // script or a piece of Lua text in a fresh state holding the script API, and
 // leaves that state open so that the caller can call one function the script
-// defined, until the caller closes it.
+// defined, until the caller closes it. Every state is held to the script
+// limits: a script that runs too long is offered to be stopped, one that asks
+// for too much memory gets Lua's memory error.
 
 #include "app/core/qmessages.h"
+#include "scripting/scriptlimits.h"
 
 #include <QByteArray>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -20,7 +24,7 @@ class QScriptManager : public QObject
 {
     Q_OBJECT
 public:
-    // The window is not used; the manager has no parent.
+    // The window parents the question whether to stop a long run; it is not the manager's parent.
     QScriptManager(QWidget* window, const QString& appFolder);
     ~QScriptManager() override;
 
@@ -46,6 +50,9 @@ public:
 
     static QString translate(const QString& text, const QString& disambiguation);
 
+    // The time and memory bounds of the states the manager makes.
+    ScriptLimits& limits() { return m_limits; }
+
     lua_State* luaState = nullptr;
     // The script output list: emptied by every run, one row per print.
     static QMessages output;
@@ -68,4 +75,7 @@ private:
     QString scriptsDir;
     QMap<QString, QStringList> groups;
     QScriptProjects* m_projects = nullptr;
+    QPointer<QWidget> m_window;
+    // Owns the allocator of luaState, so it outlives the state.
+    ScriptLimits m_limits;
 };

@@ -28,6 +28,26 @@ struct Convert<QPoint>
         lua_setfield(L, -2, "y");
     }
 };
+
+// The cursor's enumerations take only their own values: Qt does not check them.
+template <>
+struct EnumRange<QTextCursor::MoveOperation>
+{
+    static constexpr lua_Number first = QTextCursor::NoMove;
+    static constexpr lua_Number last = QTextCursor::PreviousRow;
+};
+template <>
+struct EnumRange<QTextCursor::MoveMode>
+{
+    static constexpr lua_Number first = QTextCursor::MoveAnchor;
+    static constexpr lua_Number last = QTextCursor::KeepAnchor;
+};
+template <>
+struct EnumRange<QTextCursor::SelectionType>
+{
+    static constexpr lua_Number first = QTextCursor::WordUnderCursor;
+    static constexpr lua_Number last = QTextCursor::Document;
+};
 } // namespace lua
 
 namespace {

@@ -157,7 +157,8 @@ public:
     QImage loadImage(const QString& file) const;
     bool saveImage(uint i, const QString& file, int palette) const;
     bool savePalette(uint i, const QString& file) const;
-    bool loadPalette(const QString& file, uchar* palette) const;
+    // False when the file cannot be read as a palette; error, given, says why.
+    bool loadPalette(const QString& file, uchar* palette, QString* error = nullptr) const;
 
     // Built with the SFF reader and writer and the sprite export and import.
     bool loadSff(const QString& path, bool isCharacter, bool keepPath);

@@ -276,9 +276,11 @@ void QSprites::importSprites(const QString& file, int index)
                     paletteGroup = qint16(value);
                 else if (is("number") && reader.intValue(value))
                     paletteNumber = qint16(value);
-                else if (is("file") && reader.fileValue(path))
-                    loadPalette(path, entries.bytes());
-                else if (is("file"))
+                else if (is("file") && reader.fileValue(path)) {
+                    QString why;
+                    if (!loadPalette(path, entries.bytes(), &why) && m_messages)
+                        m_messages->addError(tr("%1: the palette was not read: %2").arg(QDir::toNativeSeparators(path), why));
+                } else if (is("file"))
                     reportRefused();
                 break;
             }

@@ -174,7 +174,7 @@ bool QSprites::savePalette(uint i, const QString& file) const
     return QRGBPalette(&copy).save(file);
 }
 
-bool QSprites::loadPalette(const QString& file, uchar* palette) const
+bool QSprites::loadPalette(const QString& file, uchar* palette, QString* error) const
 {
-    return QRGBPalette(reinterpret_cast<QRGBPal*>(palette)).load(file);
+    return QRGBPalette(reinterpret_cast<QRGBPal*>(palette)).load(file, error);
 }

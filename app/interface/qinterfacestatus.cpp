@@ -46,8 +46,9 @@ void QInterface::charPalette(QRGBPal* palette)
     QSprites* archive = qobject_cast<QSprites*>(sender());
     if (!archive && m_project)
         archive = &m_project->sprites;
-    if (!file.isEmpty() && palette && archive)
-        archive->loadPalette(file, palette->bytes());
+    QString why;
+    if (!file.isEmpty() && palette && archive && !archive->loadPalette(file, palette->bytes(), &why))
+        QPrompt::warning(m_window, tr("Palette warning!"), tr("%1: the palette was not read: %2").arg(file, why));
 }
 
 void QInterface::addLocationHandler(QObject* owner, LocationHandler handler)

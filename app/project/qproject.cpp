@@ -34,6 +34,7 @@ void QProject::clearStates()
 {
     while (!m_states.isEmpty())
         delete m_states.takeFirst();
+    m_stateNames.clear();
 }
 
 // ---- facts of the definition text -----------------------------------------
@@ -148,16 +149,30 @@ void QProject::backupCopy(const QString& stampFolder, const QString& source, con
     if (target.isNull())
         return;
     makeFolder(target);
-    // Never over an existing file: a second backup within the same second
-    // keeps the first one's copies.
+    // Never over an existing file: of two names for one file, the first is copied.
     if (!QFile::copy(source, target) && !QFileInfo::exists(target))
         written(false, target);
 }
 
 QString QProject::backupFolder()
 {
-    return QFileInfo(m_definitions.fileName()).absolutePath() + QStringLiteral("/backup/") +
-           QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy h-m-s ap")) + QLatin1Char('/');
+    return newBackupFolder(QFileInfo(m_definitions.fileName()).absolutePath(), false);
+}
+
+QString QProject::newBackupFolder(const QString& folder, bool create)
+{
+    // Two backups within one second get folders of their own: "... pm", "... pm (2)".
+    const QString stamp = folder + QStringLiteral("/backup/")
+                          + QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy h-m-s ap"));
+    if (create)
+        QDir().mkpath(folder + QStringLiteral("/backup"));
+    for (int n = 1;; ++n) {
+        const QString candidate = n == 1 ? stamp : QStringLiteral("%1 (%2)").arg(stamp).arg(n);
+        if (create ? QDir().mkdir(candidate) : !QFileInfo::exists(candidate))
+            return candidate + QLatin1Char('/');
+        if (create && !QFileInfo::exists(candidate))
+            return QString(); // the folder cannot be made
+    }
 }
 
 QString QProject::partPath(const ProjectInfo& info, const QString& name, const QString& definition, bool common)
@@ -215,10 +230,9 @@ bool QProject::open(const QString& path, int codePage, bool backupOnLoad, bool k
         return false;
     }
     if (backupOnLoad && definition.isFile()) {
-        stampFolder = definition.canonicalPath() + QStringLiteral("/backup/") +
-                      QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy h-m-s ap")) +
-                      QLatin1Char('/');
-        QDir().mkpath(stampFolder);
+        stampFolder = newBackupFolder(definition.canonicalPath(), true);
+        if (stampFolder.isEmpty())
+            written(false, definition.canonicalPath() + QStringLiteral("/backup"));
         backupCopy(stampFolder, path, definition.fileName());
     }
 
@@ -260,8 +274,11 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
             continue;
         backupCopy(stampFolder, file, name);
         QRGBPal palette;
-        if (sprites.loadPalette(file, palette.bytes()))
+        QString why;
+        if (sprites.loadPalette(file, palette.bytes(), &why))
             sprites.addPalette(palette.bytes(), false, 1, qint16(k));
+        else
+            messages.addError(tr("%1: the palette was not read: %2").arg(file, why));
         if (!step(k++, total))
             return;
     }
@@ -328,6 +345,7 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
         state->load(file, codePage, keepPaths);
         applyVersion(state);
         m_states.append(state);
+        m_stateNames.append(ProjectPaths::normalized(name));
         state->document->setObjectName(QFileInfo(file).fileName());
         if (!step(counter++, total)) {
             qDeleteAll(kept.mid(i + 1));
@@ -525,6 +543,10 @@ bool QProject::writePart(QProjectFile kind, bool isCharacter, bool utf8, int ind
 
 QSyntaxTextEditor* QProject::stateNamed(const ProjectInfo& info, const QString& name) const
 {
+    // The state read under that name, though Save as gave it another file since.
+    const int read = m_stateNames.indexOf(ProjectPaths::normalized(name));
+    if (read >= 0)
+        return m_states.at(read);
     const QString suffix = QLatin1Char('/') + ProjectPaths::normalized(name);
     const QString resolved = QFileInfo(ProjectPaths::readPath(info.folder, name)).absoluteFilePath();
     for (QSyntaxTextEditor* state : m_states) {
@@ -553,8 +575,10 @@ void QProject::writeCopy(const QString& folder, const ProjectInfo& info, bool lz
     }
 
     // Each writer leaves the part's path and modified flag alone (a copy).
-    const auto copyPart = [&](const QString& name, uint current, const auto& write) {
-        if (!name.isEmpty()) {
+    // A part the project does not have (its file was missing and nothing was
+    // added) is not written: an empty archive is no copy of anything.
+    const auto copyPart = [&](const QString& name, bool present, uint current, const auto& write) {
+        if (!name.isEmpty() && present) {
             const QString target = copyTarget(folder, name);
             if (!target.isNull()) {
                 makeFolder(target);
@@ -563,19 +587,20 @@ void QProject::writeCopy(const QString& folder, const ProjectInfo& info, bool lz
         }
         step(current, total);
     };
-    copyPart(info.sprite, palettes + 1,
+    copyPart(info.sprite, sprites.count() > 0 || isFile(sprites.path()), palettes + 1,
              [&](const QString& target) { return sprites.saveSff(target, character, 0, lz5, true); });
     if (!allParts)
         return;
-    copyPart(info.animation, palettes + 2,
+    copyPart(info.animation, animations.count() > 0 || isFile(animations.path), palettes + 2,
              [&](const QString& target) { return animations.save(target, false, true); });
-    copyPart(info.sound, palettes + 3, [&](const QString& target) { return sounds.save(target, true); });
-    copyPart(info.commands, palettes + 4,
+    copyPart(info.sound, sounds.count() > 0 || isFile(sounds.fileName), palettes + 3,
+             [&](const QString& target) { return sounds.save(target, true); });
+    copyPart(info.commands, !m_commands.document->isEmpty() || isFile(m_commands.fileName()), palettes + 4,
              [&](const QString& target) { return m_commands.saveToFile(target, false, true); });
     for (int j = 0; j < info.states.size(); ++j) {
         const QString& name = info.states.at(j);
         QSyntaxTextEditor* state = stateNamed(info, name);
-        copyPart(state ? name : QString(), palettes + 5 + uint(j),
+        copyPart(name, state != nullptr, palettes + 5 + uint(j),
                  [&](const QString& target) { return state->saveToFile(target, false, true); });
     }
 }
@@ -596,8 +621,11 @@ bool QProject::backup()
     if (definitionPath.isEmpty() || !QFileInfo(definitionPath).absoluteDir().exists())
         return false;
     const ProjectInfo info = defFiles(definitionPath);
-    const QString folder = backupFolder();
-    QDir().mkpath(folder);
+    const QString folder = newBackupFolder(QFileInfo(definitionPath).absolutePath(), true);
+    if (folder.isEmpty()) {
+        written(false, QFileInfo(definitionPath).absolutePath() + QStringLiteral("/backup"));
+        return reportWrites();
+    }
     const QString target = folder + QFileInfo(definitionPath).fileName();
     written(m_definitions.saveToFile(target, false, true), target);
     writeCopy(folder, info, true, isCharacter());

@@ -76,12 +76,14 @@ public:
     // the definition file; false when the project was never saved, its
     // folder is gone or a write failed.
     bool backup();
-    // The folder a backup made now goes to.
+    // The folder a backup made now goes to (it does not exist yet).
     QString backupFolder();
 
 private:
     // Members in the order they are built (and released in reverse).
     QList<QSyntaxTextEditor*> m_states;
+    // The name the definition text gave each state when it was read.
+    QStringList m_stateNames;
 
 public:
     QMap<QString, QString> paths; // folders of this project's file dialogs, by key
@@ -131,6 +133,9 @@ private:
     // The copy target of a named file, or null with an error item for a
     // name that would leave the folder.
     QString copyTarget(const QString& folder, const QString& name);
+    // A time-stamped folder under folder + "/backup" that no backup holds yet,
+    // made when create is set; empty when it cannot be made.
+    static QString newBackupFolder(const QString& folder, bool create);
     // Copies the file into a backup folder, never over an existing file.
     void backupCopy(const QString& stampFolder, const QString& source, const QString& name);
     QSyntaxTextEditor* stateNamed(const ProjectInfo& info, const QString& name) const;

@@ -41,8 +41,14 @@ bool SndReader::readHeader()
         m_problem = QStringLiteral("not an SND sound archive");
         return false;
     }
-    // A header cut short reads its missing fields as 0.
-    header.resize(HeaderSize, '\0');
+    // The first subheader follows the whole header: a shorter file holds no
+    // sound, whatever its count says, and is damaged rather than empty.
+    if (header.size() < HeaderSize) {
+        m_problem = QStringLiteral("the archive ends inside its header, after %1 of %2 bytes")
+                        .arg(header.size())
+                        .arg(HeaderSize);
+        return false;
+    }
     m_count = u32At(header, 16);
     // The first subheader always follows the header; the offset field is not used.
     return true;

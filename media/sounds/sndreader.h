@@ -35,7 +35,8 @@ public:
     // The device must be open for reading and stand at the archive's start.
     explicit SndReader(QIODevice* device);
 
-    // Reads the header; false when the device does not hold an SND archive.
+    // Reads the header; false when the device does not hold an SND archive
+    // or ends inside the header (see problem()).
     bool readHeader();
     // Number of sounds the header announces.
     quint32 count() const { return m_count; }

@@ -124,7 +124,10 @@ private:
     {
         p.type = ConvertOf<V>::name(L);
         p.canSet = [](lua_State* L, int i) { return ConvertOf<V>::check(L, i); };
-        p.set = [s](lua_State* L, int i) { s(Convert<T*>::get(L, 1), ConvertOf<V>::get(L, i)); };
+        p.set = [s](lua_State* L, int i) {
+            T* self = Convert<T*>::get(L, 1);
+            s(self, fieldValue<V>(L, i));
+        };
     }
 
     template <class V, class C>

@@ -57,13 +57,36 @@ struct Convert<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, b
     static std::string name(lua_State*) { return "number"; }
 };
 
-// An enumeration takes any number, or a string that reads as one, unchecked.
+// The Lua number at the index as a whole number from first to last; any
+// other number raises a Lua error naming it and the range.
+template <class T>
+T checkedInteger(lua_State* L, int i, lua_Number first, lua_Number last)
+{
+    const lua_Number v = lua_tonumber(L, i);
+    if (!(v >= first && v <= last) || v != std::floor(v))
+        luaL_error(L, "%f is out of range (a whole number from %f to %f)", v, first, last);
+    return T(v);
+}
+
+// The values an enumeration takes from Lua: those of its underlying type,
+// unless specialized for an enumeration whose values are fewer.
+template <class T>
+struct EnumRange
+{
+    static constexpr lua_Number first = lua_Number(std::numeric_limits<std::underlying_type_t<T>>::min());
+    static constexpr lua_Number last = lua_Number(std::numeric_limits<std::underlying_type_t<T>>::max());
+};
+
+// An enumeration takes a number, or a string that reads as one, in its range.
 template <class T>
 struct Convert<T, std::enable_if_t<std::is_enum_v<T>>>
 {
     using Int = std::underlying_type_t<T>;
     static bool check(lua_State* L, int i) { return lua_isnumber(L, i) != 0; }
-    static T get(lua_State* L, int i) { return static_cast<T>(toInteger<Int>(lua_tonumber(L, i))); }
+    static T get(lua_State* L, int i)
+    {
+        return static_cast<T>(checkedInteger<Int>(L, i, EnumRange<T>::first, EnumRange<T>::last));
+    }
     static void push(lua_State* L, T v) { lua_pushnumber(L, lua_Number(static_cast<Int>(v))); }
     static std::string name(lua_State*) { return "number"; }
 };
@@ -132,5 +155,18 @@ using Plain = std::remove_cv_t<std::remove_reference_t<T>>;
 
 template <class T>
 using ConvertOf = Convert<Plain<T>>;
+
+// A value written to a property. Unlike an index argument, a number written
+// to an integer field must fit it: -1 in an unsigned field is an error.
+template <class T>
+Plain<T> fieldValue(lua_State* L, int i)
+{
+    using V = Plain<T>;
+    if constexpr (std::is_integral_v<V> && !std::is_same_v<V, bool>)
+        return checkedInteger<V>(L, i, lua_Number(std::numeric_limits<V>::min()),
+                                 lua_Number(std::numeric_limits<V>::max()));
+    else
+        return ConvertOf<V>::get(L, i);
+}
 
 } // namespace lua

@@ -3,7 +3,7 @@
 // green, blue, alpha) that the caller has cleared to zero, from a device open
 // for reading and standing at the file's first byte.
 
-#include <QtGlobal>
+#include <QString>
 
 class QIODevice;
 
@@ -12,8 +12,19 @@ class QAbstractPalette
 public:
     virtual ~QAbstractPalette() = default;
     // False when the file is too short or is not of the reader's format; some
-    // entries may have been written by then.
+    // entries may have been written by then, and errorString() says why.
     virtual bool load(QIODevice* device, uchar* data) = 0;
+    QString errorString() const { return m_error; }
+
+protected:
+    bool fail(const QString& why)
+    {
+        m_error = why;
+        return false;
+    }
+
+private:
+    QString m_error;
 };
 
 // Swaps entry i with entry 255 - i (all four bytes): ACT and RIFF files hold

@@ -17,7 +17,7 @@ bool QACOPalette::load(QIODevice* device, uchar* data)
     quint16 version = 0, count = 0;
     in >> version >> count;
     if (version != 1)
-        return false;
+        return fail(QStringLiteral("not a colour swatch file of version 1 (version %1)").arg(version));
 
     int written = 0;
     for (int read = 0; read < count && written < 256; ++read) {

@@ -6,7 +6,7 @@ bool QACTPalette::load(QIODevice* device, uchar* data)
 {
     const QByteArray bytes = device->read(768); // bytes after the table are not ours
     if (bytes.size() < 768)
-        return false;
+        return fail(QStringLiteral("an ACT palette holds 768 bytes, the file only %1").arg(bytes.size()));
     for (int k = 0; k < 256; ++k) {
         data[k * 4] = uchar(bytes[k * 3]);
         data[k * 4 + 1] = uchar(bytes[k * 3 + 1]);

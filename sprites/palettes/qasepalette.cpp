@@ -32,7 +32,7 @@ bool QASEPalette::load(QIODevice* device, uchar* data)
     qint32 blocks = 0;
     in >> major >> minor;
     if (major != 1 || minor != 0)
-        return false;
+        return fail(QStringLiteral("not a swatch exchange file of version 1.0 (version %1.%2)").arg(major).arg(minor));
     in >> blocks;
 
     int written = 0;

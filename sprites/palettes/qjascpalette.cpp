@@ -15,7 +15,7 @@ bool QJascPalette::load(QIODevice* device, uchar* data)
             line.chop(1);
     }
     if (lines.size() < 2 || lines[0] != QLatin1String("JASC-PAL") || lines[1] != QLatin1String("0100"))
-        return false;
+        return fail(QStringLiteral("not a JASC-PAL palette of version 0100"));
 
     static const QRegularExpression entryLine(
         QStringLiteral("^(\\d{1,3})\\s(\\d{1,3})\\s(\\d{1,3})(?:\\s(\\d{1,3}))?$"));

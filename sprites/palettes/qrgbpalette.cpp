@@ -38,6 +38,17 @@ inline uchar ramp(uchar a, uchar b, int k, int d)
     return uchar(int(a) + (int(b) - int(a)) * k / d);
 }
 
+// Why the file could not be read: its absence, its kind, or the reason given.
+QString unreadable(const QString& path, const QString& otherwise)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("the file does not exist");
+    if (!info.isFile())
+        return QStringLiteral("not a regular file");
+    return otherwise;
+}
+
 std::unique_ptr<QAbstractPalette> readerFor(const QString& suffix, QIODevice* device)
 {
     if (suffix == QLatin1String("aco"))
@@ -292,26 +303,34 @@ void QRGBPalette::replaceDuplicates(const QRGB& c)
     emit changed();
 }
 
-bool QRGBPalette::load(const QString& path)
+bool QRGBPalette::load(const QString& path, QString* error)
 {
     emit changing();
+    const auto failed = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
     const QString suffix = QFileInfo(path).suffix().toLower();
     QRGBPal loaded;
     if (suffix == QLatin1String("png") || suffix == QLatin1String("pcx") || suffix == QLatin1String("bmp")) {
         const QImage image = loadImageFile(path);
-        if (image.isNull() || image.format() != QImage::Format_Indexed8)
-            return false;
+        if (image.isNull())
+            return failed(unreadable(path, QStringLiteral("the image cannot be read")));
+        if (image.format() != QImage::Format_Indexed8)
+            return failed(QStringLiteral("the image has no colour table (it is not an 8-bit image)"));
         loaded = *m_data; // entries beyond the image's table keep their colours
         fromColorTable(image.colorTable(), loaded);
     } else {
         QFile file(path);
         if (!openRegularFile(file))
-            return false;
+            return failed(unreadable(path, file.errorString()));
         std::memset(loaded.bytes(), 0, QRGBPal::Bytes);
         // The palette is replaced only by a complete read, so a damaged file
         // never leaves it half cleared.
-        if (!readerFor(suffix, &file)->load(&file, loaded.bytes()))
-            return false;
+        const std::unique_ptr<QAbstractPalette> reader = readerFor(suffix, &file);
+        if (!reader->load(&file, loaded.bytes()))
+            return failed(reader->errorString());
     }
     loaded[0].alpha = 0;
     *m_data = loaded;

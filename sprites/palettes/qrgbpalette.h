@@ -34,8 +34,8 @@ public:
     void replaceDuplicates(const QRGB& c);
 
     // Reads a palette file or an indexed image's colour table. A failed load
-    // leaves the palette as it was.
-    bool load(const QString& path);
+    // leaves the palette as it was and, given error, says why.
+    bool load(const QString& path, QString* error = nullptr);
     // Writes the palette as a 768-byte ACT file.
     bool save(const QString& path) const;
 

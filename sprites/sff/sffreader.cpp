@@ -88,7 +88,7 @@ SffReader::Result SffReader::read(bool isCharacter)
         return readV2();
     m_problem = QStringLiteral("%1(0): SFF version '%2' not supported yet").arg(m_fileName, Sff::versionText(m_version));
     if (m_messages)
-        m_messages->addInfo(m_problem);
+        m_messages->addError(m_problem);
     return Result::Unsupported;
 }
 
@@ -265,6 +265,9 @@ SffReader::Result SffReader::readV2()
 
     if (!readAt(h.spriteOffset, sprites * Sff::SpriteNodeSize, bytes))
         return broken(0, QStringLiteral("the sprite table cannot be read"));
+    // Sprites with an image whose size or depth no decoder takes: one
+    // warning for the archive, not one per sprite.
+    int undecodable = 0;
     {
         QDataStream nodes(bytes);
         nodes.setByteOrder(QDataStream::LittleEndian);
@@ -291,8 +294,20 @@ SffReader::Result SffReader::readV2()
             if (sprite->info.own && sprite->codec >= CacheFilterCount)
                 warn(int(m), QStringLiteral("sprite %1,%2 uses the unknown format %3; it is kept as stored but cannot be shown")
                                  .arg(sprite->info.group).arg(sprite->info.number).arg(node.format));
+            else if (sprite->info.own
+                     && (sprite->size.imageFormat() == QImage::Format_Invalid
+                         || !decodableSize(sprite->size.width, sprite->size.height)))
+                ++undecodable;
         }
     }
+    if (undecodable > 0)
+        warn(0, QStringLiteral("%1 of %2 sprites cannot be decoded (a side of 0 or over %3 pixels, more than %4 "
+                               "pixels, or a colour depth of 0 or one no decoder knows); they are kept as stored "
+                               "but cannot be shown")
+                    .arg(undecodable)
+                    .arg(sprites)
+                    .arg(MaxDecodedSide)
+                    .arg(MaxDecodedPixels));
 
     for (int k = 0; k < palettesRead.size(); ++k) {
         PaletteItem* palette = palettesRead[k];

@@ -48,7 +48,7 @@ public:
     enum class Result {
         Ok,
         NotSff,      // the signature is not that of an SFF file (an error item says so)
-        Unsupported, // an SFF version this reader does not know (an information item)
+        Unsupported, // an SFF version this reader does not know (an error item)
         Broken,      // a count, offset or size the file cannot hold (an error item)
         BadLink,     // a 1.01 sprite linked to no earlier sprite (see problem())
         Cancelled,

@@ -486,6 +486,10 @@ void TestQSounds::loadProblems_data()
     QTest::newRow("good") << fixtures::snd(1, {{0, size, 1, 1, w}}) << true << 1 << "";
     QTest::newRow("not an archive") << w << false << 0 << "not an SND";
     QTest::newRow("count 0") << fixtures::snd(0, {}) << true << 0 << "";
+    QTest::newRow("header cut before the count")
+        << fixtures::snd(0, {}).left(18) << false << 0 << "ends inside its header, after 18 of 512 bytes";
+    QTest::newRow("header cut after the count")
+        << fixtures::snd(2, {{0, size, 1, 1, w}}).left(300) << false << 0 << "ends inside its header";
     QTest::newRow("truncated chain") << fixtures::snd(4, {{0, size, 1, 1, w}}) << true << 1 << "ends after 1 of 4";
     QTest::newRow("looping chain")
         << fixtures::snd(3, {{528 + size, size, 1, 1, w}, {512, size, 2, 2, w}}) << true << 1 << "points back";

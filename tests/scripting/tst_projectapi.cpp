@@ -136,6 +136,9 @@ void TestProjectApi::cases_data()
                                            << "no matching overload of 'Project:states' for (Project)";
     QTest::newRow("statesCount is read-only") << "kfm.statesCount = 0" << false << "read-only";
     QTest::newRow("definitions is read-only") << "kfm.definitions = kfm.commands" << false << "read-only";
+    QTest::newRow("type takes no negative number") << "new.type = -1" << false
+                                                   << "-1 is out of range (a whole number from 0 to 4294967295)";
+    QTest::newRow("type takes no number past 32 bits") << "new.type = 2^32" << false << "out of range";
     QTest::newRow("new project has no states") << "return new.statesCount" << true << "0";
     QTest::newRow("new project's documents are empty")
         << "new.definitions:select(TextDocument.Document) new.commands:select(TextDocument.Document) "
@@ -180,6 +183,8 @@ void TestProjectApi::typeWriteStoresTheNumber()
     QCOMPARE(result, QStringLiteral("3"));
     QCOMPARE(quint32(m_new->type()), 3u);
     QVERIFY(run("new.type = Project.Stage", result));
+    QCOMPARE(m_new->type(), QProjectType::Stage);
+    QVERIFY(!run("new.type = -1", result));
     QCOMPARE(m_new->type(), QProjectType::Stage);
     QCOMPARE(typeChanges.count(), 0);
 }

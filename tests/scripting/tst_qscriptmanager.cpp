@@ -2,17 +2,23 @@
 // errors, the output list that print fills, the translation context, and
 // what a script can and cannot reach of the system.
 
+#include "scripting/binding/luacall.h"
 #include "scripting/binding/luaclass.h"
+#include "scripting/binding/luamodule.h"
 #include "scripting/qscriptmanager.h"
+#include "tests/support/scriptedprompt.h"
 #include "scriptingtestenv.h"
 
 #include <lua.hpp>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -67,6 +73,26 @@ QByteArray bytecode()
     return result;
 }
 
+ScriptedPrompt* askedPrompt = nullptr;
+QElapsedTimer askClock;
+
+int questionsAsked()
+{
+    return int(askedPrompt->calls.size());
+}
+
+int msElapsed()
+{
+    return int(askClock.elapsed());
+}
+
+bool timerFired = false;
+
+bool hasTimerFired()
+{
+    return timerFired;
+}
+
 } // namespace
 
 class TestScriptManager : public QObject
@@ -93,6 +119,16 @@ private slots:
     void precompiledFilesAreRefused();
     void ioStillReadsAndWrites();
     void runClosesALeftOpenState();
+    void runawayScriptIsOfferedToStop_data();
+    void runawayScriptIsOfferedToStop();
+    void stopIsAskedOnce();
+    void timersRunWhileAScriptLoops();
+    void noFinalizerOfTheScriptRunsAtClose_data();
+    void noFinalizerOfTheScriptRunsAtClose();
+    void memoryIsBounded_data();
+    void memoryIsBounded();
+    void onlyRegularFilesLoad_data();
+    void onlyRegularFilesLoad();
 
 private:
     QTemporaryDir m_folder;
@@ -370,6 +406,154 @@ void TestScriptManager::runClosesALeftOpenState()
     manager.close();
     QCOMPARE(Counted::made, 2);
     QCOMPARE(Counted::deleted, 2);
+}
+
+void TestScriptManager::runawayScriptIsOfferedToStop_data()
+{
+    QTest::addColumn<QString>("chunk");
+    QTest::addColumn<QString>("function");
+
+    QTest::newRow("chunk") << "while true do end" << "";
+    QTest::newRow("main") << "function main() while true do end end" << "main";
+    QTest::newRow("pcall cannot hold the stop") << "while true do pcall(function() while true do end end) end" << "";
+    QTest::newRow("coroutine cannot hold the stop")
+        << "while true do coroutine.resume(coroutine.create(function() while true do end end)) end" << "";
+    QTest::newRow("backtracking string.find") << "string.find(string.rep('a', 30000), '.-.-.-.-x')" << "";
+    QTest::newRow("large C calls in a loop") << "while true do local s = string.rep('x', 50000000) end" << "";
+}
+
+void TestScriptManager::runawayScriptIsOfferedToStop()
+{
+    QFETCH(QString, chunk);
+    QFETCH(QString, function);
+    ScriptedPrompt prompt;
+    prompt.buttons.enqueue(QMessageBox::Yes);
+    QScriptManager manager(nullptr, m_folder.path());
+    manager.limits().setTimeLimit(100);
+    bool stopped = false;
+    try {
+        manager.runString(chunk);
+        if (!function.isEmpty())
+            lua::call<void>(manager.luaState, function.toUtf8().constData());
+    } catch (const std::exception&) {
+        stopped = manager.errorString().endsWith(ScriptLimits::stoppedText);
+    }
+    QVERIFY2(stopped, qPrintable(manager.errorString()));
+    manager.close();
+    QCOMPARE(prompt.kinds(), QStringList{"question"});
+    QCOMPARE(prompt.calls.first().title, QStringLiteral("Script running"));
+    QVERIFY2(prompt.calls.first().text.contains("Stop it?"), qPrintable(prompt.calls.first().text));
+}
+
+void TestScriptManager::stopIsAskedOnce()
+{
+    ScriptedPrompt prompt;
+    prompt.buttons.enqueue(QMessageBox::No);
+    QScriptManager manager(nullptr, m_folder.path());
+    manager.limits().setTimeLimit(100);
+    askedPrompt = &prompt;
+    askClock.start();
+    connect(&manager, &QScriptManager::registerBinding, &manager, [&manager] {
+        lua::Module(manager.luaState).def("questions", &questionsAsked).def("elapsed", &msElapsed);
+    });
+    // The script keeps running past the first answer, twice the limit and more.
+    manager.runString("while questions() == 0 and elapsed() < 5000 do end "
+                      "local t = elapsed() while elapsed() - t < 400 do end return questions()");
+    QCOMPARE(manager.errorString(), QStringLiteral("1"));
+    manager.close();
+    QCOMPARE(prompt.kinds(), QStringList{"question"});
+}
+
+void TestScriptManager::timersRunWhileAScriptLoops()
+{
+    QScriptManager manager(nullptr, m_folder.path());
+    askClock.start();
+    timerFired = false;
+    connect(&manager, &QScriptManager::registerBinding, &manager, [&manager] {
+        lua::Module(manager.luaState).def("fired", &hasTimerFired).def("elapsed", &msElapsed);
+    });
+    QTimer::singleShot(20, &manager, [] { timerFired = true; });
+    // The window's timers and paint events go on while the script runs.
+    manager.runString("while not fired() and elapsed() < 5000 do end return tostring(fired())");
+    QCOMPARE(manager.errorString(), QStringLiteral("true"));
+    manager.close();
+}
+
+void TestScriptManager::noFinalizerOfTheScriptRunsAtClose_data()
+{
+    QTest::addColumn<QString>("script");
+
+    QTest::newRow("newproxy") << "local p = newproxy(true) getmetatable(p).__gc = function() while true do end end";
+    QTest::newRow("files' metatable")
+        << "getmetatable(io.stdout).__gc = function() while true do end end keep = io.tmpfile()";
+    QTest::newRow("files' metatable through rawset")
+        << "rawset(getmetatable(io.stdout), '__gc', function() while true do end end) keep = io.tmpfile()";
+}
+
+void TestScriptManager::noFinalizerOfTheScriptRunsAtClose()
+{
+    QFETCH(QString, script);
+    ScriptedPrompt prompt;
+    prompt.buttons.enqueue(QMessageBox::Yes);
+    QScriptManager manager(nullptr, m_folder.path());
+    manager.limits().setTimeLimit(100);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, manager.runString(script));
+    // Lua runs finalizers without the hook: one of the script's would never end here.
+    manager.close();
+    QVERIFY(prompt.calls.isEmpty());
+}
+
+void TestScriptManager::memoryIsBounded_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("limitMegabytes");
+
+    QTest::newRow("string.rep of a gigabyte") << "local s = string.rep('x', 2^30)" << 0;
+    QTest::newRow("growing table") << "local t = {} for i = 1, 1e9 do t[i] = i end" << 64;
+    QTest::newRow("growing string") << "local s = 'x' while true do s = s .. s end" << 64;
+}
+
+void TestScriptManager::memoryIsBounded()
+{
+    QFETCH(QString, script);
+    QFETCH(int, limitMegabytes);
+    QScriptManager manager(nullptr, m_folder.path());
+    QCOMPARE(manager.limits().memoryLimit(), size_t(512) << 20);
+    if (limitMegabytes > 0)
+        manager.limits().setMemoryLimit(size_t(limitMegabytes) << 20);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, manager.runString(script));
+    QCOMPARE(manager.errorString(), QStringLiteral("not enough memory"));
+    QVERIFY(manager.limits().memoryUsed() <= manager.limits().memoryLimit());
+    manager.close();
+    // The next run starts afresh.
+    manager.runString("return #string.rep('x', 1000)");
+    QCOMPARE(manager.errorString(), QStringLiteral("1000"));
+    manager.close();
+}
+
+void TestScriptManager::onlyRegularFilesLoad_data()
+{
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("device") << "/dev/null";
+    QTest::newRow("folder") << m_folder.path();
+    QTest::newRow("FIFO") << m_folder.path() + "/fifo";
+}
+
+void TestScriptManager::onlyRegularFilesLoad()
+{
+    QFETCH(QString, path);
+    const QString fifo = m_folder.path() + "/fifo";
+    if (!QFileInfo::exists(fifo))
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QScriptManager manager(nullptr, m_folder.path());
+    const QString quoted = "'" + path + "'";
+    manager.runString("local f, m = loadfile(" + quoted + ") return tostring(f) .. ' ' .. m");
+    QCOMPARE(manager.errorString(), QStringLiteral("nil cannot read %1: not a regular file").arg(path));
+    manager.close();
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, manager.runString("dofile(" + quoted + ")"));
+    QCOMPARE(manager.errorString(), QStringLiteral("cannot read %1: not a regular file").arg(path));
+    manager.close();
 }
 
 QTEST_GUILESS_MAIN(TestScriptManager)

@@ -154,6 +154,16 @@ void TestScriptApi::cases_data()
                                     << true << "";
     QTest::newRow("movePosition with two arguments") << "doc:movePosition(1, 0)" << false
                                                      << "no matching overload of 'TextDocument:movePosition'";
+    QTest::newRow("move operation below the range") << "doc:movePosition(-1, 0, 1)" << false
+                                                    << "-1 is out of range (a whole number from 0 to 24)";
+    QTest::newRow("move operation past the range") << "doc:movePosition(25, 0, 1)" << false << "out of range";
+    QTest::newRow("move mode past the range") << "doc:movePosition(1, 2, 1)" << false
+                                              << "2 is out of range (a whole number from 0 to 1)";
+    QTest::newRow("selection below the range") << "doc:select(-1)" << false
+                                               << "-1 is out of range (a whole number from 0 to 3)";
+    QTest::newRow("selection as a fraction") << "doc:select(0.5)" << false << "0.5 is out of range";
+    QTest::newRow("unsigned field takes no negative number") << "sprites.index = -1" << false
+                                                             << "-1 is out of range (a whole number from 0 to 4294967295)";
     QTest::newRow("a number is no text") << "doc:insertText(5)" << false
                                          << "no matching overload of 'TextDocument:insertText' for (TextDocument, number)";
     QTest::newRow("a number is no boolean")

@@ -276,27 +276,39 @@ void TestPaletteFiles::failures_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("act: 767 bytes") << "short.act" << actBytes(767);
-    QTest::newRow("act: empty file") << "empty.act" << QByteArray();
-    QTest::newRow("riff: data chunk too big") << "big.pal" << riffBytes(1036, riffEntries(258));
-    QTest::newRow("riff: data chunk size wraps") << "wrap.pal" << riffBytes(3, riffEntries(1));
-    QTest::newRow("riff: entries cut off") << "cut.pal" << riffBytes(1028, riffEntries(100));
-    QTest::newRow("riff: wrong form type") << "form.pal" << riffBytes(1028, riffEntries(256), "PAL dat ");
-    QTest::newRow("aco: version 2") << "v2.aco" << Bytes().be16(2).be16(0).b;
-    QTest::newRow("ase: version 2.0") << "v.ase" << aseFile(1, aseColour("RGB ", {1, 1, 1}), 2, 0);
-    QTest::newRow("ase: version 1.1") << "w.ase" << aseFile(1, aseColour("RGB ", {1, 1, 1}), 1, 1);
-    QTest::newRow("jasc: wrong version") << "v.pal" << QByteArray("JASC-PAL\r\n0200\r\n1\r\n1 2 3\r\n");
-    QTest::newRow("jasc: one line only") << "one.pal" << QByteArray("JASC-PAL");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("act: 767 bytes") << "short.act" << actBytes(767)
+                                    << "an ACT palette holds 768 bytes, the file only 767";
+    QTest::newRow("act: empty file") << "empty.act" << QByteArray() << "the file only 0";
+    QTest::newRow("riff: data chunk too big") << "big.pal" << riffBytes(1036, riffEntries(258))
+                                              << "the data chunk's size 1036 does not fit 256 colours";
+    QTest::newRow("riff: data chunk size wraps") << "wrap.pal" << riffBytes(3, riffEntries(1))
+                                                 << "the data chunk's size 3 does not fit";
+    QTest::newRow("riff: entries cut off") << "cut.pal" << riffBytes(1028, riffEntries(100))
+                                           << "the file ends inside its colours (400 of 1024 bytes)";
+    QTest::newRow("riff: wrong form type") << "form.pal" << riffBytes(1028, riffEntries(256), "PAL dat ")
+                                           << "not a RIFF palette";
+    QTest::newRow("aco: version 2") << "v2.aco" << Bytes().be16(2).be16(0).b << "(version 2)";
+    QTest::newRow("ase: version 2.0") << "v.ase" << aseFile(1, aseColour("RGB ", {1, 1, 1}), 2, 0)
+                                      << "(version 2.0)";
+    QTest::newRow("ase: version 1.1") << "w.ase" << aseFile(1, aseColour("RGB ", {1, 1, 1}), 1, 1)
+                                      << "(version 1.1)";
+    QTest::newRow("jasc: wrong version") << "v.pal" << QByteArray("JASC-PAL\r\n0200\r\n1\r\n1 2 3\r\n")
+                                         << "not a JASC-PAL palette of version 0100";
+    QTest::newRow("jasc: one line only") << "one.pal" << QByteArray("JASC-PAL") << "not a JASC-PAL";
 }
 
 void TestPaletteFiles::failures()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
     QRGBPal pal = marked();
     QRGBPalette palette(&pal);
     QSignalSpy changed(&palette, &QRGBPalette::changed);
-    QVERIFY(!palette.load(write(name, bytes)));
+    QString error;
+    QVERIFY(!palette.load(write(name, bytes), &error));
+    QVERIFY2(error.contains(why), qPrintable(error));
     QVERIFY(pal == marked());
     QCOMPARE(changed.count(), 0);
 }
@@ -417,9 +429,13 @@ void TestPaletteFiles::trueColourImageRefused()
     QRGBPalette palette(&pal);
     QSignalSpy changing(&palette, &QRGBPalette::changing);
     QSignalSpy changed(&palette, &QRGBPalette::changed);
-    QVERIFY(!palette.load(path));
-    QVERIFY(!palette.load(m_dir.filePath(QStringLiteral("absent.png"))));
-    QVERIFY(!palette.load(m_dir.filePath(QStringLiteral("absent.act"))));
+    QString error;
+    QVERIFY(!palette.load(path, &error));
+    QVERIFY2(error.contains("not an 8-bit image"), qPrintable(error));
+    QVERIFY(!palette.load(m_dir.filePath(QStringLiteral("absent.png")), &error));
+    QCOMPARE(error, QStringLiteral("the file does not exist"));
+    QVERIFY(!palette.load(m_dir.filePath(QStringLiteral("absent.act")), &error));
+    QCOMPARE(error, QStringLiteral("the file does not exist"));
     QVERIFY(pal == marked());
     QCOMPARE(changing.count(), 3);
     QCOMPARE(changed.count(), 0);

@@ -100,6 +100,8 @@ private slots:
     void damagedFiles_data();
     void damagedFiles();
     void unknownFormatKeptAsStored();
+    void undecodableSpritesAreCounted_data();
+    void undecodableSpritesAreCounted();
     void badLinkV1();
     void characterPalette();
     void shortPaletteHighIndexes_data();
@@ -485,6 +487,52 @@ void TestSffFormat::unknownFormatKeptAsStored()
     const QByteArray g = fileBytes(dir.filePath("c.sff"));
     QCOMPARE(int(uchar(g[formatAt])), 7);
     QCOMPARE(fileSprites(g)[1].block, fileSprites(f)[1].block);
+}
+
+void TestSffFormat::undecodableSpritesAreCounted_data()
+{
+    // Patches of the sprite nodes: node index, offset in the node, size, value.
+    QTest::addColumn<QList<int>>("patches");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("a side of 65535") << QList<int>{0, 4, 2, 65535} << 1;
+    QTest::newRow("height 0") << QList<int>{1, 6, 2, 0} << 1;
+    QTest::newRow("depth 0") << QList<int>{1, 15, 1, 0} << 1;
+    QTest::newRow("unknown depth") << QList<int>{0, 15, 1, 7} << 1;
+    QTest::newRow("two sprites, one warning") << QList<int>{0, 15, 1, 0, 1, 4, 2, 65535} << 2;
+    QTest::newRow("all decodable") << QList<int>{} << 0;
+}
+
+void TestSffFormat::undecodableSpritesAreCounted()
+{
+    QFETCH(QList<int>, patches);
+    QFETCH(int, count);
+    QTemporaryDir dir;
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    s.addPalette(spritetest::palette(2).bytes(), false, 1, 1);
+    addSprite(s, 1, 0, indexedImage(9, 9, 200), 0);
+    addSprite(s, 2, 0, indexedImage(8, 8, 200, 3), 0);
+    addSprite(s, 3, 0, indexedImage(4, 4, 200, 5), 0);
+    QVERIFY(s.saveSff(dir.filePath("a.sff"), false, Sff::Version201, true, false));
+    QByteArray f = fileBytes(dir.filePath("a.sff"));
+    for (int k = 0; k + 3 < patches.size(); k += 4) {
+        const int at = 512 + 16 + 28 * patches[k] + patches[k + 1];
+        for (int b = 0; b < patches[k + 2]; ++b)
+            f[at + b] = char((patches[k + 3] >> (8 * b)) & 0xFF);
+    }
+    QVERIFY(writeFile(dir.filePath("b.sff"), f));
+
+    QVERIFY(s.loadSff(dir.filePath("b.sff"), false, false));
+    QCOMPARE(s.count(), 3);
+    QCOMPARE(messages.rowCount(), count > 0 ? 1 : 0);
+    QCOMPARE(messages.problems, count > 0 ? 1 : 0);
+    if (count > 0) {
+        const QString text = messages.data(messages.index(0)).toString();
+        QVERIFY2(text.startsWith(QStringLiteral("b.sff(0): %1 of 3 sprites cannot be decoded").arg(count)),
+                 qPrintable(text));
+    }
+    QVERIFY(!s.image(2).isNull());
 }
 
 void TestSffFormat::badLinkV1()
@@ -922,7 +970,7 @@ void TestSffFormat::refusedVersions()
     }
     s.setVersion(Sff::Version101);
     QCOMPARE(s.version(), Sff::Version101);
-    // An unsupported version word in a file: an information item, the version kept.
+    // An unsupported version word in a file: an error item, the version kept.
     QVERIFY(s.saveSff(path, false, Sff::Version200, true, false));
     QByteArray f = fileBytes(path);
     f.replace(12, 4, le32(0x02000200));
@@ -931,7 +979,7 @@ void TestSffFormat::refusedVersions()
     QCOMPARE(s.version(), Sff::Version200);
     QCOMPARE(messages.rowCount(), 1);
     QCOMPARE(messages.data(messages.index(0)).toString(), QStringLiteral("v.sff(0): SFF version '2.0.2.0' not supported yet"));
-    QCOMPARE(messages.problems, 0);
+    QCOMPARE(messages.problems, 1);
 }
 
 void TestSffFormat::cancelKeepsOldFile()

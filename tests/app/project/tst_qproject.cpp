@@ -60,6 +60,10 @@ private slots:
     void fullDiskProjectSaveKeepsTheDefinition();
     void copyKeepsPathsAndFlags();
     void hostileNamesStayInsideCopy();
+    void backupsInOneSecondGetFoldersOfTheirOwn_data();
+    void backupsInOneSecondGetFoldersOfTheirOwn();
+    void copiesHoldOnlyThePartsThereAre();
+    void backupAfterSaveAsHoldsEveryState();
 
 private:
     Vocabulary* vocabulary = nullptr;
@@ -327,6 +331,13 @@ void TestQProject::palettesNumberedByExistingFiles()
     QVERIFY(project.open(def, 0, false, false));
     QCOMPARE(steps, (QList<uint>{0, 1, 2, 3, 4, 5, 6, 7}));
     QCOMPARE(project.sprites.paletteCount(), 2);
+    // The file that is no palette is named with the reason.
+    QStringList rows;
+    for (int i = 0; i < project.messages.rowCount(); ++i)
+        rows << project.messages.data(project.messages.index(i)).toString();
+    QVERIFY2(rows.contains(dir.filePath("c.act")
+                           + ": the palette was not read: an ACT palette holds 768 bytes, the file only 3"),
+             qPrintable(rows.join('\n')));
     const int first = project.sprites.findPalette(0, 1, 1);
     const int third = project.sprites.findPalette(0, 1, 3);
     QVERIFY(first >= 0 && third >= 0);
@@ -803,6 +814,88 @@ void TestQProject::hostileNamesStayInsideCopy()
     QVERIFY(!QFile::exists(outer.filePath("abs.air")));
     QCOMPARE(project.messages.problems, before + 8); // four names, two copies
     QCOMPARE(filesBelow(onlyStamp(folder)), (QStringList{"c.def", "ok.cns"}));
+}
+
+void TestQProject::backupsInOneSecondGetFoldersOfTheirOwn_data()
+{
+    QTest::addColumn<bool>("onLoad");
+    QTest::newRow("backup") << false;
+    QTest::newRow("backup on load") << true;
+}
+
+void TestQProject::backupsInOneSecondGetFoldersOfTheirOwn()
+{
+    QFETCH(bool, onLoad);
+    QTemporaryDir dir;
+    const QString def = dir.filePath("c.def");
+    writeFile(def, "[Files]\nst = c.cns\n");
+    writeFile(dir.filePath("c.cns"), "[Statedef 0]\n");
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, false));
+    // Three in a row: at most one change of second among them.
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(onLoad ? project.open(def, 0, true, true) : project.backup());
+    const QStringList stamps = QDir(dir.filePath("backup")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QCOMPARE(stamps.size(), 3);
+    for (const QString& stamp : stamps) {
+        QCOMPARE(filesBelow(dir.filePath("backup/" + stamp)), (QStringList{"c.cns", "c.def"}));
+        const QString base = QString(stamp).remove(QRegularExpression(" \\(\\d\\)$"));
+        QVERIFY2(stamp == base || stamps.contains(base), qPrintable(stamp));
+    }
+    QVERIFY2(stamps.filter(QRegularExpression(" \\(2\\)$")).size() >= 1, qPrintable(stamps.join(", ")));
+    QCOMPARE(project.messages.problems, 0);
+}
+
+void TestQProject::copiesHoldOnlyThePartsThereAre()
+{
+    QTemporaryDir dir;
+    const QString def = dir.filePath("c.def");
+    // A character whose sounds, animations, commands and sprites are named but absent.
+    writeFile(def, "[Files]\ncmd = c.cmd\nst = c.cns\nanim = c.air\nsound = c.snd\nsprite = c.sff\n");
+    writeFile(dir.filePath("c.cns"), "[Statedef 0]\n");
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, false));
+    QVERIFY(project.backup());
+    QCOMPARE(filesBelow(onlyStamp(dir.path())), (QStringList{"c.cns", "c.def"}));
+    QVERIFY(project.saveAs(dir.filePath("copy/"), "c"));
+    QCOMPARE(filesBelow(dir.filePath("copy")), (QStringList{"c.cns", "c.def"}));
+    // A part added since is one the project has.
+    project.sounds.append();
+    QVERIFY(project.saveAs(dir.filePath("later/"), "c"));
+    QCOMPARE(filesBelow(dir.filePath("later")), (QStringList{"c.cns", "c.def", "c.snd"}));
+}
+
+void TestQProject::backupAfterSaveAsHoldsEveryState()
+{
+    PARVANE_REQUIRE_TESTDATA(def, "mugen/chars/kfm/kfm.def");
+    QTemporaryDir dir;
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, false));
+    const int states = project.statesCount();
+    QVERIFY(states >= 1);
+    connect(&project, &QProject::canSave, this, [](QProject*, QProjectFile, quint32) { return true; });
+    // Every part in the new folder, the states under new names: the text
+    // still names them as before.
+    QStringList stateNames;
+    for (int i = 0; i < states; ++i)
+        stateNames << QFileInfo(project.states(i)->fileName()).fileName();
+    int nextState = 0;
+    connect(&project, &QProject::saveFileName, this, [&](QProjectFile kind, QString) {
+        switch (kind) {
+        case QProjectFile::Sprites: return dir.filePath("kfm.sff");
+        case QProjectFile::Animations: return dir.filePath("kfm.air");
+        case QProjectFile::Commands: return dir.filePath("kfm.cmd");
+        case QProjectFile::Sounds: return dir.filePath("kfm.snd");
+        case QProjectFile::States: return dir.filePath("saved-" + stateNames.value(nextState++));
+        default: return QString();
+        }
+    });
+    QVERIFY(project.saveAllAs(dir.filePath("kfm.def"), false));
+    QVERIFY(project.backup());
+    const QStringList files = filesBelow(onlyStamp(dir.path()));
+    for (const QString& name : stateNames)
+        QVERIFY2(files.contains(name), qPrintable(files.join(", ")));
+    QVERIFY2(files.contains("kfm.cns"), qPrintable(files.join(", ")));
 }
 
 QTEST_MAIN(TestQProject)
