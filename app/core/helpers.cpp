@@ -217,3 +217,13 @@ QString samePathKey(const QString& path)
     const QString canonical = info.canonicalFilePath();
     return (canonical.isEmpty() ? info.absoluteFilePath() : canonical).toLower();
 }
+
+bool removeDir(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QFile::remove(path);
+    if (!info.isDir())
+        return true;
+    return QDir(path).removeRecursively();
+}

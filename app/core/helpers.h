@@ -1,7 +1,8 @@
 #pragma once
 // Small shared helpers: the file-dialog filters, the fallback code pages of
 // "default_codepage", a save dialog, an XML loader that reports parse errors,
-// a connection that is never doubled, and the encoding guess of text readers.
+// a connection that is never doubled, the encoding guess of text readers and
+// the removal of a folder with everything in it.
 
 #include <QByteArray>
 #include <QObject>
@@ -73,3 +74,9 @@ QString resolveFilePath(const QString& written);
 // share): its canonical path, or its absolute path when it does not exist,
 // in lower case.
 QString samePathKey(const QString& path);
+
+// Deletes the folder with everything in it; true when no folder is left at
+// the path (also when none was there; a file there is left alone). Links
+// inside are removed, never followed, and a link at the path itself is
+// removed alone, so nothing outside the folder is touched.
+bool removeDir(const QString& path);

@@ -3,9 +3,11 @@
 #include "tests/support/testdata.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTextCodec>
 #include <QTimer>
 #include <QtTest>
@@ -170,6 +172,60 @@ private slots:
         QCOMPARE(prompt.kinds(), (QStringList{"save", "save"}));
         QCOMPARE(prompt.calls.first().title, QStringLiteral("Save sprites"));
         QCOMPARE(prompt.calls.first().text, QStringLiteral("Sprites (*.sff)"));
+    }
+
+    void removeDirTakesEverythingInside()
+    {
+        QTemporaryDir temp;
+        const QString folder = temp.filePath("pv3_0");
+        for (const char* name : {"pv3_0.def", ".hidden", "sub/deeper/kfm.sff", "sub/.cache/x"}) {
+            QVERIFY(QDir().mkpath(QFileInfo(folder + "/" + name).absolutePath()));
+            QFile file(folder + "/" + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+        }
+        QVERIFY(removeDir(folder));
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(QFileInfo::exists(temp.path()));
+        // Nothing there counts as removed.
+        QVERIFY(removeDir(folder));
+        QVERIFY(removeDir(temp.filePath("never/made")));
+    }
+
+    void removeDirNeverFollowsALink()
+    {
+        QTemporaryDir temp;
+        const QString outside = temp.filePath("outside");
+        QVERIFY(QDir().mkpath(outside + "/inner"));
+        QFile kept(outside + "/inner/keep.txt");
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write("mine");
+        kept.close();
+
+        const QString folder = temp.filePath("pv3_0");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::link(outside, folder + "/dirlink"));
+        QVERIFY(QFile::link(outside + "/inner/keep.txt", folder + "/filelink"));
+        QVERIFY(removeDir(folder));
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(QFileInfo(outside + "/inner/keep.txt").isFile());
+
+        // A link standing at the path itself goes alone.
+        const QString linked = temp.filePath("pv3_1");
+        QVERIFY(QFile::link(outside, linked));
+        QVERIFY(removeDir(linked));
+        QVERIFY(!QFileInfo(linked).isSymLink());
+        QVERIFY(QFileInfo(outside + "/inner/keep.txt").isFile());
+    }
+
+    void removeDirLeavesAFile()
+    {
+        QTemporaryDir temp;
+        QFile file(temp.filePath("pv3_0"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(removeDir(file.fileName()));
+        QVERIFY(file.exists());
     }
 };
 
