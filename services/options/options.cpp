@@ -57,9 +57,6 @@ Options::Options(const QString& dir, QWidget* parent) : QDialog(parent), ui(new 
             [this](int index) { on_preset_currentIndexChanged(ui->preset->itemText(index)); });
     connect(ui->colorset, &QComboBox::currentIndexChanged, this,
             [this](int index) { on_colorset_currentIndexChanged(colorsetName(index)); });
-    // Editing the installation list is not part of this build yet.
-    for (QWidget* button : {ui->mugenAdd, ui->mugenDel, ui->mugenUp, ui->mugenEdit, ui->mugenClear, ui->mugenDown})
-        button->setEnabled(false);
     adjustSize();
 }
 
@@ -70,7 +67,13 @@ Options::~Options()
 
 bool Options::execute()
 {
-    ui->mugenList->setModel(QMugenModel::instance());
+    if (QMugenModel* store = QMugenModel::instance()) {
+        ui->mugenList->setModel(store);
+        connect(store, &QAbstractItemModel::rowsInserted, this, &Options::updateMugenAdd);
+        connect(store, &QAbstractItemModel::rowsRemoved, this, &Options::updateMugenAdd);
+        connect(store, &QAbstractItemModel::modelReset, this, &Options::updateMugenAdd);
+    }
+    updateMugenAdd();
     ui->colors->setModel(QColorsetManager::instance());
     if (QInterface* controller = QInterface::instance()) {
         ui->atalhos->setModel(controller->actions());

@@ -58,6 +58,12 @@ public slots:
     void on_italic_toggled(bool checked);
     void on_setColor_clicked();
     void on_colorSave_clicked();
+    void on_mugenAdd_clicked();
+    void on_mugenEdit_clicked();
+    void on_mugenDel_clicked();
+    void on_mugenClear_clicked();
+    void on_mugenUp_clicked();
+    void on_mugenDown_clicked();
 
 private:
     void chooseImage(const QString& caption, QLineEdit* target);
@@ -68,6 +74,10 @@ private:
     QString colorsetName(int index) const;
     void setTextStyle(bool bold, bool checked);
     void switchToCustomColorset();
+    // The row of the installation selected in the list, or -1.
+    int selectedInstallation() const;
+    // "Add" stops where a later start would stop reading installations back.
+    void updateMugenAdd();
 
     Ui_Options* ui;
     QString appDir;

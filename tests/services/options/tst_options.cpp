@@ -10,6 +10,7 @@
 
 #include "app/core/helpers.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -81,6 +82,14 @@ private slots:
     void openKeepsSettingsOfBrokenFile();
     void openTakesListedNamesOnly();
     void openAppendsInstallationsUpToFifty();
+    void addTakesTheDialogsRecord();
+    void editReplacesOrKeeps();
+    void buttonsNeedASelection();
+    void moveKeepsTheSelection_data();
+    void moveKeepsTheSelection();
+    void removedInstallationLeavesTheFile();
+    void clearEmptiesTheList();
+    void addStopsAtFifty();
 };
 
 void TstOptions::formBeforeFilling()
@@ -603,6 +612,211 @@ void TstOptions::openAppendsInstallationsUpToFifty()
     ui()->pushButton_4->click();
     QCOMPARE(store().installations.size(), int(QMugenModel::MaxLoadedInstallations));
     QCOMPARE(store().installations.last()->name, QStringLiteral("Engine 18"));
+}
+
+namespace {
+QStringList installationNames(const QMugenModel& store)
+{
+    QStringList names;
+    for (const MugenInstallEntry* entry : store.installations)
+        names << entry->name;
+    return names;
+}
+
+void setField(QDialog* dialog, const char* name, const QString& text)
+{
+    if (auto* field = dialog->findChild<QLineEdit*>(QLatin1String(name)))
+        field->setText(text);
+}
+
+QString field(QDialog* dialog, const char* name)
+{
+    auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(name));
+    return edit ? edit->text() : QStringLiteral("<missing>");
+}
+}  // namespace
+
+void TstOptions::addTakesTheDialogsRecord()
+{
+    open();
+    QSignalSpy inserted(&store(), &QAbstractItemModel::rowsInserted);
+    fixture->prompt.dialogs << [](QDialog*) { return int(QDialog::Accepted); };
+    ui()->mugenAdd->click();
+    QCOMPARE(store().installations.size(), 1);
+    const MugenInstallEntry* fresh = store().installations.first();
+    QCOMPARE(fresh->name, QString());
+    QCOMPARE(fresh->exe, QString());
+    QCOMPARE(fresh->params, QStringLiteral("%0 %0"));
+    QCOMPARE(fixture->prompt.calls.last().title, QStringLiteral("MugenDlg"));
+
+    fixture->prompt.dialogs << [](QDialog* dialog) {
+        setField(dialog, "mugenName", "Engine 1.1");
+        setField(dialog, "mugenExe", "/games/mugen/mugen.exe");
+        setField(dialog, "mugenParams", " -r kfm  %1 ");
+        return int(QDialog::Accepted);
+    };
+    ui()->mugenAdd->click();
+    // Appended as typed, nothing trimmed, each append announced at the end.
+    QCOMPARE(installationNames(store()), (QStringList{"", "Engine 1.1"}));
+    QCOMPARE(store().installations.at(1)->exe, QStringLiteral("/games/mugen/mugen.exe"));
+    QCOMPARE(store().installations.at(1)->params, QStringLiteral(" -r kfm  %1 "));
+    QCOMPARE(inserted.size(), 2);
+    QCOMPARE(inserted.last().at(1).toInt(), 1);
+    QCOMPARE(ui()->mugenList->model()->index(1, 0).data().toString(), QStringLiteral("Engine 1.1"));
+
+    fixture->prompt.dialogs << [](QDialog* dialog) {
+        setField(dialog, "mugenName", "Cancelled");
+        return int(QDialog::Rejected);
+    };
+    ui()->mugenAdd->click();
+    QCOMPARE(store().installations.size(), 2);
+}
+
+void TstOptions::editReplacesOrKeeps()
+{
+    store().installations.append(new MugenInstallEntry{"A", "/a/mugen.exe", "%0 %0"});
+    store().installations.append(new MugenInstallEntry{"B", "/b/mugen.exe", "-p1 %1"});
+    open();
+    ui()->mugenList->setCurrentIndex(ui()->mugenList->model()->index(1, 0));
+
+    // The dialog shows the record; Cancel keeps it, whatever was typed.
+    QStringList shown;
+    fixture->prompt.dialogs << [&shown](QDialog* dialog) {
+        shown << field(dialog, "mugenName") << field(dialog, "mugenExe") << field(dialog, "mugenParams");
+        setField(dialog, "mugenName", "Changed");
+        setField(dialog, "mugenParams", "");
+        return int(QDialog::Rejected);
+    };
+    ui()->mugenEdit->click();
+    QCOMPARE(shown, (QStringList{"B", "/b/mugen.exe", "-p1 %1"}));
+    QCOMPARE(installationNames(store()), (QStringList{"A", "B"}));
+    QCOMPARE(store().installations.at(1)->params, QStringLiteral("-p1 %1"));
+
+    // Accepted, the row goes and comes back with the new record.
+    QSignalSpy removed(&store(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&store(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&store(), &QAbstractItemModel::dataChanged);
+    fixture->prompt.dialogs << [](QDialog* dialog) {
+        setField(dialog, "mugenName", "B2");
+        setField(dialog, "mugenParams", "%2 vs %1");
+        return int(QDialog::Accepted);
+    };
+    ui()->mugenEdit->click();
+    QCOMPARE(installationNames(store()), (QStringList{"A", "B2"}));
+    QCOMPARE(store().installations.at(1)->exe, QStringLiteral("/b/mugen.exe"));
+    QCOMPARE(store().installations.at(1)->params, QStringLiteral("%2 vs %1"));
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(removed.first().at(1).toInt(), 1);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), 1);
+    QCOMPARE(changed.size(), 0);
+}
+
+void TstOptions::buttonsNeedASelection()
+{
+    for (const char* name : {"A", "B"})
+        store().installations.append(new MugenInstallEntry{name, QString(), QString()});
+    open();
+    ui()->mugenList->selectionModel()->clearSelection();
+    for (QPushButton* button : {ui()->mugenEdit, ui()->mugenDel, ui()->mugenUp, ui()->mugenDown})
+        button->click();
+    QCOMPARE(installationNames(store()), (QStringList{"A", "B"}));
+    QVERIFY(!fixture->prompt.kinds().mid(1).contains("exec"));
+}
+
+void TstOptions::moveKeepsTheSelection_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("B up") << 1 << true << QStringList{"B", "A", "C"};
+    QTest::newRow("B down") << 1 << false << QStringList{"A", "C", "B"};
+    QTest::newRow("C up") << 2 << true << QStringList{"A", "C", "B"};
+    QTest::newRow("A down") << 0 << false << QStringList{"B", "A", "C"};
+    QTest::newRow("first up stays") << 0 << true << QStringList{"A", "B", "C"};
+    QTest::newRow("last down stays") << 2 << false << QStringList{"A", "B", "C"};
+}
+
+void TstOptions::moveKeepsTheSelection()
+{
+    QFETCH(int, row);
+    QFETCH(bool, up);
+    QFETCH(QStringList, order);
+    for (const char* name : {"A", "B", "C"})
+        store().installations.append(new MugenInstallEntry{name, QString(), QString()});
+    open();
+    const QString moved = store().installations.at(row)->name;
+    ui()->mugenList->setCurrentIndex(ui()->mugenList->model()->index(row, 0));
+    (up ? ui()->mugenUp : ui()->mugenDown)->click();
+    QCOMPARE(installationNames(store()), order);
+    // The list shows the new order and the moved installation is still the selected one.
+    for (int i = 0; i < order.size(); ++i)
+        QCOMPARE(ui()->mugenList->model()->index(i, 0).data().toString(), order.at(i));
+    const QModelIndexList selected = ui()->mugenList->selectionModel()->selectedIndexes();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().data().toString(), moved);
+}
+
+void TstOptions::removedInstallationLeavesTheFile()
+{
+    for (const char* name : {"A", "B", "C"})
+        store().installations.append(new MugenInstallEntry{name, QStringLiteral("/%1/mugen.exe").arg(name), "%0"});
+    const QString path = fixture->folder.file("config.xml");
+    QVERIFY(store().save(path));
+    open();
+    ui()->mugenList->setCurrentIndex(ui()->mugenList->model()->index(1, 0));
+    ui()->mugenDel->click();
+    QCOMPARE(installationNames(store()), (QStringList{"A", "C"}));
+    QVERIFY(store().save(path));
+
+    QByteArray xml;
+    QVERIFY(readRegularFile(path, xml));
+    for (const char* key : {"mugen_0_name", "mugen_1_name", "mugen_1_exe", "mugen_1_params"})
+        QVERIFY2(xml.contains("\"" + QByteArray(key) + "\""), key);
+    for (const char* key : {"mugen_2_name", "mugen_2_exe", "mugen_2_params"})
+        QVERIFY2(!xml.contains(key), key);
+    // The next start reads back exactly what was listed.
+    QMugenModel restarted;
+    QVERIFY(restarted.load(path));
+    QCOMPARE(installationNames(restarted), (QStringList{"A", "C"}));
+    QCOMPARE(restarted.installations.at(1)->exe, QStringLiteral("/C/mugen.exe"));
+}
+
+void TstOptions::clearEmptiesTheList()
+{
+    open();
+    QSignalSpy removed(&store(), &QAbstractItemModel::rowsRemoved);
+    ui()->mugenClear->click();
+    QCOMPARE(removed.size(), 0);
+    for (const char* name : {"A", "B", "C"}) {
+        store().beginInsertRows(QModelIndex(), int(store().installations.size()), int(store().installations.size()));
+        store().installations.append(new MugenInstallEntry{name, QString(), QString()});
+        store().endInsertRows();
+    }
+    ui()->mugenClear->click();
+    QVERIFY(store().installations.isEmpty());
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(removed.first().at(1).toInt(), 0);
+    QCOMPARE(removed.first().at(2).toInt(), 2);
+    QCOMPARE(ui()->mugenList->model()->rowCount(), 0);
+    // "Close" does not bring them back.
+    ui()->pushButton->click();
+    QVERIFY(store().installations.isEmpty());
+}
+
+void TstOptions::addStopsAtFifty()
+{
+    for (int i = 0; i < QMugenModel::MaxLoadedInstallations - 1; ++i)
+        store().installations.append(new MugenInstallEntry{QString::number(i), QString(), QString()});
+    open();
+    QVERIFY(ui()->mugenAdd->isEnabled());
+    fixture->prompt.dialogs << [](QDialog*) { return int(QDialog::Accepted); };
+    ui()->mugenAdd->click();
+    QCOMPARE(store().installations.size(), int(QMugenModel::MaxLoadedInstallations));
+    QVERIFY(!ui()->mugenAdd->isEnabled());
+    ui()->mugenList->setCurrentIndex(ui()->mugenList->model()->index(3, 0));
+    ui()->mugenDel->click();
+    QVERIFY(ui()->mugenAdd->isEnabled());
 }
 
 QTEST_MAIN(TstOptions)

@@ -1,0 +1,36 @@
+#include "services/options/mugendlg.h"
+
+#include "app/core/qprompt.h"
+
+#include "ui_mugendlg.h"
+
+MugenDlg::MugenDlg(QWidget* parent, const MugenInstallEntry* record) : QDialog(parent), ui(new Ui_MugenDlg)
+{
+    ui->setupUi(this);
+    adjustSize();
+    if (record) {
+        ui->mugenExe->setText(record->exe);
+        ui->mugenName->setText(record->name);
+        ui->mugenParams->setText(record->params);
+    }
+}
+
+MugenDlg::~MugenDlg()
+{
+    delete ui;
+}
+
+MugenInstallEntry MugenDlg::values() const
+{
+    return {ui->mugenName->text(), ui->mugenExe->text(), ui->mugenParams->text()};
+}
+
+void MugenDlg::on_pushButton_clicked()
+{
+    // The engine may be a native program or a script as well.
+    const QString path = QPrompt::getOpenFileName(this, tr("M.U.G.E.N. executable"), QString(),
+                                                  tr("M.U.G.E.N. executable (*.exe)") + QStringLiteral(";;") +
+                                                      tr("All files (*)"));
+    if (!path.isEmpty())
+        ui->mugenExe->setText(path);
+}
