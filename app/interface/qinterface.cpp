@@ -131,6 +131,8 @@ QInterface::QInterface(QMainWindow* window, QDockWidget* actionDock, QAbstractIt
 
 QInterface::~QInterface()
 {
+    // A running engine ends with the window, and its copies go.
+    endMugenRun(false);
     // The current editor lets go of what it shows before the documents go.
     if (QInterfaceEditor* current = m_editors.value(m_currentEditor)) {
         unwireEditor(current);

@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "app/project/qprojectfile.h"
@@ -32,7 +33,10 @@ class QInterfaceExtraEditor;
 class QInterfaceWorkspace;
 class QMainWindow;
 class QMenu;
+class QMugenModel;
+struct MugenInstallEntry;
 class QPanelWidget;
+class QProcess;
 class QProject;
 struct QRGBPal;
 class QTabBar;
@@ -124,6 +128,10 @@ public:
         // The options dialog (application folder, parent), with a signal applied()
         // and an invokable bool execute().
         std::function<QObject*(const QString&, QWidget*)> options;
+        // The test run's choice among several engine installations of the
+        // store: fills the chosen one's executable and parameters, false when
+        // the user cancelled.
+        std::function<bool(QWidget*, QMugenModel*, MugenInstallEntry*)> chooseEngine;
     };
     static void setServices(const Services& services);
     static const Services& services();
@@ -158,6 +166,8 @@ public:
     QStackedLayout* centralPages() const { return m_centralPages; }
     QWidget* leftPage(const QString& groupName) const { return m_leftPageMap.value(groupName); }
     QWidget* rightPage(const QString& name) const { return m_rightPageMap.value(name); }
+    // Whether a test run's engine is running.
+    bool mugenRunning() const { return m_mugen != nullptr; }
     QClickableLabel* statusLabel(int i) const { return (i >= 0 && i < 4) ? m_status[i] : nullptr; }
     QActionGroup* switchGroup() { return &m_switchGroup; }
 
@@ -200,6 +210,12 @@ public slots:
     QPixmap win7Thumb(int index, QSize size, bool livePreview);
     void fileBackup();
     void fileLoadBackup();
+
+    // The test run: saves copies of the projects the chosen installation's
+    // parameters name under the engine's "chars/", starts the engine and
+    // returns; the copies go when the engine has ended.
+    void fileRunMugen();
+    void mugenFinished(int exitCode);
 
     // The project's questions while it saves, and the File menu's saving.
     QString saveFileName(QProjectFile kind, QString folder);
@@ -259,6 +275,11 @@ private:
     QAction* switchAction(int id) const;
     // Load backup serves a project whose definition file is on disk.
     void updateLoadBackup();
+    // Creates a copy folder of the test run under chars, the base name or the
+    // next free "<base>_1", "<base>_2"...; its name, or empty when none could be made.
+    static QString makeCopyFolder(const QString& chars, const QString& base);
+    // Ends a test run: the engine's process goes, and so do the copy folders it made.
+    void endMugenRun(bool tellFailures);
 
     QWin7Taskbar m_taskbar;
     QActionManager m_actions;
@@ -285,6 +306,7 @@ private:
     QAction2* m_rightPanelAction = nullptr;
     QAction2* m_actionsAction = nullptr;
     QAction2* m_organizerAction = nullptr;
+    QAction2* m_runMugenAction = nullptr;
     QActionGroup m_switchGroup;
 
     QProject* m_project = nullptr;
@@ -298,6 +320,9 @@ private:
     QMap<int, QInterfaceWorkspace*> m_workspaces;
     QMap<QString, QInterfaceControl*> m_controls;
     QTabBar* m_projectTabs = nullptr;
+    // The engine of the test run and the copy folders that run made (only those are removed).
+    QProcess* m_mugen = nullptr;
+    QStringList m_mugenFolders;
     QMap<QObject*, LocationHandler> m_locationHandlers;
     // Follows the main window's geometry while it is neither maximized nor full screen.
     class NormalGeometry* m_normalGeometry = nullptr;

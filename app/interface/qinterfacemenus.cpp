@@ -48,8 +48,7 @@ const MenuEntry FileEntries[] = {
     {"file_backup", 7, false, Controller, SLOT(fileBackup())},
     {"file_load_backup", 8, false, Controller, SLOT(fileLoadBackup())},
     {nullptr, 0, false, 0, nullptr},
-    // The test run of the engine is not part of this build yet.
-    {"file_run_mugen", 9, false, Controller, nullptr},
+    {"file_run_mugen", 9, false, Controller, SLOT(fileRunMugen())},
     {nullptr, 0, false, 0, nullptr},
     {"file_exit", 10, false, Window, SLOT(close())},
 };
@@ -154,8 +153,14 @@ void QInterface::createMenus()
     m_recentMenu = new QMenu(m_window);
     if (file)
         file->addMenu(m_recentMenu);
-    for (const MenuEntry& entry : FileEntries)
-        add(file, entry);
+    for (const MenuEntry& entry : FileEntries) {
+        QAction2* action = add(file, entry);
+        if (entry.key && qstrcmp(entry.key, "file_run_mugen") == 0)
+            m_runMugenAction = action;
+    }
+    // Without its choice of installation the test run cannot run.
+    if (m_runMugenAction && !made.chooseEngine)
+        m_runMugenAction->setEnabled(false);
     // The project's file may have been saved, or removed, since it became current.
     if (file)
         connect(file, &QMenu::aboutToShow, this, &QInterface::updateLoadBackup);

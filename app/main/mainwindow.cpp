@@ -24,6 +24,7 @@
 #include "services/calculator.h"
 #include "services/clipdlg.h"
 #include "services/errordlg.h"
+#include "services/options/mugrundlg.h"
 #include "services/options/options.h"
 #include "services/qhistorymanager.h"
 #include "sprites/codecs/cachefilters.h"
@@ -110,6 +111,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     services.options = [](const QString& folder, QWidget* parent) -> QObject* { return new Options(folder, parent); };
     services.quickFind = [](QWidget* parent) -> QObject* { return new QQuickFind(parent); };
     services.findMulti = [](QWidget* parent) -> QObject* { return new FindDlgMlt(parent); };
+    services.chooseEngine = &MugRunDlg::choose;
     QInterface::setServices(services);
     m_interface = std::make_unique<QInterface>(this, ui->actions, ui->actList);
     QInterface::setInstance(m_interface.get());

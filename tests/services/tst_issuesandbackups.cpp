@@ -15,6 +15,7 @@
 #include "app/project/qproject.h"
 #include "services/bakdlg.h"
 #include "services/errordlg.h"
+#include "tests/app/interface/fixturefiles.h"
 #include "tests/app/interface/recordingcomponents.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
@@ -31,19 +32,6 @@
 #include <memory>
 
 namespace {
-// Copies the files of a test-data folder (not its sub-folders) into target.
-bool copyFolder(const QString& source, const QString& target)
-{
-    if (!QDir().mkpath(target))
-        return false;
-    const QDir from(source);
-    for (const QString& name : from.entryList(QDir::Files)) {
-        if (!QFile::copy(from.filePath(name), target + QLatin1Char('/') + name))
-            return false;
-    }
-    return true;
-}
-
 // Puts text in place of line (counted from 1) of the file, or after its last line.
 bool replaceLine(const QString& path, int line, const QByteArray& text)
 {
