@@ -67,10 +67,9 @@ void QInterface::fileRunMugen()
     }
     // A mistyped path would otherwise get a "chars" folder of its own.
     const QFileInfo exe(chosen.exe);
-    const QString cannotStart = tr("The M.U.G.E.N. executable %1 could not be started.")
-                                    .arg(QDir::toNativeSeparators(chosen.exe));
+    const QString shownExe = QDir::toNativeSeparators(chosen.exe);
     if (!exe.isFile()) {
-        QPrompt::warning(m_window, tr("Warning!"), cannotStart);
+        QPrompt::warning(m_window, tr("Warning!"), tr("The M.U.G.E.N. executable %1 could not be started.").arg(shownExe));
         return;
     }
     const QString chars = exe.absolutePath() + QStringLiteral("/chars/");
@@ -104,6 +103,10 @@ void QInterface::fileRunMugen()
     m_mugenFolders = copies;
     const EngineParameters::Launch launch =
         EngineParameters::launch(chosen.exe, EngineParameters::arguments(chosen.params, folders));
+    const QString cannotStart =
+        launch.program == QLatin1String("wine")
+            ? tr("The M.U.G.E.N. executable %1 could not be started through wine.").arg(shownExe)
+            : tr("The M.U.G.E.N. executable %1 could not be started.").arg(shownExe);
     m_mugen = new QProcess(this);
     m_mugen->setWorkingDirectory(exe.absolutePath());
     // Nobody reads the engine's output, so a full pipe must not stall it.

@@ -181,6 +181,7 @@ private slots:
     void missingExecutable();
     void executableThatCannotStart();
     void foundFoldersUntouched();
+    void namesLeavingTheCopyRefused();
     void oneRunAtATime();
     void closingEndsTheEngine();
     void windowsProgramThroughWine();
@@ -365,6 +366,22 @@ void TstTestRunWindow::foundFoldersUntouched()
     QCOMPARE(contentOf(folder->file("outside/secret.txt")), QByteArray("secret"));
 }
 
+void TstTestRunWindow::namesLeavingTheCopyRefused()
+{
+    const QString project = folder->file(QStringLiteral("projects/up/inner/up.def"));
+    writeFile(project, "[Info]\r\nname = \"Up\"\r\n\r\n[Files]\r\ncmd = ../escape.cmd\r\n");
+    writeFile(folder->file(QStringLiteral("projects/up/escape.cmd")), "; commands\r\n");
+    controller()->openProject(project);
+    addInstallation("Engine", makeEngine(engineDir), "%0");
+    release();
+    runAction()->trigger();
+    QVERIFY(waitForEnd());
+    QCOMPARE(lines(engineDir + "/record/chars"), (QStringList{".", "./pv3_0", "./pv3_0/pv3_0.def"}));
+    QVERIFY(!QFileInfo::exists(engineDir + "/chars/escape.cmd"));
+    QVERIFY(!QFileInfo::exists(engineDir + "/escape.cmd"));
+    QVERIFY(entries(engineDir + "/chars").isEmpty());
+}
+
 void TstTestRunWindow::oneRunAtATime()
 {
     addInstallation("Engine", makeEngine(engineDir), "%0");
@@ -416,6 +433,15 @@ void TstTestRunWindow::windowsProgramThroughWine()
     QCOMPARE(lines(bin + "/record/pwd"), QStringList{QFileInfo(engineDir).canonicalFilePath()});
     QVERIFY(lines(bin + "/record/chars").contains("./pv3_0/pv3_0.def"));
     QVERIFY(entries(engineDir + "/chars").isEmpty());
+
+    // Without wine the run ends at once, saying so.
+    qputenv("PATH", folder->file(QStringLiteral("empty")).toLocal8Bit());
+    runAction()->trigger();
+    QVERIFY(waitForEnd());
+    QCOMPARE(prompt->kinds(), QStringList{"warning"});
+    QVERIFY(prompt->calls.first().text.contains(QDir::toNativeSeparators(exe) + " could not be started through wine"));
+    QVERIFY(entries(engineDir + "/chars").isEmpty());
+    QVERIFY(runAction()->isEnabled());
 }
 
 void TstTestRunWindow::sampleCharacter()
