@@ -1,5 +1,6 @@
 #pragma once
-// Writes a fixture file, making its folders first; copies a folder of test data.
+// Writes a fixture file, making its folders first; reads one back; copies a
+// folder of test data.
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,13 @@ inline void writeFile(const QString& path, const QByteArray& content)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
+}
+
+// The whole file; empty when it cannot be read.
+inline QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Copies the files of a test-data folder (not its sub-folders) into target.

@@ -17,6 +17,7 @@
 #include "syntax/qsyntaxhierarchy.h"
 #include "syntax/qsyntaxprocessor.h"
 #include "syntax/qtextformats.h"
+#include "tests/app/interface/fixturefiles.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 #include "texteditor/colorsets/qcolorsetmanager.h"
@@ -60,23 +61,6 @@ QTextCharFormat formatOfLine(QTextDocument* document, const QString& start)
         }
     }
     return QTextCharFormat();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A copy of the sample character's folder, so saving never touches the real files.
-bool copyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    for (const QString& name : QDir(from).entryList(QDir::Files)) {
-        if (!QFile::copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name))
-            return false;
-    }
-    return true;
 }
 
 QSyntaxTextEditor* statesNamed(QProject* project, const QString& fileName)

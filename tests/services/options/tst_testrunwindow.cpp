@@ -59,12 +59,6 @@ QStringList lines(const QString& path)
     return result;
 }
 
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -301,8 +295,8 @@ void TstTestRunWindow::copiesAndArguments()
         const QByteArray project = copy.section(QLatin1Char('='), 1).toLatin1();
         QVERIFY2(lines(engineDir + "/record/chars").contains("./" + name + "/" + name + ".def"), qPrintable(name));
         const QString seen = engineDir + "/record/seen/" + name + "/";
-        QVERIFY(contentOf(seen + name + ".def").contains("name = \"" + project + "\""));
-        QVERIFY(contentOf(seen + project.toLower() + ".cmd").contains("; commands of " + project));
+        QVERIFY(readFile(seen + name + ".def").contains("name = \"" + project + "\""));
+        QVERIFY(readFile(seen + project.toLower() + ".cmd").contains("; commands of " + project));
         found << name;
     }
     QCOMPARE(entries(engineDir + "/record/seen"), found);
@@ -361,9 +355,9 @@ void TstTestRunWindow::foundFoldersUntouched()
     QCOMPARE(entries(chars), (QStringList{"pv3_0", "pv3_0_1"}));
     QCOMPARE(entries(chars + "pv3_0"), (QStringList{"keep.txt", "out"}));
     QVERIFY(QFileInfo(chars + "pv3_0/out").isSymLink());
-    QCOMPARE(contentOf(chars + "pv3_0/keep.txt"), QByteArray("mine"));
-    QCOMPARE(contentOf(chars + "pv3_0_1"), QByteArray("a file in the way"));
-    QCOMPARE(contentOf(folder->file("outside/secret.txt")), QByteArray("secret"));
+    QCOMPARE(readFile(chars + "pv3_0/keep.txt"), QByteArray("mine"));
+    QCOMPARE(readFile(chars + "pv3_0_1"), QByteArray("a file in the way"));
+    QCOMPARE(readFile(folder->file("outside/secret.txt")), QByteArray("secret"));
 }
 
 void TstTestRunWindow::namesLeavingTheCopyRefused()
@@ -411,7 +405,7 @@ void TstTestRunWindow::closingEndsTheEngine()
     closeWindow();
     QVERIFY(entries(engineDir + "/chars").isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists("/proc/" + pid + "/cmdline")
-                                 || contentOf("/proc/" + pid + "/cmdline").isEmpty(),
+                                 || readFile("/proc/" + pid + "/cmdline").isEmpty(),
                              5000);
 }
 
