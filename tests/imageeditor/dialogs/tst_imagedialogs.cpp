@@ -3,6 +3,7 @@
 #include "imageeditor/dialogs/imginfodlg.h"
 #include "imageeditor/dialogs/imgresizedlg.h"
 #include "imageeditor/dialogs/rotimgdlg.h"
+#include "tests/support/namedchild.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -26,10 +27,7 @@ private slots:
 template <typename T>
 T* field(QDialog& dialog, const char* name)
 {
-    T* widget = dialog.findChild<T*>(QLatin1String(name));
-    if (!widget)
-        qFatal("no field %s", name);
-    return widget;
+    return namedChild<T>(&dialog, name);
 }
 
 void TestImageDialogs::newImageDefaults()

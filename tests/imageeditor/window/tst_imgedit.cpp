@@ -9,6 +9,7 @@
 #include "media/widgets/qpalettewidget.h"
 #include "sprites/codecs/imagefiles.h"
 #include "sprites/palettes/qrgbpalette.h"
+#include "tests/support/namedchild.h"
 #include "tests/support/scriptedprompt.h"
 
 #include <QApplication>
@@ -63,24 +64,24 @@ QStringList layerNames(ImgEdit& window)
 
 int selectedRow(ImgEdit& window)
 {
-    const QModelIndexList rows = window.findChild<QListView*>(QStringLiteral("layersList"))->selectionModel()->selectedRows();
+    const QModelIndexList rows = namedChild<QListView>(&window, "layersList")->selectionModel()->selectedRows();
     return rows.size() == 1 ? rows.first().row() : -1;
 }
 
 void selectRow(ImgEdit& window, int row)
 {
-    QListView* list = window.findChild<QListView*>(QStringLiteral("layersList"));
+    QListView* list = namedChild<QListView>(&window, "layersList");
     list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
 }
 
 QComboBox* blendBox(ImgEdit& window)
 {
-    return window.findChild<QComboBox*>(QStringLiteral("blending"));
+    return namedChild<QComboBox>(&window, "blending");
 }
 
 QSpinBox* opacityBox(ImgEdit& window)
 {
-    return window.findChild<QSpinBox*>(QStringLiteral("opacity"));
+    return namedChild<QSpinBox>(&window, "opacity");
 }
 
 int undoCount(ImgEdit& window)
@@ -91,10 +92,7 @@ int undoCount(ImgEdit& window)
 template <typename T>
 T* field(QDialog* dialog, const char* name)
 {
-    T* widget = dialog->findChild<T*>(QLatin1String(name));
-    if (!widget)
-        qFatal("no field %s", name);
-    return widget;
+    return namedChild<T>(dialog, name);
 }
 
 // Three layers over an 8 × 6 indexed picture: row 0 "Layer 3" with index 5 at
