@@ -134,6 +134,7 @@ private slots:
     void mergeVisibleWithoutVisibleLayer();
     void mergeAll();
     void propertiesUndoInOneStep();
+    void fileNew();
     void dialogsCancelled();
     void rotateAndResize();
     void keys();
@@ -455,6 +456,28 @@ void TestImgEdit::propertiesUndoInOneStep()
     QCOMPARE(window.canvas()->size(), QSize(8, 6));
     QCOMPARE(window.canvas()->currentLayer()->image().format(), QImage::Format_Indexed8);
     QVERIFY(blendBox(window)->isHidden());
+}
+
+void TestImgEdit::fileNew()
+{
+    ScriptedPrompt prompt;
+    ImgEdit window(nullptr);
+    window.setImage(rgbaPicture(), QStringLiteral("old"));
+    QString opened;
+    prompt.dialogs << [&](QDialog* dialog) {
+        opened = QStringLiteral("%1 %2 %3")
+                     .arg(field<QComboBox>(dialog, "fmt")->currentIndex())
+                     .arg(field<QSpinBox>(dialog, "wid")->value())
+                     .arg(field<QSpinBox>(dialog, "hei")->value());
+        return int(QDialog::Accepted);
+    };
+    trigger(window, "imgedit_new");
+    QCOMPARE(opened, QStringLiteral("0 320 240"));
+    QCOMPARE(window.canvas()->format(), int(QImageCanvas::Indexed));
+    QCOMPARE(window.canvas()->size(), QSize(320, 240));
+    QCOMPARE(layerNames(window), QStringList{"Background"});
+    QCOMPARE(entry(window, 240), QRGBA(225, 225, 225, 255));
+    QCOMPARE(undoCount(window), 0);
 }
 
 void TestImgEdit::dialogsCancelled()
