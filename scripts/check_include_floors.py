@@ -30,6 +30,9 @@ FLOORS = [
     ["texteditor/find"],
     ["services"],
     ["imageeditor"],
+    # The image editor window runs the advanced palette editor.
+    ["editors/sprites/paleditor"],
+    ["imageeditor/window"],
     ["editors"],
     ["app/main"],
 ]

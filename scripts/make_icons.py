@@ -27,6 +27,7 @@ FAMILY = {
     "air": (206, 92, 0), "cmd": (0, 128, 128), "st": (164, 0, 0), "snd": (117, 80, 123),
     "pal": (173, 40, 140), "org": (85, 87, 83), "thumb": (143, 89, 2), "txt": (32, 74, 135),
     "ref": (92, 53, 102), "code": (32, 74, 135), "advpal": (173, 40, 140),
+    "imgedit": (117, 56, 160),
 }
 # The statedef types of the outline, each in a colour of its own.
 STATEDEF_COLOURS = {
@@ -953,6 +954,118 @@ def g_colors_right(pen):
     g_transfer(pen, False, True)
 
 
+# The image editor's tools and layers.
+
+def g_move_canvas(pen):
+    pen.line([(12, 5), (12, 19)], width=SUPER * 2)
+    pen.line([(5, 12), (19, 12)], width=SUPER * 2)
+    for tip, a, b in (((12, 1), (8, 6), (16, 6)), ((12, 23), (8, 18), (16, 18)),
+                      ((1, 12), (6, 8), (6, 16)), ((23, 12), (18, 8), (18, 16))):
+        pen.poly([tip, a, b], fill=pen.colour)
+
+
+def g_rect_select(pen):
+    for x0, x1 in ((3, 7), (10, 14), (17, 21)):
+        pen.line([(x0, 4), (x1, 4)], fill=INK, width=SUPER * 2)
+        pen.line([(x0, 20), (x1, 20)], fill=INK, width=SUPER * 2)
+    for y0, y1 in ((7, 10), (14, 17)):
+        pen.line([(3, y0), (3, y1)], fill=INK, width=SUPER * 2)
+        pen.line([(21, y0), (21, y1)], fill=INK, width=SUPER * 2)
+
+
+def g_free_select(pen):
+    pen.line([(6, 16), (3, 10), (6, 4), (14, 3), (21, 7), (20, 14), (13, 17), (8, 17)], fill=INK, width=SUPER * 2)
+    pen.line([(8, 17), (7, 21), (10, 23)], width=SUPER * 2)
+
+
+def pencil(pen, tip):
+    pen.poly([(16, 3), (21, 8), (9, 20), (4, 15)], fill=(237, 212, 0), outline=INK)
+    pen.poly([(4, 15), (9, 20), (2, 22)], fill=tip)
+
+
+def g_pen(pen):
+    pencil(pen, pen.colour)
+
+
+def g_remap_pen(pen):
+    pencil(pen, pen.colour)
+    pen.poly([(14, 16), (23, 19.5), (14, 23)], fill=INK)
+
+
+def g_eraser(pen):
+    pen.poly([(13, 3), (22, 12), (13, 21), (4, 12)], fill=(252, 175, 175), outline=INK)
+    pen.poly([(4, 12), (8.5, 7.5), (17.5, 16.5), (13, 21)], fill=pen.colour)
+    pen.line([(13, 21), (22, 21)], fill=INK, width=SUPER)
+
+
+def g_bucket(pen):
+    pen.poly([(3, 10), (11, 3), (19, 11), (11, 19)], fill=PAPER, outline=INK)
+    pen.poly([(3, 10), (19, 11), (11, 19)], fill=pen.colour)
+    pen.ellipse(18, 15, 23, 21, fill=pen.colour, width=0)
+
+
+def g_split_view(pen):
+    pen.box(2, 4, 22, 20, fill=PAPER, outline=INK, width=SUPER)
+    pen.line([(10, 4), (10, 20)], fill=INK, width=SUPER)
+    pen.box(4, 9, 8, 14, fill=pen.colour, width=0)
+    pen.box(12, 7, 20, 17, fill=pen.colour, width=0)
+
+
+def g_properties(pen):
+    picture(pen)
+    pen.box(13, 13, 23, 23, fill=PAPER, outline=INK, width=SUPER)
+    pen.line([(16, 16), (20, 16)], fill=INK, width=SUPER)
+    pen.line([(16, 20), (20, 20)], fill=INK, width=SUPER)
+
+
+def g_resize(pen):
+    pen.box(2, 10, 12, 20, fill=PAPER, outline=INK, width=SUPER)
+    pen.line([(10, 12), (20, 4)], fill=pen.colour, width=SUPER * 2)
+    pen.poly([(22, 2), (14, 3), (21, 10)], fill=pen.colour)
+
+
+def g_rotate(pen):
+    pen.draw.arc([pen.p(4, 4), pen.p(20, 20)], 200, 520 - 90, fill=pen.colour, width=SUPER * 2)
+    pen.poly([(16, 2), (23, 6), (16, 10)], fill=pen.colour)
+
+
+def layer_stack(pen):
+    pen.poly([(12, 12), (22, 16), (12, 20), (2, 16)], fill=(211, 215, 207), outline=INK)
+    pen.poly([(12, 6), (22, 10), (12, 14), (2, 10)], fill=pen.colour, outline=INK)
+
+
+def g_layer_add(pen):
+    layer_stack(pen)
+    badge_plus(pen, 18, 5)
+
+
+def g_layer_delete(pen):
+    layer_stack(pen)
+    pen.line([(15, 1), (22, 8)], fill=(204, 0, 0), width=SUPER * 2)
+    pen.line([(22, 1), (15, 8)], fill=(204, 0, 0), width=SUPER * 2)
+
+
+def g_layer_clone(pen):
+    layer_stack(pen)
+    pen.poly([(12, 1), (20, 4), (12, 7), (4, 4)], fill=pen.colour, outline=INK)
+
+
+def g_merge(pen):
+    pen.line([(5, 2), (12, 9), (19, 2)], fill=INK, width=SUPER * 2)
+    pen.poly([(7, 9), (17, 9), (12, 14)], fill=INK)
+    pen.poly([(12, 14), (22, 18), (12, 22), (2, 18)], fill=pen.colour, outline=INK)
+
+
+def g_palette_new(pen):
+    g_palette(pen)
+    badge_plus(pen, 18, 18)
+
+
+def g_merge_all(pen):
+    g_merge(pen)
+    pen.line([(12, 1), (12, 8)], fill=INK, width=SUPER * 2)
+
+
 # Which pictogram each key shows ----------------------------------------------
 
 EXACT = {
@@ -1017,7 +1130,21 @@ DIALOG_ACTIONS = {
     "advpal_rgb_apply": "check", "advpal_selto_left": "selection_left", "advpal_selto_right": "selection_right",
     "advpal_colto_left": "colors_left", "advpal_colto_right": "colors_right",
 }
+# The image editor window's own commands.
+IMGEDIT_ACTIONS = {
+    "imgedit_canvasmove": "move_canvas", "imgedit_rectsel": "rect_select", "imgedit_freesel": "free_select",
+    "imgedit_picker": "pick", "imgedit_pen": "pen", "imgedit_remap_pen": "remap_pen", "imgedit_eraser": "eraser",
+    "imgedit_paintbucket": "bucket", "imgedit_new": "new", "imgedit_open": "open_image", "imgedit_save": "save",
+    "imgedit_saveas": "saveas", "imgedit_savespr": "commit_sprite", "imgedit_undo": "undo", "imgedit_redo": "redo",
+    "imgedit_view_original": "split_view", "imgedit_zoom_actual": "zoom_reset", "imgedit_zoom_out": "zoom_out",
+    "imgedit_zoom_in": "zoom_in", "imgedit_image_properties": "properties", "imgedit_image_resize": "resize",
+    "imgedit_image_rotate": "rotate", "imgedit_image_crop": "crop", "imgedit_layer_add": "layer_add",
+    "imgedit_layer_del": "layer_delete", "imgedit_layer_clone": "layer_clone", "imgedit_layer_mergevis": "merge",
+    "imgedit_layer_mergeall": "merge_all", "imgedit_palette_new": "palette_new", "imgedit_palette_open": "open",
+    "imgedit_palette_save": "save", "imgedit_palette_edit": "advanced",
+}
 EXACT.update(DIALOG_ACTIONS)
+EXACT.update(IMGEDIT_ACTIONS)
 SUFFIX = [
     ("_new", "new"), ("_open", "open"), ("_saveas", "saveas"), ("_save", "save"), ("_add", "plus"),
     ("_delete_grp", "delete_group"), ("_delete", "delete"), ("_duplicate", "duplicate_group"),
@@ -1089,7 +1216,8 @@ def main():
             os.remove(os.path.join(OUT, old))
     entries = []
     made = set()
-    for key in ACTION_KEYS + list(DIALOG_ACTIONS) + QUICK_FIND_KEYS + outline_keys(set(ACTION_KEYS)):
+    for key in ACTION_KEYS + list(DIALOG_ACTIONS) + list(IMGEDIT_ACTIONS) + QUICK_FIND_KEYS + outline_keys(
+            set(ACTION_KEYS)):
         name = pictogram(key)
         colour = family(key)
         file = "%s_%02x%02x%02x.ico" % (name, *colour)

@@ -12,6 +12,7 @@
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
+#include "imageeditor/window/imgedit.h"
 #include "media/render/qsprrender.h"
 #include "sprites/qsprites.h"
 
@@ -52,7 +53,7 @@ const Command MenuCommands[] = {
     {"spr_delete_grp", 82, false, nullptr, true, false},
     {"spr_rename_grp", 83, false, nullptr, true, false},
     {"spr_align", 84, false, SLOT(alignTools()), true, false},
-    {"spr_edit_img", 85, false, nullptr, false, false},
+    {"spr_edit_img", 85, false, SLOT(imgEditor()), false, false},
     {"spr_split_channels", 86, false, nullptr, true, true},
     {"spr_export", 87, false, SLOT(fileExport()), true, false},
     {"spr_import", 88, false, SLOT(fileImport()), false, false},
@@ -147,6 +148,11 @@ QSpritesEditor::QSpritesEditor()
     createActions();
     createControls();
 
+    // The main window is the image editor's parent for placement and
+    // modality only: this editor deletes it.
+    m_imageEditor = new ImgEdit(controller->mainWindow());
+    connect(m_imageEditor.data(), &ImgEdit::setSprite, this, &QSpritesEditor::setSprite);
+
     // A true value runs the change slots: the transparency reaches the
     // renderer now, the palette switch waits for an archive.
     if (QWidget* trans = controller->controlWidget(QStringLiteral("spr_trans_color"), 0))
@@ -157,6 +163,7 @@ QSpritesEditor::QSpritesEditor()
 
 QSpritesEditor::~QSpritesEditor()
 {
+    delete m_imageEditor.data();
     if (m_frameSprite)
         QMugenModel::setSetting("switch_frame_spr", m_frameSprite->isChecked());
 }
@@ -339,11 +346,15 @@ void QSpritesEditor::deactivate()
 
 void QSpritesEditor::applyConfig()
 {
+    if (m_imageEditor)
+        m_imageEditor->updateIcons();
 }
 
 void QSpritesEditor::retranslate(QTranslationUnit* texts)
 {
     texts->applyToMenu(m_menu, 69);
+    if (m_imageEditor)
+        m_imageEditor->retranslate();
 }
 
 bool QSpritesEditor::confirmDiscard(QProject* project)

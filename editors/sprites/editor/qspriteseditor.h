@@ -8,12 +8,14 @@
 #include "editors/sprites/editor/qspriteseditordata.h"
 #include "media/render/clsnbox.h"
 
+#include <QImage>
 #include <QMap>
 #include <QPoint>
 #include <QPointer>
 
 #include <functional>
 
+class ImgEdit;
 class QAction2;
 class QAnimSpriteWorkspace;
 class QOrganizableObject;
@@ -53,6 +55,8 @@ public:
     QString startDir() const;
     // The bound archive's record; null while none is bound.
     const QSpritesEditorData* editorData() const;
+    // The image editor window, created hidden with this editor.
+    ImgEdit* imageEditor() const;
 
 signals:
     void enabled(bool on);
@@ -118,6 +122,12 @@ public slots:
     void alignTools();
     void orderMustBeChanged(QList<uint> indexes);
 
+    // The image editor on the current sprite, or on a blank picture.
+    void imgEditor();
+    // A picture from the image editor into the current sprite (a new first
+    // sprite in an empty archive), as one undoable change.
+    void setSprite(QImage& image);
+
     QOrganizableObject* orgObject(bool palettes);
 
     void definePos(int index);
@@ -163,4 +173,5 @@ private:
     // While false the panel's change slots ignore what they receive.
     bool m_react = true;
     QPointer<QAction2> m_frameSprite;
+    QPointer<ImgEdit> m_imageEditor;
 };

@@ -1,0 +1,114 @@
+#pragma once
+// The image editor window: one picture of layers painted with eight tools,
+// with file, layer, image and palette commands, a layer dock with the blend
+// and opacity boxes and a palette dock. It is window-modal over its parent
+// and hands the flattened picture back through setSprite; closing it only
+// hides it and drops the layers.
+
+#include "app/interface/actions/qactionmanager.h"
+
+#include <QActionGroup>
+#include <QImage>
+#include <QItemSelection>
+#include <QMainWindow>
+#include <QString>
+
+class ImgEditPalette;
+class QAction;
+class QAction2;
+class QCloseEvent;
+class QImageCanvas;
+class QImageRender;
+class QPaletteWidget;
+class QRenderWidget;
+class Ui_ImgEdit;
+struct QRGBPal;
+
+class ImgEdit : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit ImgEdit(QWidget* parent);
+    ~ImgEdit() override;
+
+    // The whole document becomes the picture, one layer named `name`, with
+    // nothing to undo.
+    void setImage(const QImage& image, const QString& name);
+    // A blank picture: index 0 with the default palette, or transparent.
+    void newImage(int width, int height, QImage::Format format);
+    void retranslate();
+    void updateIcons();
+
+    QImageRender* imageView() const { return view; }
+    QImageCanvas* canvas() const;
+    ImgEditPalette* imagePalette() const { return palettePanel; }
+    QPaletteWidget* paletteWidget() const { return paletteGrid; }
+    QRenderWidget* host() const { return renderHost; }
+    QActionManager* actionManager() { return &actions; }
+    const QString& imageFileName() const { return fileName; }
+
+signals:
+    // The flattened picture, for the current sprite.
+    void setSprite(QImage& image);
+    void setLayerBlending(int index);
+    void setLayerOpacity(int percent);
+
+public slots:
+    void fmtChanged();
+    void toolChanged(QAction* action);
+    void layerChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void fileNew();
+    void fileOpen();
+    void fileSave();
+    void fileSaveAs();
+    void fileSaveSpr();
+    void editUndo();
+    void editRedo();
+    void viewOrig(bool on);
+    void viewZoomActual();
+    void viewZoomOut();
+    void viewZoomIn();
+    void imgProps();
+    void imgSize();
+    void imgRotate();
+    void imgCrop();
+    void layerBlending(int index);
+    void layerOpacity(int value);
+    void layerAdd();
+    void layerDel();
+    void layerClone();
+    void layerMergeVis();
+    void layerMergeAll();
+    void palNew();
+    void palOpen();
+    void palSave();
+    void palEdit();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createActions();
+    // Makes the layer of that row selected and current.
+    void selectRow(int row);
+    // After a change that may have removed the current layer: the layer at
+    // the list's current row (or the nearest one) becomes current.
+    void keepCurrentLayer();
+    // Writes the flattened picture; a failure is reported naming the file.
+    bool writePicture(const QString& file);
+    void installPalette(const QRGBPal& table);
+    void adaptImage(const QRGBPal* table);
+    bool askAdaptImage();
+
+    Ui_ImgEdit* ui;
+    QActionManager actions;
+    QActionGroup toolGroup;
+    QAction2* toolActions[8] = {};
+    QAction2* viewOriginalAction = nullptr;
+    QPaletteWidget* paletteGrid = nullptr;
+    QRenderWidget* renderHost = nullptr;
+    QImageRender* view = nullptr;
+    ImgEditPalette* palettePanel = nullptr;
+    bool layerEditsEnabled = true;
+    QString fileName;
+};

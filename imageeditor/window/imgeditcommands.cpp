@@ -1,0 +1,343 @@
+// The commands of the image editor window: files, undo, zoom, image,
+// layers and palette.
+#include "imageeditor/window/imgedit.h"
+
+#include "app/core/helpers.h"
+#include "app/core/qmugenmodel.h"
+#include "app/core/qprompt.h"
+#include "app/interface/actions/qaction2.h"
+#include "app/interface/qinterface.h"
+#include "editors/sprites/paleditor/paleditor.h"
+#include "imageeditor/dialogs/imginfodlg.h"
+#include "imageeditor/dialogs/imgresizedlg.h"
+#include "imageeditor/dialogs/rotimgdlg.h"
+#include "imageeditor/layers/qimagelayer.h"
+#include "imageeditor/panels/imgeditpalette.h"
+#include "imageeditor/view/qimagerender.h"
+#include "media/render/qrenderwidget.h"
+#include "media/widgets/qpalettewidget.h"
+#include "sprites/codecs/imagefiles.h"
+#include "sprites/palettes/qrgbpalette.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUndoStack>
+
+namespace {
+
+const char* const PalettePathKey = "pal_path";
+
+const QString ImageSaveFilter =
+    QStringLiteral("Portable Network Graphic (*.png);;Personal Computer eXchange (*.pcx);;Bitmap (*.bmp)");
+
+QRGBA hslEntry(double hue, double lightness, double alpha)
+{
+    QColor colour;
+    colour.setHslF(float(hue), 1.0f, float(lightness), float(alpha));
+    return QRGBA(colour);
+}
+
+// Translucent hues, 14 rows of opaque hues from dark to light, a grey ramp.
+QRGBPal defaultPalette()
+{
+    QRGBPal table;
+    for (QRGBA& entry : table.entries)
+        entry = QRGBA(0, 0, 0, 0);
+    for (int i = 1; i < 16; ++i)
+        table[i] = hslEntry(i / 15.0, 0.5, 0.4);
+    for (int r = 1; r < 15; ++r)
+        for (int k = 0; k < 16; ++k)
+            table[16 * r + k] = hslEntry((k + 1) / 16.0, r / 15.0, 1.0);
+    for (int k = 0; k < 16; ++k)
+        table[255 - k] = QRGBA(uchar(15 * k), uchar(15 * k), uchar(15 * k), 255);
+    return table;
+}
+
+}  // namespace
+
+// ---- Files ------------------------------------------------------------------
+
+void ImgEdit::fileNew()
+{
+    ImgInfoDlg dialog(this, 0, 320, 240);
+    if (QPrompt::exec(&dialog) != QDialog::Accepted)
+        return;
+    const ImgInfoDlg::Info info = dialog.imageInfo();
+    newImage(info.width, info.height, info.format);
+}
+
+void ImgEdit::fileOpen()
+{
+    const QString filter = actions.texts()->text(318)
+                           + QStringLiteral(" (*.pcx *.png *.bmp);;Personal Computer eXchange (*.pcx);;"
+                                            "Portable Network Graphic (*.png);;Bitmap (*.bmp)");
+    const QString file = QPrompt::getOpenFileName(this, QString(), QString(), filter);
+    if (file.isEmpty()) {
+        fileName.clear();
+        return;
+    }
+    const QImage image = loadImageFile(file);
+    if (image.isNull()) {
+        QPrompt::warning(this, tr("Open image"),
+                         tr("The image %1 could not be read.").arg(QDir::toNativeSeparators(file)));
+        return;
+    }
+    fileName = file;
+    setImage(image, QFileInfo(file).baseName());
+}
+
+bool ImgEdit::writePicture(const QString& file)
+{
+    if (saveImageFile(file, canvas()->flatten())) {
+        canvas()->undoStack()->setClean();
+        return true;
+    }
+    QPrompt::critical(this, tr("Save image"),
+                      tr("The image %1 could not be written.").arg(QDir::toNativeSeparators(file)));
+    return false;
+}
+
+void ImgEdit::fileSave()
+{
+    if (fileName.isEmpty() || !QFile::exists(fileName)) {
+        fileSaveAs();
+        return;
+    }
+    writePicture(fileName);
+}
+
+void ImgEdit::fileSaveAs()
+{
+    const QString file = getSaveFileName(this, QString(), QString(), ImageSaveFilter);
+    if (file.isEmpty())
+        return;
+    // A failed write keeps the name of the file the picture last went to.
+    if (writePicture(file))
+        fileName = file;
+}
+
+void ImgEdit::fileSaveSpr()
+{
+    QImage picture = canvas()->flatten();
+    emit setSprite(picture);
+    canvas()->undoStack()->setClean();
+}
+
+// ---- Edit and view ------------------------------------------------------------
+
+void ImgEdit::editUndo()
+{
+    canvas()->undoStack()->undo();
+    keepCurrentLayer();
+    view->layerChanged();
+}
+
+void ImgEdit::editRedo()
+{
+    canvas()->undoStack()->redo();
+    keepCurrentLayer();
+    view->layerChanged();
+}
+
+void ImgEdit::viewOrig(bool on)
+{
+    view->setPanes(on, true);
+}
+
+void ImgEdit::viewZoomActual()
+{
+    canvas()->setZoom(1.0);
+}
+
+void ImgEdit::viewZoomOut()
+{
+    canvas()->setZoom(canvas()->zoom() * 0.5);
+}
+
+void ImgEdit::viewZoomIn()
+{
+    canvas()->setZoom(canvas()->zoom() * 2);
+}
+
+// ---- Image ------------------------------------------------------------------
+
+void ImgEdit::imgProps()
+{
+    QImageCanvas* doc = canvas();
+    ImgInfoDlg dialog(this, doc->format(), doc->width(), doc->height());
+    if (QPrompt::exec(&dialog) != QDialog::Accepted)
+        return;
+    const ImgInfoDlg::Info info = dialog.imageInfo();
+    doc->undoStack()->beginMacro(QStringLiteral("properties"));
+    doc->setFormat(info.format == QImage::Format_Indexed8 ? QImageCanvas::Indexed : QImageCanvas::RGBA, true);
+    doc->setSize(QSize(info.width, info.height), QImageAnchor::center(), true);
+    doc->undoStack()->endMacro();
+}
+
+void ImgEdit::imgSize()
+{
+    ImgResizeDlg dialog(this, canvas()->width(), canvas()->height());
+    if (QPrompt::exec(&dialog) != QDialog::Accepted)
+        return;
+    const ImgResizeDlg::Size size = dialog.imageSize();
+    canvas()->resize(QSize(size.width, size.height), size.filter);
+}
+
+void ImgEdit::imgRotate()
+{
+    RotImgDlg dialog(this);
+    if (QPrompt::exec(&dialog) != QDialog::Accepted)
+        return;
+    const RotImgDlg::Rotation rotation = dialog.rotation();
+    canvas()->rotate(float(rotation.angle * 0.017453292519943295), rotation.mode);
+}
+
+void ImgEdit::imgCrop()
+{
+    canvas()->crop();
+}
+
+// ---- Layers -------------------------------------------------------------------
+
+void ImgEdit::layerAdd()
+{
+    QImageLayer* layer = canvas()->addLayer();
+    layer->setName(tr("Layer %1").arg(canvas()->layers()->count()), false);
+}
+
+void ImgEdit::layerDel()
+{
+    QImageLayers* layers = canvas()->layers();
+    QImageLayer* current = canvas()->currentLayer();
+    if (current && layers->count() > 1) {
+        const int row = layers->indexOf(current);
+        layers->remove(current, true);
+        // The row below takes the removed one's place, or the one above at the end.
+        selectRow(qMin(row, layers->count() - 1));
+    }
+    renderHost->update();
+}
+
+void ImgEdit::layerClone()
+{
+    QImageLayer* current = canvas()->currentLayer();
+    if (!current)
+        return;
+    QImageLayer* copy = current->clone();
+    copy->setName(tr("%1 copy").arg(current->name()), false);
+    canvas()->layers()->insert(copy, true);
+}
+
+void ImgEdit::layerMergeVis()
+{
+    QImageCanvas* doc = canvas();
+    QString name;
+    const QImage picture = doc->flatten(&name);
+    QImageLayers* layers = doc->layers();
+    for (int row = layers->count() - 1; row >= 0; --row) {
+        if (layers->layer(row)->isVisible())
+            layers->removeAt(row, true);
+    }
+    doc->addLayer(&picture)->setName(name, false);
+    selectRow(0);
+}
+
+void ImgEdit::layerMergeAll()
+{
+    QImageCanvas* doc = canvas();
+    QString name;
+    const QImage picture = doc->flatten(&name);
+    doc->layers()->clear();
+    doc->addLayer(&picture)->setName(name, false);
+    selectRow(0);
+}
+
+// ---- Palette ------------------------------------------------------------------
+
+void ImgEdit::installPalette(const QRGBPal& table)
+{
+    paletteGrid->palette()->setData(table.bytes());
+    // The swatches show the new colours of the same indexes.
+    palettePanel->setForegroundIndex(palettePanel->foregroundIndex());
+    palettePanel->setBackgroundIndex(palettePanel->backgroundIndex());
+    view->layerChanged();
+}
+
+void ImgEdit::palNew()
+{
+    const QRGBPal table = defaultPalette();
+    adaptImage(&table);
+    installPalette(table);
+}
+
+void ImgEdit::palOpen()
+{
+    const QString filter = actions.texts()->text(318)
+                           + QStringLiteral(" (*.act *.pcx *.png *.bmp *.pal *.aco *.ase *.txt);;"
+                                            "Adobe Color Table (*.act);;Personal Computer eXchange (*.pcx);;"
+                                            "Portable Network Graphic (*.png);;Bitmap (*.bmp);;"
+                                            "RIFF / Jasc Palette (*.pal);;Adobe Color Swatch (*.aco);;"
+                                            "Adobe Swatch Exchange (*.ase);;Corel Painter Swatches (*.txt)");
+    const QString file = QPrompt::getOpenFileName(this, QString(), QMugenModel::setting(PalettePathKey).toString(),
+                                                  filter);
+    if (file.isEmpty())
+        return;
+    QMugenModel::setSetting(PalettePathKey, QFileInfo(file).absolutePath());
+    QRGBPal table;
+    QRGBPalette reader(&table);
+    if (!reader.load(file)) {
+        QPrompt::warning(this, tr("Open palette"),
+                         tr("The palette %1 could not be read.").arg(QDir::toNativeSeparators(file)));
+        return;
+    }
+    if (askAdaptImage())
+        adaptImage(&table);
+    installPalette(table);
+}
+
+void ImgEdit::palSave()
+{
+    const QString file = getSaveFileName(this, QString(), QMugenModel::setting(PalettePathKey).toString(),
+                                         QStringLiteral("Adobe Color Table (*.act)"));
+    if (file.isEmpty())
+        return;
+    if (!paletteGrid->palette()->save(file))
+        QPrompt::critical(this, tr("Save palette"),
+                          tr("The palette %1 could not be written.").arg(QDir::toNativeSeparators(file)));
+}
+
+void ImgEdit::palEdit()
+{
+    QInterface* controller = QInterface::instance();
+    PalEditor dialog(this, controller ? controller->project(-1) : nullptr);
+    QRGBPal table;
+    paletteGrid->palette()->data(table.bytes());
+    dialog.setImageAndPalette(&table, canvas()->flatten());
+    if (QPrompt::exec(&dialog) != QDialog::Accepted)
+        return;
+    dialog.palette(&table);
+    if (askAdaptImage())
+        adaptImage(&table);
+    installPalette(table);
+}
+
+bool ImgEdit::askAdaptImage()
+{
+    if (canvas()->format() == QImageCanvas::RGBA)
+        return false;
+    return QPrompt::question(this, tr("Adapt image"), tr("Do you want to adapt the image to the new palette?"),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+           == QMessageBox::Yes;
+}
+
+void ImgEdit::adaptImage(const QRGBPal* table)
+{
+    QImageLayers* layers = canvas()->layers();
+    for (int row = 0; row < layers->count(); ++row) {
+        QRGBPal present;
+        paletteGrid->palette()->data(present.bytes());
+        layers->layer(row)->adaptToPalette(&present, table);
+    }
+}

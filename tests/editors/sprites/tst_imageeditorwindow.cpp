@@ -1,0 +1,181 @@
+// The image editor as the sprite editor opens it in the whole window, on the
+// sample character's standing sprite: a pen stroke goes back into the sprite
+// as one undoable change of those pixels alone, and closing after a further
+// stroke asks first. Run with the argument "screenshot" under Xvfb to write
+// "imgedit-kfm.png" into the working folder for a look by eye.
+
+#include "app/interface/actions/qaction2.h"
+#include "app/interface/qinterface.h"
+#include "app/main/mainwindow.h"
+#include "app/project/qproject.h"
+#include "editors/sprites/editor/qspriteseditor.h"
+#include "imageeditor/panels/imgeditpalette.h"
+#include "imageeditor/qimagecanvas.h"
+#include "media/widgets/qpalettewidget.h"
+#include "sprites/qsprites.h"
+#include "tests/imageeditor/window/imgeditfixture.h"
+#include "tests/support/scriptedprompt.h"
+#include "tests/support/testdata.h"
+
+#include <QDir>
+#include <QListView>
+#include <QUndoStack>
+#include <QtTest>
+#include <memory>
+
+using namespace imgedittest;
+
+class TstImageEditorWindow : public QObject
+{
+    Q_OBJECT
+    void drive(bool screenshot);
+private slots:
+    void cleanup() { QInterface::setServices(QInterface::Services()); }
+    void sampleCharacter() { drive(false); }
+    void screenshot();
+    void emptyArchiveGetsAFirstSprite();
+};
+
+void TstImageEditorWindow::screenshot()
+{
+    if (!QCoreApplication::arguments().contains(QStringLiteral("screenshot")))
+        QSKIP("writes imgedit-kfm.png only when asked: run with the argument \"screenshot\"");
+    drive(true);
+}
+
+void TstImageEditorWindow::drive(bool screenshot)
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    TempAppFolder folder;
+    for (const char* data : {"syntax_mugen.xml", "syntax_lua.xml", "shortcuts.xml", "presets", "iconsets", "styles",
+                             "colorsets"})
+        QVERIFY2(folder.copyData(QLatin1String(data)), data);
+    ScriptedPrompt prompt;
+    auto window = std::make_unique<MainWindow>();
+    window->resize(1280, 860);
+    window->show();
+    QInterface* controller = QInterface::instance();
+    controller->openProject(kfm);
+    QProject* project = controller->project();
+    QVERIFY(project);
+    QSprites& sprites = project->sprites;
+    const int stand = sprites.find(0, 0, 0);
+    QVERIFY(stand >= 0);
+    auto* editor = qobject_cast<QSpritesEditor*>(controller->editor(1));
+    QVERIFY(editor);
+    controller->setCurrentEditor(1);
+    editor->definePos(stand);
+    QCOMPARE(sprites.index(), uint(stand));
+    const QImage original = sprites.image(uint(stand), -1);
+    const int steps = sprites.undoStack()->count();
+
+    // Sprites > Image editor.
+    QAction2* open = controller->actions()->find(QStringLiteral("spr_edit_img"));
+    QVERIFY(open && open->isEnabled());
+    open->trigger();
+    ImgEdit* imgEdit = editor->imageEditor();
+    QVERIFY(imgEdit);
+    QVERIFY(imgEdit->isVisible());
+    QCOMPARE(imgEdit->parentWidget(), window.get());
+    QVERIFY(QTest::qWaitForWindowExposed(imgEdit));
+    QImageCanvas* canvas = imgEdit->canvas();
+    QCOMPARE(canvas->layers()->count(), 1);
+    QCOMPARE(canvas->currentLayer()->name(), QStringLiteral("Sprite 0, 0"));
+    QCOMPARE(canvas->size(), original.size());
+    // The Classic icon set has a picture for every command of the window.
+    for (int i = 0; i < imgEdit->actionManager()->count(); ++i)
+        QVERIFY2(!imgEdit->actionManager()->action(i)->icon().isNull(),
+                 qPrintable(imgEdit->actionManager()->action(i)->key()));
+
+    // A pen stroke across the chest in the colour of a grid cell, at zoom 4.
+    trigger(*imgEdit, "imgedit_zoom_in");
+    trigger(*imgEdit, "imgedit_zoom_in");
+    QCOMPARE(canvas->zoom(), 4.0);
+    trigger(*imgEdit, "imgedit_pen");
+    const int cell = 25;
+    widgetinput::click(*imgEdit->paletteWidget(), QPoint((cell % 16) * 12 + 5, (cell / 16) * 12 + 5),
+                       Qt::LeftButton);
+    QCOMPARE(int(imgEdit->imagePalette()->foregroundIndex()), cell);
+    const int y = original.height() / 3;
+    stroke(*imgEdit, row(5, 25, y));
+    QCOMPARE(canvas->undoStack()->count(), 1);
+
+    if (screenshot) {
+        const QString file = QDir::current().absoluteFilePath(QStringLiteral("imgedit-kfm.png"));
+        QVERIFY(imgEdit->grab().save(file));
+        qInfo("screenshot: %s", qPrintable(file));
+    }
+
+    // File > Save in the current sprite, then close: nothing to ask.
+    trigger(*imgEdit, "imgedit_savespr");
+    QVERIFY(imgEdit->close());
+    QVERIFY(!imgEdit->isVisible());
+    QVERIFY(prompt.calls.isEmpty());
+
+    const QImage changed = sprites.image(uint(stand), -1);
+    QCOMPARE(changed.size(), original.size());
+    QCOMPARE(changed.colorTable(), original.colorTable());
+    int differing = 0;
+    for (int py = 0; py < original.height(); ++py)
+        for (int px = 0; px < original.width(); ++px) {
+            const int now = changed.pixelIndex(px, py);
+            if (now == original.pixelIndex(px, py))
+                continue;
+            ++differing;
+            QVERIFY2(py == y && px >= 5 && px <= 25, qPrintable(QString("%1,%2").arg(px).arg(py)));
+            QCOMPARE(now, cell);
+        }
+    QVERIFY(differing > 0);
+    QCOMPARE(sprites.undoStack()->count(), steps + 1);
+    QVERIFY(sprites.isModified());
+
+    // One undo gives the sprite its pixels back.
+    sprites.undo();
+    QCOMPARE(sprites.image(uint(stand), -1), original);
+
+    // Opened again: a further stroke that is not sent makes closing ask.
+    open->trigger();
+    QCOMPARE(canvas->layers()->count(), 1);
+    QCOMPARE(canvas->undoStack()->count(), 0);
+    stroke(*imgEdit, row(5, 10, y + 4));
+    prompt.buttons << QMessageBox::No;
+    QVERIFY(!imgEdit->close());
+    QCOMPARE(prompt.kinds(), QStringList{"question"});
+    QVERIFY(imgEdit->isVisible());
+    prompt.buttons << QMessageBox::Yes;
+    QVERIFY(imgEdit->close());
+    QCOMPARE(sprites.image(uint(stand), -1), original);
+
+    prompt.buttons << QMessageBox::Yes << QMessageBox::Yes; // the main window's own questions on closing
+    window->close();
+}
+
+void TstImageEditorWindow::emptyArchiveGetsAFirstSprite()
+{
+    TempAppFolder folder;
+    ScriptedPrompt prompt;
+    auto window = std::make_unique<MainWindow>();
+    QInterface* controller = QInterface::instance();
+    QSprites& sprites = controller->project()->sprites;
+    QCOMPARE(sprites.count(), 0);
+    auto* editor = qobject_cast<QSpritesEditor*>(controller->editor(1));
+    controller->actions()->find(QStringLiteral("spr_edit_img"))->trigger();
+    ImgEdit* imgEdit = editor->imageEditor();
+    QCOMPARE(imgEdit->canvas()->size(), QSize(320, 240));
+    QCOMPARE(imgEdit->canvas()->currentLayer()->name(), QStringLiteral("Background"));
+    imgEdit->canvas()->currentLayer()->imagePtr()->scanLine(7)[9] = 3;
+
+    trigger(*imgEdit, "imgedit_savespr");
+    QCOMPARE(sprites.count(), 1);
+    QCOMPARE(sprites.index(), 0u);
+    const QImage sprite = sprites.image(0, -1);
+    QCOMPARE(sprite.size(), QSize(320, 240));
+    QCOMPARE(sprite.pixelIndex(9, 7), 3);
+    // Inserting the sprite and giving it the picture are one step.
+    sprites.undo();
+    QCOMPARE(sprites.count(), 0);
+    imgEdit->hide();
+}
+
+QTEST_MAIN(TstImageEditorWindow)
+#include "tst_imageeditorwindow.moc"
