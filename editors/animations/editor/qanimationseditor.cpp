@@ -188,7 +188,6 @@ QAnimationsEditor::QAnimationsEditor()
 {
     QInterface* controller = QInterface::instance();
     canvas = qobject_cast<QAnimSpriteWorkspace*>(controller->workspace(1));
-    textWorkspace = qobject_cast<QTextWorkspace*>(controller->workspace(0));
 
     QMainWindow* window = controller->mainWindow();
     textDialog = new AnimEditTxt(window);
@@ -339,7 +338,7 @@ void QAnimationsEditor::retranslate(QTranslationUnit* texts)
 
 void QAnimationsEditor::activate(bool connect)
 {
-    QInterfaceEditor::activate(connect);
+    QTextDocumentEditor::activate(connect);
     updateEnabled();
     if (!connect)
         return;
@@ -389,7 +388,8 @@ void QAnimationsEditor::activate(bool connect)
 
 void QAnimationsEditor::deactivate()
 {
-    QInterfaceEditor::deactivate();
+    // The base leaves the shared code editor without a document.
+    QTextDocumentEditor::deactivate();
     forceStop();
     textDialog->hide();
 

@@ -7,8 +7,8 @@
 // deleting, switching, copying and replicating collision boxes. Each
 // project keeps its own current action and frame across project tabs.
 
-#include "app/interface/bases/qinterfaceeditor.h"
 #include "editors/animations/editor/qanimationseditordata.h"
+#include "editors/text/qtextdocumenteditor.h"
 #include "media/render/clsnbox.h"
 
 #include <QMap>
@@ -23,9 +23,10 @@ class QAnimSpriteWorkspace;
 class QOrganizableObject;
 class QSprRender;
 class QSyntaxTextEditor;
-class QTextWorkspace;
 
-class QAnimationsEditor : public QInterfaceEditor
+// A text document editor by descent, but with no document of its own: its
+// text is one action at a time, in its text window.
+class QAnimationsEditor : public QTextDocumentEditor
 {
     Q_OBJECT
 public:
@@ -51,7 +52,7 @@ public:
     int menuTextId() override { return 136; }
     void retranslate(QTranslationUnit* texts) override;
     // No text document of its own: the animations are shown on the canvas.
-    QSyntaxTextEditor* document() { return nullptr; }
+    QSyntaxTextEditor* document() override { return nullptr; }
 
     // The bound project's selection; -1 or a count past the end means none.
     int currentAction() const;
@@ -68,7 +69,6 @@ public:
 
     QMenu* animMenu = nullptr;
     QAnimSpriteWorkspace* canvas = nullptr;
-    QTextWorkspace* textWorkspace = nullptr;
     QPointer<QProject> project;
     QPointer<QAnimations> animations;
     // While false every change slot of a panel control, and the Play, Stop
@@ -129,7 +129,8 @@ public slots:
     void replace(const QString&, const QString&, const QMap<QQuickFindOption, bool>&, bool) override {}
 
     void definePos(int index);
-    void cursorChanged(const QPoint& position);
+    // The canvas cursor and the guides in the status bar.
+    void cursorChanged(const QPoint& position) override;
     void updateSel();
     void forceStop();
     void axisChanged(QRenderMode mode, QPoint point);

@@ -472,9 +472,9 @@ void TstAnimationsEditor::activationConnectsOnce()
     for (int i = 0; i < 4; ++i)
         QCOMPARE(Receivers::of(canvas, canvasSignals[i]), once.at(i));
     QCOMPARE(Receivers::of(&animations, SIGNAL(changed())), listOnce);
-    // Leaving the editor takes each of them back.
-    controller()->setCurrentEditor(1);
-    for (int i = 0; i < 3; ++i)
+    // Leaving the editor (for one off the canvas) takes each of them back.
+    controller()->setCurrentEditor(0);
+    for (int i = 0; i < 4; ++i)
         QCOMPARE(Receivers::of(canvas, canvasSignals[i]), once.at(i) - 1);
     QCOMPARE(Receivers::of(&animations, SIGNAL(changed())), listOnce - 1);
 }
