@@ -15,6 +15,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 
 class AnimEditTxt;
 class QAction2;
@@ -205,6 +206,10 @@ private:
     void createControls();
     // Writes the working copy of the current frame; nothing without one.
     bool commitFrame();
+    // What the canvas does after a frame value changed.
+    enum FrameRedraw { RedrawNothing, Repaint, Relayout, ReloadSprite };
+    // A panel value into the working copy, committed, then the canvas and the text window.
+    void editFrame(const std::function<void(AnimFrameData&)>& change, FrameRedraw redraw);
     // The current frame again, its sprite drawn with the sprite's own palette.
     void reloadFrame();
     // Copies the fields from the current frame to every later frame.

@@ -38,200 +38,119 @@ void QAnimationsEditor::reloadFrame()
 
 // ---- Frame values -----------------------------------------------------------
 
-void QAnimationsEditor::frameGrpChanged(int group)
+void QAnimationsEditor::editFrame(const std::function<void(AnimFrameData&)>& change, FrameRedraw redraw)
 {
     QSprRender* view = renderer();
     if (!syncEnabled || !view)
         return;
-    // 65535 is stored as the blank frame's -1.
-    view->frameData.group = qint16(group);
+    change(view->frameData);
     if (!commitFrame())
         return;
-    reloadFrame();
+    switch (redraw) {
+    case RedrawNothing:
+        break;
+    case Repaint:
+        view->update();
+        break;
+    case Relayout:
+        view->refresh();
+        break;
+    case ReloadSprite:
+        reloadFrame();
+        break;
+    }
     animChanged();
+}
+
+void QAnimationsEditor::frameGrpChanged(int group)
+{
+    // 65535 is stored as the blank frame's -1.
+    editFrame([group](AnimFrameData& frame) { frame.group = qint16(group); }, ReloadSprite);
 }
 
 void QAnimationsEditor::frameNumChanged(int image)
 {
-    QSprRender* view = renderer();
-    if (!syncEnabled || !view)
-        return;
-    view->frameData.number = qint16(image);
-    if (!commitFrame())
-        return;
-    reloadFrame();
-    animChanged();
+    editFrame([image](AnimFrameData& frame) { frame.number = qint16(image); }, ReloadSprite);
 }
 
 void QAnimationsEditor::frameXChanged(int x)
 {
-    QSprRender* view = renderer();
-    if (!syncEnabled || !view)
-        return;
-    view->frameData.x = x;
-    if (!commitFrame())
-        return;
-    view->refresh();
-    animChanged();
+    editFrame([x](AnimFrameData& frame) { frame.x = x; }, Relayout);
 }
 
 void QAnimationsEditor::frameYChanged(int y)
 {
-    QSprRender* view = renderer();
-    if (!syncEnabled || !view)
-        return;
-    view->frameData.y = y;
-    if (!commitFrame())
-        return;
-    view->refresh();
-    animChanged();
+    editFrame([y](AnimFrameData& frame) { frame.y = y; }, Relayout);
 }
 
 void QAnimationsEditor::frameTimeChanged(int time)
 {
-    QSprRender* view = renderer();
-    if (!syncEnabled || !view)
-        return;
-    view->frameData.time = time;
-    if (commitFrame())
-        animChanged();
+    editFrame([time](AnimFrameData& frame) { frame.time = time; }, RedrawNothing);
 }
 
 void QAnimationsEditor::frameFlipChanged(int flip)
 {
-    QSprRender* view = renderer();
-    if (!syncEnabled || !view || flip < 0)
-        return;
-    view->frameData.flip = qint8(flip);
     // The commit mirrors the sprite image anew, since the flip now differs from the stored one.
-    if (!commitFrame())
-        return;
-    view->refresh();
-    animChanged();
+    if (flip >= 0)
+        editFrame([flip](AnimFrameData& frame) { frame.flip = qint8(flip); }, Relayout);
 }
 
 void QAnimationsEditor::frameTransChanged(int blend)
 {
     // The source and destination values belong to addition alone.
     emit transEnabled(blend == 1);
-    QSprRender* view = renderer();
-    if (!syncEnabled || !view || blend < 0)
-        return;
-    view->frameData.trans = qint8(blend);
-    if (!commitFrame())
-        return;
-    view->update();
-    animChanged();
+    if (blend >= 0)
+        editFrame([blend](AnimFrameData& frame) { frame.trans = qint8(blend); }, Repaint);
 }
 
 void QAnimationsEditor::frameSrcChanged(int value)
 {
-    QSprRender* view = renderer();
-    if (!syncEnabled || !view)
-        return;
-    view->frameData.src = quint16(value);
-    if (!commitFrame())
-        return;
-    view->update();
-    animChanged();
+    editFrame([value](AnimFrameData& frame) { frame.src = quint16(value); }, Repaint);
 }
 
 void QAnimationsEditor::frameDstChanged(int value)
 {
-    QSprRender* view = renderer();
-    if (!syncEnabled || !view)
-        return;
-    view->frameData.dst = quint16(value);
-    if (!commitFrame())
-        return;
-    view->update();
-    animChanged();
+    editFrame([value](AnimFrameData& frame) { frame.dst = quint16(value); }, Repaint);
 }
 
 void QAnimationsEditor::frameLoopChanged(bool on)
 {
-    QSprRender* view = renderer();
-    if (!syncEnabled || !view)
-        return;
-    view->frameData.loop = on;
-    if (commitFrame())
-        animChanged();
+    editFrame([on](AnimFrameData& frame) { frame.loop = on; }, RedrawNothing);
 }
 
 void QAnimationsEditor::frameScaleXChanged(double scale)
 {
-    QSprRender* view = renderer();
-    if (!syncEnabled || !view)
-        return;
-    view->frameData.scaleX = float(scale);
-    if (!commitFrame())
-        return;
-    view->update();
-    animChanged();
+    editFrame([scale](AnimFrameData& frame) { frame.scaleX = float(scale); }, Repaint);
 }
 
 void QAnimationsEditor::frameScaleYChanged(double scale)
 {
-    QSprRender* view = renderer();
-    if (!syncEnabled || !view)
-        return;
-    view->frameData.scaleY = float(scale);
-    if (!commitFrame())
-        return;
-    view->update();
-    animChanged();
+    editFrame([scale](AnimFrameData& frame) { frame.scaleY = float(scale); }, Repaint);
 }
 
 void QAnimationsEditor::frameAngleChanged(double angle)
 {
-    QSprRender* view = renderer();
-    if (!syncEnabled || !view)
-        return;
-    view->frameData.angle = float(angle);
-    if (!commitFrame())
-        return;
-    view->update();
-    animChanged();
+    editFrame([angle](AnimFrameData& frame) { frame.angle = float(angle); }, Repaint);
 }
 
 void QAnimationsEditor::frameIOffsetChanged(bool on)
 {
-    QSprRender* view = renderer();
-    if (!syncEnabled || !view)
-        return;
-    view->frameData.iOffset = on;
-    if (commitFrame())
-        animChanged();
+    editFrame([on](AnimFrameData& frame) { frame.iOffset = on; }, RedrawNothing);
 }
 
 void QAnimationsEditor::frameIBlendChanged(bool on)
 {
-    QSprRender* view = renderer();
-    if (!syncEnabled || !view)
-        return;
-    view->frameData.iBlend = on;
-    if (commitFrame())
-        animChanged();
+    editFrame([on](AnimFrameData& frame) { frame.iBlend = on; }, RedrawNothing);
 }
 
 void QAnimationsEditor::frameIScaleChanged(bool on)
 {
-    QSprRender* view = renderer();
-    if (!syncEnabled || !view)
-        return;
-    view->frameData.iScale = on;
-    if (commitFrame())
-        animChanged();
+    editFrame([on](AnimFrameData& frame) { frame.iScale = on; }, RedrawNothing);
 }
 
 void QAnimationsEditor::frameIAngleChanged(bool on)
 {
-    QSprRender* view = renderer();
-    if (!syncEnabled || !view)
-        return;
-    view->frameData.iAngle = on;
-    if (commitFrame())
-        animChanged();
+    editFrame([on](AnimFrameData& frame) { frame.iAngle = on; }, RedrawNothing);
 }
 
 // ---- Number and name --------------------------------------------------------
