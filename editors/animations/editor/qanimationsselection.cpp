@@ -17,7 +17,8 @@ namespace {
 void setSliderRange(const char* control, int count)
 {
     // Minimum first: an empty list gives -1 .. -1, which selects nothing.
-    if (auto* slider = qobject_cast<QAbstractSlider*>(QInterface::instance()->controlWidget(QLatin1String(control), 0))) {
+    QWidget* widget = QInterface::instance()->controlWidget(QLatin1String(control), 0);
+    if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) {
         slider->setMinimum(0);
         slider->setMaximum(count - 1);
     }

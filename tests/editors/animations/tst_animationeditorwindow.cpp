@@ -13,6 +13,7 @@
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/animations/qanimations.h"
 #include "media/render/qsprrender.h"
+#include "tests/editors/animations/animeditorharness.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 
@@ -24,42 +25,26 @@
 #include <QtTest>
 #include <memory>
 
+using namespace animeditortest;
+
 class TstAnimationEditorWindow : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<TempAppFolder> folder;
-    std::unique_ptr<MainWindow> window;
-    QInterface* controller() { return QInterface::instance(); }
-    QAnimationsEditor* editor() { return qobject_cast<QAnimationsEditor*>(controller()->editor(2)); }
-    QAnimSpriteWorkspace* workspace() { return qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(1)); }
-    QAbstractSlider* slider(const char* name)
-    {
-        return qobject_cast<QAbstractSlider*>(controller()->controlWidget(QLatin1String(name), 0));
-    }
-    QString labelText(const char* name)
-    {
-        auto* label = qobject_cast<QLabel*>(controller()->controlWidget(QLatin1String(name), 0));
-        return label ? label->text() : QString();
-    }
-    void select(int action, int frame)
-    {
-        slider("air_sel")->setValue(action);
-        slider("air_frame_sel")->setValue(frame);
-    }
+    Window fixture;
     void start()
     {
         for (const char* data : {"presets", "iconsets", "styles", "colorsets", "shortcuts.xml"})
-            folder->copyData(QLatin1String(data));
-        window = std::make_unique<MainWindow>();
-        window->resize(1280, 860);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()) || QGuiApplication::platformName() == "offscreen");
+            fixture.folder->copyData(QLatin1String(data));
+        fixture.window = std::make_unique<MainWindow>();
+        fixture.window->resize(1280, 860);
+        fixture.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()) || QGuiApplication::platformName() == "offscreen");
     }
     // The sample character copied to a folder of the test, where it may be saved.
     QString copyOfSample(const QString& name)
     {
         const QString kfm = testDataPath(QStringLiteral("mugen/chars/kfm/kfm.def"));
-        const QString target = folder->file(name);
+        const QString target = fixture.folder->file(name);
         if (kfm.isNull() || !copyTestFolder(QFileInfo(kfm).absolutePath(), target))
             return QString();
         return target + QStringLiteral("/kfm.def");
@@ -71,13 +56,8 @@ class TstAnimationEditorWindow : public QObject
     }
 
 private slots:
-    void init() { folder = std::make_unique<TempAppFolder>(); }
-    void cleanup()
-    {
-        window.reset();
-        QInterface::setServices(QInterface::Services());
-        folder.reset();
-    }
+    void init() { fixture.init(); }
+    void cleanup() { fixture.cleanup(); }
 
     void everyActionAndFrameShows();
     void twoProjectsKeepTheirSelection();
@@ -95,20 +75,20 @@ void TstAnimationEditorWindow::everyActionAndFrameShows()
     controller()->setCurrentEditor(2);
     QCOMPARE(controller()->currentEditorId(), 2);
     QVERIFY(workspace()->hostWidget()->isVisible());
-    QCOMPARE(slider("air_sel")->maximum(), animations.count() - 1);
+    QCOMPARE(widget<QAbstractSlider>("air_sel")->maximum(), animations.count() - 1);
     QSprRender* view = workspace()->renderer();
     int drawn = 0;
     int frames = 0;
     for (int i = 0; i < animations.count(); ++i) {
-        slider("air_sel")->setValue(i);
+        widget<QAbstractSlider>("air_sel")->setValue(i);
         QCOMPARE(editor()->currentAction(), i);
         QCOMPARE(labelText("air_sel_lb"), QStringLiteral("%1 / %2").arg(i + 1).arg(animations.count()));
         QCOMPARE(view->actionInfo.number, animations.actionInfo(i).number);
         const int n = animations.frameCount(i);
-        QCOMPARE(slider("air_frame_sel")->maximum(), n - 1);
+        QCOMPARE(widget<QAbstractSlider>("air_frame_sel")->maximum(), n - 1);
         qint64 ticks = 0;
         for (int j = 0; j < n; ++j) {
-            slider("air_frame_sel")->setValue(j);
+            widget<QAbstractSlider>("air_frame_sel")->setValue(j);
             const AnimFrameData frame = animations.frame(i, j);
             ticks = (ticks < 0 || frame.time < 0) ? -1 : ticks + frame.time;
             QCOMPARE(view->frameIndex, j);
@@ -249,7 +229,7 @@ void TstAnimationEditorWindow::screenshot()
         QCOMPARE(QColor(shot.pixel(edge)).rgb(), view->clsnColors[3].rgb());
     }
     const QString file = QDir::current().absoluteFilePath("animation-editor-kfm.png");
-    QVERIFY(window->grab().save(file));
+    QVERIFY(fixture.window->grab().save(file));
     qInfo("picture written to %s", qPrintable(file));
 }
 

@@ -14,6 +14,7 @@
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/animations/qanimations.h"
 #include "media/render/qsprrender.h"
+#include "tests/editors/animations/animeditorharness.h"
 #include "tests/media/animtestsupport.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
@@ -31,6 +32,8 @@
 #include <QSpinBox>
 #include <QtTest>
 #include <memory>
+
+using namespace animeditortest;
 
 namespace {
 // Action 0: times 4, 6, 8; an inherited Clsn2 default from frame 0, own Clsn1
@@ -76,31 +79,6 @@ struct Receivers : QObject
     }
 };
 
-QWidget* control(const char* name)
-{
-    return QInterface::instance()->controlWidget(QLatin1String(name), 0);
-}
-
-template <typename T>
-T* widget(const char* name)
-{
-    T* w = qobject_cast<T*>(control(name));
-    if (!w)
-        qWarning("no control %s", name);
-    return w;
-}
-
-QString labelText(const char* name)
-{
-    QLabel* label = widget<QLabel>(name);
-    return label ? label->text() : QStringLiteral("<none>");
-}
-
-QAction2* action(const char* key)
-{
-    return QInterface::instance()->actions()->find(QLatin1String(key));
-}
-
 QString frameText(QAnimations& animations, int action, int frame)
 {
     return animtest::frameDump(animations.frame(action, frame));
@@ -115,16 +93,12 @@ QString boxes(QAnimations& animations, int action, int frame, int kind)
 class TstAnimationsEditor : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<TempAppFolder> folder;
-    std::unique_ptr<MainWindow> window;
-    QInterface* controller() { return QInterface::instance(); }
-    QAnimationsEditor* editor() { return qobject_cast<QAnimationsEditor*>(controller()->editor(2)); }
-    QSprRender* view() { return qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(1))->renderer(); }
-    void start() { window = std::make_unique<MainWindow>(); }
+    Window fixture;
+    void start() { fixture.window = std::make_unique<MainWindow>(); }
     // The current project with the fixture, shown in the animation editor.
     QAnimations& showFixture()
     {
-        const QString path = folder->file("fixture.air");
+        const QString path = fixture.folder->file("fixture.air");
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
             file.write(Fixture);
@@ -136,21 +110,10 @@ class TstAnimationsEditor : public QObject
         editor()->activate(true);
         return animations;
     }
-    // Selects through the scroll bars, as the user does.
-    void select(int index, int frame)
-    {
-        widget<QAbstractSlider>("air_sel")->setValue(index);
-        widget<QAbstractSlider>("air_frame_sel")->setValue(frame);
-    }
 
 private slots:
-    void init() { folder = std::make_unique<TempAppFolder>(); }
-    void cleanup()
-    {
-        window.reset();
-        QInterface::setServices(QInterface::Services());
-        folder.reset();
-    }
+    void init() { fixture.init(); }
+    void cleanup() { fixture.cleanup(); }
 
     void registration();
     void menuActionsAndControls();
@@ -677,11 +640,13 @@ void TstAnimationsEditor::applyToNextFrames_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<QStringList>("frames");  // action 10 afterwards
     QTest::newRow("time") << "air_frameall_time" << "air_frame_time" << 3.0
-                          << QStringList{"1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i----", "1,1 0,0 t3 f0 b0/256/256 s0,0 a0 i----",
+                          << QStringList{"1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i----",
+                                         "1,1 0,0 t3 f0 b0/256/256 s0,0 a0 i----",
                                          "L 1,2 0,0 t3 f0 b0/256/256 s0,0 a0 i----",
                                          "1,3 0,0 t3 f0 b0/256/256 s0,0 a0 i----"};
     QTest::newRow("flip") << "air_frameall_flip" << "air_frame_flip" << 1.0
-                          << QStringList{"1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i----", "1,1 0,0 t6 f1 b0/256/256 s0,0 a0 i----",
+                          << QStringList{"1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i----",
+                                         "1,1 0,0 t6 f1 b0/256/256 s0,0 a0 i----",
                                          "L 1,2 0,0 t7 f1 b0/256/256 s0,0 a0 i----",
                                          "1,3 0,0 t8 f1 b0/256/256 s0,0 a0 i----"};
     QTest::newRow("transparency") << "air_frameall_trans" << "air_frame_transsrc" << 64.0
