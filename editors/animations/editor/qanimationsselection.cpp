@@ -119,10 +119,16 @@ void QAnimationsEditor::frameSelPosChanged(int index)
         return;
     setCurrentFrame(index);
     QSprRender* view = renderer();
-    if (view)
-        view->setFrame(index);
     const int action = currentAction();
     const int n = animations->frameCount(action);
+    if (view) {
+        view->setFrame(index);
+        // Without a frame the renderer forgets the action's number and name
+        // too; the working copy keeps them, so that editing one of them
+        // does not write the other away.
+        if ((index < 0 || index >= n) && hasCurrentAction())
+            view->actionInfo = animations->actionInfo(action);
+    }
 
     if (index < 0 || index >= n) {
         syncEnabled = false;

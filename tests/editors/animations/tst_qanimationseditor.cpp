@@ -68,6 +68,7 @@ const char* const Fixture =
     "1,2, 0,0, 7\r\n"
     "1,3, 0,0, 8\r\n"
     "\r\n"
+    "; Empty\r\n"
     "[Begin Action 20]\r\n";
 
 // QObject::receivers is protected; the count tells whether a pair is connected once.
@@ -573,6 +574,20 @@ void TstAnimationsEditor::numberAndNameWriteTheAction()
     QVERIFY(animations.modified);
     QCOMPARE(animations.frameCount(1), 3);
     QCOMPARE(animations.actionInfo(0).number, 0);
+    // An action without frames keeps its name when its number changes, and the other way round.
+    select(3, 0);
+    QCOMPARE(widget<QLineEdit>("air_name")->text(), QStringLiteral("Empty"));
+    widget<QSpinBox>("air_number")->setValue(21);
+    QCOMPARE(animations.actionInfo(3).number, 21);
+    QCOMPARE(animations.actionInfo(3).name, QStringLiteral("Empty"));
+    widget<QLineEdit>("air_name")->setText(QStringLiteral("Nothing"));
+    QCOMPARE(animations.actionInfo(3).number, 21);
+    // The organizer's move finds it again by that number.
+    animations.move(3, 0);
+    editor()->orgChanged(false);
+    QCOMPARE(editor()->currentAction(), 0);
+    QCOMPARE(labelText("air_sel_lb"), QStringLiteral("1 / 4"));
+    QCOMPARE(widget<QLineEdit>("air_name")->text(), QStringLiteral("Nothing"));
 }
 
 void TstAnimationsEditor::undoChangesNothing()
