@@ -13,20 +13,6 @@ QString testDataPath(const QString& relative)
     return QFileInfo::exists(path) ? QFileInfo(path).absoluteFilePath() : QString();
 }
 
-bool copyTestFolder(const QString& source, const QString& target)
-{
-    if (!QDir().mkpath(target))
-        return false;
-    const QDir from(source);
-    for (const QString& name : from.entryList(QDir::Files)) {
-        const QString copy = target + QLatin1Char('/') + name;
-        if (!QFile::copy(from.filePath(name), copy)
-            || !QFile::setPermissions(copy, QFile::permissions(copy) | QFile::WriteOwner))
-            return false;
-    }
-    return true;
-}
-
 TempAppFolder::TempAppFolder() { setAppFolder(m_dir.path()); }
 
 TempAppFolder::~TempAppFolder() { setAppFolder(QString()); }

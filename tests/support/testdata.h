@@ -17,10 +17,6 @@ QString testDataPath(const QString& relative);
         QSKIP(qPrintable(QStringLiteral("real engine file absent: %1 (set PARVANE_TESTDATA_DIR)") \
                              .arg(QStringLiteral(relative))))
 
-// Copies the files of a test-data folder (not its sub-folders) into target,
-// made writable, so that a test may save over them without touching the data.
-bool copyTestFolder(const QString& source, const QString& target);
-
 // A temporary application folder, installed with setAppFolder for its lifetime.
 class TempAppFolder
 {

@@ -13,6 +13,7 @@
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/animations/qanimations.h"
 #include "media/render/qsprrender.h"
+#include "tests/app/interface/fixturefiles.h"
 #include "tests/editors/animations/animeditorharness.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
@@ -45,7 +46,7 @@ class TstAnimationEditorWindow : public QObject
     {
         const QString kfm = testDataPath(QStringLiteral("mugen/chars/kfm/kfm.def"));
         const QString target = fixture.folder->file(name);
-        if (kfm.isNull() || !copyTestFolder(QFileInfo(kfm).absolutePath(), target))
+        if (kfm.isNull() || !copyFolder(QFileInfo(kfm).absolutePath(), target))
             return QString();
         return target + QStringLiteral("/kfm.def");
     }
