@@ -101,6 +101,17 @@ bool reconnectUnique(const QObject* sender, const char* signal, const QObject* r
     return bool(QObject::connect(sender, signal, receiver, method, Qt::AutoConnection));
 }
 
+void linkIfOffered(QObject* sender, const char* signal, QObject* receiver, const char* slot, bool link)
+{
+    // signal + 1: past the code digit that SIGNAL() puts in front.
+    if (!sender || sender->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(signal + 1)) < 0)
+        return;
+    if (link)
+        reconnectUnique(sender, signal, receiver, slot);
+    else
+        QObject::disconnect(sender, signal, receiver, slot);
+}
+
 bool invokeIfOffered(QObject* object, const char* signature, QGenericArgument argument)
 {
     if (!object)

@@ -45,6 +45,10 @@ bool writeCrlfXml(const QString& path, QByteArray xml);
 // Removes any identical connection first, so the pair is connected exactly once.
 bool reconnectUnique(const QObject* sender, const char* signal, const QObject* receiver, const char* method);
 
+// Connects (once) or disconnects a signal of an optional component: nothing
+// when the sender is null or its class lacks the signal.
+void linkIfOffered(QObject* sender, const char* signal, QObject* receiver, const char* slot, bool link);
+
 // Calls the object's method of that signature ("updateMenu()", "definePos(int)")
 // when its class offers one, so a caller works with or without the component;
 // false when the object is null or lacks the method.

@@ -10,6 +10,7 @@
 #include "app/interface/appearance/qstylesheets.h"
 #include "app/interface/qinterface.h"
 #include "app/shared/qdatacache.h"
+#include "editors/animations/editor/qanimationseditor.h"
 #include "editors/sprites/dialogs/savespr.h"
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
@@ -122,10 +123,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     });
     m_interface->addWorkspace(new QTextWorkspace);
     m_interface->addWorkspace(new QAnimSpriteWorkspace);
-    // Main editors in id order; the animations (2), sounds (5) and
-    // reference documentation (6) editors take their places.
+    // Main editors in id order; the sounds (5) and reference
+    // documentation (6) editors take their places.
     m_interface->addEditor(new QDefinitionsEditor);
     m_interface->addEditor(new QSpritesEditor);
+    m_interface->addEditor(new QAnimationsEditor);
     m_interface->addEditor(new QCommandsEditor);
     m_interface->addEditor(new QStatesEditor);
     m_interface->init();

@@ -120,17 +120,6 @@ const PanelEntry PanelEntries[] = {
     {"spr_align_centerright", 0, 113, 1, SLOT(alignCenterRight()), nullptr, false, nullptr},
 };
 
-// A side editor's signal reaches the editor only when that side editor is there and has it.
-void linkIfOffered(QObject* sender, const char* signal, QObject* receiver, const char* slot, bool link)
-{
-    if (!sender || sender->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(signal + 1)) < 0)
-        return;
-    if (link)
-        reconnectUnique(sender, signal, receiver, slot);
-    else
-        QObject::disconnect(sender, signal, receiver, slot);
-}
-
 }  // namespace
 
 QSpritesEditor::QSpritesEditor()

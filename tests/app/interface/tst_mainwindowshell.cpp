@@ -191,8 +191,10 @@ void TstMainWindowShell::menus()
     QCOMPARE(entries(bar.at(2)->menu()).at(11), QStringLiteral("view_center_axis"));
     // Editor menus stand in front of the last two, in the order the editors are built.
     QCOMPARE(entries(bar.at(3)->menu()), (QStringList{"def_new", "def_open", "def_save", "def_saveas", "|"}));
-    QCOMPARE(entries(bar.at(5)->menu()), (QStringList{"cmd_new", "cmd_open", "cmd_save", "cmd_saveas", "|"}));
-    QCOMPARE(entries(bar.at(6)->menu()),
+    QCOMPARE(entries(bar.at(5)->menu()).mid(0, 6),
+             (QStringList{"air_new", "air_open", "air_save", "air_saveas", "|", "air_text_full"}));
+    QCOMPARE(entries(bar.at(6)->menu()), (QStringList{"cmd_new", "cmd_open", "cmd_save", "cmd_saveas", "|"}));
+    QCOMPARE(entries(bar.at(7)->menu()),
              (QStringList{"st_new", "st_open", "st_save", "st_saveas", "|", "st_var_list", "st_var_log", "st_palfx",
                           "st_offset", "st_throw"}));
     QCOMPARE(entries(bar.at(bar.size() - 2)->menu()).mid(0, 3),
@@ -545,7 +547,7 @@ void TstMainWindowShell::closeAsksEveryEditor_data()
     QTest::addColumn<int>("refusing");  // editor id that refuses, -1 none
     QTest::addColumn<bool>("confirm");  // the setting "confirm_close"
     QTest::newRow("all agree") << -1 << false;
-    QTest::newRow("first refuses") << 2 << false;
+    QTest::newRow("first refuses") << 5 << false;
     QTest::newRow("last refuses, confirmed") << 6 << true;
 }
 
@@ -555,7 +557,7 @@ void TstMainWindowShell::closeAsksEveryEditor()
     QFETCH(bool, confirm);
     start();
     QStringList log;
-    // Stand-ins for the editors the window does not build yet, as 2 (animations) and 6.
+    // Stand-ins for the editors the window does not build yet, as 5 (sounds) and 6.
     RecordingSet set = registerRecordingComponents(*controller(), &log);
     if (refusing >= 0)
         set.editors.at(refusing)->agreesToDiscard = false;
@@ -566,7 +568,7 @@ void TstMainWindowShell::closeAsksEveryEditor()
     log.clear();
     const int tabs = controller()->projectTabs()->count();
     controller()->fileClose();
-    QCOMPARE(log.count(QStringLiteral("editor_air.confirmDiscard")) + log.count(QStringLiteral("ref_docs.confirmDiscard")), 2);
+    QCOMPARE(log.count(QStringLiteral("editor_snd.confirmDiscard")) + log.count(QStringLiteral("ref_docs.confirmDiscard")), 2);
     QCOMPARE(controller()->projectTabs()->count(), refusing >= 0 ? tabs : tabs - 1);
 
     // Closing the window asks them about every open project, confirmed or not.
@@ -575,7 +577,7 @@ void TstMainWindowShell::closeAsksEveryEditor()
     prompt.buttons << QMessageBox::Yes;
     const bool closed = window->close();
     QCOMPARE(closed, refusing < 0);
-    QCOMPARE(log.count(QStringLiteral("editor_air.confirmDiscard")), controller()->projects().size());
+    QCOMPARE(log.count(QStringLiteral("editor_snd.confirmDiscard")), controller()->projects().size());
     QCOMPARE(prompt.kinds(), confirm ? QStringList{QStringLiteral("question")} : QStringList{});
     // The components log into this function's list until they are gone.
     window.reset();

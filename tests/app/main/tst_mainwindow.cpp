@@ -57,8 +57,8 @@ private slots:
         QCOMPARE(window.objectName(), QStringLiteral("MainWindow"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Olmbrecht Parvane"));
         // The editors' menus stand in front of the last two, in the order the editors are built.
-        QCOMPARE(menuTitles(window), (QStringList{"Project", "Edit", "View", "Definitions", "Sprites", "Commands",
-                                                  "States", "Tools", "Help"}));
+        QCOMPARE(menuTitles(window), (QStringList{"Project", "Edit", "View", "Definitions", "Sprites", "Animations",
+                                                  "Commands", "States", "Tools", "Help"}));
         auto* dock = window.findChild<QDockWidget*>(QStringLiteral("actions"));
         QVERIFY(dock);
         QCOMPARE(window.dockWidgetArea(dock), Qt::RightDockWidgetArea);
@@ -182,7 +182,7 @@ private slots:
         QCoreApplication::installTranslator(&translator);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
         QCOMPARE(menuTitles(window), (QStringList{"Projekt", "Bearbeiten", "Ansicht", "Definitions", "Sprites",
-                                                  "Commands", "States", "Werkzeuge", "Hilfe"}));
+                                                  "Animations", "Commands", "States", "Werkzeuge", "Hilfe"}));
         QCOMPARE(window.findChild<QDockWidget*>(QStringLiteral("actions"))->windowTitle(),
                  QStringLiteral("Aktionsliste"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Olmbrecht Parvane"));

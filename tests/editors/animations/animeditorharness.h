@@ -1,0 +1,86 @@
+#pragma once
+// Shared by the animation editor's tests: the main window in a temporary
+// application folder, the editor, its canvas, and its panel controls and
+// actions by name.
+
+#include "app/interface/actions/qaction2.h"
+#include "app/interface/qinterface.h"
+#include "app/main/mainwindow.h"
+#include "editors/animations/editor/qanimationseditor.h"
+#include "editors/sprites/workspace/qanimspriteworkspace.h"
+#include "media/render/qsprrender.h"
+#include "tests/support/testdata.h"
+
+#include <QAbstractSlider>
+#include <QLabel>
+#include <memory>
+
+namespace animeditortest {
+
+struct Window
+{
+    std::unique_ptr<TempAppFolder> folder;
+    std::unique_ptr<MainWindow> window;
+
+    void init() { folder = std::make_unique<TempAppFolder>(); }
+    void cleanup()
+    {
+        window.reset();
+        QInterface::setServices(QInterface::Services());
+        folder.reset();
+    }
+};
+
+inline QInterface* controller()
+{
+    return QInterface::instance();
+}
+
+inline QAnimationsEditor* editor()
+{
+    return qobject_cast<QAnimationsEditor*>(controller()->editor(2));
+}
+
+inline QAnimSpriteWorkspace* workspace()
+{
+    return qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(1));
+}
+
+inline QSprRender* view()
+{
+    return workspace()->renderer();
+}
+
+inline QWidget* control(const char* name)
+{
+    return controller()->controlWidget(QLatin1String(name), 0);
+}
+
+template <typename T>
+T* widget(const char* name)
+{
+    T* w = qobject_cast<T*>(control(name));
+    if (!w)
+        qWarning("no control %s", name);
+    return w;
+}
+
+inline QString labelText(const char* name)
+{
+    QLabel* label = widget<QLabel>(name);
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+inline QAction2* action(const char* key)
+{
+    return controller()->actions()->find(QLatin1String(key));
+}
+
+// Selects through the scroll bars, as the user does.
+inline void select(int index, int frame)
+{
+    widget<QAbstractSlider>("air_sel")->setValue(index);
+    widget<QAbstractSlider>("air_frame_sel")->setValue(frame);
+}
+
+}  // namespace animeditortest

@@ -1,0 +1,238 @@
+// The animation editor as a user meets it in the whole window on the sample
+// character: every action and frame shows when stepped through, two open
+// projects keep their own action and frame across tabs, a changed frame
+// time survives File > Save and reopening, and a picture of action 0 with
+// its collision boxes is written as "animation-editor-kfm.png" to the
+// working folder (run it under Xvfb to see the real platform's drawing).
+
+#include "app/interface/actions/qaction2.h"
+#include "app/interface/qinterface.h"
+#include "app/main/mainwindow.h"
+#include "app/project/qproject.h"
+#include "editors/animations/editor/qanimationseditor.h"
+#include "editors/sprites/workspace/qanimspriteworkspace.h"
+#include "media/animations/qanimations.h"
+#include "media/render/qsprrender.h"
+#include "tests/app/interface/fixturefiles.h"
+#include "tests/editors/animations/animeditorharness.h"
+#include "tests/support/scriptedprompt.h"
+#include "tests/support/testdata.h"
+
+#include <QAbstractSlider>
+#include <QDir>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QtTest>
+#include <memory>
+
+using namespace animeditortest;
+
+class TstAnimationEditorWindow : public QObject
+{
+    Q_OBJECT
+    Window fixture;
+    void start()
+    {
+        for (const char* data : {"presets", "iconsets", "styles", "colorsets", "shortcuts.xml"})
+            fixture.folder->copyData(QLatin1String(data));
+        fixture.window = std::make_unique<MainWindow>();
+        fixture.window->resize(1280, 860);
+        fixture.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()) || QGuiApplication::platformName() == "offscreen");
+    }
+    // The sample character copied to a folder of the test, where it may be saved.
+    QString copyOfSample(const QString& name)
+    {
+        const QString kfm = testDataPath(QStringLiteral("mugen/chars/kfm/kfm.def"));
+        const QString target = fixture.folder->file(name);
+        if (kfm.isNull() || !copyFolder(QFileInfo(kfm).absolutePath(), target))
+            return QString();
+        return target + QStringLiteral("/kfm.def");
+    }
+    void showTab(QProject* project)
+    {
+        controller()->projectTabs()->setCurrentIndex(int(controller()->projects().indexOf(project)));
+        QCOMPARE(controller()->project(), project);
+    }
+
+private slots:
+    void init() { fixture.init(); }
+    void cleanup() { fixture.cleanup(); }
+
+    void everyActionAndFrameShows();
+    void twoProjectsKeepTheirSelection();
+    void changedTimeSurvivesSaveAndReopening();
+    void screenshot();
+};
+
+void TstAnimationEditorWindow::everyActionAndFrameShows()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    start();
+    controller()->openProject(kfm);
+    QAnimations& animations = controller()->project()->animations;
+    QVERIFY(animations.count() > 50);
+    controller()->setCurrentEditor(2);
+    QCOMPARE(controller()->currentEditorId(), 2);
+    QVERIFY(workspace()->hostWidget()->isVisible());
+    QCOMPARE(widget<QAbstractSlider>("air_sel")->maximum(), animations.count() - 1);
+    QSprRender* view = workspace()->renderer();
+    int drawn = 0;
+    int frames = 0;
+    for (int i = 0; i < animations.count(); ++i) {
+        widget<QAbstractSlider>("air_sel")->setValue(i);
+        QCOMPARE(editor()->currentAction(), i);
+        QCOMPARE(labelText("air_sel_lb"), QStringLiteral("%1 / %2").arg(i + 1).arg(animations.count()));
+        QCOMPARE(view->actionInfo.number, animations.actionInfo(i).number);
+        const int n = animations.frameCount(i);
+        QCOMPARE(widget<QAbstractSlider>("air_frame_sel")->maximum(), n - 1);
+        qint64 ticks = 0;
+        for (int j = 0; j < n; ++j) {
+            widget<QAbstractSlider>("air_frame_sel")->setValue(j);
+            const AnimFrameData frame = animations.frame(i, j);
+            ticks = (ticks < 0 || frame.time < 0) ? -1 : ticks + frame.time;
+            QCOMPARE(view->frameIndex, j);
+            QVERIFY(view->frameData == frame);
+            QCOMPARE(labelText("air_frame_sel_lb"), QStringLiteral("%1 / %2 - %3 ticks").arg(j + 1).arg(n).arg(ticks));
+            ++frames;
+            drawn += !view->image.isNull();
+        }
+    }
+    // Nearly every frame names a sprite of the archive.
+    QVERIFY2(drawn > frames * 9 / 10, qPrintable(QStringLiteral("%1 of %2").arg(drawn).arg(frames)));
+    QVERIFY(!animations.modified);
+    QVERIFY(!editor()->isModified());
+}
+
+void TstAnimationEditorWindow::twoProjectsKeepTheirSelection()
+{
+    const QString first = copyOfSample("first");
+    const QString second = copyOfSample("second");
+    if (first.isNull() || second.isNull())
+        QSKIP("real engine files absent: mugen/chars/kfm (set PARVANE_TESTDATA_DIR)");
+    start();
+    controller()->openProject(first);
+    QProject* a = controller()->project();
+    controller()->setCurrentEditor(2);
+    select(3, 1);
+    controller()->openProject(second);
+    QProject* b = controller()->project();
+    QVERIFY(a != b);
+    QCOMPARE(controller()->currentEditorId(), 2);
+    select(7, 2);
+    const QString aLabel = QStringLiteral("4 / %1").arg(a->animations.count());
+    const QString bLabel = QStringLiteral("8 / %1").arg(b->animations.count());
+
+    for (int round = 0; round < 2; ++round) {
+        showTab(a);
+        QCOMPARE(editor()->currentAction(), 3);
+        QCOMPARE(editor()->currentFrame(), 1);
+        QCOMPARE(labelText("air_sel_lb"), aLabel);
+        QCOMPARE(labelText("air_frame_sel_lb").left(1), QStringLiteral("2"));
+        QCOMPARE(workspace()->renderer()->animations, &a->animations);
+        QVERIFY(workspace()->renderer()->frameData == a->animations.frame(3, 1));
+        showTab(b);
+        QCOMPARE(editor()->currentAction(), 7);
+        QCOMPARE(editor()->currentFrame(), 2);
+        QCOMPARE(labelText("air_sel_lb"), bLabel);
+        QVERIFY(workspace()->renderer()->frameData == b->animations.frame(7, 2));
+        // Through another editor and back.
+        controller()->setCurrentEditor(1);
+        controller()->setCurrentEditor(2);
+    }
+    QVERIFY(!a->animations.modified);
+    QVERIFY(!b->animations.modified);
+}
+
+void TstAnimationEditorWindow::changedTimeSurvivesSaveAndReopening()
+{
+    const QString definition = copyOfSample("saved");
+    if (definition.isNull())
+        QSKIP("real engine files absent: mugen/chars/kfm (set PARVANE_TESTDATA_DIR)");
+    start();
+    ScriptedPrompt prompt;
+    controller()->openProject(definition);
+    QProject* project = controller()->project();
+    QAnimations& animations = project->animations;
+    QStringList before;
+    for (int i = 0; i < animations.count(); ++i)
+        before << animations.actionText(i);
+    QList<AnimFrameData> frames;
+    for (int j = 0; j < animations.frameCount(2); ++j)
+        frames << animations.frame(2, j);
+    controller()->setCurrentEditor(2);
+    select(2, 1);
+    const int number = animations.actionInfo(2).number;
+    QVERIFY(animations.frame(2, 1).time != 7);
+    auto* time = qobject_cast<QSpinBox*>(controller()->controlWidget(QStringLiteral("air_frame_time"), 0));
+    time->setValue(7);
+    QCOMPARE(animations.frame(2, 1).time, 7);
+    QVERIFY(editor()->isModified());
+
+    controller()->fileSave();
+    QVERIFY(!animations.modified);
+    controller()->fileClose();
+    QVERIFY(!controller()->projects().contains(project));
+
+    controller()->openProject(definition);
+    QAnimations& reopened = controller()->project()->animations;
+    QCOMPARE(reopened.count(), before.size());
+    controller()->setCurrentEditor(2);
+    select(2, 1);
+    QCOMPARE(reopened.actionInfo(2).number, number);
+    QCOMPARE(reopened.frame(2, 1).time, 7);
+    QCOMPARE(time->value(), 7);
+    for (int i = 0; i < reopened.count(); ++i) {
+        if (i != 2)
+            QCOMPARE(reopened.actionText(i), before.at(i));
+    }
+    // In that action only the time of that frame differs.
+    frames[1].time = 7;
+    QCOMPARE(reopened.frameCount(2), frames.size());
+    for (int j = 0; j < frames.size(); ++j)
+        QVERIFY2(reopened.frame(2, j) == frames.at(j), qPrintable(QString::number(j)));
+    QStringList problems;
+    for (const PromptCall& call : prompt.calls) {
+        if (call.kind == QLatin1String("warning") || call.kind == QLatin1String("critical"))
+            problems << call.text;
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+}
+
+void TstAnimationEditorWindow::screenshot()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    start();
+    controller()->openProject(kfm);
+    QAnimations& animations = controller()->project()->animations;
+    controller()->setCurrentEditor(2);
+    for (const char* key : {"view_attack_clsn", "view_collision_clsn", "view_default_clsn1", "view_default_clsn2"})
+        controller()->actions()->find(QLatin1String(key))->setChecked(true);
+    select(0, 0);
+    QCOMPARE(animations.actionInfo(0).number, 0);
+    QSprRender* view = workspace()->renderer();
+    // Action 0 declares two default Clsn2 boxes on its first frame.
+    QCOMPARE(view->boxes.size(), 2);
+    QCOMPARE(int(view->boxes.at(0).kind), int(Clsn2Default));
+    QVERIFY(!view->image.isNull());
+    QCOMPARE(labelText("air_frame_sel_lb"), QStringLiteral("1 / %1 - %2 ticks")
+                                                .arg(animations.frameCount(0))
+                                                .arg(animations.frame(0, 0).time));
+    emit view->cursorChanged(QPoint(0, 0));
+    QTest::qWait(50);
+
+    // Each box's outline is drawn in its colour.
+    const QImage shot = workspace()->hostWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const ClsnBox& box : std::as_const(view->boxes)) {
+        const QPoint edge(box.screen.center().x(), qMin(box.screen.top(), box.screen.bottom()));
+        QVERIFY(shot.rect().contains(edge));
+        QCOMPARE(QColor(shot.pixel(edge)).rgb(), view->clsnColors[3].rgb());
+    }
+    const QString file = QDir::current().absoluteFilePath("animation-editor-kfm.png");
+    QVERIFY(fixture.window->grab().save(file));
+    qInfo("picture written to %s", qPrintable(file));
+}
+
+QTEST_MAIN(TstAnimationEditorWindow)
+#include "tst_animationeditorwindow.moc"
