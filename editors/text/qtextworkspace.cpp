@@ -562,25 +562,26 @@ void QTextWorkspace::sCtrlNew()
         editTemplate(QLatin1String(NewTemplateText), QString());
 }
 
-void QTextWorkspace::sCtrlEdit()
+QString QTextWorkspace::selectedTemplatePath() const
 {
     QSCtrlManager* templates = QSCtrlManager::instance();
-    if (!templates || !selectedSCtrl.isValid())
-        return;
     const QString name = selectedSCtrl.data().toString();
-    if (name.isEmpty())
-        return;
-    editTemplate(templates->text(selectedSCtrl, setting("default_codepage").toInt()),
-                 templates->folder + QLatin1Char('/') + name + QStringLiteral(".sctrl"));
+    if (!templates || name.isEmpty())
+        return QString();
+    return templates->folder + QLatin1Char('/') + name + QStringLiteral(".sctrl");
+}
+
+void QTextWorkspace::sCtrlEdit()
+{
+    const QString path = selectedTemplatePath();
+    if (!path.isEmpty())
+        editTemplate(QSCtrlManager::instance()->text(selectedSCtrl, setting("default_codepage").toInt()), path);
 }
 
 void QTextWorkspace::sCtrlDel()
 {
-    QSCtrlManager* templates = QSCtrlManager::instance();
-    if (!templates || !selectedSCtrl.isValid())
-        return;
-    const QString name = selectedSCtrl.data().toString();
-    if (name.isEmpty())
+    const QString path = selectedTemplatePath();
+    if (path.isEmpty())
         return;
     QWidget* window = QInterface::instance()->mainWindow();
     if (setting("confirm_delete").toBool()
@@ -588,7 +589,7 @@ void QTextWorkspace::sCtrlDel()
                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
                != QMessageBox::Yes)
         return;
-    QFile::remove(templates->folder + QLatin1Char('/') + name + QStringLiteral(".sctrl"));
-    templates->reload();
+    QFile::remove(path);
+    QSCtrlManager::instance()->reload();
     selectedSCtrl = QModelIndex();
 }

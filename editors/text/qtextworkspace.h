@@ -104,6 +104,8 @@ private:
     // The text commands do nothing while the editor is read-only or empty of a document.
     bool editable() const;
     void findMark(bool error, bool forward);
+    // The file of the template last clicked; empty when none is selected.
+    QString selectedTemplatePath() const;
     // Runs the template editor until its text is written or the user gives up;
     // path: the file, or empty to ask for one.
     void editTemplate(const QString& text, QString path);

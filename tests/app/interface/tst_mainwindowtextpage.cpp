@@ -98,6 +98,22 @@ class TstMainWindowTextPage : public QObject
         window = std::make_unique<MainWindow>();
     }
 
+    // Closes the window (answering its question) and starts a new one.
+    void restart()
+    {
+        prompt->buttons << QMessageBox::Yes;
+        window->close();
+        window.reset();
+        window = std::make_unique<MainWindow>();
+    }
+    // The same, then opens the definition file; the project's kfm.cns.
+    QSyntaxTextEditor* restartWith(const QString& def)
+    {
+        restart();
+        controller()->openProject(def);
+        return statesNamed(controller()->project(), "kfm.cns");
+    }
+
 private slots:
     void cleanup()
     {
@@ -180,10 +196,7 @@ void TstMainWindowTextPage::viewStatesKeptBetweenRuns()
     QVERIFY(!page()->textBarAction->isChecked());
     page()->textBarAction->setChecked(true);
     page()->sctrlListAction->setChecked(false);
-    prompt->buttons << QMessageBox::Yes;
-    window->close();
-    window.reset();
-    window = std::make_unique<MainWindow>();
+    restart();
     QVERIFY(page()->textBarAction->isChecked());
     QVERIFY(!page()->sctrlListAction->isChecked());
 }
@@ -319,12 +332,7 @@ void TstMainWindowTextPage::statesEditedAndSaved()
     QCOMPARE(readFile(cns), expected);
 
     // Reopened: the change is there, in a document the editor shows again.
-    prompt->buttons << QMessageBox::Yes;
-    window->close();
-    window.reset();
-    window = std::make_unique<MainWindow>();
-    controller()->openProject(def);
-    QSyntaxTextEditor* again = statesNamed(controller()->project(), "kfm.cns");
+    QSyntaxTextEditor* again = restartWith(def);
     QVERIFY(again);
     QVERIFY(again->text().startsWith(QStringLiteral("; KFM's constants and states, edited.\n")));
     QVERIFY(!again->document->isModified());
@@ -466,12 +474,7 @@ void TstMainWindowTextPage::textCommandsOnTheSampleCharacter()
     // Saved, reopened: the inserted code is in the file.
     find("st_save")->trigger();
     QCOMPARE(prompt->calls.size(), 4);
-    prompt->buttons << QMessageBox::Yes;
-    window->close();
-    window.reset();
-    window = std::make_unique<MainWindow>();
-    controller()->openProject(def);
-    QSyntaxTextEditor* again = statesNamed(controller()->project(), "kfm.cns");
+    QSyntaxTextEditor* again = restartWith(def);
     QVERIFY(again);
     QVERIFY(again->text().endsWith("[State 0, PlaySnd]\ntype = PlaySnd\ntrigger1 = Time = 2\nvalue = 5, 0\n"
                                    "channel = 0\n\n[State , MyGuard]\ntype = NotHitBy\nvalue = SCA"));

@@ -81,8 +81,7 @@ class TestSnipDlg : public QObject
 private slots:
     void writesTheFileLayout();
     void savedSnippetReadsBack();
-    void codeLinesReadTrimmed();
-    void fieldWithoutAttributes();
+    void readingTheFile();
     void newSnippetNeverReadsAPath();
     void unreadableFileStartsANewSnippet_data();
     void unreadableFileStartsANewSnippet();
@@ -137,7 +136,7 @@ void TestSnipDlg::savedSnippetReadsBack()
     QVERIFY(readAll(path).endsWith("\t\tvalue = @dir\n\t\t\n\t</code>\n\n</snippet>"));
 }
 
-void TestSnipDlg::codeLinesReadTrimmed()
+void TestSnipDlg::readingTheFile()
 {
     ScriptedPrompt prompt;
     TempAppFolder folder;
@@ -157,18 +156,13 @@ void TestSnipDlg::codeLinesReadTrimmed()
     QVERIFY(writeFile(path, "<snippet><code> \n\t \n</code></snippet>"));
     SnipDlg blank(nullptr, path, SnipDlg::SnippetFile);
     QCOMPARE(codeBox(blank)->toPlainText(), QString());
-}
 
-void TestSnipDlg::fieldWithoutAttributes()
-{
-    ScriptedPrompt prompt;
-    TempAppFolder folder;
-    const QString path = folder.file("b.xml");
+    // A field without attributes is a string field without name and title; other elements are skipped.
     QVERIFY(writeFile(path, "<snippet><field/><other/></snippet>"));
-    SnipDlg dialog(nullptr, path, SnipDlg::SnippetFile);
-    QCOMPARE(dialog.fieldsModel.fields.size(), 1);
-    QCOMPARE(dialog.fieldsModel.fields.at(0)->type(), QStringLiteral("string"));
-    QVERIFY(dialog.fieldsModel.fields.at(0)->name.isEmpty() && dialog.fieldsModel.fields.at(0)->title.isEmpty());
+    SnipDlg bare(nullptr, path, SnipDlg::SnippetFile);
+    QCOMPARE(bare.fieldsModel.fields.size(), 1);
+    QCOMPARE(bare.fieldsModel.fields.at(0)->type(), QStringLiteral("string"));
+    QVERIFY(bare.fieldsModel.fields.at(0)->name.isEmpty() && bare.fieldsModel.fields.at(0)->title.isEmpty());
 }
 
 void TestSnipDlg::newSnippetNeverReadsAPath()
