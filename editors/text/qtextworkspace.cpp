@@ -7,6 +7,10 @@
 #include "app/interface/appearance/qpresetmanager.h"
 #include "app/project/qproject.h"
 #include "app/core/qappfolder.h"
+#include "app/core/qprompt.h"
+#include "app/core/helpers.h"
+#include "app/core/savefile.h"
+#include "editors/text/dialogs/gtotodlg.h"
 #include "app/core/qmugenmodel.h"
 #include "app/core/qprogress.h"
 #include "syntax/qsyntaxprocessor.h"
@@ -16,9 +20,12 @@
 #include "syntax/blockdata/qtexteditorblockdata.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
 #include "texteditor/sctrls/qsctrlmanager.h"
+#include "texteditor/sctrls/sctrledit.h"
 #include "texteditor/snippets/qsnippetmanager.h"
+#include "texteditor/snippets/snipdlg.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QMainWindow>
@@ -55,13 +62,13 @@ QVBoxLayout* column()
     return box;
 }
 
-// An action of this page whose command lives elsewhere: shown, but off.
-QAction2* inactiveAction(QActionManager* actions, const int* scopes, const char* key, int textId)
+QAction2* commandAction(QActionManager* actions, const int* scopes, const char* key, int textId,
+                        QObject* receiver, const char* slot)
 {
-    QAction2* action = actions->createAction(scopes, QLatin1String(key), textId);
-    action->setEnabled(false);
-    return action;
+    return actions->createAction(scopes, QLatin1String(key), textId, false, receiver, slot);
 }
+
+const char* const NewTemplateText = "[State ]\ntype = ";
 }  // namespace
 
 QTextWorkspace::QTextWorkspace()
@@ -80,9 +87,9 @@ QTextWorkspace::QTextWorkspace()
 
     snippetCombo = new QComboBox(container);
     textToolBar->addWidget(snippetCombo);
-    textToolBar->addAction(inactiveAction(actions, Global, "code_snippet_insert", 315));
-    textToolBar->addAction(inactiveAction(actions, Global, "code_snippet_new", 316));
-    textToolBar->addAction(inactiveAction(actions, Global, "code_snippet_edit", 317));
+    textToolBar->addAction(commandAction(actions, Global, "code_snippet_insert", 315, this, SLOT(snipInsert())));
+    textToolBar->addAction(commandAction(actions, Global, "code_snippet_new", 316, this, SLOT(snipNew())));
+    textToolBar->addAction(commandAction(actions, Global, "code_snippet_edit", 317, this, SLOT(snipEdit())));
     errorCombo = new QComboBox(container);
     textToolBar->addWidget(errorCombo);
 
@@ -92,6 +99,8 @@ QTextWorkspace::QTextWorkspace()
         snippetCombo->setModel(snippets);
     errorCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(errorCombo, qOverload<int>(&QComboBox::activated), this, &QTextWorkspace::errorActivated);
+    // Activated, not changed: choosing the entry already shown runs it again.
+    connect(snippetCombo, qOverload<int>(&QComboBox::activated), this, &QTextWorkspace::snipActivated);
 
     tabBar = new QTabBar(container);
     tabBar->setExpanding(false);
@@ -110,15 +119,17 @@ QTextWorkspace::QTextWorkspace()
     sctrlToolBar = new QToolBar(container);
     sctrlToolBar->setFloatable(false);
     sctrlToolBar->hide();
-    sctrlToolBar->addAction(inactiveAction(actions, StatesEditor, "st_sctrl_new", 210));
-    sctrlToolBar->addAction(inactiveAction(actions, StatesEditor, "st_sctrl_edit", 211));
-    sctrlToolBar->addAction(inactiveAction(actions, StatesEditor, "st_sctrl_delete", 212));
+    sctrlToolBar->addAction(commandAction(actions, StatesEditor, "st_sctrl_new", 210, this, SLOT(sCtrlNew())));
+    sctrlToolBar->addAction(commandAction(actions, StatesEditor, "st_sctrl_edit", 211, this, SLOT(sCtrlEdit())));
+    sctrlToolBar->addAction(commandAction(actions, StatesEditor, "st_sctrl_delete", 212, this, SLOT(sCtrlDel())));
 
     sctrlList = new QListView(container);
     sctrlList->setMinimumWidth(125);
     sctrlList->setMaximumWidth(125);
     if (QSCtrlManager* templates = QSCtrlManager::instance())
         sctrlList->setModel(templates);
+    connect(sctrlList, &QAbstractItemView::clicked, this, &QTextWorkspace::selectSCtrl);
+    connect(sctrlList, &QAbstractItemView::doubleClicked, this, &QTextWorkspace::insertSCtrl);
 
     QVBoxLayout* left = column();
     left->addWidget(tabBar);
@@ -139,19 +150,20 @@ QTextWorkspace::QTextWorkspace()
     {
         const char* key;
         int textId;
+        const char* slot;
     };
     const CodeAction codeActions[] = {
-        {"txt_goto", 58},
-        {"txt_prev_error", 59},
-        {"txt_next_error", 60},
-        {"txt_prev_deprecation", 61},
-        {"txt_next_deprecation", 62},
-        {"txt_comment", 63},
+        {"txt_goto", 58, SLOT(goToLine())},
+        {"txt_prev_error", 59, SLOT(prevError())},
+        {"txt_next_error", 60, SLOT(nextError())},
+        {"txt_prev_deprecation", 61, SLOT(prevDepr())},
+        {"txt_next_deprecation", 62, SLOT(nextDepr())},
+        {"txt_comment", 63, SLOT(comment())},
     };
     for (const CodeAction& entry : codeActions) {
         if (entry.textId == 63)
             codeMenu->addSeparator();
-        QAction2* action = inactiveAction(actions, TextEditors, entry.key, entry.textId);
+        QAction2* action = commandAction(actions, TextEditors, entry.key, entry.textId, this, entry.slot);
         codeMenu->addAction(action);
         controller->addControl(QLatin1String(entry.key), new QInterfaceControlAction(action));
     }
@@ -334,4 +346,250 @@ void QTextWorkspace::showSctrlListTextBar(bool)
 {
     QInterface* controller = QInterface::instance();
     controller->setCurrentEditor(controller->currentEditorId());
+}
+
+bool QTextWorkspace::editable() const
+{
+    return editor->document() && !editor->isReadOnly();
+}
+
+void QTextWorkspace::goToLine()
+{
+    if (!editable())
+        return;
+    QWidget* parent = container->parentWidget();
+    GtoToDlg dialog(parent, editor->textCursor().blockNumber() + 1);
+    if (QPrompt::exec(&dialog) != QDialog::Accepted)
+        return;
+    const int line = dialog.value();
+    const int blocks = editor->document()->blockCount();
+    int target = line - 1;
+    if (line > blocks) {
+        if (QPrompt::question(parent, QInterface::instance()->texts()->text(58),
+                              tr("Invalid line! Do you want go to the last line?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+            != QMessageBox::Yes)
+            return;
+        // The last block: lines would overshoot it in wrapped text.
+        target = blocks - 1;
+    }
+    editor->gotoLine(target, 1);
+}
+
+void QTextWorkspace::comment()
+{
+    if (!editable())
+        return;
+    QTextCursor cursor = editor->textCursor();
+    int end = cursor.selectionEnd();
+    QTextBlock block = editor->document()->findBlock(cursor.selectionStart());
+    const bool uncomment = block.text().startsWith(QLatin1Char(';'));
+    QTextCursor work(editor->document());
+    bool handled = false;
+    for (; block.isValid() && block.position() < end; block = block.next()) {
+        work.setPosition(block.position());
+        if (!uncomment) {
+            work.insertText(QStringLiteral(";"));
+            ++end;
+        } else if (block.text().startsWith(QLatin1Char(';'))) {
+            work.deleteChar();
+            --end;
+        }
+        handled = true;
+    }
+    if (handled)
+        editor->setTextCursor(work);
+}
+
+bool QTextWorkspace::nextMarkInBlock(bool error, const QTextBlock& block, int column, QTextCursor& cursor)
+{
+    const QTextEditorBlockData* data = QTextEditorBlockData::of(block);
+    if (!data)
+        return false;
+    for (const TextBlockMessage& mark : data->messages) {
+        if (mark.isError == error && mark.start >= column) {
+            cursor.setPosition(block.position() + mark.start);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool QTextWorkspace::prevMarkInBlock(bool error, const QTextBlock& block, int column, QTextCursor& cursor)
+{
+    const QTextEditorBlockData* data = QTextEditorBlockData::of(block);
+    if (!data)
+        return false;
+    for (int i = int(data->messages.size()) - 1; i >= 0; --i) {
+        const TextBlockMessage& mark = data->messages.at(i);
+        // A mark of no length covers its start column.
+        const int end = qMax(mark.end, mark.start + 1);
+        if (mark.isError == error && end <= column) {
+            cursor.setPosition(block.position() + mark.start);
+            return true;
+        }
+    }
+    return false;
+}
+
+void QTextWorkspace::findMark(bool error, bool forward)
+{
+    if (!editable())
+        return;
+    QTextCursor cursor = editor->textCursor();
+    QTextBlock block = cursor.block();
+    const int column = cursor.positionInBlock();
+    bool found = forward ? nextMarkInBlock(error, block, column + 1, cursor)
+                         : prevMarkInBlock(error, block, column, cursor);
+    while (!found) {
+        block = forward ? block.next() : block.previous();
+        if (!block.isValid())
+            return;
+        found = forward ? nextMarkInBlock(error, block, 0, cursor)
+                        : prevMarkInBlock(error, block, block.length(), cursor);
+    }
+    editor->setTextCursor(cursor);
+}
+
+void QTextWorkspace::nextError()
+{
+    findMark(true, true);
+}
+
+void QTextWorkspace::prevError()
+{
+    findMark(true, false);
+}
+
+void QTextWorkspace::nextDepr()
+{
+    findMark(false, true);
+}
+
+void QTextWorkspace::prevDepr()
+{
+    findMark(false, false);
+}
+
+void QTextWorkspace::snipActivated(int row)
+{
+    QSnippetManager* snippets = QSnippetManager::instance();
+    if (!editable() || !snippets)
+        return;
+    QString code = snippets->run(row);
+    if (code.isEmpty())
+        return;
+    const QString marker = QStringLiteral("CURSOR");
+    const int at = int(code.indexOf(marker));
+    if (at >= 0)
+        code.remove(marker);
+    QTextCursor cursor = editor->textCursor();
+    cursor.insertText(code);
+    if (at >= 0)
+        cursor.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor, int(code.size()) - at);
+    editor->setTextCursor(cursor);
+    editor->setFocus();
+}
+
+void QTextWorkspace::snipInsert()
+{
+    snipActivated(snippetCombo->currentIndex());
+}
+
+void QTextWorkspace::snipNew()
+{
+    SnipDlg dialog(container->parentWidget(), editor->textCursor().selectedText(), SnipDlg::NewSnippet);
+    QPrompt::exec(&dialog);
+}
+
+void QTextWorkspace::snipEdit()
+{
+    QSnippetManager* snippets = QSnippetManager::instance();
+    const int row = snippetCombo->currentIndex();
+    if (!snippets || row < 0 || row >= snippets->names.size())
+        return;
+    SnipDlg dialog(container->parentWidget(),
+                   appFolder() + QStringLiteral("/snippets/") + snippets->names.at(row) + QStringLiteral(".xml"),
+                   SnipDlg::SnippetFile);
+    QPrompt::exec(&dialog);
+}
+
+void QTextWorkspace::selectSCtrl(const QModelIndex& index)
+{
+    selectedSCtrl = index;
+}
+
+void QTextWorkspace::insertSCtrl(const QModelIndex& index)
+{
+    QSCtrlManager* templates = QSCtrlManager::instance();
+    if (!editable() || !index.isValid() || !templates)
+        return;
+    editor->setFocus();
+    editor->insertPlainText(templates->text(index, setting("default_codepage").toInt()));
+}
+
+void QTextWorkspace::editTemplate(const QString& text, QString path)
+{
+    QSCtrlManager* templates = QSCtrlManager::instance();
+    QWidget* window = QInterface::instance()->mainWindow();
+    const bool isNew = path.isEmpty();
+    SCtrlEdit dialog(window, text);
+    applyEditorOptions(dialog.editor);
+    // A failed write goes back to the editor with the text kept.
+    while (QPrompt::exec(&dialog) == QDialog::Accepted) {
+        if (isNew) {
+            path = getSaveFileName(window, QInterface::instance()->texts()->text(203), templates->folder,
+                                   QStringLiteral("State controller (*.sctrl)"));
+            if (path.isEmpty())
+                return;
+        }
+        const QByteArray bytes = dialog.editor->document()->toPlainText().toUtf8();
+        const bool written =
+            writeSaveFile(path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+        if (isNew) {
+            templates->reload();
+            selectedSCtrl = QModelIndex();
+        }
+        if (written)
+            return;
+        QPrompt::warning(window, tr("State controller"), tr("The file %1 cannot be written.").arg(path));
+    }
+}
+
+void QTextWorkspace::sCtrlNew()
+{
+    if (QSCtrlManager::instance())
+        editTemplate(QLatin1String(NewTemplateText), QString());
+}
+
+QString QTextWorkspace::selectedTemplatePath() const
+{
+    QSCtrlManager* templates = QSCtrlManager::instance();
+    const QString name = selectedSCtrl.data().toString();
+    if (!templates || name.isEmpty())
+        return QString();
+    return templates->folder + QLatin1Char('/') + name + QStringLiteral(".sctrl");
+}
+
+void QTextWorkspace::sCtrlEdit()
+{
+    const QString path = selectedTemplatePath();
+    if (!path.isEmpty())
+        editTemplate(QSCtrlManager::instance()->text(selectedSCtrl, setting("default_codepage").toInt()), path);
+}
+
+void QTextWorkspace::sCtrlDel()
+{
+    const QString path = selectedTemplatePath();
+    if (path.isEmpty())
+        return;
+    QWidget* window = QInterface::instance()->mainWindow();
+    if (setting("confirm_delete").toBool()
+        && QPrompt::question(window, tr("Delete"), tr("Do you really want to delete the state controller?"),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+               != QMessageBox::Yes)
+        return;
+    QFile::remove(path);
+    QSCtrlManager::instance()->reload();
+    selectedSCtrl = QModelIndex();
 }

@@ -3,16 +3,18 @@
 // that the definitions, commands and states editors share, the states
 // editor's document tabs, the text toolbar with the snippet box and the error
 // list, the list of state-controller templates with its toolbar, and the
-// "Code" menu. It also gives any code editor the configured options and the
-// colours of the current colour set (applyEditorOptions).
-//
-// Actions whose commands are not part of this class are created disabled.
+// "Code" menu with its commands (go to line, comments, the error and
+// deprecation marks), the code snippets and the state-controller templates.
+// It also gives any code editor the configured options and the colours of the
+// current colour set (applyEditorOptions).
 
 #include "app/interface/bases/qinterfaceworkspace.h"
 
 #include <QFont>
 #include <QModelIndex>
 #include <QPoint>
+#include <QTextBlock>
+#include <QTextCursor>
 
 class QAction2;
 class QComboBox;
@@ -47,6 +49,13 @@ public:
     // The code font of "font_name" and "font_size".
     static QFont codeFont();
 
+    // The first mark of the kind (true: error, false: warning) in the block
+    // that starts at or after the column; the cursor goes to its start.
+    static bool nextMarkInBlock(bool error, const QTextBlock& block, int column, QTextCursor& cursor);
+    // The last mark of the kind in the block that ends at or before the column
+    // (marks end exclusively); the cursor goes to its start.
+    static bool prevMarkInBlock(bool error, const QTextBlock& block, int column, QTextCursor& cursor);
+
     QWidget* container = nullptr;
     QTabBar* tabBar = nullptr;
     QToolBar* textToolBar = nullptr;
@@ -72,4 +81,32 @@ public slots:
     void showSctrlListTextBar(bool);
     // Puts the cursor on the mark of an entry of the error list.
     void errorActivated(int index);
+
+    void goToLine();
+    // Toggles a ";" at the start of the selected lines; the first line decides.
+    void comment();
+    void nextError();
+    void prevError();
+    void nextDepr();
+    void prevDepr();
+    // Inserts the snippet of the row; the cursor lands on its first "CURSOR".
+    void snipActivated(int row);
+    void snipInsert();
+    void snipNew();
+    void snipEdit();
+    void selectSCtrl(const QModelIndex& index);
+    void insertSCtrl(const QModelIndex& index);
+    void sCtrlNew();
+    void sCtrlEdit();
+    void sCtrlDel();
+
+private:
+    // The text commands do nothing while the editor is read-only or empty of a document.
+    bool editable() const;
+    void findMark(bool error, bool forward);
+    // The file of the template last clicked; empty when none is selected.
+    QString selectedTemplatePath() const;
+    // Runs the template editor until its text is written or the user gives up;
+    // path: the file, or empty to ask for one.
+    void editTemplate(const QString& text, QString path);
 };

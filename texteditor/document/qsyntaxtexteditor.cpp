@@ -29,14 +29,14 @@
 QMugenSyntaxProperties* QSyntaxTextEditor::mugenProperties = nullptr;
 QLuaSyntaxProperties* QSyntaxTextEditor::luaProperties = nullptr;
 
-namespace {
-
-QMugenSyntaxProperties* mugenVocabulary()
+QMugenSyntaxProperties* QSyntaxTextEditor::mugenVocabulary()
 {
-    if (!QSyntaxTextEditor::mugenProperties)
-        QSyntaxTextEditor::mugenProperties = new QMugenSyntaxProperties;
-    return QSyntaxTextEditor::mugenProperties;
+    if (!mugenProperties)
+        mugenProperties = new QMugenSyntaxProperties;
+    return mugenProperties;
 }
+
+namespace {
 
 QLuaSyntaxProperties* luaVocabulary()
 {

@@ -55,6 +55,8 @@ public:
     static void loadSyntaxProperties(const QString& folder);
     static void freeSyntaxProperties();
     static QMugenSyntaxProperties* mugenProperties;
+    // The M.U.G.E.N. vocabulary, an empty one when none was loaded; never null.
+    static QMugenSyntaxProperties* mugenVocabulary();
     static QLuaSyntaxProperties* luaProperties;
 
     // Operations of the script cursor.

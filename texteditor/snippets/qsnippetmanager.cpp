@@ -35,9 +35,9 @@ QString translated(const QString& text, const QString& disambiguation)
     return QCoreApplication::translate(Context, source.constData(), comment.constData());
 }
 
-// The code of a code element: the first and the last line dropped when
-// blank, every line trimmed, each followed by a line feed.
-QString codeLines(const QDomElement& code)
+}  // namespace
+
+QString QSnippetManager::codeLines(const QDomElement& code)
 {
     QStringList lines = code.text().split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.first().trimmed().isEmpty())
@@ -50,6 +50,7 @@ QString codeLines(const QDomElement& code)
     return result;
 }
 
+namespace {
 // One field's input: its widget and how its value reads as text.
 struct FieldInput
 {
@@ -95,12 +96,9 @@ QWidget* makeInput(const QDomElement& field, const QString& snippetName, QString
     return nullptr;
 }
 
-QString escaped(QString text)
+QString escaped(const QString& text)
 {
-    text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    return text;
+    return QSnippetManager::xmlEscaped(text, false);
 }
 
 QString tsMessage(const QString& source, const QString& comment)
@@ -110,6 +108,16 @@ QString tsMessage(const QString& source, const QString& comment)
            + QStringLiteral("</comment>\n\t\t<translation type=\"unfinished\"></translation>\n\t</message>\n");
 }
 }  // namespace
+
+QString QSnippetManager::xmlEscaped(QString text, bool attribute)
+{
+    text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    if (attribute)
+        text.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    return text;
+}
 
 QSnippetManager* QSnippetManager::instance()
 {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDomElement;
 class QWidget;
 
 class QSnippetManager : public QAbstractListModel
@@ -40,6 +41,12 @@ public:
     // The TS 2.0 translation source of the snippet's name, field titles and
     // list value titles.
     static QString makeTs(const QString& xml, const QString& name);
+
+    // The code of a code element: the first and the last line dropped when
+    // blank, every line trimmed, each followed by a line feed.
+    static QString codeLines(const QDomElement& code);
+    // The text with "&", "<" and ">" (and in an attribute value '"') as entities.
+    static QString xmlEscaped(QString text, bool attribute);
 
     // The snippet of a row is the file names[row] + ".xml" in the folder.
     QStringList names;

@@ -25,6 +25,10 @@
 #include "texteditor/document/qsyntaxtexteditor.h"
 #include "texteditor/find/finddlgmlt.h"
 #include "texteditor/find/qquickfind.h"
+#include "texteditor/sctrls/qsctrlmanager.h"
+#include "texteditor/sctrls/sctrledit.h"
+#include "texteditor/snippets/snipdlg.h"
+#include "syntax/blockdata/qtexteditorblockdata.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -34,6 +38,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QStackedLayout>
 #include <QTextBlock>
@@ -93,6 +98,22 @@ class TstMainWindowTextPage : public QObject
         window = std::make_unique<MainWindow>();
     }
 
+    // Closes the window (answering its question) and starts a new one.
+    void restart()
+    {
+        prompt->buttons << QMessageBox::Yes;
+        window->close();
+        window.reset();
+        window = std::make_unique<MainWindow>();
+    }
+    // The same, then opens the definition file; the project's kfm.cns.
+    QSyntaxTextEditor* restartWith(const QString& def)
+    {
+        restart();
+        controller()->openProject(def);
+        return statesNamed(controller()->project(), "kfm.cns");
+    }
+
 private slots:
     void cleanup()
     {
@@ -112,6 +133,7 @@ private slots:
     void viewStatesKeptBetweenRuns();
     void sampleCharacterHighlighted();
     void statesEditedAndSaved();
+    void textCommandsOnTheSampleCharacter();
     void screenshot();
 };
 
@@ -138,10 +160,13 @@ void TstMainWindowTextPage::servicesAndPage()
     QCOMPARE(text->snippetCombo->itemText(0), QStringLiteral("PlaySnd"));
     QVERIFY(text->sctrlList->model()->rowCount() >= 10);
 
-    // The Code menu sits in Edit; its commands stay off, the view toggles work.
+    // The Code menu sits in Edit with its commands on, and the view toggles work.
     QCOMPARE(text->codeMenu->title(), QStringLiteral("Code"));
     QAction2* goTo = controller()->actions()->find("txt_goto");
-    QVERIFY(goTo && !goTo->isEnabled());
+    QVERIFY(goTo && goTo->isEnabled());
+    for (const char* key : {"txt_comment", "txt_next_error", "code_snippet_insert", "code_snippet_new",
+                            "code_snippet_edit", "st_sctrl_new", "st_sctrl_edit", "st_sctrl_delete"})
+        QVERIFY2(controller()->actions()->find(key)->isEnabled(), key);
     QVERIFY(!goTo->icon().isNull());
     QAction2* textBar = controller()->actions()->find("view_script_bar");
     QVERIFY(textBar && textBar->isEnabled() && !textBar->icon().isNull());
@@ -171,10 +196,7 @@ void TstMainWindowTextPage::viewStatesKeptBetweenRuns()
     QVERIFY(!page()->textBarAction->isChecked());
     page()->textBarAction->setChecked(true);
     page()->sctrlListAction->setChecked(false);
-    prompt->buttons << QMessageBox::Yes;
-    window->close();
-    window.reset();
-    window = std::make_unique<MainWindow>();
+    restart();
     QVERIFY(page()->textBarAction->isChecked());
     QVERIFY(!page()->sctrlListAction->isChecked());
 }
@@ -310,16 +332,154 @@ void TstMainWindowTextPage::statesEditedAndSaved()
     QCOMPARE(readFile(cns), expected);
 
     // Reopened: the change is there, in a document the editor shows again.
-    prompt->buttons << QMessageBox::Yes;
-    window->close();
-    window.reset();
-    window = std::make_unique<MainWindow>();
-    controller()->openProject(def);
-    QSyntaxTextEditor* again = statesNamed(controller()->project(), "kfm.cns");
+    QSyntaxTextEditor* again = restartWith(def);
     QVERIFY(again);
     QVERIFY(again->text().startsWith(QStringLiteral("; KFM's constants and states, edited.\n")));
     QVERIFY(!again->document->isModified());
     QCOMPARE(readFile(cns), expected);
+}
+
+namespace {
+// The first block from the cursor's on that holds an error mark, or -1.
+int nextErrorBlock(const QTextBlock& from)
+{
+    for (QTextBlock block = from; block.isValid(); block = block.next()) {
+        if (const QTextEditorBlockData* data = QTextEditorBlockData::of(block)) {
+            for (const TextBlockMessage& mark : data->messages) {
+                if (mark.isError)
+                    return block.blockNumber();
+            }
+        }
+    }
+    return -1;
+}
+
+void selectStatesTab(QTabBar* tabs, const QString& name)
+{
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabText(i) == name)
+            tabs->setCurrentIndex(i);
+    }
+}
+}  // namespace
+
+void TstMainWindowTextPage::textCommandsOnTheSampleCharacter()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QTemporaryDir copy;
+    QVERIFY(copyFolder(QFileInfo(kfm).absolutePath(), copy.path()));
+    const QString def = copy.filePath("kfm.def");
+    const QString cns = copy.filePath("kfm.cns");
+
+    start();
+    controller()->openProject(def);
+    QProject* project = controller()->project();
+    QVERIFY(project);
+    controller()->setCurrentEditor(4);
+    selectStatesTab(page()->tabBar, "kfm.cns");
+    QSyntaxTextEditor* states = statesNamed(project, "kfm.cns");
+    QTextEditor* code = page()->editor;
+    QCOMPARE(code->document(), states->document);
+    QAction2* (*find)(const char*) = [](const char* key) { return QInterface::instance()->actions()->find(key); };
+
+    // Go to the line of the first statedef.
+    int target = 0;
+    while (!code->document()->findBlockByNumber(target).text().startsWith("[Statedef"))
+        ++target;
+    prompt->dialogs << [target](QDialog* dialog) {
+        dialog->findChild<QSpinBox*>("spinBox")->setValue(target + 1);
+        return int(QDialog::Accepted);
+    };
+    find("txt_goto")->trigger();
+    QCOMPARE(code->textCursor().blockNumber(), target);
+
+    // A line of the sample commented out and back.
+    QTextCursor line = code->textCursor();
+    line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    const QString lineText = line.selectedText();
+    QVERIFY(!lineText.startsWith(';'));
+    code->setTextCursor(line);
+    find("txt_comment")->trigger();
+    QCOMPARE(code->document()->findBlockByNumber(target).text(), ";" + lineText);
+    line = code->textCursor();
+    line.movePosition(QTextCursor::EndOfBlock);
+    code->setTextCursor(line);
+    find("txt_comment")->trigger();
+    QCOMPARE(code->document()->findBlockByNumber(target).text(), lineText);
+
+    // A controller the engine does not know is an error; Next syntax error goes there.
+    code->moveCursor(QTextCursor::End);
+    code->insertPlainText("\n[State 0, Odd]\ntype = NoSuchController\ntrigger1 = 1\n");
+    const int errorBlock = nextErrorBlock(code->document()->firstBlock());
+    QVERIFY(errorBlock > 0);
+    code->moveCursor(QTextCursor::Start);
+    find("txt_next_error")->trigger();
+    QCOMPARE(code->textCursor().blockNumber(), errorBlock);
+    find("txt_next_error")->trigger();
+    QVERIFY(code->textCursor().blockNumber() >= errorBlock);
+
+    // The shipped PlaySnd snippet: its fields asked, the cursor left on its CURSOR.
+    code->moveCursor(QTextCursor::End);
+    const int insertAt = code->textCursor().position();
+    prompt->dialogs << [](QDialog* dialog) {
+        dialog->findChild<QSpinBox*>("group")->setValue(5);
+        return int(QDialog::Accepted);
+    };
+    page()->snippetCombo->activated(0);
+    const QString inserted = QStringLiteral("[State 0, PlaySnd]\ntype = PlaySnd\ntrigger1 = \nvalue = 5, 0\nchannel = 0\n");
+    QCOMPARE(states->text().mid(insertAt), inserted);
+    QCOMPARE(code->textCursor().position(), insertAt + int(inserted.indexOf("trigger1 = ")) + 11);
+    code->insertPlainText("Time = 2");
+
+    // A new template, listed at once and inserted by a double click.
+    QSCtrlManager* templates = QSCtrlManager::instance();
+    const QString templatePath = templates->folder + "/MyGuard.sctrl";
+    prompt->dialogs << [](QDialog* dialog) {
+        static_cast<SCtrlEdit*>(dialog)->editor->setPlainText("[State , MyGuard]\ntype = NotHitBy\nvalue = SCA");
+        return int(QDialog::Accepted);
+    };
+    prompt->fileNames << templatePath;
+    find("st_sctrl_new")->trigger();
+    QCOMPARE(readFile(templatePath), QByteArray("[State , MyGuard]\ntype = NotHitBy\nvalue = SCA"));
+    const int row = int(templates->names.indexOf("MyGuard"));
+    QVERIFY(row >= 0);
+    code->moveCursor(QTextCursor::End);
+    code->insertPlainText("\n");
+    page()->sctrlList->doubleClicked(templates->index(row, 0));
+    QVERIFY(states->text().endsWith("trigger1 = Time = 2\nvalue = 5, 0\nchannel = 0\n\n"
+                                    "[State , MyGuard]\ntype = NotHitBy\nvalue = SCA"));
+    QVERIFY(prompt->kinds() == (QStringList{"exec", "exec", "exec", "save"}));
+
+    if (QCoreApplication::arguments().contains(QStringLiteral("screenshot"))) {
+        // The page after the commands, and the two editors on their shipped files.
+        QMugenModel::instance()->value("show_text_bar") = true;
+        page()->textBarAction->setChecked(true);
+        page()->sctrlList->setCurrentIndex(templates->index(row, 0));
+        window->resize(1280, 860);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTest::qWait(300);
+        QVERIFY(window->grab().save(QDir::current().absoluteFilePath("textcommands_preview.png")));
+        SnipDlg snippet(window.get(), folder->file("snippets/StateDef.xml"), SnipDlg::SnippetFile);
+        snippet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&snippet));
+        QVERIFY(snippet.grab().save(QDir::current().absoluteFilePath("snipdlg_preview.png")));
+        SCtrlEdit sctrl(window.get(), QSCtrlManager::instance()->text(templates->index(0, 0), 0));
+        QTextWorkspace::applyEditorOptions(sctrl.editor);
+        sctrl.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sctrl));
+        QVERIFY(sctrl.grab().save(QDir::current().absoluteFilePath("sctrledit_preview.png")));
+    }
+
+    // Saved, reopened: the inserted code is in the file.
+    find("st_save")->trigger();
+    QCOMPARE(prompt->calls.size(), 4);
+    QSyntaxTextEditor* again = restartWith(def);
+    QVERIFY(again);
+    QVERIFY(again->text().endsWith("[State 0, PlaySnd]\ntype = PlaySnd\ntrigger1 = Time = 2\nvalue = 5, 0\n"
+                                   "channel = 0\n\n[State , MyGuard]\ntype = NotHitBy\nvalue = SCA"));
+    QVERIFY(QInterface::instance() && QSCtrlManager::instance()->names.contains("MyGuard"));
+    QVERIFY(readFile(cns).contains("[State , MyGuard]\r\ntype = NotHitBy\r\nvalue = SCA"));
 }
 
 void TstMainWindowTextPage::screenshot()

@@ -19,7 +19,10 @@
 #include "syntax/blockdata/qtexteditorblockdata.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
 #include "texteditor/sctrls/qsctrlmanager.h"
+#include "texteditor/sctrls/sctrledit.h"
 #include "texteditor/snippets/qsnippetmanager.h"
+#include "texteditor/snippets/snipdlg.h"
+#include <QPlainTextEdit>
 
 #include <QComboBox>
 #include <QFile>
@@ -28,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressDialog>
+#include <QSpinBox>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTextBlock>
@@ -179,6 +183,18 @@ private slots:
     void editorOptions();
     void applyConfigWithoutProjects();
     void applyConfigOverEveryDocument();
+    void goToLine_data();
+    void goToLine();
+    void commentToggle_data();
+    void commentToggle();
+    void markNavigation_data();
+    void markNavigation();
+    void readOnlyEditorIgnoresCommands();
+    void snippetCursor_data();
+    void snippetCursor();
+    void snippetEditorEntryPoints();
+    void templateNewEditDelete();
+    void templateWriteFailureKeepsText();
 };
 
 void TestTextWorkspace::initTestCase()
@@ -234,11 +250,10 @@ void TestTextWorkspace::controlsAndMenus()
     QVERIFY(h.action("view_sctrl_list")->isCheckable() && h.action("view_script_bar")->isCheckable());
     QVERIFY(!h.action("txt_goto")->isCheckable());
     QVERIFY(h.action("view_sctrl_list")->isEnabled() && h.action("view_script_bar")->isEnabled());
-    // Their commands are not on this page: they cannot be triggered.
     for (const char* key : {"code_snippet_insert", "code_snippet_new", "code_snippet_edit", "st_sctrl_new",
                             "st_sctrl_edit", "st_sctrl_delete", "txt_goto", "txt_prev_error", "txt_next_error",
                             "txt_prev_deprecation", "txt_next_deprecation", "txt_comment"})
-        QVERIFY2(!h.action(key)->isEnabled(), key);
+        QVERIFY2(h.action(key)->isEnabled(), key);
 
     h.controller->retranslate();
     QCOMPARE(w->codeMenu->title(), QStringLiteral("Code"));
@@ -536,6 +551,335 @@ void TestTextWorkspace::applyConfigOverEveryDocument()
     const QList<QTextLayout::FormatRange> ranges = first.layout()->formats();
     QVERIFY(!ranges.isEmpty());
     QCOMPARE(ranges.first().format.foreground().color(), QColor(10, 20, 30));
+}
+
+namespace {
+// Shows the text in the page's editor with the cursor at the position.
+void showText(QTextWorkspace* w, const QString& text, int position = 0, int anchor = -1)
+{
+    w->editor->setPlainText(text);
+    QTextCursor cursor(w->editor->document());
+    cursor.setPosition(anchor < 0 ? position : anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    w->editor->setTextCursor(cursor);
+}
+
+// Puts marks into a block: kind 'e' error or 'w' warning, start, end.
+void addMark(QTextWorkspace* w, int blockNumber, char kind, int start, int end)
+{
+    QTextBlock block = w->editor->document()->findBlockByNumber(blockNumber);
+    auto* data = QTextEditorBlockData::of(block);
+    if (!data) {
+        data = new QTextEditorBlockData;
+        block.setUserData(data);
+    }
+    TextBlockMessage mark;
+    mark.isError = kind == 'e';
+    mark.start = start;
+    mark.end = end;
+    data->messages.append(mark);
+}
+
+std::function<int(QDialog*)> acceptNumber(int number)
+{
+    return [number](QDialog* dialog) {
+        dialog->findChild<QSpinBox*>("spinBox")->setValue(number);
+        return int(QDialog::Accepted);
+    };
+}
+}  // namespace
+
+void TestTextWorkspace::goToLine_data()
+{
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("answer");  // to the question; 0 when none is expected
+    QTest::addColumn<int>("block");
+    QTest::newRow("inside") << 4 << 0 << 3;
+    QTest::newRow("last line") << 10 << 0 << 9;
+    QTest::newRow("beyond, Yes") << 25 << int(QMessageBox::Yes) << 9;
+    QTest::newRow("beyond, No") << 25 << int(QMessageBox::No) << 11;
+}
+
+void TestTextWorkspace::goToLine()
+{
+    QFETCH(int, asked);
+    QFETCH(int, answer);
+    QFETCH(int, block);
+    Harness h;
+    QTextWorkspace* w = h.workspace;
+    QStringList lines;
+    for (int i = 1; i <= 10; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    // The dialog opens on the cursor's line; cancelling it moves nothing.
+    showText(w, lines.join('\n') + "\nx\ny", 0);
+    w->editor->setTextCursor(QTextCursor(w->editor->document()->findBlockByNumber(11)));
+    int shown = 0;
+    h.prompt.dialogs << [&shown](QDialog* dialog) {
+        shown = dialog->findChild<QSpinBox*>("spinBox")->value();
+        return int(QDialog::Rejected);
+    };
+    h.action("txt_goto")->trigger();
+    QCOMPARE(shown, 12);
+    QCOMPARE(w->editor->textCursor().blockNumber(), 11);
+
+    // Ten lines; the cursor stays on the last block when nothing moves it.
+    w->editor->setPlainText(lines.join('\n'));
+    w->editor->moveCursor(QTextCursor::End);
+    const int before = w->editor->textCursor().blockNumber();
+    h.prompt.dialogs << acceptNumber(asked);
+    if (answer)
+        h.prompt.buttons << QMessageBox::StandardButton(answer);
+    h.prompt.calls.clear();
+    w->goToLine();
+    if (answer) {
+        QCOMPARE(h.prompt.kinds(), (QStringList{"exec", "question"}));
+        QCOMPARE(h.prompt.calls.at(1).title, QStringLiteral("Go to line..."));
+        QCOMPARE(h.prompt.calls.at(1).text, QStringLiteral("Invalid line! Do you want go to the last line?"));
+    } else {
+        QCOMPARE(h.prompt.kinds(), QStringList{"exec"});
+    }
+    QCOMPARE(w->editor->textCursor().blockNumber(), block == 11 ? before : block);
+    if (block != 11)
+        QCOMPARE(w->editor->textCursor().positionInBlock(), 0);
+}
+
+void TestTextWorkspace::commentToggle_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("first decides: comment") << "x\n;y\nz" << 0 << 6 << ";x\n;;y\n;z";
+    QTest::newRow("and back") << ";x\n;;y\n;z" << 0 << 9 << "x\n;y\nz";
+    QTest::newRow("uncomment") << ";a\nb\n;;c" << 0 << 8 << "a\nb\n;c";
+    QTest::newRow("ends at column 0") << "a\nb\nc" << 0 << 4 << ";a\n;b\nc";
+    QTest::newRow("cursor inside a line") << "a\nbc\nd" << 3 << 3 << "a\n;bc\nd";
+    QTest::newRow("cursor at column 0") << "a\nbc" << 2 << 2 << "a\nbc";
+    QTest::newRow("blanks before ;") << "  ;a" << 1 << 1 << ";  ;a";
+    QTest::newRow("backwards selection") << "a\nb" << 3 << 0 << ";a\n;b";
+}
+
+void TestTextWorkspace::commentToggle()
+{
+    QFETCH(QString, text);
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(QString, expected);
+    Harness h;
+    QTextWorkspace* w = h.workspace;
+    showText(w, text, position, anchor);
+    h.action("txt_comment")->trigger();
+    QCOMPARE(w->editor->toPlainText(), expected);
+    if (expected != text)
+        QVERIFY(!w->editor->textCursor().hasSelection());
+}
+
+void TestTextWorkspace::markNavigation_data()
+{
+    // Three lines "0123456789"; marks e(block,start,end) and w(...).
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("from");  // cursor position in the document
+    QTest::addColumn<int>("to");
+    // Errors at 0:2-5, 0:7-9, 2:3-6; a warning at 1:4-6 (line starts at 0, 11, 22).
+    QTest::newRow("next from a mark's first char") << "txt_next_error" << 2 << 7;
+    QTest::newRow("next before a mark") << "txt_next_error" << 1 << 2;
+    QTest::newRow("next skips warnings across lines") << "txt_next_error" << 8 << 25;
+    QTest::newRow("next, none left: no wrap") << "txt_next_error" << 26 << 26;
+    QTest::newRow("previous from inside a mark") << "txt_prev_error" << 8 << 2;
+    QTest::newRow("previous right after a mark") << "txt_prev_error" << 9 << 7;
+    QTest::newRow("previous across lines") << "txt_prev_error" << 24 << 7;
+    QTest::newRow("previous, none left: no wrap") << "txt_prev_error" << 3 << 3;
+    QTest::newRow("next deprecation") << "txt_next_deprecation" << 0 << 15;
+    QTest::newRow("previous deprecation") << "txt_prev_deprecation" << 30 << 15;
+    QTest::newRow("no further deprecation") << "txt_next_deprecation" << 15 << 15;
+}
+
+void TestTextWorkspace::markNavigation()
+{
+    QFETCH(QString, command);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    Harness h;
+    QTextWorkspace* w = h.workspace;
+    showText(w, "0123456789\n0123456789\n0123456789", from);
+    addMark(w, 0, 'e', 2, 5);
+    addMark(w, 0, 'e', 7, 9);
+    addMark(w, 1, 'w', 4, 6);
+    addMark(w, 2, 'e', 3, 6);
+    h.action(command.toLatin1().constData())->trigger();
+    QCOMPARE(w->editor->textCursor().position(), to);
+    QVERIFY(!w->editor->textCursor().hasSelection());
+}
+
+void TestTextWorkspace::readOnlyEditorIgnoresCommands()
+{
+    Harness h;
+    QTextWorkspace* w = h.workspace;
+    showText(w, "a\nb", 0, 3);
+    addMark(w, 1, 'e', 0, 1);
+    w->editor->setReadOnly(true);
+    for (const char* key : {"txt_comment", "txt_next_error", "txt_goto", "code_snippet_insert"})
+        h.action(key)->trigger();
+    w->insertSCtrl(h.templates->index(0, 0));
+    QCOMPARE(w->editor->toPlainText(), QStringLiteral("a\nb"));
+    QCOMPARE(w->editor->textCursor().position(), 0);
+    QCOMPARE(w->editor->textCursor().anchor(), 3);
+    QVERIFY(h.prompt.calls.isEmpty());
+}
+
+void TestTextWorkspace::snippetCursor_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<int>("cursor");
+    QTest::newRow("two markers") << QByteArray("\n\t\tfoo(CURSOR)\n\t\tCURSOR\n\t") << "foo()\n\n" << 4;
+    QTest::newRow("no marker") << QByteArray("a = 1") << "a = 1\n" << 6;
+}
+
+void TestTextWorkspace::snippetCursor()
+{
+    QFETCH(QByteArray, code);
+    QFETCH(QString, inserted);
+    QFETCH(int, cursor);
+    Harness h;
+    QTextWorkspace* w = h.workspace;
+    writeFile(h.folder.file("snippets/Two.xml"), "<snippet><code>" + code + "</code></snippet>");
+    h.snippets->reload();
+    QCOMPARE(h.snippets->names, (QStringList{"One", "Two"}));
+    showText(w, "[x]y", 3, 1);
+    // Choosing the entry in the box inserts it at once, over the selection.
+    w->snippetCombo->setCurrentIndex(1);
+    QCOMPARE(w->editor->toPlainText(), QStringLiteral("[x]y"));
+    w->snippetCombo->activated(1);
+    QCOMPARE(w->editor->toPlainText(), "[" + inserted + "y");
+    QCOMPARE(w->editor->textCursor().position(), 1 + cursor);
+    // The toolbar command runs the entry the box shows.
+    showText(w, QString(), 0);
+    h.action("code_snippet_insert")->trigger();
+    QCOMPARE(w->editor->toPlainText(), inserted);
+    QCOMPARE(w->editor->textCursor().position(), cursor);
+}
+
+void TestTextWorkspace::snippetEditorEntryPoints()
+{
+    Harness h;
+    QTextWorkspace* w = h.workspace;
+    // A new snippet takes the selection as its code, even when it names a file.
+    const QString path = h.folder.file("snippets/One.xml");
+    showText(w, path + "\nrest", int(path.size()), 0);
+    QString code;
+    h.prompt.dialogs << [&code](QDialog* dialog) {
+        code = dialog->findChild<QPlainTextEdit*>("snipEdit")->toPlainText();
+        return int(QDialog::Rejected);
+    };
+    h.action("code_snippet_new")->trigger();
+    QCOMPARE(code, path);
+    // Edit opens the file of the shown entry.
+    QString bound;
+    h.prompt.dialogs << [&bound, &code](QDialog* dialog) {
+        bound = static_cast<SnipDlg*>(dialog)->fileName;
+        code = dialog->findChild<QPlainTextEdit*>("snipEdit")->toPlainText();
+        return int(QDialog::Rejected);
+    };
+    h.action("code_snippet_edit")->trigger();
+    QCOMPARE(code, QStringLiteral("x\n"));
+    QCOMPARE(bound, path);
+    QCOMPARE(h.prompt.kinds(), (QStringList{"exec", "exec"}));
+}
+
+void TestTextWorkspace::templateNewEditDelete()
+{
+    Harness h;
+    QTextWorkspace* w = h.workspace;
+    h.config.value("confirm_delete") = false;
+    const QString folder = h.templates->folder;
+    const QString path = folder + "/Guard.sctrl";
+    QString started;
+    h.prompt.dialogs << [&started](QDialog* dialog) {
+        auto* editor = static_cast<SCtrlEdit*>(dialog)->editor;
+        started = editor->toPlainText();
+        editor->setPlainText("[State Guard]\ntype = HitBy\nvalue = SCA é");
+        return int(QDialog::Accepted);
+    };
+    h.prompt.fileNames << path;
+    h.action("st_sctrl_new")->trigger();
+    QCOMPARE(started, QStringLiteral("[State ]\ntype = "));
+    QCOMPARE(h.prompt.calls.at(1).kind, QStringLiteral("save"));
+    QCOMPARE(h.prompt.calls.at(1).title, QStringLiteral("Save"));
+    QCOMPARE(h.prompt.calls.at(1).dir, folder);
+    QCOMPARE(h.prompt.calls.at(1).text, QStringLiteral("State controller (*.sctrl)"));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("[State Guard]\ntype = HitBy\nvalue = SCA \xc3\xa9"));
+    written.close();
+    QCOMPARE(h.templates->names, (QStringList{"Guard", "HitDef"}));
+    QVERIFY(!w->selectedSCtrl.isValid());
+
+    // Cancel in Edit leaves the file as it was.
+    const QModelIndex guard = h.templates->index(0, 0);
+    w->sctrlList->clicked(guard);
+    QCOMPARE(w->selectedSCtrl, guard);
+    h.prompt.dialogs << [&started](QDialog* dialog) {
+        auto* editor = static_cast<SCtrlEdit*>(dialog)->editor;
+        started = editor->toPlainText();
+        editor->setPlainText("changed");
+        return int(QDialog::Rejected);
+    };
+    h.action("st_sctrl_edit")->trigger();
+    QCOMPARE(started, QStringLiteral("[State Guard]\ntype = HitBy\nvalue = SCA é"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("[State Guard]\ntype = HitBy\nvalue = SCA \xc3\xa9"));
+    written.close();
+
+    // Double click inserts the template at the cursor.
+    showText(w, "x", 1);
+    w->sctrlList->doubleClicked(guard);
+    QCOMPARE(w->editor->toPlainText(), QStringLiteral("x[State Guard]\ntype = HitBy\nvalue = SCA é"));
+
+    // Delete without confirmation; then Edit and Delete wait for a new click.
+    h.prompt.calls.clear();
+    h.action("st_sctrl_delete")->trigger();
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(h.templates->names, QStringList{"HitDef"});
+    QVERIFY(!w->selectedSCtrl.isValid());
+    h.action("st_sctrl_edit")->trigger();
+    h.action("st_sctrl_delete")->trigger();
+    QVERIFY(h.prompt.calls.isEmpty());
+    QVERIFY(QFile::exists(folder + "/HitDef.sctrl"));
+
+    // With confirmation, No keeps the file.
+    h.config.value("confirm_delete") = true;
+    w->selectSCtrl(h.templates->index(0, 0));
+    h.prompt.buttons << QMessageBox::No;
+    h.action("st_sctrl_delete")->trigger();
+    QCOMPARE(h.prompt.kinds(), QStringList{"question"});
+    QCOMPARE(h.prompt.calls.first().text, QStringLiteral("Do you really want to delete the state controller?"));
+    QVERIFY(QFile::exists(folder + "/HitDef.sctrl"));
+}
+
+void TestTextWorkspace::templateWriteFailureKeepsText()
+{
+    Harness h;
+    const QString bad = h.folder.file("no/such/folder/x.sctrl");
+    const QString good = h.templates->folder + "/Second.sctrl";
+    QStringList shown;
+    for (int i = 0; i < 2; ++i)
+        h.prompt.dialogs << [&shown, i](QDialog* dialog) {
+            auto* editor = static_cast<SCtrlEdit*>(dialog)->editor;
+            shown << editor->toPlainText();
+            if (i == 0)
+                editor->setPlainText("kept");
+            return int(QDialog::Accepted);
+        };
+    h.prompt.fileNames << bad << good;
+    h.action("st_sctrl_new")->trigger();
+    QCOMPARE(h.prompt.kinds(), (QStringList{"exec", "save", "warning", "exec", "save"}));
+    QVERIFY(h.prompt.calls.at(2).text.contains(bad));
+    // The editor came back with the edited text, which the second path got.
+    QCOMPARE(shown, (QStringList{"[State ]\ntype = ", "kept"}));
+    QFile file(good);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("kept"));
 }
 
 QTEST_MAIN(TestTextWorkspace)
