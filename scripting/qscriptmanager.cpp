@@ -149,6 +149,7 @@ int QScriptManager::setUpState(lua_State* L)
 void QScriptManager::registerApi()
 {
     lua::Module(luaState).def("translate", &luaTranslate).defRaw("print", &luaPrint);
+    registerWidgetBindings();
     registerProjectBindings();
     emit registerBinding();
 }

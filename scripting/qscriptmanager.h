@@ -66,6 +66,8 @@ private:
     void newState();
     static int setUpState(lua_State* L);
     void registerApi();
+    // The widget, layout, dialog and wizard classes.
+    void registerWidgetBindings();
     // The classes TextDocument, Sprites and Project, and the globals that reach projects.
     void registerProjectBindings();
     void finishRun(int status);

@@ -125,11 +125,14 @@ ClassInfo* classOf(lua_State* L)
     return registry ? registry->find(typeid(T)) : nullptr;
 }
 
-// A reference to an object of a registered class.
+// A reference to an object of a registered class. nil passes a null
+// pointer, so a bound function that takes an object must take null too.
 template <class T>
 struct Convert<T*, std::enable_if_t<std::is_base_of_v<QObject, T>>>
 {
-    static bool check(lua_State* L, int i)
+    static bool check(lua_State* L, int i) { return lua_isnil(L, i) || isObject(L, i); }
+    // An object of the class or of one derived from it; nil is none.
+    static bool isObject(lua_State* L, int i)
     {
         Box* box = toBox(L, i);
         ClassInfo* cls = classOf<T>(L);
@@ -137,6 +140,8 @@ struct Convert<T*, std::enable_if_t<std::is_base_of_v<QObject, T>>>
     }
     static T* get(lua_State* L, int i)
     {
+        if (lua_isnil(L, i))
+            return nullptr;
         T* object = dynamic_cast<T*>(liveObject(L, toBox(L, i)));
         if (!object)
             luaL_error(L, "object was deleted");

@@ -52,7 +52,8 @@ Overload makeOverload(std::string signature, F f)
     return o;
 }
 
-// The object a method is called on comes first and is checked like an argument.
+// The object a method is called on comes first and is checked like an
+// argument, except that nil is none.
 template <class T, class R, class... A, class F>
 Overload makeMethodOverload(lua_State* L, const std::string& cls, const std::string& name, F f)
 {
@@ -60,7 +61,7 @@ Overload makeMethodOverload(lua_State* L, const std::string& cls, const std::str
     o.signature = cls + ":" + name + "(" + argumentNames<A...>(L) + ")";
     o.arity = 1 + int(sizeof...(A));
     o.matches = [](lua_State* L) {
-        return Convert<T*>::check(L, 1) && argumentsMatch<A...>(L, 2, std::index_sequence_for<A...>{});
+        return Convert<T*>::isObject(L, 1) && argumentsMatch<A...>(L, 2, std::index_sequence_for<A...>{});
     };
     o.invoke = [f](lua_State* L) {
         T* self = Convert<T*>::get(L, 1);

@@ -1,5 +1,7 @@
 #include "scripting/binding/luaregistry.h"
 
+#include <QVariant>
+
 #include <algorithm>
 #include <exception>
 #include <new>
@@ -11,6 +13,7 @@ namespace {
 // Addresses used as unique keys in the Lua registry and the metatables.
 char registryKey;
 char classKey;
+const char* const HolderProperty = "_parvane_lua_holder";
 
 // Visits the class and then its bases, depth first, until `f` returns true.
 template <class F>
@@ -35,8 +38,8 @@ int registryGc(lua_State* L)
 int boxGc(lua_State* L)
 {
     auto* box = static_cast<Box*>(lua_touserdata(L, 1));
-    // An object that a Qt parent has taken over is the parent's to delete.
-    if (box->owned && box->object && !box->object->parent())
+    // An object that a Qt parent or a holder has taken over is theirs to delete.
+    if (box->owned && box->object && !box->object->parent() && !holderOf(box->object))
         delete box->object.data();
     box->~Box();
     return 0;
@@ -296,6 +299,16 @@ ClassInfo* Registry::dynamicClass(QObject* object, ClassInfo* fallback) const
         if ((!best || c->depth() > best->depth()) && c->isInstance(object))
             best = c.get();
     return best;
+}
+
+void setHolder(QObject* object, QObject* holder)
+{
+    object->setProperty(HolderProperty, holder ? QVariant::fromValue(holder) : QVariant());
+}
+
+QObject* holderOf(const QObject* object)
+{
+    return object->property(HolderProperty).value<QObject*>();
 }
 
 Box* toBox(lua_State* L, int index)

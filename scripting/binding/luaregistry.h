@@ -7,7 +7,7 @@
 // Program objects reach Lua as boxes holding a guarded pointer: a box whose
 // object is gone raises "object was deleted" instead of touching it. A box
 // made by a constructor owns its object and deletes it when collected,
-// unless a Qt parent has taken the object over by then.
+// unless a Qt parent or a holder (setHolder) has taken the object over by then.
 
 #include <lua.hpp>
 
@@ -99,6 +99,12 @@ private:
     std::map<std::string, OverloadSet*> m_functions;
     std::deque<OverloadSet> m_sets;
 };
+
+// Marks the object as one that the holder deletes without being its Qt
+// parent (a widget in a layout that no widget holds yet); null clears it.
+void setHolder(QObject* object, QObject* holder);
+// The holder of the object, or null.
+QObject* holderOf(const QObject* object);
 
 // The box at the index when it is one of ours, else null.
 Box* toBox(lua_State* L, int index);
