@@ -4,6 +4,8 @@
 
 #include "scripting/qscriptmanager.h"
 
+#include "scripting/widgets/widgetarguments.h"
+
 #include "app/core/qprompt.h"
 #include "scripting/binding/luaclass.h"
 #include "scripting/widgets/boxlayout.h"

@@ -125,12 +125,19 @@ ClassInfo* classOf(lua_State* L)
     return registry ? registry->find(typeid(T)) : nullptr;
 }
 
-// A reference to an object of a registered class. nil passes a null
-// pointer, so a bound function that takes an object must take null too.
+// Whether an argument of the class takes nil, passing a null pointer; a
+// class whose bound functions all take null says so with a specialization
+// seen wherever they are bound.
+template <class T>
+struct NilArgument : std::false_type
+{
+};
+
+// A reference to an object of a registered class.
 template <class T>
 struct Convert<T*, std::enable_if_t<std::is_base_of_v<QObject, T>>>
 {
-    static bool check(lua_State* L, int i) { return lua_isnil(L, i) || isObject(L, i); }
+    static bool check(lua_State* L, int i) { return (NilArgument<T>::value && lua_isnil(L, i)) || isObject(L, i); }
     // An object of the class or of one derived from it; nil is none.
     static bool isObject(lua_State* L, int i)
     {
