@@ -28,6 +28,7 @@ FLOORS = [
     ["scripting"],
     ["app/interface"],
     ["texteditor/find"],
+    ["scripting/editor"],
     ["services"],
     ["imageeditor"],
     # The image editor window runs the advanced palette editor.

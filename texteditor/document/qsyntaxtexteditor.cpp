@@ -36,16 +36,12 @@ QMugenSyntaxProperties* QSyntaxTextEditor::mugenVocabulary()
     return mugenProperties;
 }
 
-namespace {
-
-QLuaSyntaxProperties* luaVocabulary()
+QLuaSyntaxProperties* QSyntaxTextEditor::luaVocabulary()
 {
-    if (!QSyntaxTextEditor::luaProperties)
-        QSyntaxTextEditor::luaProperties = new QLuaSyntaxProperties;
-    return QSyntaxTextEditor::luaProperties;
+    if (!luaProperties)
+        luaProperties = new QLuaSyntaxProperties;
+    return luaProperties;
 }
-
-} // namespace
 
 QSyntaxTextEditor::QSyntaxTextEditor(quint32 version, bool withHierarchy)
     : hierarchyEnabled(withHierarchy)

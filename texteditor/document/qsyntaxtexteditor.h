@@ -58,6 +58,8 @@ public:
     // The M.U.G.E.N. vocabulary, an empty one when none was loaded; never null.
     static QMugenSyntaxProperties* mugenVocabulary();
     static QLuaSyntaxProperties* luaProperties;
+    // The Lua vocabulary, likewise.
+    static QLuaSyntaxProperties* luaVocabulary();
 
     // Operations of the script cursor.
     bool atLineStart() const;
