@@ -27,7 +27,7 @@ FAMILY = {
     "air": (206, 92, 0), "cmd": (0, 128, 128), "st": (164, 0, 0), "snd": (117, 80, 123),
     "pal": (173, 40, 140), "org": (85, 87, 83), "thumb": (143, 89, 2), "txt": (32, 74, 135),
     "ref": (92, 53, 102), "code": (32, 74, 135), "advpal": (173, 40, 140),
-    "imgedit": (117, 56, 160),
+    "imgedit": (117, 56, 160), "script": (90, 90, 90),
 }
 # The statedef types of the outline, each in a colour of its own.
 STATEDEF_COLOURS = {
@@ -712,6 +712,15 @@ def g_load_backup(pen):
     pen.line([(17.5, 14.5), (17.5, 17.5), (20, 19)], fill=INK, width=SUPER)
 
 
+def g_translate(pen):
+    pen.box(2, 3, 15, 13, fill=PAPER, outline=INK, width=SUPER)
+    pen.line([(5, 7), (12, 7)], fill=pen.colour, width=SUPER)
+    pen.line([(5, 10), (10, 10)], fill=pen.colour, width=SUPER)
+    pen.box(9, 11, 22, 21, fill=pen.colour, outline=INK, width=SUPER)
+    pen.line([(12, 15), (19, 15)], fill=PAPER, width=SUPER)
+    pen.line([(12, 18), (17, 18)], fill=PAPER, width=SUPER)
+
+
 def g_run(pen):
     pen.ellipse(2, 2, 22, 22, fill=(78, 154, 6), width=0)
     pen.poly([(9, 6), (18, 12), (9, 18)], fill=(255, 255, 255))
@@ -1116,7 +1125,7 @@ EXACT = {
     "view_attack_clsn": "clsn1", "view_collision_clsn": "clsn2", "view_spr_cross": "sprite_cross",
     "view_anim_cross": "anim_cross",
 }
-# The advanced palette editor's own commands, outside the main window's list.
+# The advanced palette editor's and the script editor's own commands, outside the main window's list.
 DIALOG_ACTIONS = {
     "advpal_open": "open", "advpal_save": "save", "advpal_zoom_out": "zoom_out", "advpal_zoom_in": "zoom_in",
     "advpal_open_img": "open_image", "advpal_save_img": "save_image", "advpal_switch_pos": "swap",
@@ -1129,6 +1138,8 @@ DIALOG_ACTIONS = {
     "advpal_huesat_reset": "reset", "advpal_huesat_apply": "check", "advpal_rgb_reset": "reset",
     "advpal_rgb_apply": "check", "advpal_selto_left": "selection_left", "advpal_selto_right": "selection_right",
     "advpal_colto_left": "colors_left", "advpal_colto_right": "colors_right",
+    "script_new": "new", "script_open": "open", "script_save": "save", "script_saveas": "saveas",
+    "script_run": "run", "script_translate": "translate",
 }
 # The image editor window's own commands.
 IMGEDIT_ACTIONS = {
