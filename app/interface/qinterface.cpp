@@ -14,6 +14,7 @@
 #include "app/interface/toolbars/toolbarholder.h"
 #include "app/interface/toolbars/toolbarinfo.h"
 #include "app/project/qproject.h"
+#include "scripting/qscriptmanager.h"
 
 #include <QAbstractItemView>
 #include <QDockWidget>
@@ -127,12 +128,17 @@ QInterface::QInterface(QMainWindow* window, QDockWidget* actionDock, QAbstractIt
         m_actionView->setModel(m_actions.actionList());
         connect(m_actionView, &QAbstractItemView::clicked, this, &QInterface::actionChanged);
     }
+    if (QScriptManager* scripts = QScriptManager::instance())
+        scripts->setProjects(this);
 }
 
 QInterface::~QInterface()
 {
     // A running engine ends with the window, and its copies go.
     endMugenRun(false);
+    QScriptManager* scripts = QScriptManager::instance();
+    if (scripts && scripts->projects() == this)
+        scripts->setProjects(nullptr);
     // The current editor lets go of what it shows before the documents go.
     if (QInterfaceEditor* current = m_editors.value(m_currentEditor)) {
         unwireEditor(current);
@@ -420,6 +426,7 @@ void QInterface::init()
     // editor), the configuration and the tool-script part of the Tools menu.
     newProject(false);
     applyConfig();
+    buildToolsMenu();
 }
 
 QProject* QInterface::project(int tab) const

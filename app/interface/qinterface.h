@@ -2,7 +2,8 @@
 // The one main controller: owns the registered workspaces, main editors and
 // side editors, the named actions, the toolbar descriptions and the side
 // panels, switches between editors and hands the current project to every
-// component. Editors reach it through QInterface::instance().
+// component. Editors reach it through QInterface::instance(); scripts reach
+// its open projects through the script manager.
 
 #include "app/core/qwin7taskbar.h"
 #include "app/interface/actions/qactionmanager.h"
@@ -20,6 +21,7 @@
 #include <functional>
 
 #include "app/project/qprojectfile.h"
+#include "scripting/qscriptprojects.h"
 
 class QAbstractItemView;
 class QAction;
@@ -47,7 +49,7 @@ class QWidget;
 class ToolbarHolder;
 class ToolbarInfo;
 
-class QInterface : public QObject
+class QInterface : public QObject, public QScriptProjects
 {
     Q_OBJECT
 public:
@@ -69,8 +71,12 @@ public:
     void init();
 
     // The project of a tab; any index outside the tabs gives the current project.
-    QProject* project(int tab = -1) const;
+    QProject* project(int tab = -1) const override;
+    int projectCount() const override { return int(m_projects.size()); }
     const QList<QProject*>& projects() const { return m_projects; }
+
+    // Refills the Tools menu after its own entries with the tool scripts.
+    void buildToolsMenu();
 
     void setCurrentEditor(int id);
     void setCurrentExtraEditor(int id);
@@ -115,6 +121,8 @@ public:
         std::function<quint32(QWidget*, quint32)> spritesVersion;
         // Runs a project template on a new project; false discards it.
         std::function<bool(const QString&, QProject*, QWidget*)> projectTemplate;
+        // Runs the script editor modally on the window.
+        std::function<void(QWidget*)> scriptEditor;
         // Tool windows, parented to the main window; the quick-find bar is
         // laid out below the central pages.
         std::function<QObject*(QWidget*)> issues, quickFind, findMulti, clipboard, calculator;
@@ -235,6 +243,10 @@ public slots:
     // Whether a main editor is current, for the clipboard window.
     void editorPresent(bool& present);
     void actionChanged(const QModelIndex& index);
+
+    // The script editor, then the Tools menu rebuilt; and the run of a tool script's entry.
+    void toolsScript();
+    void toolActivated();
 
     void charPalette(QRGBPal* palette);
     void itemClicked(QString file, uint line);

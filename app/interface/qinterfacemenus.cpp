@@ -75,12 +75,6 @@ const MenuEntry ViewEntries[] = {
     {"view_issues", 24, false, Issues, SLOT(show())},
 };
 
-// After "tools_options": the script editor is not part of this build yet;
-// its action stays disabled until it is.
-const MenuEntry ToolsEntries[] = {
-    {nullptr, 0, false, 0, nullptr},
-    {"tools_script_editor", 38, false, Controller, nullptr},
-};
 
 }  // namespace
 
@@ -178,10 +172,10 @@ void QInterface::createMenus()
         if (entry.checkable)
             *kept[keptIndex++] = action;
     }
-    // Without its dialog the options command cannot run.
+    // Without its dialog the options command cannot run, nor the script editor's.
     add(menuAt(3), {"tools_options", 37, false, Controller, made.options ? SLOT(toolsOptions()) : nullptr});
-    for (const MenuEntry& entry : ToolsEntries)
-        add(menuAt(3), entry);
+    add(menuAt(3), {nullptr, 0, false, 0, nullptr});
+    add(menuAt(3), {"tools_script_editor", 38, false, Controller, made.scriptEditor ? SLOT(toolsScript()) : nullptr});
     // Without its dialog a Help command cannot run.
     add(menuAt(4), {"help_reportbug", 40, false, Controller, made.bugReport ? SLOT(helpReportBug()) : nullptr});
     add(menuAt(4), {"help_about", 41, false, Controller, made.about ? SLOT(helpAbout()) : nullptr});

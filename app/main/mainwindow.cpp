@@ -19,6 +19,9 @@
 #include "editors/text/qstateseditor.h"
 #include "editors/text/qtextworkspace.h"
 #include "media/animations/qanimations.h"
+#include "scripting/editor/scripted.h"
+#include "scripting/projecttemplate.h"
+#include "scripting/qscriptmanager.h"
 #include "services/aboutdlg.h"
 #include "services/bakdlg.h"
 #include "services/bugdlg.h"
@@ -80,6 +83,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     connect(m_languages.get(), &QLanguageManager::langChanged, this, &MainWindow::retranslate);
     m_sctrls = std::make_unique<QSCtrlManager>(appFolder() + QStringLiteral("/sctrls"));
     QSCtrlManager::setInstance(m_sctrls.get());
+    m_scripts = std::make_unique<QScriptManager>(this, appFolder());
     m_snippets = std::make_unique<QSnippetManager>(this, appFolder() + QStringLiteral("/snippets"));
     QSnippetManager::setInstance(m_snippets.get());
     m_fileWatcher = std::make_unique<QFileWatcherManager>();
@@ -89,6 +93,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
         return new QHistoryManager(menu, file, maximum);
     };
     services.spritesVersion = &SaveSpr::ask;
+    services.projectTemplate = [scripts = m_scripts.get()](const QString& name, QProject* project, QWidget* parent) {
+        return runProjectTemplate(scripts, name, project, parent);
+    };
+    services.scriptEditor = [](QWidget* parent) {
+        ScriptEd dialog(parent);
+        QPrompt::exec(&dialog);
+    };
     services.issues = [](QWidget* parent) -> QObject* { return new ErrorDlg(parent); };
     services.chooseBackup = [](QWidget* parent, const QString& definition) -> QString {
         BakDlg dialog(parent, definition);

@@ -15,6 +15,7 @@ class QLanguageManager;
 class QMugenModel;
 class QPresetManager;
 class QSCtrlManager;
+class QScriptManager;
 class QSnippetManager;
 class QStyleSheets;
 class QTextFormats;
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<QPresetManager> m_presets;
     std::unique_ptr<QLanguageManager> m_languages;
     std::unique_ptr<QSCtrlManager> m_sctrls;
+    std::unique_ptr<QScriptManager> m_scripts;
     std::unique_ptr<QSnippetManager> m_snippets;
     std::unique_ptr<QFileWatcherManager> m_fileWatcher;
     std::unique_ptr<QInterface> m_interface;
