@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtTest>
 
 #include <stdexcept>
 
@@ -51,4 +52,14 @@ bool runForResult(QScriptManager& manager, const QString& script, QString& resul
     result = manager.errorString();
     manager.close();
     return ok;
+}
+
+void compareRun(QScriptManager& manager, const QString& script, bool succeeds, const QString& expected)
+{
+    QString result;
+    QCOMPARE(runForResult(manager, script, result), succeeds);
+    if (succeeds)
+        QCOMPARE(result, expected);
+    else
+        QVERIFY2(result.contains(expected), qPrintable(result));
 }

@@ -34,3 +34,7 @@ bool writeTestFile(const QString& path, const QByteArray& bytes);
 // quotes) and closes the state; true on success. result is the value the
 // text returned, or the error message.
 bool runForResult(QScriptManager& manager, const QString& script, QString& result);
+
+// One row of a table of script cases: the run succeeds or fails as asked, and
+// its result equals expected, or its error holds it.
+void compareRun(QScriptManager& manager, const QString& script, bool succeeds, const QString& expected);

@@ -194,12 +194,7 @@ void TestScriptApi::cases()
     QFETCH(QString, script);
     QFETCH(bool, succeeds);
     QFETCH(QString, expected);
-    QString result;
-    QCOMPARE(run(script, result), succeeds);
-    if (succeeds)
-        QCOMPARE(result, expected);
-    else
-        QVERIFY2(result.contains(expected), qPrintable(result));
+    compareRun(*m_manager, script, succeeds, expected);
 }
 
 void TestScriptApi::cursorStaysAfterTheRun()

@@ -8,6 +8,7 @@
 #include "scripting/editor/scripted.h"
 #include "scripting/qscriptmanager.h"
 #include "scriptingtestenv.h"
+#include "tests/app/interface/fixturefiles.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
@@ -23,12 +24,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 QStringList outputRows()
 {
@@ -201,7 +196,7 @@ void TestScriptEd::saveWithoutFileActsAsSaveAs()
     QCOMPARE(m_prompt->calls.at(0).kind, QStringLiteral("save"));
     QCOMPARE(m_prompt->calls.at(0).title, QStringLiteral("Save script"));
     QCOMPARE(m_prompt->calls.at(0).text, QStringLiteral("Lua Script (*.lua)"));
-    QCOMPARE(readAll(path), QByteArray("function main() end"));
+    QCOMPARE(readFile(path), QByteArray("function main() end"));
     QCOMPARE(m_editor->fileName(), path);
     QVERIFY(!m_editor->scriptDocument()->isModified());
     // The folder was read again: the list shows the new script.
@@ -212,7 +207,7 @@ void TestScriptEd::saveWithoutFileActsAsSaveAs()
     QTextCursor(m_editor->scriptDocument()).insertText("-- ");
     m_editor->sSave();
     QCOMPARE(m_prompt->calls.size(), 1);
-    QCOMPARE(readAll(path), QByteArray("-- function main() end"));
+    QCOMPARE(readFile(path), QByteArray("-- function main() end"));
     QVERIFY(QFile::remove(path));
     m_prompt->fileNames << QString();
     m_editor->sSave();
@@ -233,7 +228,7 @@ void TestScriptEd::failedWriteIsShownOnce()
     QCOMPARE(m_prompt->kinds(), QStringList({"warning"}));
     QVERIFY(m_prompt->calls.at(0).text.contains(scripts("tool/Count.lua")));
     QVERIFY(m_editor->scriptDocument()->isModified());
-    QCOMPARE(readAll(scripts("tool/Count.lua")), QByteArray("function main() end\n"));
+    QCOMPARE(readFile(scripts("tool/Count.lua")), QByteArray("function main() end\n"));
 
     // Save as to a file that cannot be written keeps the old binding.
     m_prompt->fileNames << scripts("tool/Other.lua");
@@ -256,13 +251,13 @@ void TestScriptEd::savingKeepsEncodingAndLineEnds()
     QVERIFY(m_editor->scriptDocument()->toPlainText().startsWith(QString::fromUtf8("-- caf\xc3\xa9")));
     m_editor->scriptDocument()->setModified(true);
     m_editor->sSave();
-    QCOMPARE(readAll(scripts("tool/Count.lua")), latin1);
+    QCOMPARE(readFile(scripts("tool/Count.lua")), latin1);
 
     // A character Latin-1 cannot hold turns the file into UTF-8 rather than losing it.
     QTextCursor cursor(m_editor->scriptDocument());
     cursor.insertText(QString::fromUtf8("-- \xe2\x82\xac\n"));
     m_editor->sSave();
-    QCOMPARE(readAll(scripts("tool/Count.lua")), QByteArray("-- \xe2\x82\xac\r\n-- caf\xc3\xa9\r\nfunction main() end\r\n"));
+    QCOMPARE(readFile(scripts("tool/Count.lua")), QByteArray("-- \xe2\x82\xac\r\n-- caf\xc3\xa9\r\nfunction main() end\r\n"));
 }
 
 void TestScriptEd::newAndCloseAsk()
@@ -356,7 +351,7 @@ void TestScriptEd::translationSourceMatchesGolden()
     const QByteArray text = "print(translate(\"Hello\"))\nlocal a = translate(\"Hello\") .. translate(\"hello\")\n"
                             "b = translate(\"a&b\") c = translate('single') d = translate (\"blank\") e = translate(\"\")\n";
     const QByteArray written = exportAs(scripts("tool/sub/x.lua"), text);
-    QCOMPARE(written, readAll(QStringLiteral(PARVANE_SOURCE_DIR "/tests/scripting/data/x.ts")));
+    QCOMPARE(written, readFile(QStringLiteral(PARVANE_SOURCE_DIR "/tests/scripting/data/x.ts")));
     QCOMPARE(m_prompt->calls.last().title, QStringLiteral("Save for translation"));
     QCOMPARE(m_prompt->calls.last().text, QStringLiteral("Qt translation sources (*.ts)"));
 }
@@ -370,7 +365,7 @@ QByteArray TestScriptEd::exportAs(const QString& path, const QByteArray& text)
     const QString ts = m_app->path() + QStringLiteral("/out.ts");
     m_prompt->fileNames << ts;
     m_editor->sTrans();
-    return readAll(ts);
+    return readFile(ts);
 }
 
 void TestScriptEd::translationNeedsAFileName()

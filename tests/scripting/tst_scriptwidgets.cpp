@@ -61,6 +61,7 @@ private slots:
     void widgetInLayoutOutlivesItsValue();
     void widgetMovesBetweenLayouts();
     void widgetDeletedElsewhereLeavesLayout();
+    void loopsAreRefused_data();
     void loopsAreRefused();
     void nestedLayoutsAndCollection();
 
@@ -166,12 +167,7 @@ void TestScriptWidgets::cases()
     QFETCH(QString, script);
     QFETCH(bool, succeeds);
     QFETCH(QString, expected);
-    QString result;
-    QCOMPARE(run(script, result), succeeds);
-    if (succeeds)
-        QCOMPARE(result, expected);
-    else
-        QVERIFY2(result.contains(expected), qPrintable(result));
+    compareRun(*m_manager, script, succeeds, expected);
 }
 
 void TestScriptWidgets::marginSetsAllFour()
@@ -295,26 +291,34 @@ void TestScriptWidgets::widgetDeletedElsewhereLeavesLayout()
     dialog->hide();
 }
 
+void TestScriptWidgets::loopsAreRefused_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("layout in its own child")
+        << "local outer, inner = BoxLayout(2), GridLayout() outer:addLayout(inner) inner:addLayout(outer, 0, 0) "
+           "KEEP = {outer, inner} return 'done'"
+        << "cannot hold itself" << "done";
+    QTest::newRow("layout holding the dialog's parent")
+        << "local p = WizardPage() local d = Dialog(p) local l = BoxLayout(2) l:addWidget(p) d.layout = l "
+           "return tostring(d.layout == nil)"
+        << "cannot hold its own ancestor" << "true";
+    QTest::newRow("wizard holding its parent") << "local p = WizardPage() local w = Wizard(p) return w:addPage(p)"
+                                               << "cannot hold its own ancestor" << "-1";
+}
+
+// Qt accepts these and then hangs on them.
 void TestScriptWidgets::loopsAreRefused()
 {
+    QFETCH(QString, script);
+    QFETCH(QString, warning);
+    QFETCH(QString, expected);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
     QString result;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot hold itself"));
-    QVERIFY2(run("local outer, inner = BoxLayout(2), GridLayout() outer:addLayout(inner) inner:addLayout(outer, 0, 0) "
-                 "keep(outer) keep(inner) KEEP = {outer, inner} return 'done'",
-                 result),
-             qPrintable(result));
-    QCOMPARE(result, QStringLiteral("done"));
-
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot hold its own ancestor"));
-    QVERIFY2(run("local p = WizardPage() local d = Dialog(p) local l = BoxLayout(2) l:addWidget(p) d.layout = l "
-                 "return tostring(d.layout == nil)",
-                 result),
-             qPrintable(result));
-    QCOMPARE(result, QStringLiteral("true"));
-
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot hold its own ancestor"));
-    QVERIFY2(run("local p = WizardPage() local w = Wizard(p) return w:addPage(p)", result), qPrintable(result));
-    QCOMPARE(result, QStringLiteral("-1"));
+    QVERIFY2(run(script, result), qPrintable(result));
+    QCOMPARE(result, expected);
 }
 
 // Layouts in layouts, values dropped on the way and collections before the

@@ -11,7 +11,7 @@
 #include "app/project/qproject.h"
 #include "scripting/editor/scripted.h"
 #include "scripting/qscriptmanager.h"
-#include "tests/scripting/scriptingtestenv.h"
+#include "fixturefiles.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
@@ -32,18 +32,6 @@
 
 namespace {
 const char* const ShippedData[] = {"syntax_mugen.xml", "syntax_lua.xml", "presets", "iconsets", "styles", "colorsets"};
-
-bool copyFolder(const QString& source, const QString& target)
-{
-    if (!QDir().mkpath(target))
-        return false;
-    const QDir from(source);
-    for (const QString& name : from.entryList(QDir::Files)) {
-        if (!QFile::copy(from.filePath(name), target + QLatin1Char('/') + name))
-            return false;
-    }
-    return true;
-}
 
 // The entries of a menu: action keys, "|" for a separator, the title and
 // entries of a sub-menu in brackets, plain actions by their text.
@@ -100,7 +88,7 @@ class TstMainWindowScripts : public QObject
         if (shippedScripts)
             QVERIFY(folder->copyData(QStringLiteral("scripts")));
         for (auto it = scripts.cbegin(); it != scripts.cend(); ++it)
-            QVERIFY(writeTestFile(folder->file(QStringLiteral("scripts/") + it.key()), it.value()));
+            writeFile(folder->file(QStringLiteral("scripts/") + it.key()), it.value());
         prompt = std::make_unique<ScriptedPrompt>();
         window = std::make_unique<MainWindow>();
     }
