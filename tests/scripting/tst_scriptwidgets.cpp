@@ -99,6 +99,7 @@ void TestScriptWidgets::cases_data()
     QTest::newRow("Dialog.Rejected") << "return Dialog.Rejected" << true << "0";
     QTest::newRow("constants are not inherited") << "return Wizard.Accepted" << false
                                                  << "class Wizard has no constant 'Accepted'";
+    QTest::newRow("BoxLayout direction out of range") << "return BoxLayout(4)" << false << "4 is out of range (a whole number from 0 to 3)";
     QTest::newRow("Layout has no constructor") << "return Layout()" << false << "class Layout has no constructor";
 
     QTest::newRow("Label with text only") << "return Label('x')" << false << "no matching overload of 'Label' for (string)";
