@@ -394,8 +394,6 @@ bool QSounds::load(const QString& path, bool keepPath)
     if (!openRegularFile(file))
         return false;
 
-    clear();
-    recordUndo = false;
     auto problem = [&](bool error, const QString& text) {
         if (!m_messages)
             return;
@@ -406,22 +404,21 @@ bool QSounds::load(const QString& path, bool keepPath)
             m_messages->addWarning(line);
     };
 
+    // Everything is read before the archive changes, so a file that does
+    // not read or a cancel leaves the sounds as they were.
     SndReader reader(&file);
     if (!reader.readHeader()) {
         problem(true, reader.problem());
-        recordUndo = true;
         return false;
     }
 
     const quint32 total = reader.count();
     bool cont = true;
     emit progress(0, total, cont);
-    if (!cont) {
-        recordUndo = true;
+    if (!cont)
         return false;
-    }
 
-    QList<SoundItem*> items;
+    QList<SndEntry> entries;
     for (quint32 i = 0; i < total; ++i) {
         SndEntry entry;
         const SndReader::Result result = reader.readEntry(entry);
@@ -431,21 +428,23 @@ bool QSounds::load(const QString& path, bool keepPath)
         }
         if (result == SndReader::Result::Clipped)
             problem(false, reader.problem());
+        entries.append(entry);
+
+        emit progress(i + 1, total, cont);
+        if (!cont)
+            return false;
+    }
+
+    clear();
+    recordUndo = false;
+    QList<SoundItem*> items;
+    for (const SndEntry& entry : std::as_const(entries)) {
         auto* item = new SoundItem;
         item->info = entry.info;
         if (!entry.sample.isEmpty())
             storeSample(item, entry.sample);
         items.append(item);
-
-        emit progress(i + 1, total, cont);
-        if (!cont) {
-            qDeleteAll(items);
-            clear(); // also empties the cache of their samples
-            recordUndo = true;
-            return false;
-        }
     }
-
     if (!items.isEmpty()) {
         beginInsertRows(QModelIndex(), 0, int(items.size()) - 1);
         m_items = items;

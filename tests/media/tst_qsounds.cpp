@@ -472,8 +472,9 @@ void TestQSounds::saveFailureKeepsFile()
         QSKIP("running with rights that ignore folder permissions; the rest was checked");
 }
 
-// Each case: the file, whether load succeeds, the sounds kept, and a piece
-// of the one message it leaves (empty: none).
+// Each case: the file, whether load succeeds, the sounds there after it (a
+// failed load keeps the two the archive held), and a piece of the one
+// message it leaves (empty: none).
 void TestQSounds::loadProblems_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -484,12 +485,12 @@ void TestQSounds::loadProblems_data()
     const QByteArray w = fixtures::pcm8(8000, 20);
     const quint32 size = quint32(w.size());
     QTest::newRow("good") << fixtures::snd(1, {{0, size, 1, 1, w}}) << true << 1 << "";
-    QTest::newRow("not an archive") << w << false << 0 << "not an SND";
+    QTest::newRow("not an archive") << w << false << 2 << "not an SND";
     QTest::newRow("count 0") << fixtures::snd(0, {}) << true << 0 << "";
     QTest::newRow("header cut before the count")
-        << fixtures::snd(0, {}).left(18) << false << 0 << "ends inside its header, after 18 of 512 bytes";
+        << fixtures::snd(0, {}).left(18) << false << 2 << "ends inside its header, after 18 of 512 bytes";
     QTest::newRow("header cut after the count")
-        << fixtures::snd(2, {{0, size, 1, 1, w}}).left(300) << false << 0 << "ends inside its header";
+        << fixtures::snd(2, {{0, size, 1, 1, w}}).left(300) << false << 2 << "ends inside its header";
     QTest::newRow("truncated chain") << fixtures::snd(4, {{0, size, 1, 1, w}}) << true << 1 << "ends after 1 of 4";
     QTest::newRow("looping chain")
         << fixtures::snd(3, {{528 + size, size, 1, 1, w}, {512, size, 2, 2, w}}) << true << 1 << "points back";
@@ -519,9 +520,11 @@ void TestQSounds::loadProblems()
         QVERIFY2(text.startsWith(path) && text.contains(message), qPrintable(text));
     }
 
-    // Recording is on again whatever happened.
+    // Recording is on again whatever happened; a failed load keeps the history too.
+    const int steps = s.undoStack()->count();
+    QCOMPARE(steps, result ? 0 : 6);
     s.append();
-    QCOMPARE(s.undoStack()->count(), 1);
+    QCOMPARE(s.undoStack()->count(), steps + 1);
 }
 
 void TestQSounds::loadMissingLeavesArchive()
@@ -545,13 +548,18 @@ void TestQSounds::loadCancelled()
 
     for (uint stopAt : {0u, 1u}) {
         QSounds s(0, true, -1);
+        fill(s, {{7, 8}});
+        s.fileName = QStringLiteral("kept.snd");
+        const int steps = s.undoStack()->count();
         connect(&s, &QSounds::progress, &s, [stopAt](uint current, uint, bool& cont) {
             if (current == stopAt)
                 cont = false;
         });
+        // A cancel leaves the archive as it was, sample and undo history included.
         QVERIFY(!s.load(path, false));
-        QCOMPARE(s.count(), 0);
-        QVERIFY(s.fileName.isEmpty());
+        QCOMPARE(pairsOf(s), (Pairs{{7, 8}}));
+        QCOMPARE(s.fileName, QStringLiteral("kept.snd"));
+        QCOMPARE(s.undoStack()->count(), steps);
         QVERIFY(s.recordUndo);
     }
 }
