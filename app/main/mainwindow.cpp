@@ -11,8 +11,10 @@
 #include "app/interface/qinterface.h"
 #include "app/shared/qdatacache.h"
 #include "editors/animations/editor/qanimationseditor.h"
+#include "editors/animations/sounds/editor/qsoundseditor.h"
 #include "editors/sprites/dialogs/savespr.h"
 #include "editors/sprites/editor/qspriteseditor.h"
+#include "editors/sprites/organizer/qorganizereditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "editors/text/qcommandseditor.h"
 #include "editors/text/qdefinitionseditor.h"
@@ -134,13 +136,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     });
     m_interface->addWorkspace(new QTextWorkspace);
     m_interface->addWorkspace(new QAnimSpriteWorkspace);
-    // Main editors in id order; the sounds (5) and reference
-    // documentation (6) editors take their places.
+    m_interface->addExtraEditor(new QOrganizerEditor);
+    // Main editors in id order; the reference documentation editor (6)
+    // takes its place after the sounds.
     m_interface->addEditor(new QDefinitionsEditor);
     m_interface->addEditor(new QSpritesEditor);
     m_interface->addEditor(new QAnimationsEditor);
     m_interface->addEditor(new QCommandsEditor);
     m_interface->addEditor(new QStatesEditor);
+    m_interface->addEditor(new QSoundsEditor);
     m_interface->init();
 }
 

@@ -1,0 +1,74 @@
+#include "editors/animations/sounds/dialogs/tabimport.h"
+
+#include "app/interface/qinterface.h"
+#include "app/project/qproject.h"
+
+#include <QTabBar>
+
+#include <utility>
+
+#include "ui_tabimport.h"
+
+TabImport::TabImport(QWidget* parent, QProject* exclude, const QString& groupLabel)
+    : QDialog(parent), ui(new Ui::TabImport), m_exclude(exclude)
+{
+    ui->setupUi(this);
+    adjustSize();
+    ui->grp->setText(groupLabel);
+    if (QInterface* controller = QInterface::instance()) {
+        const QList<QProject*>& projects = controller->projects();
+        QTabBar* tabs = controller->projectTabs();
+        for (int i = 0; i < projects.size(); ++i) {
+            QProject* project = projects.at(i);
+            if (project == m_exclude)
+                continue;
+            const QString name = tabs && i < tabs->count() ? tabs->tabText(i) : project->name();
+            ui->projList->addItem(name, QVariant::fromValue(static_cast<QObject*>(project)));
+        }
+    }
+    connect(ui->grpFrom, &QSpinBox::valueChanged, this, &TabImport::grpFChanged);
+    connect(ui->grpTo, &QSpinBox::valueChanged, this, &TabImport::grpTChanged);
+    connect(ui->addVal, &QSpinBox::valueChanged, this, &TabImport::numChanged);
+}
+
+TabImport::~TabImport()
+{
+    delete ui;
+}
+
+void TabImport::grpFChanged(int)
+{
+    ui->grp->setChecked(true);
+    if (ui->grpTo->value() < ui->grpFrom->value())
+        ui->grpTo->setValue(ui->grpFrom->value());
+}
+
+void TabImport::grpTChanged(int)
+{
+    ui->grp->setChecked(true);
+}
+
+void TabImport::numChanged(int)
+{
+    ui->add->setChecked(true);
+}
+
+TabImportOptions TabImport::options() const
+{
+    TabImportOptions options;
+    options.project = qobject_cast<QProject*>(ui->projList->currentData().value<QObject*>());
+    options.grp = ui->grp->isChecked();
+    options.onlyIdx = ui->onlyIdx->isChecked();
+    options.reNum = ui->reNum->isChecked();
+    options.add = ui->add->isChecked();
+    options.grpFrom = ui->grpFrom->value();
+    options.grpTo = ui->grpTo->value();
+    if (options.grpTo < options.grpFrom)
+        std::swap(options.grpFrom, options.grpTo);
+    options.idxFrom = ui->idxFrom->value();
+    options.idxTo = ui->idxTo->value();
+    if (options.idxTo < options.idxFrom)
+        std::swap(options.idxFrom, options.idxTo);
+    options.addVal = ui->addVal->value();
+    return options;
+}

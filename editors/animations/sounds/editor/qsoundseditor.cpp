@@ -1,0 +1,276 @@
+#include "editors/animations/sounds/editor/qsoundseditor.h"
+
+#include "app/core/helpers.h"
+#include "app/core/qmugenmodel.h"
+#include "app/core/qprompt.h"
+#include "app/core/qtranslationunit.h"
+#include "app/interface/actions/qaction2.h"
+#include "app/interface/actions/qactionmanager.h"
+#include "app/interface/bases/qinterfaceextraeditor.h"
+#include "app/interface/controls/qinterfacecontrolaction.h"
+#include "app/interface/controls/qinterfacecontrolwidget.h"
+#include "app/interface/qinterface.h"
+#include "app/project/qproject.h"
+#include "editors/sprites/workspace/qanimspriteworkspace.h"
+#include "media/render/qsprrender.h"
+#include "media/sounds/qsounds.h"
+#include "sprites/qsprites.h"
+
+#include <QAbstractSlider>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+const int EditorScope[] = {5, -1};
+
+struct Command
+{
+    const char* key;
+    int textId;
+    bool checkable;
+    const char* slot;
+    bool follows;  // the enabling rule drives it
+    bool separatorAfter;
+};
+
+const Command MenuCommands[] = {
+    {"snd_new", 214, false, SLOT(clear()), false, false},
+    {"snd_open", 215, false, SLOT(open()), false, false},
+    {"snd_save", 216, false, SLOT(save()), false, false},
+    {"snd_saveas", 217, false, SLOT(saveAs()), false, true},
+    {"snd_add", 218, false, SLOT(add()), false, false},
+    {"snd_delete", 219, false, SLOT(del()), true, false},
+    {"snd_openwav", 220, false, SLOT(openWav()), true, false},
+    {"snd_savewav", 221, false, SLOT(saveWav()), true, false},
+    {"snd_duplicate", 222, false, SLOT(duplicate()), true, false},
+    {"snd_delete_grp", 223, false, SLOT(delGroup()), true, false},
+    {"snd_rename_grp", 224, false, SLOT(renameGroup()), true, false},
+    {"snd_play", 225, true, SLOT(play(bool)), true, false},
+    {"snd_play_loop", 226, true, SLOT(playLoop(bool)), true, false},
+    {"snd_stop", 227, true, SLOT(stop(bool)), true, true},
+    {"snd_export", 228, false, SLOT(fileExport()), true, false},
+    {"snd_import", 229, false, SLOT(fileImport()), false, false},
+    {"snd_import_proj", 230, false, SLOT(projImport()), false, false},
+};
+
+using Range = QInterfaceControlWidgetBase::IntRange;
+const Range NumberRange{0, 65535};
+const int NoText = QInterfaceControlWidgetBase::NoText;
+
+// Kind 0 is an action; any other a panel widget of that kind.
+struct PanelEntry
+{
+    const char* key;
+    int kind;
+    int textId;
+    const char* slot;
+    const char* valueSignal;
+    bool follows;
+    const void* extra;
+};
+
+const PanelEntry PanelEntries[] = {
+    {"snd_sel", QInterfaceControl::ScrollBar, NoText, SLOT(selPosChanged(int)), SIGNAL(setSelPos(int)), false, nullptr},
+    {"snd_sel_lb", QInterfaceControl::Label, NoText, nullptr, SIGNAL(setPosText(QString)), false, nullptr},
+    {"snd_grp_lb", QInterfaceControl::Label, 231, nullptr, nullptr, false, nullptr},
+    {"snd_grp", QInterfaceControl::SpinBox, NoText, SLOT(grpChanged(int)), SIGNAL(setGroup(int)), true, &NumberRange},
+    {"snd_num_lb", QInterfaceControl::Label, 232, nullptr, nullptr, false, nullptr},
+    {"snd_num", QInterfaceControl::SpinBox, NoText, SLOT(numChanged(int)), SIGNAL(setNumber(int)), true, &NumberRange},
+    {"snd_prev_grp", 0, 233, SLOT(prevGrp()), nullptr, true, nullptr},
+    {"snd_next_grp", 0, 234, SLOT(nextGrp()), nullptr, true, nullptr},
+    {"snd_info_lb", QInterfaceControl::Label, NoText, nullptr, SIGNAL(setInfoText(QString)), false, nullptr},
+};
+}  // namespace
+
+QSoundsEditor::QSoundsEditor()
+{
+    QInterface* controller = QInterface::instance();
+    m_workspace = qobject_cast<QAnimSpriteWorkspace*>(controller->workspace(1));
+
+    QMenuBar* bar = controller->mainWindow()->menuBar();
+    m_menu = new QMenu(bar);
+    controller->texts()->applyToMenu(m_menu, 213);
+    const QList<QAction*> menus = bar->actions();
+    bar->insertMenu(menus.size() >= 2 ? menus.at(menus.size() - 2) : nullptr, m_menu);
+
+    createActions();
+    createControls();
+}
+
+// The menu belongs to the menu bar; the actions and controls to the controller.
+QSoundsEditor::~QSoundsEditor() = default;
+
+void QSoundsEditor::createActions()
+{
+    QInterface* controller = QInterface::instance();
+    QActionManager* actions = controller->actions();
+    for (const Command& command : MenuCommands) {
+        QAction2* action = actions->createAction(EditorScope, QLatin1String(command.key), command.textId,
+                                                 command.checkable, this, command.slot,
+                                                 command.follows ? SIGNAL(enabled(bool)) : nullptr);
+        m_menu->addAction(action);
+        if (command.separatorAfter)
+            m_menu->addSeparator();
+        if (qstrcmp(command.key, "snd_play") == 0)
+            m_playAction = action;
+        else if (qstrcmp(command.key, "snd_play_loop") == 0)
+            m_playLoopAction = action;
+        else if (qstrcmp(command.key, "snd_stop") == 0)
+            m_stopAction = action;
+    }
+    for (QAction* entry : m_menu->actions()) {
+        if (auto* action = qobject_cast<QAction2*>(entry))
+            controller->addControl(action->key(), new QInterfaceControlAction(action));
+    }
+}
+
+void QSoundsEditor::createControls()
+{
+    QInterface* controller = QInterface::instance();
+    QActionManager* actions = controller->actions();
+    for (const PanelEntry& entry : PanelEntries) {
+        const char* enabler = entry.follows ? SIGNAL(enabled(bool)) : nullptr;
+        if (entry.kind == 0) {
+            QAction2* action = actions->createAction(EditorScope, QLatin1String(entry.key), entry.textId, false, this,
+                                                     entry.slot, enabler);
+            controller->addControl(QLatin1String(entry.key), new QInterfaceControlAction(action));
+            continue;
+        }
+        controller->addControl(QLatin1String(entry.key),
+                               new QInterfaceControlWidget(entry.kind, entry.textId, this, entry.slot,
+                                                           entry.valueSignal, enabler, entry.extra));
+    }
+}
+
+QSprRender* QSoundsEditor::renderer() const
+{
+    return m_workspace ? m_workspace->renderer() : nullptr;
+}
+
+bool QSoundsEditor::isModified()
+{
+    return m_sounds && m_sounds->modified;
+}
+
+bool QSoundsEditor::hasCurrentSound() const
+{
+    return m_sounds && uint(m_sounds->current) < uint(m_sounds->count());
+}
+
+void QSoundsEditor::updateEnabled()
+{
+    emit enabled(hasCurrentSound());
+}
+
+void QSoundsEditor::setProject(QProject* project)
+{
+    m_project = project;
+    m_sounds = project ? &project->sounds : nullptr;
+}
+
+void QSoundsEditor::retranslate(QTranslationUnit* texts)
+{
+    texts->applyToMenu(m_menu, 213);
+}
+
+void QSoundsEditor::activate(bool connect)
+{
+    QInterfaceEditor::activate(connect);
+    updateEnabled();
+    if (!connect)
+        return;
+
+    QInterface* controller = QInterface::instance();
+    for (int label = 0; label < 3; ++label)
+        controller->setStatusText(label, QString());
+
+    if (m_sounds) {
+        reconnectUnique(m_sounds, SIGNAL(changed()), controller, SLOT(updateEditorName()));
+        reconnectUnique(m_sounds, SIGNAL(stopped()), this, SLOT(forceStop()));
+    }
+    if (QObject* organizer = controller->extraEditor(0)) {
+        reconnectUnique(organizer, SIGNAL(changed(bool)), this, SLOT(orgChanged(bool)));
+        reconnectUnique(organizer, SIGNAL(object(bool)), this, SLOT(orgObject(bool)));
+    }
+    controller->setCurrentExtraEditor(QMugenModel::setting("show_organizer").toBool() ? 0 : 3);
+
+    if (QSprRender* view = renderer()) {
+        view->setSuspended(true);
+        view->setMode(SpriteView);
+        view->setCurrent(m_project ? m_project->sprites.find(0, 9000, 1) : -1);
+        view->setOnion(false, 0, 100);
+        view->setSuspended(false);
+        view->update();
+        view->setReadOnly(true);
+    }
+
+    if (!m_sounds)
+        return;
+    m_handleChanges = false;
+    updateSelRange();
+    emit setSelPos(m_sounds->current);
+    m_handleChanges = true;
+    selPosChanged(m_sounds->current);
+}
+
+void QSoundsEditor::deactivate()
+{
+    QInterfaceEditor::deactivate();
+    // A sound left playing would keep Play checked on an editor no one sees.
+    if (m_stopAction && !m_stopAction->isChecked() && (m_playAction->isChecked() || m_playLoopAction->isChecked()))
+        stop(true);
+    else if (m_sounds)
+        m_sounds->stop();
+    QInterface* controller = QInterface::instance();
+    if (m_sounds) {
+        disconnect(m_sounds, SIGNAL(changed()), controller, SLOT(updateEditorName()));
+        disconnect(m_sounds, SIGNAL(stopped()), this, SLOT(forceStop()));
+    }
+    if (QObject* organizer = controller->extraEditor(0)) {
+        disconnect(organizer, SIGNAL(changed(bool)), this, SLOT(orgChanged(bool)));
+        disconnect(organizer, SIGNAL(object(bool)), this, SLOT(orgObject(bool)));
+    }
+}
+
+void QSoundsEditor::updateSelRange()
+{
+    QInterface* controller = QInterface::instance();
+    const int count = m_sounds ? m_sounds->count() : 0;
+    if (auto* slider = qobject_cast<QAbstractSlider*>(controller->controlWidget(QStringLiteral("snd_sel"), 0))) {
+        // Minimum first: an empty archive gives -1 .. -1, which selects no sound.
+        slider->setMinimum(0);
+        slider->setMaximum(count - 1);
+    }
+    updateEnabled();
+    invokeIfOffered(controller->extraEditor(0), "updateEnabled()");
+}
+
+void QSoundsEditor::undo()
+{
+    if (!m_sounds)
+        return;
+    m_sounds->undo();
+    updateSelRange();
+    definePos(m_sounds->current);
+}
+
+void QSoundsEditor::redo()
+{
+    if (!m_sounds)
+        return;
+    m_sounds->redo();
+    updateSelRange();
+    definePos(m_sounds->current);
+}
+
+QOrganizableObject* QSoundsEditor::orgObject(bool)
+{
+    return m_sounds.data();
+}
+
+void QSoundsEditor::orgChanged(bool)
+{
+    if (m_sounds)
+        definePos(m_sounds->find(0, m_info.group, m_info.number));
+}

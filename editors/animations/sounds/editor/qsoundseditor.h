@@ -1,0 +1,129 @@
+#pragma once
+// The main editor of the sound archive (id 5): the Sounds menu, its named
+// actions and panel controls, and the sounds of a character one at a time,
+// chosen with a position scroll bar, renamed, played, grouped, found and
+// replaced, read from and written to SND, WAV and list files.
+
+#include "app/interface/bases/qinterfaceeditor.h"
+#include "media/sounds/soundinfo.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QAnimSpriteWorkspace;
+class QOrganizableObject;
+class QSounds;
+class QSprRender;
+
+class QSoundsEditor : public QInterfaceEditor
+{
+    Q_OBJECT
+public:
+    QSoundsEditor();
+    ~QSoundsEditor() override;
+
+    int id() override { return 5; }
+    const char* name() override { return "editor_snd"; }
+    const char* groupName() override { return "sounds"; }
+    bool isModified() override;
+    QMenu* menu() override { return m_menu; }
+    int features() override { return ExtraToolbar | LeftPanel | RightPanel; }
+    int workspaceId() override { return 1; }
+    void activate(bool connect) override;
+    void deactivate() override;
+    void applyConfig() override {}
+    int projectTypes() override { return 1; }
+    void setProject(QProject* project) override;
+    bool confirmDiscard(QProject* project) override;
+    int menuTextId() override { return 213; }
+    void retranslate(QTranslationUnit* texts) override;
+
+    // The enabling rule: true while the archive's current index names a sound.
+    bool hasCurrentSound() const;
+    void updateEnabled();
+    // The scroll bar's range after the number of sounds may have changed.
+    void updateSelRange();
+    // One search pass from `from` (never trying it): the first matching index, or -1.
+    static int findSound(const QSounds* sounds, int from, const QString& pattern,
+                         const QMap<QQuickFindOption, bool>& options);
+    // The panel's summary of a sample.
+    static QString waveText(const SoundWaveInfo& wave);
+    // The folder the sound file dialogs open in.
+    QString soundDir() const;
+    // The WAV file names "%1-%2.wav" of saveWav for a chosen name: prefix and sound.
+    static QString samplePrefix(const QString& chosen);
+
+signals:
+    void enabled(bool on);
+    void setSelPos(int index);
+    void setPosText(QString text);
+    void setGroup(int group);
+    void setNumber(int number);
+    void setInfoText(QString text);
+
+public slots:
+    void clear() override;
+    void open() override;
+    void save() override;
+    void saveAs() override;
+    void undo() override;
+    void redo() override;
+    void cut() override {}
+    void copy() override {}
+    void paste() override {}
+    void find(const QString& text, const QMap<QQuickFindOption, bool>& options) override;
+    void replace(const QString& text, const QString& replacement, const QMap<QQuickFindOption, bool>& options,
+                 bool all) override;
+    void definePos(int index);
+    void orgChanged(bool palettes);
+    QOrganizableObject* orgObject(bool palettes);
+    void forceStop();
+    void add();
+    void del();
+    void openWav();
+    void saveWav();
+    void duplicate();
+    void delGroup();
+    void renameGroup();
+    void play(bool on);
+    void playLoop(bool on);
+    void stop(bool on);
+    void fileExport();
+    void fileImport();
+    void projImport();
+    void selPosChanged(int index);
+    void prevGrp();
+    void grpChanged(int value);
+    void nextGrp();
+    void numChanged(int value);
+
+private:
+    QSprRender* renderer() const;
+    void createActions();
+    void createControls();
+    // Checks one of the three playback actions, the others unchecked, without reacting.
+    void checkPlayback(QAction* checked);
+    void startPlay(QAction* checked, bool loop);
+    // Runs an archive operation under a progress dialog with that title.
+    void withProgress(const QString& title, const std::function<void()>& work);
+    void rememberFolder(const QString& file);
+    void warnWrite(int captionId, const QStringList& files);
+    // Changes sound i to the captured group and number of the replacement; false when it does not parse.
+    bool applyReplacement(int i, const QString& replacement);
+
+    QMenu* m_menu = nullptr;
+    QAnimSpriteWorkspace* m_workspace = nullptr;
+    QPointer<QProject> m_project;
+    QPointer<QSounds> m_sounds;
+    QPointer<QAction> m_playAction;
+    QPointer<QAction> m_playLoopAction;
+    QPointer<QAction> m_stopAction;
+    SoundInfo m_info;
+    SoundWaveInfo m_wave;
+    // While false the change slots of the panel and the playback actions ignore what they receive.
+    bool m_handleChanges = true;
+};

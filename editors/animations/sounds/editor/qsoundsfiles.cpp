@@ -1,0 +1,385 @@
+// The sound editor's files: a new archive, opening and saving SND files,
+// adding WAV files as sounds, replacing and saving samples, sound lists
+// and the copy of sounds from another open project.
+
+#include "app/core/helpers.h"
+#include "app/core/qmugenmodel.h"
+#include "app/core/qprogress.h"
+#include "app/core/qprompt.h"
+#include "app/core/qtranslationunit.h"
+#include "app/interface/qinterface.h"
+#include "app/project/qproject.h"
+#include "editors/animations/sounds/dialogs/addsom.h"
+#include "editors/animations/sounds/dialogs/tabimport.h"
+#include "editors/animations/sounds/editor/qsoundseditor.h"
+#include "editors/sprites/dialogs/groups/expdlg.h"
+#include "editors/sprites/dialogs/groups/saveitem.h"
+#include "media/sounds/qsounds.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+
+namespace {
+QWidget* mainWindow()
+{
+    return QInterface::instance()->mainWindow();
+}
+
+QString text(uint id)
+{
+    return QInterface::instance()->texts()->text(id);
+}
+
+const char* const SoundsFilter = "Sounds (*.snd)";
+const char* const WavFilter = "WAVEform Audio Format (*.wav)";
+const char* const ListFilter = "Parvane Export (*.pve)";
+
+// The whole of a regular file; empty when it does not read or holds nothing.
+QByteArray readSample(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return QByteArray();
+    return bytes;
+}
+
+QString nativeList(const QStringList& files)
+{
+    QStringList shown;
+    for (const QString& file : files)
+        shown.append(QDir::toNativeSeparators(file));
+    return shown.join(QLatin1Char('\n'));
+}
+}  // namespace
+
+void QSoundsEditor::withProgress(const QString& title, const std::function<void()>& work)
+{
+    QInterface* controller = QInterface::instance();
+    QProgress progress(controller->mainWindow(), title, controller->taskbar());
+    const QMetaObject::Connection link =
+        connect(m_sounds.data(), &QSounds::progress, &progress, &QProgress::onProgress);
+    work();
+    disconnect(link);
+}
+
+QString QSoundsEditor::soundDir() const
+{
+    const char* const keys[] = {"snd_path", "proj_path"};
+    if (m_project) {
+        for (const char* key : keys) {
+            const QString folder = m_project->paths.value(QLatin1String(key));
+            if (!folder.isEmpty())
+                return folder;
+        }
+    }
+    for (const char* key : keys) {
+        const QString folder = QMugenModel::setting(key).toString();
+        if (!folder.isEmpty())
+            return folder;
+    }
+    return QString();
+}
+
+void QSoundsEditor::rememberFolder(const QString& file)
+{
+    if (m_project)
+        m_project->setPath(QStringLiteral("snd_path"), QFileInfo(file).absolutePath());
+}
+
+void QSoundsEditor::warnWrite(int captionId, const QStringList& files)
+{
+    if (!files.isEmpty())
+        QPrompt::warning(mainWindow(), text(uint(captionId)), tr("Could not write %1").arg(nativeList(files)),
+                         QMessageBox::Ok);
+}
+
+bool QSoundsEditor::confirmDiscard(QProject* project)
+{
+    if (!project || !project->sounds.modified)
+        return true;
+    return QPrompt::question(mainWindow(), text(319), tr("Do you really want to discard the changes made in the sounds?"),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void QSoundsEditor::clear()
+{
+    if (!m_sounds || !confirmDiscard(m_project))
+        return;
+    makeCurrent();
+    m_sounds->clear();
+    updateSelRange();
+    definePos(m_sounds->current);
+}
+
+void QSoundsEditor::open()
+{
+    if (!m_sounds || !confirmDiscard(m_project))
+        return;
+    const QString file = QPrompt::getOpenFileName(mainWindow(), text(215),
+                                                  m_project->paths.value(QStringLiteral("proj_path")),
+                                                  QLatin1String(SoundsFilter));
+    if (file.isEmpty())
+        return;
+    makeCurrent();
+    bool loaded = false;
+    withProgress(tr("Loading sounds..."), [&] { loaded = m_sounds->load(file, false); });
+    // A failed or cancelled load left the sounds as they were.
+    updateSelRange();
+    definePos(loaded ? 0 : m_sounds->current);
+}
+
+void QSoundsEditor::save()
+{
+    if (!m_sounds)
+        return;
+    const QString path = m_sounds->fileName;
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        saveAs();
+        return;
+    }
+    QInterface* controller = QInterface::instance();
+    if (!controller->canSave(m_project, QProjectFile::Sounds, 0))
+        return;
+    makeCurrent();
+    bool saved = false;
+    withProgress(tr("Saving sounds..."), [&] { saved = m_sounds->save(path, false); });
+    if (!saved)
+        warnWrite(216, {path});
+    controller->updateEditorName();
+    selPosChanged(m_sounds->current);
+}
+
+void QSoundsEditor::saveAs()
+{
+    if (!m_sounds)
+        return;
+    QInterface* controller = QInterface::instance();
+    if (!controller->canSave(m_project, QProjectFile::Sounds, 0))
+        return;
+    makeCurrent();
+    const QString file = getSaveFileName(mainWindow(), text(216), m_project->paths.value(QStringLiteral("proj_path")),
+                                         QLatin1String(SoundsFilter));
+    if (file.isEmpty())
+        return;
+    bool saved = false;
+    withProgress(tr("Saving sounds..."), [&] { saved = m_sounds->save(file, false); });
+    if (!saved)
+        warnWrite(216, {file});
+    controller->updateEditorName();
+    selPosChanged(m_sounds->current);
+}
+
+void QSoundsEditor::add()
+{
+    if (!m_sounds)
+        return;
+    const QStringList files =
+        QPrompt::getOpenFileNames(mainWindow(), text(218), soundDir(), QLatin1String(WavFilter));
+    if (files.isEmpty())
+        return;
+    makeCurrent();
+    rememberFolder(files.first());
+
+    AddSom dialog(mainWindow(), true);
+    const int start = m_sounds->count() == 0 ? 0 : m_sounds->current + 1;
+    bool numbered = false;
+    AddSomValues values;
+    if (QMugenModel::setting("show_addsound_dialog").toBool() && QPrompt::exec(&dialog) == QDialog::Accepted) {
+        numbered = true;
+        values = dialog.values();
+    }
+
+    QStringList skipped;
+    int added = 0;
+    m_sounds->beginMacro(QStringLiteral("add"));
+    for (const QString& file : files) {
+        // A file that does not read adds nothing: a sound without a sample would be written empty.
+        const QByteArray bytes = readSample(file);
+        if (bytes.isEmpty()) {
+            skipped.append(file);
+            continue;
+        }
+        const int at = start + added;
+        m_sounds->insert(at);
+        m_sounds->setSampleData(at, bytes);
+        SoundInfo info = m_sounds->group(at);
+        if (numbered) {
+            info.group = values.group;
+            info.number = values.number(added);
+        } else {
+            info.number = quint16(added);
+        }
+        m_sounds->changeInfo(at, info);
+        ++added;
+    }
+    m_sounds->endMacro();
+
+    updateSelRange();
+    definePos(added > 0 ? start + added - 1 : m_sounds->current);
+    if (!skipped.isEmpty())
+        QPrompt::warning(mainWindow(), text(218), tr("Could not read %1").arg(nativeList(skipped)), QMessageBox::Ok);
+}
+
+void QSoundsEditor::openWav()
+{
+    if (!hasCurrentSound())
+        return;
+    const int i = m_sounds->current;
+    const QString file = QPrompt::getOpenFileName(mainWindow(), text(220), soundDir(), QLatin1String(WavFilter));
+    if (file.isEmpty())
+        return;
+    makeCurrent();
+    rememberFolder(file);
+    if (!m_sounds->replaceSample(i, file))
+        QPrompt::warning(mainWindow(), text(220), tr("Could not read %1").arg(QDir::toNativeSeparators(file)),
+                         QMessageBox::Ok);
+    selPosChanged(i);
+}
+
+QString QSoundsEditor::samplePrefix(const QString& chosen)
+{
+    const QFileInfo info(chosen);
+    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('_');
+}
+
+void QSoundsEditor::saveWav()
+{
+    if (!hasCurrentSound())
+        return;
+    const int i = m_sounds->current;
+    SaveItem dialog(mainWindow(), m_info.group);
+    if (QPrompt::exec(&dialog) != QDialog::Accepted)
+        return;
+    const QString file = getSaveFileName(mainWindow(), text(221), soundDir(), QLatin1String(WavFilter));
+    if (file.isEmpty())
+        return;
+    rememberFolder(file);
+    const SaveItemValues values = dialog.values();
+
+    QStringList failed;
+    if (values.range == SaveItemValues::Current) {
+        if (!m_sounds->saveSample(i, file))
+            failed.append(file);
+        warnWrite(221, failed);
+        return;
+    }
+
+    QList<QPair<int, QString>> targets;
+    const QString prefix = samplePrefix(file);
+    for (int j = 0; j < m_sounds->count(); ++j) {
+        const SoundInfo info = m_sounds->group(j);
+        if (values.range == SaveItemValues::Group
+            && (info.group != values.group
+                || (values.interval && (info.number < values.start || info.number > values.end))))
+            continue;
+        targets.append({j, prefix + QStringLiteral("%1-%2.wav").arg(info.group).arg(info.number)});
+    }
+    QStringList existing;
+    for (const auto& target : std::as_const(targets)) {
+        if (QFileInfo::exists(target.second) && !existing.contains(target.second))
+            existing.append(target.second);
+    }
+    // The save dialog asked about the chosen name only, which is not written.
+    if (!existing.isEmpty()
+        && QPrompt::question(mainWindow(), text(221),
+                             tr("%n file(s) already exist. Do you want to replace them?", nullptr,
+                                int(existing.size())),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    for (const auto& target : std::as_const(targets)) {
+        if (!m_sounds->saveSample(target.first, target.second))
+            failed.append(target.second);
+    }
+    warnWrite(221, failed);
+}
+
+void QSoundsEditor::fileExport()
+{
+    if (!m_sounds)
+        return;
+    ExpDlg dialog(mainWindow());
+    if (QPrompt::exec(&dialog) != QDialog::Accepted)
+        return;
+    const QString file = getSaveFileName(mainWindow(), text(228), soundDir(),
+                                         QLatin1String(ListFilter) + QStringLiteral(";;Elecbyte SndMaker (*.def)"));
+    if (file.isEmpty())
+        return;
+    rememberFolder(file);
+    const ExpDlgValues values = dialog.values();
+    bool written = false;
+    withProgress(tr("Exporting sounds..."), [&] {
+        written = values.all ? m_sounds->exportAll(file) : m_sounds->exportGroup(values.group, file);
+    });
+    if (!written)
+        warnWrite(228, {file});
+}
+
+void QSoundsEditor::fileImport()
+{
+    if (!m_sounds)
+        return;
+    const QString file = QPrompt::getOpenFileName(mainWindow(), text(229), soundDir(), QLatin1String(ListFilter));
+    if (file.isEmpty())
+        return;
+    makeCurrent();
+    rememberFolder(file);
+    const int at = m_sounds->count() == 0 ? 0 : m_sounds->current + 1;
+    withProgress(tr("Importing sounds..."), [&] { m_sounds->importDef(file, at); });
+    const int current = m_sounds->current;
+    updateSelRange();
+    emit setSelPos(current < m_sounds->count() ? current + 1 : current);
+}
+
+void QSoundsEditor::projImport()
+{
+    if (!m_sounds)
+        return;
+    QInterface* controller = QInterface::instance();
+    if (controller->projects().size() < 2) {
+        QPrompt::warning(mainWindow(), tr("Warning"), tr("You can't import from the destination project!"),
+                         QMessageBox::Ok);
+        return;
+    }
+    makeCurrent();
+    TabImport dialog(mainWindow(), m_project, tr("Group"));
+    if (QPrompt::exec(&dialog) != QDialog::Accepted)
+        return;
+    const TabImportOptions options = dialog.options();
+    if (!options.project || options.project == m_project)
+        return;
+    QSounds& source = options.project->sounds;
+    const int first = m_sounds->count();
+
+    m_sounds->beginMacro(QStringLiteral("importProj"));
+    for (int i = 0; i < source.count(); ++i) {
+        SoundInfo info = source.group(i);
+        if (options.grp && (info.group < options.grpFrom || info.group > options.grpTo))
+            continue;
+        if (options.onlyIdx && (info.number < options.idxFrom || info.number > options.idxTo))
+            continue;
+        info.group = options.renumbered(info.group);
+        const QByteArray bytes = source.sample(i);
+        m_sounds->append();
+        const int row = m_sounds->count() - 1;
+        m_sounds->changeInfo(row, info);
+        m_sounds->setSampleData(row, bytes);
+    }
+    m_sounds->endMacro();
+
+    const int imported = m_sounds->count() - first;
+    if (imported > 0) {
+        updateSelRange();
+        definePos(first);
+        QPrompt::information(mainWindow(), text(229), tr("%n sound(s) were imported!", nullptr, imported),
+                             QMessageBox::Ok);
+    } else {
+        QPrompt::information(mainWindow(), text(229), tr("No sound imported!"), QMessageBox::Ok);
+    }
+}

@@ -1,0 +1,194 @@
+// The organizer and the sound editor as a user meets them in the whole
+// window, on a copy of the sample character: the organizer moves sprites,
+// the sound editor shows sprite 9000,1 read-only, steps through every
+// sound, duplicates one, adds a WAV of the common sounds and saves; the
+// archive read back holds exactly that. A picture of the sound editor is
+// written as "sound-editor-kfm.png" to the working folder (run it under
+// Xvfb to see the real platform's drawing).
+
+#include "app/core/qmugenmodel.h"
+#include "app/interface/actions/qaction2.h"
+#include "app/interface/qinterface.h"
+#include "app/main/mainwindow.h"
+#include "app/project/qproject.h"
+#include "editors/animations/sounds/editor/qsoundseditor.h"
+#include "editors/sprites/organizer/qorganizereditor.h"
+#include "editors/sprites/workspace/qanimspriteworkspace.h"
+#include "media/render/qsprrender.h"
+#include "media/sounds/soundplayer.h"
+#include "tests/support/scriptedprompt.h"
+#include "tests/support/testdata.h"
+
+#include <QAbstractSlider>
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+struct SilentPlayer : SoundPlayer
+{
+    void play(const QString&, bool) override {}
+    void stop() override {}
+};
+
+struct Seen
+{
+    SoundInfo info;
+    QByteArray sample;
+};
+
+QList<Seen> seen(QSounds& sounds)
+{
+    QList<Seen> all;
+    for (int i = 0; i < sounds.count(); ++i)
+        all.append({sounds.group(i), sounds.sample(i)});
+    return all;
+}
+}  // namespace
+
+class TstSoundEditorWindow : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TempAppFolder> folder;
+    std::unique_ptr<MainWindow> window;
+    QInterface* controller() { return QInterface::instance(); }
+    QAction2* action(const char* key) { return controller()->actions()->find(QLatin1String(key)); }
+    QString label(const char* control)
+    {
+        auto* widget = qobject_cast<QLabel*>(controller()->controlWidget(QLatin1String(control), 0));
+        return widget ? widget->text() : QString();
+    }
+    // The sample character copied into the application folder, opened in the window.
+    bool openCopy()
+    {
+        const QString kfm = testDataPath("mugen/chars/kfm/kfm.def");
+        if (kfm.isEmpty())
+            return false;
+        const QDir source = QFileInfo(kfm).dir();
+        const QString copy = folder->file("kfm");
+        QDir().mkpath(copy);
+        for (const QString& name : source.entryList(QDir::Files))
+            QFile::copy(source.filePath(name), copy + '/' + name);
+        for (const char* data : {"presets", "iconsets", "styles", "colorsets", "shortcuts.xml"})
+            folder->copyData(QLatin1String(data));
+        window = std::make_unique<MainWindow>();
+        window->resize(1280, 860);
+        window->show();
+        controller()->openProject(copy + "/kfm.def");
+        return true;
+    }
+
+private slots:
+    void init() { folder = std::make_unique<TempAppFolder>(); }
+    void cleanup()
+    {
+        window.reset();
+        QInterface::setServices(QInterface::Services());
+        folder.reset();
+    }
+
+    void organizerMovesSprites();
+    void soundsEditedAndSaved();
+};
+
+void TstSoundEditorWindow::organizerMovesSprites()
+{
+    if (!openCopy())
+        QSKIP("the sample character is not in the test data");
+    QMugenModel::setSetting("show_organizer", true);
+    controller()->setCurrentEditor(1);
+    QCOMPARE(controller()->currentExtraEditorId(), 0);
+    auto* organizer = static_cast<QOrganizerEditor*>(controller()->extraEditor(0));
+    QSprites& sprites = controller()->project()->sprites;
+    QCOMPARE(organizer->organized(), static_cast<QOrganizableObject*>(&sprites));
+    QCOMPARE(organizer->list()->model()->rowCount(), sprites.count());
+
+    const SpriteInfo second = sprites.info(1);
+    organizer->list()->selectionModel()->select(sprites.index(1, 0), QItemSelectionModel::Select);
+    action("org_down_10")->trigger();
+    QCOMPARE(sprites.info(11).group, second.group);
+    QCOMPARE(sprites.info(11).number, second.number);
+    QCOMPARE(organizer->list()->selectionModel()->selectedRows().value(0).row(), 11);
+    QVERIFY(sprites.isModified());
+}
+
+void TstSoundEditorWindow::soundsEditedAndSaved()
+{
+    if (!openCopy())
+        QSKIP("the sample character is not in the test data");
+    const QString wav = testDataPath("mugen/work/common/sound/hit.wav");
+    if (wav.isEmpty())
+        QSKIP("the common sounds are not in the test data");
+    QMugenModel::setSetting("show_organizer", false);
+    QMugenModel::setSetting("show_addsound_dialog", false);
+    QProject* project = controller()->project();
+    QSounds& sounds = project->sounds;
+    sounds.setPlayer(std::make_unique<SilentPlayer>());
+    QVERIFY(sounds.count() > 10);
+    const QList<Seen> before = seen(sounds);
+
+    controller()->setCurrentEditor(5);
+    QCOMPARE(controller()->currentEditorId(), 5);
+    QCOMPARE(controller()->currentExtraEditorId(), 3);
+    QSprRender* view = qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(1))->renderer();
+    QCOMPARE(view->current, project->sprites.find(0, 9000, 1));
+    QVERIFY(view->current >= 0);
+    QVERIFY(view->readOnly);
+
+    // Every sound shows when the user's scroll bar reaches it.
+    auto* bar = qobject_cast<QAbstractSlider*>(controller()->controlWidget("snd_sel", 0));
+    QVERIFY(bar);
+    QCOMPARE(bar->maximum(), sounds.count() - 1);
+    for (int i = 0; i < sounds.count(); ++i) {
+        bar->setValue(i);
+        QCOMPARE(sounds.current, i);
+        QCOMPARE(label("snd_sel_lb"), QStringLiteral("%1 / %2").arg(i + 1).arg(sounds.count()));
+        QVERIFY2(label("snd_info_lb").startsWith("Channels: "), qPrintable(label("snd_info_lb")));
+    }
+    action("snd_play")->trigger();
+    QVERIFY(action("snd_play")->isChecked());
+    action("snd_stop")->trigger();
+
+    // Duplicate sound 2, then add a WAV after the copy.
+    bar->setValue(2);
+    action("snd_duplicate")->trigger();
+    QCOMPARE(sounds.current, 3);
+    {
+        ScriptedPrompt prompt;
+        prompt.fileLists << QStringList{wav};
+        action("snd_add")->trigger();
+        QVERIFY(prompt.kinds() == QStringList{"opens"});
+    }
+    QCOMPARE(sounds.current, 4);
+    QFile wavFile(wav);
+    QVERIFY(wavFile.open(QIODevice::ReadOnly));
+    QList<Seen> expected = before;
+    expected.insert(3, before.at(2));
+    expected.insert(4, Seen{SoundInfo{0, 0}, wavFile.readAll()});
+    QTest::qWait(50);
+    QVERIFY(window->grab().save(QDir::current().absoluteFilePath("sound-editor-kfm.png")));
+
+    {
+        ScriptedPrompt prompt;
+        action("file_save")->trigger();
+        QVERIFY2(!prompt.kinds().contains("critical") && !prompt.kinds().contains("warning"),
+                 qPrintable(prompt.kinds().join(',')));
+    }
+    QVERIFY(!sounds.modified);
+
+    QSounds reread(0, false, -1);
+    QVERIFY(reread.load(sounds.fileName, false));
+    const QList<Seen> written = seen(reread);
+    QCOMPARE(written.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        QVERIFY2(written[i].info == expected[i].info, qPrintable(QString::number(i)));
+        QVERIFY2(written[i].sample == expected[i].sample, qPrintable(QString::number(i)));
+    }
+}
+
+QTEST_MAIN(TstSoundEditorWindow)
+#include "tst_soundeditorwindow.moc"
