@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Olmbrecht Parvane"));
         // The editors' menus stand in front of the last two, in the order the editors are built.
         QCOMPARE(menuTitles(window), (QStringList{"Project", "Edit", "View", "Definitions", "Sprites", "Animations",
-                                                  "Commands", "States", "Tools", "Help"}));
+                                                  "Commands", "States", "Sounds", "Tools", "Help"}));
         auto* dock = window.findChild<QDockWidget*>(QStringLiteral("actions"));
         QVERIFY(dock);
         QCOMPARE(window.dockWidgetArea(dock), Qt::RightDockWidgetArea);
@@ -182,7 +182,7 @@ private slots:
         QCoreApplication::installTranslator(&translator);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
         QCOMPARE(menuTitles(window), (QStringList{"Projekt", "Bearbeiten", "Ansicht", "Definitions", "Sprites",
-                                                  "Animations", "Commands", "States", "Werkzeuge", "Hilfe"}));
+                                                  "Animations", "Commands", "States", "Sounds", "Werkzeuge", "Hilfe"}));
         QCOMPARE(window.findChild<QDockWidget*>(QStringLiteral("actions"))->windowTitle(),
                  QStringLiteral("Aktionsliste"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Olmbrecht Parvane"));
