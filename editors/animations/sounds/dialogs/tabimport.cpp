@@ -1,9 +1,7 @@
 #include "editors/animations/sounds/dialogs/tabimport.h"
 
-#include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
-
-#include <QTabBar>
+#include "editors/sprites/dialogs/archive/otherprojects.h"
 
 #include <utility>
 
@@ -15,17 +13,7 @@ TabImport::TabImport(QWidget* parent, QProject* exclude, const QString& groupLab
     ui->setupUi(this);
     adjustSize();
     ui->grp->setText(groupLabel);
-    if (QInterface* controller = QInterface::instance()) {
-        const QList<QProject*>& projects = controller->projects();
-        QTabBar* tabs = controller->projectTabs();
-        for (int i = 0; i < projects.size(); ++i) {
-            QProject* project = projects.at(i);
-            if (project == m_exclude)
-                continue;
-            const QString name = tabs && i < tabs->count() ? tabs->tabText(i) : project->name();
-            ui->projList->addItem(name, QVariant::fromValue(static_cast<QObject*>(project)));
-        }
-    }
+    fillOtherProjects(ui->projList, m_exclude);
     connect(ui->grpFrom, &QSpinBox::valueChanged, this, &TabImport::grpFChanged);
     connect(ui->grpTo, &QSpinBox::valueChanged, this, &TabImport::grpTChanged);
     connect(ui->addVal, &QSpinBox::valueChanged, this, &TabImport::numChanged);

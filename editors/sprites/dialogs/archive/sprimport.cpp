@@ -2,8 +2,8 @@
 
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
+#include "editors/sprites/dialogs/archive/otherprojects.h"
 
-#include <QTabBar>
 
 #include <utility>
 
@@ -13,18 +13,7 @@ sprimport::sprimport(QWidget* parent) : QDialog(parent), ui(new Ui::sprimport)
 {
     ui->setupUi(this);
     adjustSize();
-    if (QInterface* controller = QInterface::instance()) {
-        QProject* current = controller->project(-1);
-        const QList<QProject*>& projects = controller->projects();
-        QTabBar* tabs = controller->projectTabs();
-        for (int i = 0; i < projects.size(); ++i) {
-            QProject* project = projects.at(i);
-            if (project == current)
-                continue;
-            const QString name = tabs && i < tabs->count() ? tabs->tabText(i) : project->name();
-            ui->projList->addItem(name, QVariant::fromValue(static_cast<QObject*>(project)));
-        }
-    }
+    fillOtherProjects(ui->projList, QInterface::instance() ? QInterface::instance()->project(-1) : nullptr);
     connect(ui->grpFrom, &QSpinBox::valueChanged, this, &sprimport::grpFChanged);
     connect(ui->grpTo, &QSpinBox::valueChanged, this, &sprimport::grpTChanged);
     connect(ui->addVal, &QSpinBox::valueChanged, this, &sprimport::numChanged);
