@@ -117,6 +117,22 @@ void QProject::setPath(const QString& key, const QString& folder)
     paths[key] = folder;
 }
 
+QString QProject::startFolder(const QProject* project, const char* key)
+{
+    const char* const keys[] = {key, "proj_path"};
+    for (const char* name : keys) {
+        const QString folder = project ? project->paths.value(QLatin1String(name)) : QString();
+        if (!folder.isEmpty())
+            return folder;
+    }
+    for (const char* name : keys) {
+        const QString folder = QMugenModel::setting(name).toString();
+        if (!folder.isEmpty())
+            return folder;
+    }
+    return QString();
+}
+
 void QProject::makeFolder(const QString& path)
 {
     const QString folder = QFileInfo(path).absolutePath();

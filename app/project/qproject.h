@@ -36,6 +36,10 @@ public:
     void parseInfo();
     // Remembers a folder of this project's file dialogs, here and in the configuration.
     void setPath(const QString& key, const QString& folder);
+    // Where a file dialog of that kind opens: the first folder set of the
+    // project's key, its "proj_path" (project may be null), the
+    // configuration's key and "proj_path".
+    static QString startFolder(const QProject* project, const char* key);
     // Creates the folder of the path, with its parents, when missing.
     static void makeFolder(const QString& path);
 

@@ -209,18 +209,5 @@ void QSpritesEditor::orgChanged(bool palettes)
 
 QString QSpritesEditor::startDir() const
 {
-    const char* const keys[] = {"spr_path", "proj_path"};
-    if (m_project) {
-        for (const char* key : keys) {
-            const QString folder = m_project->paths.value(QLatin1String(key));
-            if (!folder.isEmpty())
-                return folder;
-        }
-    }
-    for (const char* key : keys) {
-        const QString folder = QMugenModel::setting(key).toString();
-        if (!folder.isEmpty())
-            return folder;
-    }
-    return QString();
+    return QProject::startFolder(m_project, "spr_path");
 }

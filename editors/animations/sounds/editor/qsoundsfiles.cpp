@@ -69,20 +69,7 @@ void QSoundsEditor::withProgress(const QString& title, const std::function<void(
 
 QString QSoundsEditor::soundDir() const
 {
-    const char* const keys[] = {"snd_path", "proj_path"};
-    if (m_project) {
-        for (const char* key : keys) {
-            const QString folder = m_project->paths.value(QLatin1String(key));
-            if (!folder.isEmpty())
-                return folder;
-        }
-    }
-    for (const char* key : keys) {
-        const QString folder = QMugenModel::setting(key).toString();
-        if (!folder.isEmpty())
-            return folder;
-    }
-    return QString();
+    return QProject::startFolder(m_project, "snd_path");
 }
 
 void QSoundsEditor::rememberFolder(const QString& file)
