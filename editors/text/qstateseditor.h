@@ -6,13 +6,17 @@
 // set each variable.
 
 #include "editors/text/qtextdocumenteditor.h"
+#include "editors/text/wizards/varlogoptions.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
 
 #include <QHash>
 #include <QPointer>
+#include <functional>
 
+class QAction2;
 class QMenu;
 class QProject;
+class QWidget;
 
 class QStatesEditor : public QTextDocumentEditor
 {
@@ -44,6 +48,15 @@ public:
     // Whether the outline shows the variables view.
     bool variableView() const { return m_variableView; }
 
+    // Asks the options of the variable log over the parent; false when the
+    // user cancelled. Until one is installed the log's action stays off.
+    using VarLogAsk = std::function<bool(QWidget* parent, VarLogOptions* options)>;
+    static void setVarLogAsk(VarLogAsk ask);
+
+    // The documents whose outlines the variable log reads: the state
+    // documents in tab order, then the command document.
+    QList<QSyntaxTextEditor*> varLogDocuments() const;
+
 signals:
     // Whether the project has state documents: drives the wizard actions.
     void enabled(bool has);
@@ -60,6 +73,12 @@ public slots:
     void tabMoved(int from, int to);
     void tabClosed(int index);
     void varList(bool on);
+    // The state wizards: each inserts its text at the code editor's cursor
+    // into the current state document; the offset viewer only shows.
+    void varLog();
+    void palFXEditor();
+    void offsetViewer();
+    void throwCreator();
 
 private:
     void updateEnabled();
@@ -69,8 +88,12 @@ private:
     void selectTab(int index);
     void forgetCurrent();
     void connectTabs(bool on);
+    // Inserts at the cursor (replacing a selection) as one undo step and
+    // leaves the cursor behind the text, in view.
+    void insertAtCursor(const QString& text);
 
     QMenu* m_menu = nullptr;
+    QAction2* m_varLogAction = nullptr;
     QPointer<QProject> m_project;
     QPointer<QSyntaxTextEditor> m_current;
     // The current tab of each project the editor has met.

@@ -90,10 +90,14 @@ void TstStatesEditor::menuAndControls()
     for (const char* key : Wizards)
         QVERIFY2(!h.action(key)->isEnabled(), key);
     h.states->clear();
-    QVERIFY(h.action("st_var_list")->isEnabled());
-    // The wizards themselves are not built yet: they stay off.
-    for (const char* key : {"st_var_log", "st_palfx", "st_offset", "st_throw"})
-        QVERIFY2(!h.action(key)->isEnabled(), key);
+    for (const char* key : {"st_var_list", "st_palfx", "st_offset", "st_throw"})
+        QVERIFY2(h.action(key)->isEnabled(), key);
+    // The variable log needs its options dialog as well.
+    QVERIFY(!h.action("st_var_log")->isEnabled());
+    QStatesEditor::setVarLogAsk([](QWidget*, VarLogOptions*) { return true; });
+    h.states->clear();
+    QVERIFY(h.action("st_var_log")->isEnabled());
+    QStatesEditor::setVarLogAsk(nullptr);
 }
 
 void TstStatesEditor::modifiedTabAndClose()
