@@ -14,6 +14,8 @@
 #include "editors/sprites/dialogs/savespr.h"
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
+#include "editors/text/browser/qreferencedocseditor.h"
+#include "editors/text/browser/qwebbrowserworkspace.h"
 #include "editors/text/qcommandseditor.h"
 #include "editors/text/qdefinitionseditor.h"
 #include "editors/text/qstateseditor.h"
@@ -123,13 +125,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     });
     m_interface->addWorkspace(new QTextWorkspace);
     m_interface->addWorkspace(new QAnimSpriteWorkspace);
-    // Main editors in id order; the sounds (5) and reference
-    // documentation (6) editors take their places.
+    m_interface->addWorkspace(new QWebBrowserWorkspace);
+    // Main editors in id order; the sounds editor (5) takes its place. The
+    // documentation comes last: its switch action ends the Help menu.
     m_interface->addEditor(new QDefinitionsEditor);
     m_interface->addEditor(new QSpritesEditor);
     m_interface->addEditor(new QAnimationsEditor);
     m_interface->addEditor(new QCommandsEditor);
     m_interface->addEditor(new QStatesEditor);
+    m_interface->addEditor(new QReferenceDocsEditor);
     m_interface->init();
 }
 
