@@ -354,6 +354,12 @@ void TstMainWindowWizards::screenshot()
     const QString fourth = QDir::current().absoluteFilePath("refdocs.png");
     QVERIFY(window->grab().save(fourth));
     qInfo("screenshot written to %s", qPrintable(fourth));
+    auto* browser = qobject_cast<QWebBrowserWorkspace*>(controller()->workspace(2));
+    emit browser->view()->anchorClicked(QUrl(QStringLiteral("controllers.html#hitdef")));
+    QTest::qWait(300);
+    const QString fifth = QDir::current().absoluteFilePath("refdocs_controllers.png");
+    QVERIFY(window->grab().save(fifth));
+    qInfo("screenshot written to %s", qPrintable(fifth));
     controller()->setCurrentEditor(4);
     for (int i = 0; i < kfm->statesCount(); ++i)
         kfm->states(i)->document->setModified(false);
