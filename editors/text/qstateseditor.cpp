@@ -6,6 +6,7 @@
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
 #include "app/core/qprompt.h"
+#include "editors/text/dialogs/vardlg.h"
 #include "editors/text/qtextworkspace.h"
 #include "editors/text/wizards/offsetdlg.h"
 #include "editors/text/wizards/palfxdlg.h"
@@ -48,22 +49,11 @@ QString uiText(int id)
     return QInterface::instance()->texts()->text(uint(id));
 }
 
-QStatesEditor::VarLogAsk& varLogAsk()
-{
-    static QStatesEditor::VarLogAsk ask;
-    return ask;
-}
-
 QWidget* mainWindow()
 {
     return QInterface::instance()->mainWindow();
 }
 }  // namespace
-
-void QStatesEditor::setVarLogAsk(VarLogAsk ask)
-{
-    varLogAsk() = std::move(ask);
-}
 
 QStatesEditor::QStatesEditor()
 {
@@ -75,14 +65,13 @@ QStatesEditor::QStatesEditor()
     m_menu->addSeparator();
     QAction2* variables = addAction(m_menu, "st_var_list", 205, SLOT(varList(bool)), true, SIGNAL(enabled(bool)));
     variables->setEnabled(false);
-    m_varLogAction = addAction(m_menu, "st_var_log", 206, SLOT(varLog()));
-    m_varLogAction->setEnabled(false);
     const struct
     {
         const char* key;
         int textId;
         const char* slot;
-    } wizards[] = {{"st_palfx", 207, SLOT(palFXEditor())},
+    } wizards[] = {{"st_var_log", 206, SLOT(varLog())},
+                   {"st_palfx", 207, SLOT(palFXEditor())},
                    {"st_offset", 208, SLOT(offsetViewer())},
                    {"st_throw", 209, SLOT(throwCreator())}};
     for (const auto& wizard : wizards)
@@ -110,7 +99,6 @@ void QStatesEditor::updateEnabled()
 {
     const bool has = m_project && m_project->statesCount() > 0;
     emit enabled(has);
-    m_varLogAction->setEnabled(has && varLogAsk());
     // The tab bar belongs to the page; only the current states editor shows it.
     if (isActive())
         workspace->tabBar->setVisible(has);
@@ -370,14 +358,18 @@ void QStatesEditor::insertAtCursor(const QString& text)
 
 void QStatesEditor::varLog()
 {
-    if (!m_project || !varLogAsk())
+    if (!m_project)
         return;
     makeCurrent();
     if (!m_current)
         return;
     VarLogOptions options;
-    if (!varLogAsk()(mainWindow(), &options))
-        return;
+    {
+        VarDlg dialog(mainWindow());
+        if (QPrompt::exec(&dialog) != QDialog::Accepted)
+            return;
+        options = dialog.values();
+    }
     // The outline of the shown document may still wait for its rebuild after typing.
     m_current->updateHierarchy();
     const QString text = varLogText(options, varLogDocuments());

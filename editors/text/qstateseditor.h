@@ -6,17 +6,13 @@
 // set each variable.
 
 #include "editors/text/qtextdocumenteditor.h"
-#include "editors/text/wizards/varlogoptions.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
 
 #include <QHash>
 #include <QPointer>
-#include <functional>
 
-class QAction2;
 class QMenu;
 class QProject;
-class QWidget;
 
 class QStatesEditor : public QTextDocumentEditor
 {
@@ -47,11 +43,6 @@ public:
 
     // Whether the outline shows the variables view.
     bool variableView() const { return m_variableView; }
-
-    // Asks the options of the variable log over the parent; false when the
-    // user cancelled. Until one is installed the log's action stays off.
-    using VarLogAsk = std::function<bool(QWidget* parent, VarLogOptions* options)>;
-    static void setVarLogAsk(VarLogAsk ask);
 
     // The documents whose outlines the variable log reads: the state
     // documents in tab order, then the command document.
@@ -93,7 +84,6 @@ private:
     void insertAtCursor(const QString& text);
 
     QMenu* m_menu = nullptr;
-    QAction2* m_varLogAction = nullptr;
     QPointer<QProject> m_project;
     QPointer<QSyntaxTextEditor> m_current;
     // The current tab of each project the editor has met.

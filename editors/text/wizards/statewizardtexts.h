@@ -3,7 +3,7 @@
 // the outlines of text documents, and a PalFX controller.
 
 #include "editors/text/wizards/palfxeffect.h"
-#include "editors/text/wizards/varlogoptions.h"
+#include "editors/text/dialogs/vardlg.h"
 
 #include <QList>
 #include <QString>

@@ -547,8 +547,8 @@ void TstMainWindowShell::closeAsksEveryEditor_data()
     QTest::addColumn<int>("refusing");  // editor id that refuses, -1 none
     QTest::addColumn<bool>("confirm");  // the setting "confirm_close"
     QTest::newRow("all agree") << -1 << false;
-    QTest::newRow("first refuses") << 5 << false;
-    QTest::newRow("last refuses, confirmed") << 6 << true;
+    QTest::newRow("refuses") << 5 << false;
+    QTest::newRow("refuses, confirmed") << 5 << true;
 }
 
 void TstMainWindowShell::closeAsksEveryEditor()
@@ -557,7 +557,7 @@ void TstMainWindowShell::closeAsksEveryEditor()
     QFETCH(bool, confirm);
     start();
     QStringList log;
-    // Stand-ins for the editors the window does not build yet, as 5 (sounds) and 6.
+    // A stand-in for the editor the window does not build yet, as 5 (sounds).
     RecordingSet set = registerRecordingComponents(*controller(), &log);
     if (refusing >= 0)
         set.editors.at(refusing)->agreesToDiscard = false;
@@ -568,7 +568,7 @@ void TstMainWindowShell::closeAsksEveryEditor()
     log.clear();
     const int tabs = controller()->projectTabs()->count();
     controller()->fileClose();
-    QCOMPARE(log.count(QStringLiteral("editor_snd.confirmDiscard")) + log.count(QStringLiteral("ref_docs.confirmDiscard")), 2);
+    QCOMPARE(log.count(QStringLiteral("editor_snd.confirmDiscard")), 1);
     QCOMPARE(controller()->projectTabs()->count(), refusing >= 0 ? tabs : tabs - 1);
 
     // Closing the window asks them about every open project, confirmed or not.

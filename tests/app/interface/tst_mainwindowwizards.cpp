@@ -176,7 +176,6 @@ void TstMainWindowWizards::wizardsInsertIntoTheSample()
     QProject* kfm = openSample();
     if (!kfm)
         QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
-    QStatesEditor::setVarLogAsk([](QWidget*, VarLogOptions*) { return true; });
     QSyntaxTextEditor* cns = showStates(kfm, QStringLiteral("kfm.cns"));
     QVERIFY(cns);
     const QString before = cns->document->toPlainText();
@@ -187,6 +186,7 @@ void TstMainWindowWizards::wizardsInsertIntoTheSample()
         };
     };
 
+    prompt->dialogs << accept("VarDlg");
     trigger("st_var_log");
     QString text = cns->document->toPlainText();
     QVERIFY(text.startsWith(before));
@@ -217,13 +217,12 @@ void TstMainWindowWizards::wizardsInsertIntoTheSample()
              qPrintable(thrown));
     // The shipped script's states check clean.
     QCOMPARE(cns->processor->errorCount(), withPalFX);
-    QCOMPARE(prompt->kinds(), (QStringList{"exec", "exec", "exec"}));
+    QCOMPARE(prompt->kinds(), (QStringList{"exec", "exec", "exec", "exec"}));
 
     // Each insertion is one undo step.
     for (int i = 0; i < 3; ++i)
         cns->document->undo();
     QCOMPARE(cns->document->toPlainText(), before);
-    QStatesEditor::setVarLogAsk(nullptr);
     cns->document->setModified(false);
 }
 
@@ -337,12 +336,11 @@ void TstMainWindowWizards::screenshot()
     QVERIFY(palfx.grab().save(second));
     qInfo("screenshot written to %s", qPrintable(second));
 
-    QStatesEditor::setVarLogAsk([](QWidget*, VarLogOptions*) { return true; });
     QVERIFY(showStates(kfm, QStringLiteral("kfm.cns")));
+    prompt->dialogs << [](QDialog* dialog) { return dialog->objectName() == "VarDlg" ? 1 : 0; };
     controller()->actions()->find(QStringLiteral("st_var_log"))->trigger();
     prompt->dialogs << [](QDialog* dialog) { return dialog->objectName() == "ThrwDlg" ? 1 : 0; };
     controller()->actions()->find(QStringLiteral("st_throw"))->trigger();
-    QStatesEditor::setVarLogAsk(nullptr);
     QTest::qWait(300);
     const QString third = QDir::current().absoluteFilePath("statewizards.png");
     QVERIFY(window->grab().save(third));

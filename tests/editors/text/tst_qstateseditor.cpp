@@ -90,14 +90,8 @@ void TstStatesEditor::menuAndControls()
     for (const char* key : Wizards)
         QVERIFY2(!h.action(key)->isEnabled(), key);
     h.states->clear();
-    for (const char* key : {"st_var_list", "st_palfx", "st_offset", "st_throw"})
+    for (const char* key : Wizards)
         QVERIFY2(h.action(key)->isEnabled(), key);
-    // The variable log needs its options dialog as well.
-    QVERIFY(!h.action("st_var_log")->isEnabled());
-    QStatesEditor::setVarLogAsk([](QWidget*, VarLogOptions*) { return true; });
-    h.states->clear();
-    QVERIFY(h.action("st_var_log")->isEnabled());
-    QStatesEditor::setVarLogAsk(nullptr);
 }
 
 void TstStatesEditor::modifiedTabAndClose()

@@ -2,13 +2,16 @@
 // the outlines, the PalFX controller and the throw script's run, each
 // inserted at the code editor's cursor as one undo step.
 
+#include "editors/text/dialogs/vardlg.h"
 #include "editors/text/wizards/statewizardtexts.h"
 #include "editors/text/wizards/throwscript.h"
 #include "editors/text/wizards/palfxdlg.h"
 #include "scripting/qscriptmanager.h"
 #include "texteditorsharness.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QtTest>
 
@@ -36,6 +39,21 @@ const char* const EchoScript =
 
 const QString IntegerHeader = QStringLiteral(";---------------------- Integer variable list ----------------------\n\n");
 const QString FloatHeader = QStringLiteral(";---------------------- Float variable list ----------------------\n\n");
+
+// Answers the options dialog: unchecks the named check boxes, checks the
+// named radio button, and accepts.
+std::function<int(QDialog*)> varOptions(QStringList uncheck, const QString& radio = QString())
+{
+    return [uncheck, radio](QDialog* dialog) {
+        if (!qobject_cast<VarDlg*>(dialog))
+            return int(QDialog::Rejected);
+        for (const QString& name : uncheck)
+            dialog->findChild<QCheckBox*>(name)->setChecked(false);
+        if (!radio.isEmpty())
+            dialog->findChild<QRadioButton*>(radio)->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+}
 }  // namespace
 
 class TstStateWizards : public QObject
@@ -44,7 +62,6 @@ class TstStateWizards : public QObject
 private slots:
     void initTestCase() { QSyntaxTextEditor::loadSyntaxProperties(QStringLiteral(PARVANE_SOURCE_DIR "/data")); }
     void cleanupTestCase() { QSyntaxTextEditor::freeSyntaxProperties(); }
-    void cleanup() { QStatesEditor::setVarLogAsk(nullptr); }
     void joinVarUsage_data();
     void joinVarUsage();
     void varLogDefaults();
@@ -111,10 +128,10 @@ void TstStateWizards::varLogDefaults()
 {
     WizardHarness h;
     QList<QWidget*> parents;
-    QStatesEditor::setVarLogAsk([&parents](QWidget* parent, VarLogOptions*) {
-        parents << parent;
-        return true;
-    });
+    h.prompt.dialogs << [&parents](QDialog* dialog) {
+        parents << dialog->parentWidget();
+        return varOptions({})(dialog);
+    };
     h.openStates(QLatin1String(StatesFixture));
     const QString before = h.shownText();
     h.controller->setCurrentEditor(0);  // the wizard brings its editor back
@@ -133,11 +150,8 @@ void TstStateWizards::varLogDefaults()
 void TstStateWizards::varLogEveryVariable()
 {
     WizardHarness h;
-    QStatesEditor::setVarLogAsk([](QWidget*, VarLogOptions* options) {
-        options->onlyUsed = false;
-        options->format = 1;
-        return true;
-    });
+    // "Only used variables" off, "StateDef name".
+    h.prompt.dialogs << varOptions({QStringLiteral("checkBox_3")}, QStringLiteral("radioButton_2"));
     // The command document and a second state file add to the same lists, in tab order.
     h.project()->commands()->setText(QStringLiteral("[Statedef -1]\n\n[State -1, 1]\ntype = VarSet\n"
                                                     "trigger1 = 1\nvar(59) = 1\n"));
@@ -161,20 +175,15 @@ void TstStateWizards::varLogEveryVariable()
 void TstStateWizards::varLogCancelledOrEmpty()
 {
     WizardHarness h;
-    bool accept = false;
-    QStatesEditor::setVarLogAsk([&accept](QWidget*, VarLogOptions* options) {
-        options->integers = false;
-        options->floats = false;
-        return accept;
-    });
     h.openStates(QLatin1String(StatesFixture));
     const QString before = h.shownText();
+    h.states->varLog();  // the scripted prompt rejects
+    QCOMPARE(h.prompt.kinds(), QStringList{"exec"});
+    QCOMPARE(h.shownText(), before);
+    // Neither block asked for.
+    h.prompt.dialogs << varOptions({QStringLiteral("checkBox"), QStringLiteral("checkBox_2")});
     h.states->varLog();
     QCOMPARE(h.shownText(), before);
-    accept = true;  // neither block asked for
-    h.states->varLog();
-    QCOMPARE(h.shownText(), before);
-    QVERIFY(!h.code()->document()->isUndoAvailable() || h.shownText() == before);
 }
 
 void TstStateWizards::palFXDefaults()
