@@ -426,6 +426,11 @@ void QInterface::init()
     // editor), the configuration and the tool-script part of the Tools menu.
     newProject(false);
     applyConfig();
+    // Without a language to install nothing retranslated: the texts that
+    // follow the language (menu titles, the documentation page) are set here.
+    QLanguageManager* languages = QLanguageManager::instance();
+    if (!languages || languages->current().isEmpty())
+        retranslate();
     buildToolsMenu();
 }
 

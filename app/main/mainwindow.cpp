@@ -16,6 +16,8 @@
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "editors/sprites/organizer/qorganizereditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
+#include "editors/text/browser/qreferencedocseditor.h"
+#include "editors/text/browser/qwebbrowserworkspace.h"
 #include "editors/text/qcommandseditor.h"
 #include "editors/text/qdefinitionseditor.h"
 #include "editors/text/qstateseditor.h"
@@ -136,15 +138,17 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     });
     m_interface->addWorkspace(new QTextWorkspace);
     m_interface->addWorkspace(new QAnimSpriteWorkspace);
+    m_interface->addWorkspace(new QWebBrowserWorkspace);
     m_interface->addExtraEditor(new QOrganizerEditor);
-    // Main editors in id order; the reference documentation editor (6)
-    // takes its place after the sounds.
+    // Main editors in id order; the documentation comes last: its switch
+    // action ends the Help menu.
     m_interface->addEditor(new QDefinitionsEditor);
     m_interface->addEditor(new QSpritesEditor);
     m_interface->addEditor(new QAnimationsEditor);
     m_interface->addEditor(new QCommandsEditor);
     m_interface->addEditor(new QStatesEditor);
     m_interface->addEditor(new QSoundsEditor);
+    m_interface->addEditor(new QReferenceDocsEditor);
     m_interface->init();
 }
 

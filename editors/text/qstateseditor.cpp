@@ -1,11 +1,19 @@
 #include "editors/text/qstateseditor.h"
 
 #include "app/core/helpers.h"
+#include "app/core/qappfolder.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
 #include "app/core/qprompt.h"
+#include "editors/text/dialogs/vardlg.h"
 #include "editors/text/qtextworkspace.h"
+#include "editors/text/wizards/offsetdlg.h"
+#include "editors/text/wizards/palfxdlg.h"
+#include "editors/text/wizards/statewizardtexts.h"
+#include "editors/text/wizards/throwscript.h"
+#include "editors/text/wizards/thrwdlg.h"
+#include "scripting/qscriptmanager.h"
 #include "syntax/qsyntaxhierarchy.h"
 #include "syntax/qsyntaxprocessor.h"
 #include "texteditor/editor/qtexteditor.h"
@@ -16,8 +24,11 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTreeView>
+
+#include <memory>
 
 namespace {
 // Numbers new documents across every project; never reset.
@@ -37,6 +48,11 @@ QString uiText(int id)
 {
     return QInterface::instance()->texts()->text(uint(id));
 }
+
+QWidget* mainWindow()
+{
+    return QInterface::instance()->mainWindow();
+}
 }  // namespace
 
 QStatesEditor::QStatesEditor()
@@ -49,14 +65,17 @@ QStatesEditor::QStatesEditor()
     m_menu->addSeparator();
     QAction2* variables = addAction(m_menu, "st_var_list", 205, SLOT(varList(bool)), true, SIGNAL(enabled(bool)));
     variables->setEnabled(false);
-    // The state wizards are not part of this build yet; their actions stay off until they are.
     const struct
     {
         const char* key;
         int textId;
-    } wizards[] = {{"st_var_log", 206}, {"st_palfx", 207}, {"st_offset", 208}, {"st_throw", 209}};
+        const char* slot;
+    } wizards[] = {{"st_var_log", 206, SLOT(varLog())},
+                   {"st_palfx", 207, SLOT(palFXEditor())},
+                   {"st_offset", 208, SLOT(offsetViewer())},
+                   {"st_throw", 209, SLOT(throwCreator())}};
     for (const auto& wizard : wizards)
-        addAction(m_menu, wizard.key, wizard.textId, nullptr)->setEnabled(false);
+        addAction(m_menu, wizard.key, wizard.textId, wizard.slot, false, SIGNAL(enabled(bool)))->setEnabled(false);
     addOutlineControl("st_tree");
 }
 
@@ -313,4 +332,99 @@ bool QStatesEditor::confirmDiscard(QProject* project)
     for (int i = 0; i < project->statesCount(); ++i)
         agreed = confirmDiscardDocument(project->states(i)) && agreed;
     return agreed;
+}
+
+QList<QSyntaxTextEditor*> QStatesEditor::varLogDocuments() const
+{
+    QList<QSyntaxTextEditor*> documents;
+    if (!m_project)
+        return documents;
+    for (int i = 0; i < m_project->statesCount(); ++i)
+        documents.append(m_project->states(i));
+    documents.append(m_project->commands());
+    return documents;
+}
+
+void QStatesEditor::insertAtCursor(const QString& text)
+{
+    QTextEditor* code = codeEditor();
+    QTextCursor cursor = code->textCursor();
+    cursor.beginEditBlock();
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    code->setTextCursor(cursor);
+    code->ensureCursorVisible();
+}
+
+void QStatesEditor::varLog()
+{
+    if (!m_project)
+        return;
+    makeCurrent();
+    if (!m_current)
+        return;
+    VarLogOptions options;
+    {
+        VarDlg dialog(mainWindow());
+        if (QPrompt::exec(&dialog) != QDialog::Accepted)
+            return;
+        options = dialog.values();
+    }
+    // The outline of the shown document may still wait for its rebuild after typing.
+    m_current->updateHierarchy();
+    const QString text = varLogText(options, varLogDocuments());
+    if (!text.isEmpty())
+        insertAtCursor(text);
+}
+
+void QStatesEditor::palFXEditor()
+{
+    if (!m_project)
+        return;
+    makeCurrent();
+    if (!m_current)
+        return;
+    PalFXDlg dialog(mainWindow(), &m_project->sprites, appFolder() + QStringLiteral("/palFX"));
+    if (QPrompt::exec(&dialog) != QDialog::Accepted)
+        return;
+    insertAtCursor(palFXText(dialog.values()));
+}
+
+void QStatesEditor::offsetViewer()
+{
+    if (!m_project)
+        return;
+    makeCurrent();
+    OffsetDlg dialog(mainWindow(), m_project, QInterface::instance()->projects());
+    QPrompt::exec(&dialog);
+}
+
+void QStatesEditor::throwCreator()
+{
+    if (!m_project)
+        return;
+    makeCurrent();
+    if (!m_current)
+        return;
+    ThrowValues values;
+    {
+        ThrwDlg dialog(mainWindow(), m_project);
+        if (QPrompt::exec(&dialog) != QDialog::Accepted)
+            return;
+        values = dialog.values();
+    }
+    // The application's manager when there is one; otherwise one for this run.
+    QScriptManager* manager = QScriptManager::instance();
+    std::unique_ptr<QScriptManager> own;
+    if (!manager) {
+        own = std::make_unique<QScriptManager>(mainWindow(), appFolder());
+        manager = own.get();
+    }
+    try {
+        insertAtCursor(makeThrowText(manager, values));
+    } catch (const std::exception& e) {
+        QPrompt::critical(mainWindow(), tr("Throw script error"),
+                          QString::fromUtf8(e.what()) + QLatin1Char(' ') + manager->errorString());
+    }
+    manager->close();
 }

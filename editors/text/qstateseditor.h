@@ -44,6 +44,10 @@ public:
     // Whether the outline shows the variables view.
     bool variableView() const { return m_variableView; }
 
+    // The documents whose outlines the variable log reads: the state
+    // documents in tab order, then the command document.
+    QList<QSyntaxTextEditor*> varLogDocuments() const;
+
 signals:
     // Whether the project has state documents: drives the wizard actions.
     void enabled(bool has);
@@ -60,6 +64,12 @@ public slots:
     void tabMoved(int from, int to);
     void tabClosed(int index);
     void varList(bool on);
+    // The state wizards: each inserts its text at the code editor's cursor
+    // into the current state document; the offset viewer only shows.
+    void varLog();
+    void palFXEditor();
+    void offsetViewer();
+    void throwCreator();
 
 private:
     void updateEnabled();
@@ -69,6 +79,9 @@ private:
     void selectTab(int index);
     void forgetCurrent();
     void connectTabs(bool on);
+    // Inserts at the cursor (replacing a selection) as one undo step and
+    // leaves the cursor behind the text, in view.
+    void insertAtCursor(const QString& text);
 
     QMenu* m_menu = nullptr;
     QPointer<QProject> m_project;

@@ -544,42 +544,50 @@ void TstMainWindowShell::windowStateNeverMinimized()
 
 void TstMainWindowShell::closeAsksEveryEditor_data()
 {
-    QTest::addColumn<int>("refusing");  // editor id that refuses, -1 none
+    QTest::addColumn<bool>("changed");  // the new project's sprites are modified
     QTest::addColumn<bool>("confirm");  // the setting "confirm_close"
-    QTest::newRow("all agree") << -1 << false;
-    QTest::newRow("last refuses") << 6 << false;
-    QTest::newRow("last refuses, confirmed") << 6 << true;
+    QTest::newRow("nothing changed") << false << false;
+    QTest::newRow("sprites changed, kept") << true << false;
+    QTest::newRow("sprites changed, kept, confirmed") << true << true;
 }
 
 void TstMainWindowShell::closeAsksEveryEditor()
 {
-    QFETCH(int, refusing);
+    QFETCH(bool, changed);
     QFETCH(bool, confirm);
     start();
-    QStringList log;
-    // A stand-in for the editor the window does not build yet, as 6.
-    RecordingSet set = registerRecordingComponents(*controller(), &log);
-    if (refusing >= 0)
-        set.editors.at(refusing)->agreesToDiscard = false;
     QMugenModel::instance()->value(QStringLiteral("confirm_close")) = confirm;
     controller()->newProject(false);
+    controller()->project()->sprites.setModified(changed);
+    const QString discard = QStringLiteral("Do you really want to discard the changes made in the sprites and/or palettes?");
 
-    // Closing a tab: every editor is asked, even after one refused.
-    log.clear();
+    // Closing a tab: the sprite editor asks about its changes; No keeps the tab.
     const int tabs = controller()->projectTabs()->count();
-    controller()->fileClose();
-    QCOMPARE(log.count(QStringLiteral("ref_docs.confirmDiscard")), 1);
-    QCOMPARE(controller()->projectTabs()->count(), refusing >= 0 ? tabs : tabs - 1);
+    {
+        ScriptedPrompt prompt;
+        prompt.buttons << QMessageBox::No;
+        controller()->fileClose();
+        QCOMPARE(prompt.calls.size(), changed ? 1 : 0);
+        if (changed)
+            QCOMPARE(prompt.calls.first().text, discard);
+    }
+    QCOMPARE(controller()->projectTabs()->count(), changed ? tabs : tabs - 1);
 
-    // Closing the window asks them about every open project, confirmed or not.
-    log.clear();
+    // Closing the window asks the editors about every open project, confirmed or not.
     ScriptedPrompt prompt;
-    prompt.buttons << QMessageBox::Yes;
+    if (confirm)
+        prompt.buttons << QMessageBox::Yes;
+    prompt.buttons << QMessageBox::No;
     const bool closed = window->close();
-    QCOMPARE(closed, refusing < 0);
-    QCOMPARE(log.count(QStringLiteral("ref_docs.confirmDiscard")), controller()->projects().size());
-    QCOMPARE(prompt.kinds(), confirm ? QStringList{QStringLiteral("question")} : QStringList{});
-    // The components log into this function's list until they are gone.
+    QCOMPARE(closed, !changed);
+    QStringList expected;
+    if (confirm)
+        expected << QStringLiteral("question");
+    if (changed)
+        expected << QStringLiteral("question");
+    QCOMPARE(prompt.kinds(), expected);
+    if (changed)
+        controller()->project()->sprites.setModified(false);
     window.reset();
 }
 

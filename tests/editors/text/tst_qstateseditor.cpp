@@ -90,10 +90,8 @@ void TstStatesEditor::menuAndControls()
     for (const char* key : Wizards)
         QVERIFY2(!h.action(key)->isEnabled(), key);
     h.states->clear();
-    QVERIFY(h.action("st_var_list")->isEnabled());
-    // The wizards themselves are not built yet: they stay off.
-    for (const char* key : {"st_var_log", "st_palfx", "st_offset", "st_throw"})
-        QVERIFY2(!h.action(key)->isEnabled(), key);
+    for (const char* key : Wizards)
+        QVERIFY2(h.action(key)->isEnabled(), key);
 }
 
 void TstStatesEditor::modifiedTabAndClose()
