@@ -50,6 +50,12 @@ void QSpritesEditor::showAfterChange(int index)
     definePos(qBound(0, index, qMax(0, count - 1)));
 }
 
+QString QSpritesEditor::imageFilter()
+{
+    return text(318) + QStringLiteral(" (*.pcx *.png *.bmp);;Personal Computer eXchange (*.pcx);;"
+                                      "Portable Network Graphic (*.png);;Bitmap (*.bmp)");
+}
+
 void QSpritesEditor::currentPaletteId(quint16& group, quint16& number) const
 {
     group = number = 0;
@@ -64,10 +70,7 @@ void QSpritesEditor::add()
 {
     if (!m_sprites)
         return;
-    const QString filter = text(318) + QStringLiteral(" (*.pcx *.png *.bmp);;")
-                           + QStringLiteral("Personal Computer eXchange (*.pcx);;Portable Network Graphic "
-                                            "(*.png);;Bitmap (*.bmp)");
-    const QStringList files = QPrompt::getOpenFileNames(mainWindow(), text(74), startDir(), filter);
+    const QStringList files = QPrompt::getOpenFileNames(mainWindow(), text(74), startDir(), imageFilter());
     if (files.isEmpty())
         return;
     makeCurrent();

@@ -190,6 +190,8 @@ private:
     void passOnion(bool on);
     void createActions();
     void createControls();
+    // The filter of the file dialogs that read sprite images.
+    static QString imageFilter();
     // The group and number of the palette the palettes side editor shows.
     void currentPaletteId(quint16& group, quint16& number) const;
     // Saves images one by one or aligned on a common axis.

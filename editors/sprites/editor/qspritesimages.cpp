@@ -70,10 +70,7 @@ void QSpritesEditor::openImg()
 {
     if (!hasCurrentSprite())
         return;
-    const QString filter = text(318) + QStringLiteral(" (*.pcx *.png *.bmp);;")
-                           + QStringLiteral("Personal Computer eXchange (*.pcx);;Portable Network Graphic "
-                                            "(*.png);;Bitmap (*.bmp)");
-    const QString file = QPrompt::getOpenFileName(mainWindow(), text(76), startDir(), filter);
+    const QString file = QPrompt::getOpenFileName(mainWindow(), text(76), startDir(), imageFilter());
     if (file.isEmpty())
         return;
     makeCurrent();

@@ -53,6 +53,19 @@ class TstSpriteEditorWindow : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(window.get()) || QGuiApplication::platformName() == "offscreen");
     }
 
+    // Opens a copy of the sample character's folder in the sprite editor.
+    void openSampleCopy(const QString& kfm)
+    {
+        const QDir source = QFileInfo(kfm).dir();
+        const QString copy = folder->file("kfm");
+        QVERIFY(QDir().mkpath(copy));
+        for (const QString& name : source.entryList(QDir::Files))
+            QVERIFY(QFile::copy(source.filePath(name), copy + '/' + name));
+        start();
+        controller()->openProject(copy + "/kfm.def");
+        controller()->setCurrentEditor(1);
+    }
+
 private slots:
     void init() { folder = std::make_unique<TempAppFolder>(); }
     void cleanup()
@@ -251,14 +264,9 @@ QList<Seen> seen(const QSprites& sprites)
 void TstSpriteEditorWindow::handEditsReachTheDisk()
 {
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
-    const QDir source = QFileInfo(kfm).dir();
-    const QString copy = folder->file("kfm");
-    QVERIFY(QDir().mkpath(copy));
-    for (const QString& name : source.entryList(QDir::Files))
-        QVERIFY(QFile::copy(source.filePath(name), copy + '/' + name));
-    start();
-    controller()->openProject(copy + "/kfm.def");
-    controller()->setCurrentEditor(1);
+    openSampleCopy(kfm);
+    if (QTest::currentTestFailed())
+        return;
     QSprites& sprites = controller()->project()->sprites;
     QSpritesEditor* sprite = editor();
     QSprRender* view = workspace()->renderer();
@@ -341,14 +349,9 @@ void TstSpriteEditorWindow::handEditsReachTheDisk()
 void TstSpriteEditorWindow::imageCommandsReachTheDisk()
 {
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
-    const QDir source = QFileInfo(kfm).dir();
-    const QString copy = folder->file("kfm");
-    QVERIFY(QDir().mkpath(copy));
-    for (const QString& name : source.entryList(QDir::Files))
-        QVERIFY(QFile::copy(source.filePath(name), copy + '/' + name));
-    start();
-    controller()->openProject(copy + "/kfm.def");
-    controller()->setCurrentEditor(1);
+    openSampleCopy(kfm);
+    if (QTest::currentTestFailed())
+        return;
     QSprites& sprites = controller()->project()->sprites;
     QSpritesEditor* sprite = editor();
     const int before = sprites.count();
