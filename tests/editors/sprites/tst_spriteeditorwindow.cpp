@@ -15,6 +15,7 @@
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/render/qsprrender.h"
+#include "tests/app/interface/fixturefiles.h"
 #include "tests/editors/sprites/savesprscript.h"
 #include "tests/sprites/spritetestutil.h"
 #include "tests/support/scriptedprompt.h"
