@@ -49,6 +49,17 @@ class QWidget;
 class ToolbarHolder;
 class ToolbarInfo;
 
+// The answer of the palette question when a sprite's image is replaced: the
+// palette mode (0 the image's own, 1 forced to, 2 exchanged with the palette
+// group, number), and whether an indexed image's palette is reversed.
+struct SpritePaletteChoice
+{
+    quint8 mode = 2;
+    bool reversed = false;
+    quint16 group = 0;
+    quint16 number = 0;
+};
+
 class QInterface : public QObject, public QScriptProjects
 {
     Q_OBJECT
@@ -140,6 +151,10 @@ public:
         // store: fills the chosen one's executable and parameters, false when
         // the user cancelled.
         std::function<bool(QWidget*, QMugenModel*, MugenInstallEntry*)> chooseEngine;
+        // The palette question of a sprite image change, over the parent with
+        // the palette preset in the choice: false when the user leaves it,
+        // else the choice holds the palette mode, reversed flag and palette.
+        std::function<bool(QWidget*, SpritePaletteChoice*)> paletteChoice;
     };
     static void setServices(const Services& services);
     static const Services& services();

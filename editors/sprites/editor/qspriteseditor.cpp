@@ -24,9 +24,7 @@
 namespace {
 const int EditorScope[] = {1, -1};
 
-// One named action or panel widget, in construction order. A null slot: the
-// command has no behaviour here yet, so it is disabled and does not follow
-// the enabling rule.
+// One named action of the Sprites menu, in construction order.
 struct Command
 {
     const char* key;
@@ -42,19 +40,19 @@ const Command MenuCommands[] = {
     {"spr_open", 71, false, SLOT(open()), false, false},
     {"spr_save", 72, false, SLOT(save()), false, false},
     {"spr_saveas", 73, false, SLOT(saveAs()), false, true},
-    {"spr_add", 74, false, nullptr, false, false},
-    {"spr_delete", 75, false, nullptr, true, false},
-    {"spr_openimg", 76, false, nullptr, true, false},
-    {"spr_saveimg", 77, false, nullptr, true, false},
-    {"spr_saveimg_aligned", 78, false, nullptr, true, false},
-    {"spr_crop", 79, false, nullptr, true, false},
-    {"spr_cropall", 80, false, nullptr, true, false},
-    {"spr_duplicate", 81, false, nullptr, true, false},
-    {"spr_delete_grp", 82, false, nullptr, true, false},
-    {"spr_rename_grp", 83, false, nullptr, true, false},
+    {"spr_add", 74, false, SLOT(add()), false, false},
+    {"spr_delete", 75, false, SLOT(del()), true, false},
+    {"spr_openimg", 76, false, SLOT(openImg()), true, false},
+    {"spr_saveimg", 77, false, SLOT(saveImg()), true, false},
+    {"spr_saveimg_aligned", 78, false, SLOT(saveImgAlign()), true, false},
+    {"spr_crop", 79, false, SLOT(crop()), true, false},
+    {"spr_cropall", 80, false, SLOT(cropAll()), true, false},
+    {"spr_duplicate", 81, false, SLOT(duplicate()), true, false},
+    {"spr_delete_grp", 82, false, SLOT(delGroup()), true, false},
+    {"spr_rename_grp", 83, false, SLOT(renameGroup()), true, false},
     {"spr_align", 84, false, SLOT(alignTools()), true, false},
     {"spr_edit_img", 85, false, SLOT(imgEditor()), false, false},
-    {"spr_split_channels", 86, false, nullptr, true, true},
+    {"spr_split_channels", 86, false, SLOT(splitRGB()), true, true},
     {"spr_export", 87, false, SLOT(fileExport()), true, false},
     {"spr_import", 88, false, SLOT(fileImport()), false, false},
     {"spr_import_proj", 89, false, SLOT(projImport()), false, true},

@@ -58,6 +58,14 @@ public:
     // The image editor window, created hidden with this editor.
     ImgEdit* imageEditor() const;
 
+    // The first sprite after start (before it, backward) whose "group,number"
+    // text matches; -1 when none does. start itself is not tried.
+    static int findSprite(const QSprites& sprites, int start, const QString& text,
+                          const QMap<QQuickFindOption, bool>& options);
+    // The new group and number a replacement text "[group][,number]" gives a
+    // sprite; false when the text has another form.
+    static bool applyReplacement(const QString& replacement, quint16& group, quint16& number);
+
 signals:
     void enabled(bool on);
     void setSelPos(int index);
@@ -84,14 +92,33 @@ public slots:
     void fileExport();
     void fileImport();
     void projImport();
-    // Editing, clipboard and find have no behaviour in this editor yet; their actions stay disabled.
-    void undo() override {}
-    void redo() override {}
-    void cut() override {}
+    // Sprites added, removed and changed.
+    void add();
+    void del();
+    void duplicate();
+    void delGroup();
+    void renameGroup();
+    void crop();
+    void cropAll();
+    void splitRGB();
+    void undo() override;
+    void redo() override;
+    void cut() override;
     void copy() override;
-    void paste() override {}
-    void find(const QString&, const QMap<QQuickFindOption, bool>&) override {}
-    void replace(const QString&, const QString&, const QMap<QQuickFindOption, bool>&, bool) override {}
+    void paste() override;
+
+    // Sprite images from and to files.
+    void openImg();
+    // Replaces the current sprite's image, asking for its palette when the
+    // image's colours are not those of the current palette.
+    void changeSprite(QImage& image);
+    void saveImg();
+    void saveImgAlign();
+
+    // Sprites found by their "group,number" text.
+    void find(const QString& text, const QMap<QQuickFindOption, bool>& options) override;
+    void replace(const QString& text, const QString& replacement, const QMap<QQuickFindOption, bool>& options,
+                 bool all) override;
 
     // The current sprite's values from the panel.
     void grpChanged(int value);
@@ -163,6 +190,14 @@ private:
     void passOnion(bool on);
     void createActions();
     void createControls();
+    // The filter of the file dialogs that read sprite images.
+    static QString imageFilter();
+    // The group and number of the palette the palettes side editor shows.
+    void currentPaletteId(quint16& group, quint16& number) const;
+    // Saves images one by one or aligned on a common axis.
+    void saveImages(bool aligned);
+    // Updates the ranges and shows the sprite at index, or the last one when the archive has shrunk below it.
+    void showAfterChange(int index);
 
     QMenu* m_menu = nullptr;
     QAnimSpriteWorkspace* m_workspace = nullptr;

@@ -27,7 +27,7 @@ void QSpritesEditor::imgEditor()
 
 void QSpritesEditor::setSprite(QImage& image)
 {
-    if (!m_sprites || image.isNull())
+    if (!m_sprites || image.isNull() || image.width() > 0xFFFF || image.height() > 0xFFFF)
         return;
     const bool empty = m_sprites->count() == 0;
     if (empty) {
@@ -35,8 +35,8 @@ void QSpritesEditor::setSprite(QImage& image)
         m_sprites->insert();
         m_sprites->setIndex(0);
     }
-    // The picture's indexes go into the sprite, which keeps its palette.
-    m_sprites->changeImage(m_sprites->index(), image, 3, false, 0, 0);
+    // Colours other than the current palette's ask which palette the picture takes.
+    changeSprite(image);
     if (empty)
         m_sprites->endMacro();
     updateSelRange();

@@ -1,16 +1,21 @@
-// The archive-version dialog and the extra-cross window.
+// The archive-version dialog, the extra-cross window and the add-sprites dialog.
 
+#include "editors/sprites/dialogs/addspr.h"
 #include "editors/sprites/dialogs/exaxisdlg.h"
 #include "editors/sprites/dialogs/savespr.h"
 #include "tests/editors/sprites/savesprscript.h"
 #include "tests/support/scriptedprompt.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 class TstSpriteDialogs : public QObject
@@ -25,6 +30,13 @@ private slots:
     void exAxisSetAxisIsSilent();
     void exAxisUserEditEmitsBoth();
     void exAxisCloseTellsOnce();
+    void addSprStart();
+    void addSprAnchors_data();
+    void addSprAnchors();
+    void addSprPaletteFields();
+    void addSprValues();
+    void addSprButtons_data();
+    void addSprButtons();
 };
 
 void TstSpriteDialogs::saveSprPreselects_data()
@@ -142,6 +154,125 @@ void TstSpriteDialogs::exAxisCloseTellsOnce()
     QVERIFY(dialog.close());
     QCOMPARE(closed.count(), 1);
     QVERIFY(!dialog.isVisible());
+}
+
+
+namespace {
+QToolButton* anchor(AddSpr& dialog, const char* name)
+{
+    return dialog.findChild<QToolButton*>(QLatin1String(name));
+}
+QSpinBox* spin(AddSpr& dialog, const char* name)
+{
+    return dialog.findChild<QSpinBox*>(QLatin1String(name));
+}
+const char* const AnchorNames[] = {"AxisNO", "AxisN", "AxisNL", "AxisO", "AxisC", "AxisL", "AxisSO", "AxisS", "AxisSL"};
+}  // namespace
+
+void TstSpriteDialogs::addSprStart()
+{
+    AddSpr dialog(nullptr, 3, 7, -12, 40);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Add sprites..."));
+    QCOMPARE(dialog.windowModality(), Qt::WindowModal);
+    for (const char* name : AnchorNames) {
+        QToolButton* button = anchor(dialog, name);
+        QVERIFY2(button && button->isCheckable() && !button->isChecked() && !button->icon().isNull(), name);
+    }
+    QVERIFY(spin(dialog, "AxisX")->isEnabled());
+    QVERIFY(!spin(dialog, "pGrp")->isEnabled());
+    QVERIFY(!spin(dialog, "pIdx")->isEnabled());
+    const AddSprValues v = dialog.values();
+    QCOMPARE(v.axisPosition, quint8(0));
+    QCOMPARE(v.axisX, -12);
+    QCOMPARE(v.axisY, 40);
+    QCOMPARE(v.palGroup, quint16(3));
+    QCOMPARE(v.palIndex, quint16(7));
+    QVERIFY(v.stepOne);
+    QCOMPARE(v.paletteMode, quint8(0));
+    QCOMPARE(v.cropMode, quint8(0));
+}
+
+void TstSpriteDialogs::addSprAnchors_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("axisFields");
+    QTest::newRow("one") << QStringList{"AxisC"} << 5 << false;
+    QTest::newRow("second replaces first") << QStringList{"AxisC", "AxisSL"} << 9 << false;
+    QTest::newRow("unchecked again") << QStringList{"AxisN", "AxisN"} << 0 << true;
+    QTest::newRow("top left") << QStringList{"AxisSO", "AxisNO"} << 1 << false;
+}
+
+void TstSpriteDialogs::addSprAnchors()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(int, position);
+    QFETCH(bool, axisFields);
+    AddSpr dialog(nullptr, 0, 0, 0, 0);
+    for (const QString& name : clicks)
+        anchor(dialog, name.toLatin1().constData())->click();
+    int checked = 0;
+    for (const char* name : AnchorNames)
+        checked += anchor(dialog, name)->isChecked() ? 1 : 0;
+    QCOMPARE(checked, position ? 1 : 0);
+    QCOMPARE(int(dialog.values().axisPosition), position);
+    QCOMPARE(spin(dialog, "AxisX")->isEnabled(), axisFields);
+    QCOMPARE(spin(dialog, "AxisY")->isEnabled(), axisFields);
+}
+
+void TstSpriteDialogs::addSprPaletteFields()
+{
+    AddSpr dialog(nullptr, 4, 5, 0, 0);
+    auto* mode = dialog.findChild<QComboBox*>("pal");
+    for (int index : {1, 2}) {
+        mode->setCurrentIndex(index);
+        QVERIFY(spin(dialog, "pGrp")->isEnabled() && spin(dialog, "pIdx")->isEnabled());
+    }
+    mode->setCurrentIndex(0);
+    QVERIFY(!spin(dialog, "pGrp")->isEnabled() && !spin(dialog, "pIdx")->isEnabled());
+    // Disabled fields still answer.
+    QCOMPARE(dialog.values().palGroup, quint16(4));
+    QCOMPARE(dialog.values().palIndex, quint16(5));
+}
+
+void TstSpriteDialogs::addSprValues()
+{
+    AddSpr dialog(nullptr, 0, 0, 0, 0);
+    spin(dialog, "Grp")->setValue(65535);
+    spin(dialog, "Img")->setValue(5);
+    dialog.findChild<QRadioButton*>("TenInc")->setChecked(true);
+    dialog.findChild<QComboBox*>("pal")->setCurrentIndex(2);
+    dialog.findChild<QComboBox*>("cropImg")->setCurrentIndex(1);
+    dialog.findChild<QCheckBox*>("reversed")->setChecked(true);
+    anchor(dialog, "AxisS")->click();
+    const AddSprValues v = dialog.values();
+    QCOMPARE(v.group, quint16(65535));
+    QCOMPARE(v.firstIndex, quint16(5));
+    QVERIFY(!v.stepOne);
+    QCOMPARE(v.paletteMode, quint8(2));
+    QCOMPARE(v.cropMode, quint8(1));
+    QVERIFY(v.reversed);
+    QCOMPARE(v.axisPosition, quint8(8));
+}
+
+void TstSpriteDialogs::addSprButtons_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("result");
+    QTest::newRow("OK") << int(QDialogButtonBox::Ok) << int(QDialog::Accepted);
+    QTest::newRow("Ignore") << int(QDialogButtonBox::Ignore) << int(QDialog::Rejected);
+}
+
+void TstSpriteDialogs::addSprButtons()
+{
+    QFETCH(int, button);
+    QFETCH(int, result);
+    AddSpr dialog(nullptr, 0, 0, 0, 0);
+    auto* box = dialog.findChild<QDialogButtonBox*>("buttonBox");
+    QPushButton* pressed = box->button(QDialogButtonBox::StandardButton(button));
+    QVERIFY(pressed);
+    QTimer::singleShot(0, pressed, &QPushButton::click);
+    QCOMPARE(dialog.exec(), result);
 }
 
 QTEST_MAIN(TstSpriteDialogs)

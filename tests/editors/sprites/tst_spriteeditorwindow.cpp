@@ -15,6 +15,7 @@
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/render/qsprrender.h"
+#include "tests/app/interface/fixturefiles.h"
 #include "tests/editors/sprites/savesprscript.h"
 #include "tests/sprites/spritetestutil.h"
 #include "tests/support/scriptedprompt.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -52,6 +54,19 @@ class TstSpriteEditorWindow : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(window.get()) || QGuiApplication::platformName() == "offscreen");
     }
 
+    // Opens a copy of the sample character's folder in the sprite editor.
+    void openSampleCopy(const QString& kfm)
+    {
+        const QDir source = QFileInfo(kfm).dir();
+        const QString copy = folder->file("kfm");
+        QVERIFY(QDir().mkpath(copy));
+        for (const QString& name : source.entryList(QDir::Files))
+            QVERIFY(QFile::copy(source.filePath(name), copy + '/' + name));
+        start();
+        controller()->openProject(copy + "/kfm.def");
+        controller()->setCurrentEditor(1);
+    }
+
 private slots:
     void init() { folder = std::make_unique<TempAppFolder>(); }
     void cleanup()
@@ -67,6 +82,7 @@ private slots:
     void neverSavedArchiveAsksItsVersion();
     void screenshot();
     void handEditsReachTheDisk();
+    void imageCommandsReachTheDisk();
 };
 
 void TstSpriteEditorWindow::everySpriteOfTheSampleShows()
@@ -249,14 +265,9 @@ QList<Seen> seen(const QSprites& sprites)
 void TstSpriteEditorWindow::handEditsReachTheDisk()
 {
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
-    const QDir source = QFileInfo(kfm).dir();
-    const QString copy = folder->file("kfm");
-    QVERIFY(QDir().mkpath(copy));
-    for (const QString& name : source.entryList(QDir::Files))
-        QVERIFY(QFile::copy(source.filePath(name), copy + '/' + name));
-    start();
-    controller()->openProject(copy + "/kfm.def");
-    controller()->setCurrentEditor(1);
+    openSampleCopy(kfm);
+    if (QTest::currentTestFailed())
+        return;
     QSprites& sprites = controller()->project()->sprites;
     QSpritesEditor* sprite = editor();
     QSprRender* view = workspace()->renderer();
@@ -329,6 +340,94 @@ void TstSpriteEditorWindow::handEditsReachTheDisk()
             QVERIFY2(written[i].pixels == expected[i].pixels, qPrintable(where));
         }
     }
+}
+
+// On a copy of the sample character, through the menu's actions: a PNG added
+// as a new sprite (group 7777, number 3, bottom-centre axis), duplicated as a
+// link, the duplicate cropped, the added sprite found by "7777,3" and
+// renumbered, that renumbering undone, saved as 2.01 and read back. A picture
+// after the add is written as "sprite-images-kfm.png".
+void TstSpriteEditorWindow::imageCommandsReachTheDisk()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openSampleCopy(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    QSprites& sprites = controller()->project()->sprites;
+    QSpritesEditor* sprite = editor();
+    const int before = sprites.count();
+    const int standing = sprites.find(0, 0, 0);
+    QVERIFY(standing >= 0);
+    sprite->definePos(standing);
+
+    // A 60 x 40 picture with a 5-pixel transparent border and a palette of its own.
+    const QImage picture = spritetest::patternImage(60, 40, 7, 5);
+    const QString png = folder->file("added.png");
+    QVERIFY(picture.save(png, "PNG"));
+    QMugenModel::setSetting("show_addsprite_dialog", true);
+    {
+        ScriptedPrompt prompt;
+        prompt.fileLists << QStringList{png};
+        prompt.dialogs << [](QDialog* dialog) {
+            dialog->findChild<QSpinBox*>("Grp")->setValue(7777);
+            dialog->findChild<QSpinBox*>("Img")->setValue(3);
+            dialog->findChild<QToolButton*>("AxisS")->click();
+            return int(QDialog::Accepted);
+        };
+        controller()->actions()->find("spr_add")->trigger();
+        QVERIFY(prompt.kinds().contains("exec"));
+    }
+    const int added = standing + 1;
+    QCOMPARE(sprites.count(), before + 1);
+    QCOMPARE(int(sprites.index()), added);
+    QCOMPARE(sprites.info(uint(added)).group, quint16(7777));
+    QCOMPARE(QPoint(sprites.info(uint(added)).x, sprites.info(uint(added)).y), QPoint(30, 40));
+    QCOMPARE(labelText("spr_info_lb"), QStringLiteral("60 x 40 pixels (8 bits)"));
+    QTest::qWait(50);
+    QVERIFY(window->grab().save(QDir::current().absoluteFilePath("sprite-images-kfm.png")));
+
+    {
+        ScriptedPrompt prompt;
+        prompt.dialogs << [](QDialog* dialog) {
+            dialog->findChild<QRadioButton*>("DuplLink")->setChecked(true);
+            return int(QDialog::Accepted);
+        };
+        controller()->actions()->find("spr_duplicate")->trigger();
+    }
+    QCOMPARE(sprites.count(), before + 2);
+    QCOMPARE(int(sprites.index()), added + 1);
+    QVERIFY(!sprites.info(uint(added + 1)).own);
+    // A linked sprite is not cropped; its owner is, and the link follows it.
+    sprite->definePos(added);
+    controller()->actions()->find("spr_crop")->trigger();
+    QCOMPARE(sprites.size(uint(added)).width, quint16(50));
+    QCOMPARE(QPoint(sprites.info(uint(added)).x, sprites.info(uint(added)).y), QPoint(25, 35));
+    QCOMPARE(sprites.size(uint(added + 1)).width, quint16(50));
+
+    sprite->definePos(0);
+    sprite->find(QStringLiteral("7777,3"), {});
+    QCOMPARE(int(sprites.index()), added);
+    sprite->replace(QStringLiteral("7777,3"), QStringLiteral(",4"), {}, false);
+    QCOMPARE(sprites.info(uint(added)).number, quint16(4));
+    controller()->actions()->find("edit_undo")->trigger();
+    QCOMPARE(sprites.info(uint(added)).number, quint16(3));
+
+    const QString file = folder->file("images-201.sff");
+    {
+        ScriptedPrompt prompt;
+        prompt.dialogs << answerSaveSpr(QStringLiteral("mugen11"), nullptr);
+        prompt.fileNames << file;
+        controller()->actions()->find("spr_saveas")->trigger();
+        QVERIFY(!prompt.kinds().contains("critical"));
+    }
+    QSprites reread(nullptr, 0, false);
+    QVERIFY(reread.loadSff(file, false, false));
+    QCOMPARE(reread.count(), before + 2);
+    const int found = reread.find(0, 7777, 3);
+    QVERIFY(found >= 0);
+    QCOMPARE(QPoint(reread.info(uint(found)).x, reread.info(uint(found)).y), QPoint(25, 35));
+    QCOMPARE(spritetest::pixels(reread.image(uint(found), -1)), spritetest::pixels(picture.copy(5, 5, 50, 30)));
+    QCOMPARE(reread.image(uint(found), -1).colorTable().mid(1, 255), picture.colorTable().mid(1, 255));
 }
 
 QTEST_MAIN(TstSpriteEditorWindow)

@@ -164,8 +164,7 @@ void TstSpriteHandEdits::commandsAreEnabled()
         QVERIFY2(action(key)->isEnabled(), key);
     for (const char* key : {"spr_grp", "spr_num", "spr_xaxis", "spr_yaxis", "spr_dec_load"})
         QVERIFY2(controller()->controlWidget(key, 0)->isEnabled(), key);
-    // The sprite images commands wait for their own behaviour.
-    QVERIFY(!action("spr_add")->isEnabled());
+    QVERIFY(action("spr_add")->isEnabled());
     // With no sprite the nudges and group steps go off; the alignments stay.
     controller()->newProject(false);
     controller()->setCurrentEditor(1);

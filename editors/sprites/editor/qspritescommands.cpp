@@ -1,0 +1,259 @@
+// The sprite editor's commands that change sprites: adding image files,
+// deleting, duplicating, groups, cropping, splitting channels and the Edit
+// menu's undo, redo, cut and paste.
+
+#include "app/core/qmugenmodel.h"
+#include "app/core/qprogress.h"
+#include "app/core/qprompt.h"
+#include "app/core/qtranslationunit.h"
+#include "app/interface/qinterface.h"
+#include "app/project/qproject.h"
+#include "editors/sprites/dialogs/addspr.h"
+#include "editors/sprites/dialogs/groups/clonespr.h"
+#include "editors/sprites/dialogs/groups/delgrp.h"
+#include "editors/sprites/dialogs/groups/rengrp.h"
+#include "editors/sprites/editor/qspriteseditor.h"
+#include "media/render/qsprrender.h"
+#include "sprites/qsprites.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+
+namespace {
+QWidget* mainWindow()
+{
+    return QInterface::instance()->mainWindow();
+}
+
+QString text(uint id)
+{
+    return QInterface::instance()->texts()->text(id);
+}
+
+// The axis of an added image of width w and height h: the custom axis, or
+// one of the nine anchor points row by row from the top left.
+QPoint anchorAxis(const AddSprValues& values, int w, int h)
+{
+    if (values.axisPosition < 1 || values.axisPosition > 9)
+        return QPoint(values.axisX, values.axisY);
+    const int k = values.axisPosition - 1;
+    const int column = k % 3, row = k / 3;
+    return QPoint(column == 0 ? 0 : column == 1 ? w / 2 : w, row == 0 ? 0 : row == 1 ? h / 2 : h);
+}
+}  // namespace
+
+void QSpritesEditor::showAfterChange(int index)
+{
+    updateSelRange();
+    const int count = m_sprites ? m_sprites->count() : 0;
+    definePos(qBound(0, index, qMax(0, count - 1)));
+}
+
+QString QSpritesEditor::imageFilter()
+{
+    return text(318) + QStringLiteral(" (*.pcx *.png *.bmp);;Personal Computer eXchange (*.pcx);;"
+                                      "Portable Network Graphic (*.png);;Bitmap (*.bmp)");
+}
+
+void QSpritesEditor::currentPaletteId(quint16& group, quint16& number) const
+{
+    group = number = 0;
+    if (!m_sprites || m_sprites->currentPalette() >= uint(m_sprites->paletteCount()))
+        return;
+    const PaletteInfo info = m_sprites->paletteInfo(m_sprites->currentPalette());
+    group = quint16(info.group);
+    number = quint16(info.number);
+}
+
+void QSpritesEditor::add()
+{
+    if (!m_sprites)
+        return;
+    const QStringList files = QPrompt::getOpenFileNames(mainWindow(), text(74), startDir(), imageFilter());
+    if (files.isEmpty())
+        return;
+    makeCurrent();
+    m_project->setPath(QStringLiteral("spr_path"), QFileInfo(files.first()).absolutePath());
+
+    quint16 palGroup = 0, palIndex = 0;
+    currentPaletteId(palGroup, palIndex);
+    QPoint axis;
+    if (hasCurrentSprite() && renderer())
+        axis = QPoint(renderer()->spriteInfo.x, renderer()->spriteInfo.y);
+    AddSpr dialog(mainWindow(), palGroup, palIndex, axis.x(), axis.y());
+
+    const int count = m_sprites->count();
+    uint p = count == 0 ? 0 : qMin(m_sprites->index() + 1, uint(count));
+    // The defaults are what the dialog gives untouched with no axis: group 0,
+    // numbers from 0 by one, axis (0, 0), no crop, the image's own palette.
+    AddSprValues values;
+    if (QMugenModel::setting("show_addsprite_dialog").toBool() && QPrompt::exec(&dialog) == QDialog::Accepted)
+        values = dialog.values();
+
+    QStringList skipped;
+    bool opened = false;
+    quint16 number = values.firstIndex;
+    for (const QString& file : files) {
+        // Read first: an empty row left behind would be written as a link to sprite 0.
+        QImage picture = m_sprites->loadImage(file);
+        if (picture.isNull() || picture.width() > 0xFFFF || picture.height() > 0xFFFF) {
+            skipped << QDir::toNativeSeparators(file);
+            continue;
+        }
+        if (!opened) {
+            m_sprites->beginMacro(QStringLiteral("add"));
+            opened = true;
+        }
+        m_sprites->insertImage(p);
+        m_sprites->changeImage(p, picture, values.paletteMode, values.reversed, values.palGroup, values.palIndex);
+        if (values.cropMode == 1)
+            m_sprites->crop(p);
+        const SpriteSize size = m_sprites->size(p);
+        const QPoint placed = anchorAxis(values, size.width, size.height);
+        SpriteInfo info = m_sprites->info(p);
+        info.group = values.group;
+        info.number = number;
+        info.x = SpriteInfo::clampAxis(placed.x());
+        info.y = SpriteInfo::clampAxis(placed.y());
+        m_sprites->changeInfo(p, info);
+        if (values.cropMode == 2)
+            m_sprites->crop(p);
+        number = quint16(number + (values.stepOne ? 1 : 10));
+        ++p;
+    }
+    if (opened) {
+        m_sprites->endMacro();
+        showAfterChange(int(p) - 1);
+    }
+    if (!skipped.isEmpty())
+        QPrompt::warning(mainWindow(), text(74),
+                         tr("These files could not be read and were not added:\n%1").arg(skipped.join(QLatin1Char('\n'))));
+}
+
+void QSpritesEditor::del()
+{
+    if (!hasCurrentSprite())
+        return;
+    if (QMugenModel::setting("confirm_delete").toBool()
+        && QPrompt::question(mainWindow(), text(75), tr("Do you really want to delete the sprite?"),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+               != QMessageBox::Yes)
+        return;
+    makeCurrent();
+    const uint c = m_sprites->index();
+    m_sprites->remove(c);
+    showAfterChange(int(c));
+}
+
+void QSpritesEditor::duplicate()
+{
+    if (!hasCurrentSprite())
+        return;
+    CloneSpr dialog(mainWindow());
+    if (QPrompt::exec(&dialog) != QDialog::Accepted)
+        return;
+    makeCurrent();
+    const uint c = m_sprites->index();
+    m_sprites->cloneSprite(c, dialog.copyImage());
+    showAfterChange(int(c) + 1);
+}
+
+void QSpritesEditor::delGroup()
+{
+    if (!m_sprites)
+        return;
+    DelGrp dialog(mainWindow(), hasCurrentSprite() ? m_sprites->info(m_sprites->index()).group : 0);
+    if (QPrompt::exec(&dialog) != QDialog::Accepted)
+        return;
+    makeCurrent();
+    const DelGrpValues v = dialog.values();
+    m_sprites->removeGroup(v.group, v.entireGroup, v.start, v.end);
+    showAfterChange(int(m_sprites->index()));
+}
+
+void QSpritesEditor::renameGroup()
+{
+    if (!m_sprites)
+        return;
+    RenGrp dialog(mainWindow(), hasCurrentSprite() ? m_sprites->info(m_sprites->index()).group : 0);
+    if (QPrompt::exec(&dialog) != QDialog::Accepted)
+        return;
+    makeCurrent();
+    const RenGrpValues v = dialog.values();
+    m_sprites->renameGroup(v.group, v.newGroup, v.entireGroup, v.start, v.end);
+    definePos(int(m_sprites->index()));
+}
+
+void QSpritesEditor::crop()
+{
+    if (!m_sprites)
+        return;
+    makeCurrent();
+    m_sprites->crop(m_sprites->index());
+    selPosChanged(int(m_sprites->index()));
+}
+
+void QSpritesEditor::cropAll()
+{
+    if (!m_sprites)
+        return;
+    makeCurrent();
+    QInterface* controller = QInterface::instance();
+    QProgress progress(controller->mainWindow(), tr("Cropping sprites..."), controller->taskbar());
+    progress.setRange(0, m_sprites->count());
+    progress.setValue(0);
+    m_sprites->beginMacro(QStringLiteral("cropAll"));
+    for (int i = 0; i < m_sprites->count(); ++i) {
+        m_sprites->crop(uint(i));
+        if (!progress.setValue(i + 1))
+            break;
+    }
+    m_sprites->endMacro();
+    selPosChanged(int(m_sprites->index()));
+}
+
+void QSpritesEditor::splitRGB()
+{
+    if (!m_sprites)
+        return;
+    makeCurrent();
+    m_sprites->splitRgb(m_sprites->index());
+    showAfterChange(int(m_sprites->index()));
+}
+
+void QSpritesEditor::undo()
+{
+    if (!m_sprites)
+        return;
+    m_sprites->undo();
+    showAfterChange(int(m_sprites->index()));
+}
+
+void QSpritesEditor::redo()
+{
+    if (!m_sprites)
+        return;
+    m_sprites->redo();
+    showAfterChange(int(m_sprites->index()));
+}
+
+void QSpritesEditor::cut()
+{
+    if (!hasCurrentSprite())
+        return;
+    const uint c = m_sprites->index();
+    m_sprites->copyToClipboard();
+    m_sprites->remove(c);
+    showAfterChange(int(c));
+}
+
+void QSpritesEditor::paste()
+{
+    if (!m_sprites)
+        return;
+    // Where the archive puts the pasted sprite: the current position, or the end.
+    const uint p = qMin(m_sprites->index(), uint(m_sprites->count()));
+    if (m_sprites->paste())
+        showAfterChange(int(p));
+}

@@ -1,0 +1,184 @@
+// The sprite editor's image files: the current sprite's image replaced from a
+// file or by any picture with the palette question, and sprites saved as
+// image files, each in its own size or all aligned on one common axis.
+
+#include "app/core/helpers.h"
+#include "app/core/qprogress.h"
+#include "app/core/qprompt.h"
+#include "app/core/qtranslationunit.h"
+#include "app/core/savefile.h"
+#include "app/interface/bases/qinterfaceextraeditor.h"
+#include "app/interface/qinterface.h"
+#include "app/project/qproject.h"
+#include "editors/sprites/dialogs/groups/saveitem.h"
+#include "editors/sprites/editor/qspriteseditor.h"
+#include "sprites/palettes/qrgba.h"
+#include "sprites/qsprites.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+
+namespace {
+QWidget* mainWindow()
+{
+    return QInterface::instance()->mainWindow();
+}
+
+QString text(uint id)
+{
+    return QInterface::instance()->texts()->text(id);
+}
+
+// True when the image's colour table shows the 256 colours of the palette.
+// Only the colour channels count: the archive keeps entry 0 transparent,
+// which an image file's table does not say.
+bool sameColours(const QImage& image, const uchar* palette)
+{
+    const QVector<QRgb> table = image.colorTable();
+    if (!palette || image.format() != QImage::Format_Indexed8 || table.size() < 256)
+        return false;
+    const QRGBA* entries = reinterpret_cast<const QRGBA*>(palette);
+    for (int k = 0; k < 256; ++k) {
+        if (entries[k] != QRGB(uchar(qRed(table[k])), uchar(qGreen(table[k])), uchar(qBlue(table[k]))))
+            return false;
+    }
+    return true;
+}
+
+// <folder>/<name>_<group>-<number>.<suffix> for the chosen <folder>/<name>.<suffix>.
+QString numberedName(const QString& chosen, quint16 group, quint16 number)
+{
+    const int slash = int(chosen.lastIndexOf(QLatin1Char('/')));
+    const int dot = int(chosen.lastIndexOf(QLatin1Char('.')));
+    const bool hasSuffix = dot > slash;
+    const QString stem = hasSuffix ? chosen.left(dot) : chosen;
+    const QString numbered = QStringLiteral("%1-%2").arg(uint(group)).arg(uint(number));
+    return hasSuffix ? stem + QLatin1Char('_') + numbered + QLatin1Char('.') + chosen.mid(dot + 1)
+                     : stem + QLatin1Char('_') + numbered;
+}
+
+void reportUnwritten(uint titleId, const QStringList& files)
+{
+    if (!files.isEmpty())
+        QPrompt::critical(mainWindow(), text(titleId),
+                          QSpritesEditor::tr("Could not write %1").arg(files.join(QLatin1Char('\n'))));
+}
+}  // namespace
+
+void QSpritesEditor::openImg()
+{
+    if (!hasCurrentSprite())
+        return;
+    const QString file = QPrompt::getOpenFileName(mainWindow(), text(76), startDir(), imageFilter());
+    if (file.isEmpty())
+        return;
+    makeCurrent();
+    m_project->setPath(QStringLiteral("spr_path"), QFileInfo(file).absolutePath());
+    QImage picture = m_sprites->loadImage(file);
+    if (picture.isNull()) {
+        QPrompt::critical(mainWindow(), text(76), tr("Could not read %1").arg(QDir::toNativeSeparators(file)));
+        return;
+    }
+    changeSprite(picture);
+    definePos(int(m_sprites->index()));
+}
+
+void QSpritesEditor::changeSprite(QImage& image)
+{
+    if (!hasCurrentSprite())
+        return;
+    SpritePaletteChoice choice;
+    currentPaletteId(choice.group, choice.number);
+    const bool same = sameColours(image, m_sprites->paletteData(m_sprites->currentPalette()));
+    if (!same) {
+        // Leaving the question applies the picture as if the colours were the same.
+        SpritePaletteChoice asked = choice;
+        const auto& question = QInterface::services().paletteChoice;
+        if (question && question(mainWindow(), &asked))
+            choice = asked;
+    }
+    m_sprites->changeImage(m_sprites->index(), image, choice.mode, choice.reversed, choice.group, choice.number);
+    if (!same)
+        invokeIfOffered(QInterface::instance()->extraEditor(1), "updateSelRange()");
+}
+
+void QSpritesEditor::saveImg()
+{
+    saveImages(false);
+}
+
+void QSpritesEditor::saveImgAlign()
+{
+    saveImages(true);
+}
+
+void QSpritesEditor::saveImages(bool aligned)
+{
+    if (!hasCurrentSprite())
+        return;
+    makeCurrent();
+    const uint current = m_sprites->index();
+    SaveItem dialog(mainWindow(), m_sprites->info(current).group);
+    if (QPrompt::exec(&dialog) != QDialog::Accepted)
+        return;
+    const uint titleId = aligned ? 78 : 77;
+    const QString file =
+        getSaveFileName(mainWindow(), text(titleId), startDir(),
+                        QStringLiteral("Portable Network Graphic (*.png);;Personal Computer eXchange (*.pcx);;"
+                                       "Bitmap (*.bmp)"));
+    if (file.isEmpty())
+        return;
+    const QString folder = QFileInfo(file).absolutePath();
+    m_project->setPath(QStringLiteral("spr_path"), folder);
+
+    // Every aligned file of one archive gets the same canvas, whatever the range.
+    QPoint leftTop, rightBottom;
+    if (aligned)
+        m_sprites->axisBounds(leftTop, rightBottom);
+    const auto write = [&](uint i, const QString& name, int palette) {
+        return aligned ? m_sprites->exportImage(i, name, leftTop.x(), leftTop.y(), rightBottom.x(), rightBottom.y(),
+                                                palette)
+                       : m_sprites->saveImage(i, name, palette);
+    };
+
+    QStringList unwritten;
+    const SaveItemValues range = dialog.values();
+    if (range.range == SaveItemValues::Current) {
+        if (!write(current, file, int(m_sprites->currentPalette())))
+            unwritten << QDir::toNativeSeparators(file);
+    } else {
+        QInterface* controller = QInterface::instance();
+        QProgress progress(controller->mainWindow(), tr("Saving images..."), controller->taskbar());
+        progress.setRange(0, m_sprites->count());
+        progress.setValue(0);
+        for (int i = 0; i < m_sprites->count(); ++i) {
+            const SpriteInfo info = m_sprites->info(uint(i));
+            const bool taken = range.range == SaveItemValues::All
+                               || (info.group == range.group
+                                   && (!range.interval || (range.start <= info.number && info.number <= range.end)));
+            if (!taken)
+                continue;
+            const QString name = numberedName(file, info.group, info.number);
+            if (!write(uint(i), name, -1))
+                unwritten << QDir::toNativeSeparators(name);
+            if (!progress.setValue(i + 1))
+                break;
+        }
+    }
+
+    if (aligned
+        && QPrompt::question(mainWindow(), tr("Perfect axis"),
+                             tr("The axis is X: %1, Y: %2. Do you want to save this information to a file?")
+                                 .arg(leftTop.x())
+                                 .arg(leftTop.y()),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               == QMessageBox::Yes) {
+        const QString axisFile = folder + QStringLiteral("/axis.txt");
+        const QByteArray content =
+            QStringLiteral("X axis: %1\r\nY axis: %2").arg(leftTop.x()).arg(leftTop.y()).toLatin1();
+        if (!writeSaveFile(axisFile, [&](QIODevice& out) { return out.write(content) == content.size(); }))
+            unwritten << QDir::toNativeSeparators(axisFile);
+    }
+    reportUnwritten(titleId, unwritten);
+}
