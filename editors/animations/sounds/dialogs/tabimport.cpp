@@ -44,19 +44,6 @@ void TabImport::numChanged(int)
 TabImportOptions TabImport::options() const
 {
     TabImportOptions options;
-    options.project = qobject_cast<QProject*>(ui->projList->currentData().value<QObject*>());
-    options.grp = ui->grp->isChecked();
-    options.onlyIdx = ui->onlyIdx->isChecked();
-    options.reNum = ui->reNum->isChecked();
-    options.add = ui->add->isChecked();
-    options.grpFrom = ui->grpFrom->value();
-    options.grpTo = ui->grpTo->value();
-    if (options.grpTo < options.grpFrom)
-        std::swap(options.grpFrom, options.grpTo);
-    options.idxFrom = ui->idxFrom->value();
-    options.idxTo = ui->idxTo->value();
-    if (options.idxTo < options.idxFrom)
-        std::swap(options.idxFrom, options.idxTo);
-    options.addVal = ui->addVal->value();
+    readImportRange(*ui, options);
     return options;
 }

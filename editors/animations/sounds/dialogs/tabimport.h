@@ -3,6 +3,8 @@
 // the other open projects, which of its items to take and how the copies
 // are numbered, handed over as one record.
 
+#include "editors/sprites/dialogs/archive/importrange.h"
+
 #include <QDialog>
 
 class QProject;
@@ -11,19 +13,8 @@ namespace Ui {
 class TabImport;
 }
 
-struct TabImportOptions
+struct TabImportOptions : ImportRange
 {
-    QProject* project = nullptr;  // the source
-    bool grp = false;             // only main numbers grpFrom <= g <= grpTo
-    bool onlyIdx = false;         // only second indexes idxFrom <= i <= idxTo
-    bool reNum = false;           // the copies get a new main number ...
-    bool add = false;             // ... the old one + addVal, else addVal itself
-    int grpFrom = 0;
-    int grpTo = 0;
-    int idxFrom = 0;
-    int idxTo = 0;
-    int addVal = 0;
-
     // The main number a copy gets (16 bits: 65535 + 1 is 0).
     quint16 renumbered(quint16 number) const
     {

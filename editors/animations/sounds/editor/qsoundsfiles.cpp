@@ -347,7 +347,7 @@ void QSoundsEditor::projImport()
     m_sounds->beginMacro(QStringLiteral("importProj"));
     for (int i = 0; i < source.count(); ++i) {
         SoundInfo info = source.group(i);
-        if (options.grp && (info.group < options.grpFrom || info.group > options.grpTo))
+        if (options.byGroup && (info.group < options.grpFrom || info.group > options.grpTo))
             continue;
         if (options.onlyIdx && (info.number < options.idxFrom || info.number > options.idxTo))
             continue;

@@ -54,20 +54,7 @@ void sprimport::numChanged(int)
 SprImportOptions sprimport::options() const
 {
     SprImportOptions options;
-    options.project = qobject_cast<QProject*>(ui->projList->currentData().value<QObject*>());
-    options.byGroup = ui->grp->isChecked();
-    options.onlyIdx = ui->onlyIdx->isChecked();
-    options.reNum = ui->reNum->isChecked();
-    options.add = ui->add->isChecked();
-    options.grpFrom = ui->grpFrom->value();
-    options.grpTo = ui->grpTo->value();
-    if (options.grpTo < options.grpFrom)
-        std::swap(options.grpFrom, options.grpTo);
-    options.idxFrom = ui->idxFrom->value();
-    options.idxTo = ui->idxTo->value();
-    if (options.idxTo < options.idxFrom)
-        std::swap(options.idxFrom, options.idxTo);
-    options.addVal = ui->addVal->value();
+    readImportRange(*ui, options);
     options.paletteMode = quint8(qMax(0, ui->pal->currentIndex()));
     options.palGroup = ui->pGrp->value();
     options.palIndex = ui->pIdx->value();

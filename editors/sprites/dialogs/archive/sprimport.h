@@ -2,6 +2,8 @@
 // "Import sprites from another project": the source project, which of its
 // sprites, how they are numbered here and which palette they take.
 
+#include "editors/sprites/dialogs/archive/importrange.h"
+
 #include <QDialog>
 
 class QProject;
@@ -10,18 +12,8 @@ namespace Ui {
 class sprimport;
 }
 
-struct SprImportOptions
+struct SprImportOptions : ImportRange
 {
-    QProject* project = nullptr; // the source; never the current project
-    bool byGroup = false;        // only groups grpFrom <= g <= grpTo
-    bool onlyIdx = false;        // only numbers idxFrom <= n <= idxTo
-    bool reNum = false;          // the copies get a new group ...
-    bool add = false;            // ... the source group + addVal, else addVal itself
-    int grpFrom = 0;
-    int grpTo = 0;
-    int idxFrom = 0;
-    int idxTo = 0;
-    int addVal = 0;
     quint8 paletteMode = 0;      // 0 the image's own, 1 forced to, 2 exchanged with palette palGroup, palIndex
     int palGroup = 0;
     int palIndex = 0;

@@ -147,7 +147,7 @@ void TstSoundDialogs::tabImportForm()
         QCOMPARE(spin->maximum(), 65535);
     }
     const TabImportOptions options = dialog.options();
-    QVERIFY(!options.grp && !options.onlyIdx && !options.reNum && !options.add);
+    QVERIFY(!options.byGroup && !options.onlyIdx && !options.reNum && !options.add);
 }
 
 void TstSoundDialogs::tabImportKeepsTheChoicesConsistent()
