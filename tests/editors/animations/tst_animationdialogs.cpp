@@ -2,26 +2,18 @@
 // button accepts.
 
 #include "editors/animations/dialogs/addanim.h"
+#include "tests/support/dialogbuttons.h"
+#include "tests/support/namedchild.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <QtTest>
 
 class TstAnimationDialogs : public QObject
 {
     Q_OBJECT
-    template <typename T>
-    static T* child(QDialog& dialog, const char* name)
-    {
-        T* widget = dialog.findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qWarning("missing %s", name);
-        return widget;
-    }
 
 private slots:
     void addAnimForm();
@@ -38,36 +30,34 @@ void TstAnimationDialogs::addAnimForm()
     QCOMPARE(dialog.windowModality(), Qt::WindowModal);
     QCOMPARE(dialog.minimumSize(), QSize(271, 133));
     for (const char* name : {"number", "time"}) {
-        auto* spin = child<QSpinBox>(dialog, name);
-        QVERIFY(spin);
+        auto* spin = namedChild<QSpinBox>(&dialog, name);
         QCOMPARE(spin->minimum(), -300000);
         QCOMPARE(spin->maximum(), 300000);
         QCOMPARE(spin->value(), 0);
     }
-    QCOMPARE(child<QSpinBox>(dialog, "number")->minimumWidth(), 125);
+    QCOMPARE(namedChild<QSpinBox>(&dialog, "number")->minimumWidth(), 125);
     // Each caption stands above its own field.
-    auto* form = child<QFormLayout>(dialog, "formLayout");
-    QVERIFY(form);
+    auto* form = namedChild<QFormLayout>(&dialog, "formLayout");
     QCOMPARE(form->itemAt(2, QFormLayout::LabelRole)->widget()->objectName(), QStringLiteral("label_2"));
     QCOMPARE(form->itemAt(2, QFormLayout::FieldRole)->widget()->objectName(), QStringLiteral("label_3"));
     QCOMPARE(form->itemAt(3, QFormLayout::LabelRole)->widget()->objectName(), QStringLiteral("number"));
     QCOMPARE(form->itemAt(3, QFormLayout::FieldRole)->widget()->objectName(), QStringLiteral("time"));
-    QCOMPARE(child<QDialogButtonBox>(dialog, "buttonBox")->standardButtons(),
+    QCOMPARE(namedChild<QDialogButtonBox>(&dialog, "buttonBox")->standardButtons(),
              QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
 }
 
 void TstAnimationDialogs::addAnimValues()
 {
     AddAnim dialog(nullptr);
-    child<QLineEdit>(dialog, "name")->setText(QStringLiteral("Stand"));
-    child<QSpinBox>(dialog, "number")->setValue(-250);
-    child<QSpinBox>(dialog, "time")->setValue(7);
+    namedChild<QLineEdit>(&dialog, "name")->setText(QStringLiteral("Stand"));
+    namedChild<QSpinBox>(&dialog, "number")->setValue(-250);
+    namedChild<QSpinBox>(&dialog, "time")->setValue(7);
     const AddAnimValues values = dialog.values();
     QCOMPARE(values.name, QStringLiteral("Stand"));
     QCOMPARE(values.number, -250);
     QCOMPARE(values.time, 7);
     // Out of range input stops at the limits.
-    child<QSpinBox>(dialog, "number")->setValue(400000);
+    namedChild<QSpinBox>(&dialog, "number")->setValue(400000);
     QCOMPARE(dialog.values().number, 300000);
 }
 
@@ -84,12 +74,7 @@ void TstAnimationDialogs::addAnimButtons()
     QFETCH(int, button);
     QFETCH(int, result);
     AddAnim dialog(nullptr);
-    QTimer::singleShot(0, &dialog, [&dialog, button] {
-        dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
-            ->button(QDialogButtonBox::StandardButton(button))
-            ->click();
-    });
-    QCOMPARE(dialog.exec(), result);
+    QCOMPARE(dialogbuttons::execClicking(dialog, QDialogButtonBox::StandardButton(button)), result);
 }
 
 QTEST_MAIN(TstAnimationDialogs)

@@ -3,6 +3,7 @@
 
 #include "editors/animations/sounds/dialogs/addsom.h"
 #include "editors/animations/sounds/dialogs/tabimport.h"
+#include "tests/support/dialogbuttons.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -22,14 +23,6 @@ class TstSoundDialogs : public QObject
         if (!widget)
             qWarning("missing %s", name);
         return widget;
-    }
-    // Runs the dialog and clicks the button of that standard kind once it shows.
-    static int clickAndExec(QDialog& dialog, QDialogButtonBox::StandardButton which)
-    {
-        QTimer::singleShot(0, &dialog, [&dialog, which] {
-            dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(which)->click();
-        });
-        return dialog.exec();
     }
 
 private slots:
@@ -79,7 +72,7 @@ void TstSoundDialogs::addSomButtons()
     QFETCH(int, button);
     QFETCH(int, result);
     AddSom dialog(nullptr, true);
-    QCOMPARE(clickAndExec(dialog, QDialogButtonBox::StandardButton(button)), result);
+    QCOMPARE(dialogbuttons::execClicking(dialog, QDialogButtonBox::StandardButton(button)), result);
 }
 
 void TstSoundDialogs::addSomEscape()
