@@ -19,6 +19,7 @@
 #include "tests/app/interface/recordingcomponents.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
 
 #include <QDir>
@@ -75,11 +76,9 @@ bool recordLocation(QObject*, const QString& file, quint32 line)
 }
 }  // namespace
 
-class TstIssuesAndBackups : public QObject
+class TstIssuesAndBackups : public QObject, WindowFixture
 {
     Q_OBJECT
-    std::unique_ptr<TempAppFolder> folder;
-    std::unique_ptr<MainWindow> window;
     QStringList log;
     QInterface* controller() { return QInterface::instance(); }
     ErrorDlg* issues() { return window->findChild<ErrorDlg*>(); }
@@ -105,9 +104,7 @@ private slots:
     }
     void cleanup()
     {
-        window.reset();
-        QInterface::setServices(QInterface::Services());
-        folder.reset();
+        reset();
     }
 
     void toolWindowsInPlace();

@@ -14,6 +14,7 @@
 #include "fixturefiles.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
 
 #include <QComboBox>
@@ -31,7 +32,7 @@
 #include <memory>
 
 namespace {
-const char* const ShippedData[] = {"syntax_mugen.xml", "syntax_lua.xml", "presets", "iconsets", "styles", "colorsets"};
+constexpr std::initializer_list<const char*> ShippedData = {"syntax_mugen.xml", "syntax_lua.xml", "presets", "iconsets", "styles", "colorsets"};
 
 // The entries of a menu: action keys, "|" for a separator, the title and
 // entries of a sub-menu in brackets, plain actions by their text.
@@ -65,12 +66,9 @@ QAction* findEntry(QMenu* menu, const QString& text)
 }
 }  // namespace
 
-class TstMainWindowScripts : public QObject
+class TstMainWindowScripts : public QObject, WindowFixture
 {
     Q_OBJECT
-    std::unique_ptr<TempAppFolder> folder;
-    std::unique_ptr<ScriptedPrompt> prompt;
-    std::unique_ptr<MainWindow> window;
     QInterface* controller() { return QInterface::instance(); }
     QMenu* toolsMenu()
     {
@@ -82,15 +80,12 @@ class TstMainWindowScripts : public QObject
     // scripts when asked, and the given extra scripts.
     void start(bool shippedScripts, const QMap<QString, QByteArray>& scripts = {})
     {
-        folder = std::make_unique<TempAppFolder>();
-        for (const char* data : ShippedData)
-            QVERIFY2(folder->copyData(QLatin1String(data)), data);
+        QVERIFY(prepare(ShippedData));
         if (shippedScripts)
             QVERIFY(folder->copyData(QStringLiteral("scripts")));
         for (auto it = scripts.cbegin(); it != scripts.cend(); ++it)
             writeFile(folder->file(QStringLiteral("scripts/") + it.key()), it.value());
-        prompt = std::make_unique<ScriptedPrompt>();
-        window = std::make_unique<MainWindow>();
+        WindowFixture::start();
     }
     QString openCharacterCopy(const QString& kfm)
     {
@@ -104,9 +99,7 @@ class TstMainWindowScripts : public QObject
 private slots:
     void cleanup()
     {
-        window.reset();
-        prompt.reset();
-        folder.reset();
+        reset();
     }
 
     void toolsMenuFromScripts();

@@ -16,6 +16,7 @@
 #include "tests/services/prefixtranslator.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -73,11 +74,9 @@ QInterface::Services realServices()
 }
 }  // namespace
 
-class TstMainWindowShell : public QObject
+class TstMainWindowShell : public QObject, WindowFixture
 {
     Q_OBJECT
-    std::unique_ptr<TempAppFolder> folder;
-    std::unique_ptr<MainWindow> window;
     QInterface* controller() { return QInterface::instance(); }
     void start() { window = std::make_unique<MainWindow>(); }
     void stop()
@@ -92,9 +91,7 @@ private slots:
     void init() { folder = std::make_unique<TempAppFolder>(); }
     void cleanup()
     {
-        window.reset();
-        QInterface::setServices(QInterface::Services());
-        folder.reset();
+        reset();
     }
 
     void startAndExit();

@@ -20,6 +20,7 @@
 #include "tests/app/interface/fixturefiles.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
 #include "texteditor/colorsets/qcolorsetmanager.h"
 #include "texteditor/editor/qtexteditor.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
@@ -51,9 +52,6 @@
 #include <memory>
 
 namespace {
-const char* const ShippedData[] = {"syntax_mugen.xml", "syntax_lua.xml", "completer.xml", "shortcuts.xml", "presets",
-                                   "iconsets", "styles", "colorsets", "snippets", "sctrls"};
-
 // The format the highlighter gave the first character of the first block that starts with the text.
 QTextCharFormat formatOfLine(QTextDocument* document, const QString& start)
 {
@@ -78,12 +76,9 @@ QSyntaxTextEditor* statesNamed(QProject* project, const QString& fileName)
 }
 }  // namespace
 
-class TstMainWindowTextPage : public QObject
+class TstMainWindowTextPage : public QObject, WindowFixture
 {
     Q_OBJECT
-    std::unique_ptr<TempAppFolder> folder;
-    std::unique_ptr<ScriptedPrompt> prompt;
-    std::unique_ptr<MainWindow> window;
     QInterface* controller() { return QInterface::instance(); }
     QTextWorkspace* page()
     {
@@ -91,20 +86,15 @@ class TstMainWindowTextPage : public QObject
     }
     void start()
     {
-        folder = std::make_unique<TempAppFolder>();
-        for (const char* data : ShippedData)
-            QVERIFY2(folder->copyData(QLatin1String(data)), data);
-        prompt = std::make_unique<ScriptedPrompt>();
-        window = std::make_unique<MainWindow>();
+        QVERIFY(prepare());
+        WindowFixture::start();
     }
 
     // Closes the window (answering its question) and starts a new one.
     void restart()
     {
-        prompt->buttons << QMessageBox::Yes;
-        window->close();
-        window.reset();
-        window = std::make_unique<MainWindow>();
+        closeWindow();
+        WindowFixture::start();
     }
     // The same, then opens the definition file; the project's kfm.cns.
     QSyntaxTextEditor* restartWith(const QString& def)
@@ -119,13 +109,7 @@ private slots:
     {
         if (page())
             page()->editor->setDocument(nullptr);
-        if (window) {
-            prompt->buttons << QMessageBox::Yes;  // "Do you really want to close?"
-            window->close();
-        }
-        window.reset();
-        prompt.reset();
-        folder.reset();
+        reset();
     }
 
     void servicesAndPage();

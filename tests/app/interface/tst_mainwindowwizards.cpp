@@ -28,6 +28,7 @@
 #include "texteditor/editor/qtexteditor.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -42,16 +43,13 @@
 #include <memory>
 
 namespace {
-const char* const ShippedData[] = {"syntax_mugen.xml", "syntax_lua.xml", "completer.xml", "shortcuts.xml", "presets",
+constexpr std::initializer_list<const char*> ShippedData = {"syntax_mugen.xml", "syntax_lua.xml", "completer.xml", "shortcuts.xml", "presets",
                                    "iconsets", "styles", "colorsets", "snippets", "sctrls", "palFX", "scripts", "docs"};
 }
 
-class TstMainWindowWizards : public QObject
+class TstMainWindowWizards : public QObject, WindowFixture
 {
     Q_OBJECT
-    std::unique_ptr<TempAppFolder> folder;
-    std::unique_ptr<ScriptedPrompt> prompt;
-    std::unique_ptr<MainWindow> window;
     QInterface* controller() { return QInterface::instance(); }
 
     QProject* openSample()
@@ -59,13 +57,9 @@ class TstMainWindowWizards : public QObject
         const QString kfm = testDataPath(QStringLiteral("mugen/chars/kfm/kfm.def"));
         if (kfm.isNull())
             return nullptr;
-        folder = std::make_unique<TempAppFolder>();
-        for (const char* data : ShippedData) {
-            if (!folder->copyData(QLatin1String(data)))
-                return nullptr;
-        }
-        prompt = std::make_unique<ScriptedPrompt>();
-        window = std::make_unique<MainWindow>();
+        if (!prepare(ShippedData))
+            return nullptr;
+        start();
         controller()->openProject(kfm);
         return controller()->project();
     }
@@ -96,13 +90,7 @@ class TstMainWindowWizards : public QObject
 private slots:
     void cleanup()
     {
-        if (window) {
-            prompt->buttons << QMessageBox::Yes;  // "Do you really want to close?"
-            window->close();
-        }
-        window.reset();
-        prompt.reset();
-        folder.reset();
+        reset();
     }
 
     void offsetViewerOnTheSample();

@@ -14,6 +14,7 @@
 #include "syntax/qtextformats.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
 #include "texteditor/colorsets/qcolorsetmanager.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
 #include "texteditor/editor/qtexteditor.h"
@@ -26,9 +27,6 @@
 #include <memory>
 
 namespace {
-const char* const ShippedData[] = {"syntax_mugen.xml", "syntax_lua.xml", "completer.xml", "shortcuts.xml", "presets",
-                                   "iconsets", "styles", "colorsets", "snippets", "sctrls"};
-
 int actionRow(QActionManager* actions, const char* key)
 {
     for (int i = 0; i < actions->count(); ++i) {
@@ -39,22 +37,15 @@ int actionRow(QActionManager* actions, const char* key)
 }
 }  // namespace
 
-class TstOptionsWindow : public QObject
+class TstOptionsWindow : public QObject, WindowFixture
 {
     Q_OBJECT
-    std::unique_ptr<TempAppFolder> folder;
-    std::unique_ptr<ScriptedPrompt> prompt;
-    std::unique_ptr<MainWindow> window;
-
     QInterface* controller() { return QInterface::instance(); }
     QTextWorkspace* page() { return qobject_cast<QTextWorkspace*>(controller()->workspace(0)); }
     void start()
     {
-        folder = std::make_unique<TempAppFolder>();
-        for (const char* data : ShippedData)
-            QVERIFY2(folder->copyData(QLatin1String(data)), data);
-        prompt = std::make_unique<ScriptedPrompt>();
-        window = std::make_unique<MainWindow>();
+        QVERIFY(prepare());
+        WindowFixture::start();
     }
     // Opens the sample character with its states in the text page's editor.
     QTextEditor* showSampleStates(const QString& kfm)
@@ -69,10 +60,8 @@ class TstOptionsWindow : public QObject
     }
     void closeWindow()
     {
-        prompt->buttons << QMessageBox::Yes;  // "Do you really want to close?"
         page()->editor->setDocument(nullptr);
-        window->close();
-        window.reset();
+        WindowFixture::closeWindow();
     }
 
 private slots:
@@ -80,8 +69,7 @@ private slots:
     {
         if (window)
             closeWindow();
-        prompt.reset();
-        folder.reset();
+        reset();
     }
 
     void applyReachesEditorsAndConfigFile();

@@ -15,6 +15,7 @@
 #include "tests/app/interface/fixturefiles.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
 
 #include "ui_options.h"
@@ -28,7 +29,7 @@
 #include <memory>
 
 namespace {
-const char* const ShippedData[] = {"syntax_mugen.xml", "syntax_lua.xml", "completer.xml", "shortcuts.xml",
+constexpr std::initializer_list<const char*> ShippedData = {"syntax_mugen.xml", "syntax_lua.xml", "completer.xml", "shortcuts.xml",
                                    "presets", "iconsets", "styles", "colorsets"};
 
 // Records into "record/" beside itself, then waits for a "release" file
@@ -89,12 +90,9 @@ PartState partState(QProject* project)
 }
 }  // namespace
 
-class TstTestRunWindow : public QObject
+class TstTestRunWindow : public QObject, WindowFixture
 {
     Q_OBJECT
-    std::unique_ptr<TempAppFolder> folder;
-    std::unique_ptr<ScriptedPrompt> prompt;
-    std::unique_ptr<MainWindow> window;
     QString engineDir;
     QByteArray oldPath;
 
@@ -137,21 +135,12 @@ class TstTestRunWindow : public QObject
         QCOMPARE(controller()->projects().size(), 2);
         controller()->setCurrentProject(controller()->projects().first());
     }
-    void closeWindow()
-    {
-        prompt->buttons << QMessageBox::Yes;  // "Do you really want to close?"
-        window->close();
-        window.reset();
-    }
 
 private slots:
     void init()
     {
-        folder = std::make_unique<TempAppFolder>();
-        for (const char* data : ShippedData)
-            QVERIFY2(folder->copyData(QLatin1String(data)), data);
-        prompt = std::make_unique<ScriptedPrompt>();
-        window = std::make_unique<MainWindow>();
+        QVERIFY(prepare(ShippedData));
+        start();
         engineDir = folder->file(QStringLiteral("mugen"));
         oldPath = qgetenv("PATH");
     }
@@ -162,8 +151,7 @@ private slots:
             release();
             closeWindow();
         }
-        prompt.reset();
-        folder.reset();
+        reset();
     }
 
     void noInstallationWarns();

@@ -18,6 +18,7 @@
 #include "media/sounds/soundplayer.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
 
 #include <QAbstractSlider>
 #include <QDir>
@@ -50,11 +51,9 @@ QList<Seen> seen(QSounds& sounds)
 }
 }  // namespace
 
-class TstSoundEditorWindow : public QObject
+class TstSoundEditorWindow : public QObject, WindowFixture
 {
     Q_OBJECT
-    std::unique_ptr<TempAppFolder> folder;
-    std::unique_ptr<MainWindow> window;
     QInterface* controller() { return QInterface::instance(); }
     QAction2* action(const char* key) { return controller()->actions()->find(QLatin1String(key)); }
     QString label(const char* control)
@@ -86,9 +85,7 @@ private slots:
     void init() { folder = std::make_unique<TempAppFolder>(); }
     void cleanup()
     {
-        window.reset();
-        QInterface::setServices(QInterface::Services());
-        folder.reset();
+        reset();
     }
 
     void organizerMovesSprites();

@@ -1,0 +1,64 @@
+#pragma once
+// The main window over a temporary application folder, as the whole-window
+// tests run it. Header-only: only tests that link the main window use it.
+
+#include "app/interface/qinterface.h"
+#include "app/main/mainwindow.h"
+#include "tests/support/scriptedprompt.h"
+#include "tests/support/testdata.h"
+
+#include <QMessageBox>
+#include <initializer_list>
+#include <memory>
+
+// Everything of data/ that the window reads as it starts.
+inline constexpr std::initializer_list<const char*> WindowData = {
+    "syntax_mugen.xml", "syntax_lua.xml", "completer.xml", "shortcuts.xml", "presets",
+    "iconsets",         "styles",         "colorsets",     "snippets",      "sctrls"};
+
+struct WindowFixture
+{
+    std::unique_ptr<TempAppFolder> folder;
+    std::unique_ptr<ScriptedPrompt> prompt;
+    std::unique_ptr<MainWindow> window;
+
+    // A fresh application folder with these data entries; false names no entry
+    // that failed, so callers check with QVERIFY.
+    bool prepare(std::initializer_list<const char*> data = WindowData)
+    {
+        folder = std::make_unique<TempAppFolder>();
+        for (const char* entry : data) {
+            if (!folder->copyData(QLatin1String(entry)))
+                return false;
+        }
+        return true;
+    }
+    // The window, with a scripted prompt installed first so no question blocks.
+    void start()
+    {
+        if (!prompt)
+            prompt = std::make_unique<ScriptedPrompt>();
+        window = std::make_unique<MainWindow>();
+    }
+    // Answers "Do you really want to close?" and lets the window go.
+    void closeWindow()
+    {
+        if (!window)
+            return;
+        prompt->buttons << QMessageBox::Yes;
+        window->close();
+        window.reset();
+    }
+    // The window goes first (closed as the user closes it when a prompt
+    // answers its question), then the creation hooks a test installed, then
+    // the prompt and the folder.
+    void reset()
+    {
+        if (prompt)
+            closeWindow();
+        window.reset();
+        QInterface::setServices(QInterface::Services());
+        prompt.reset();
+        folder.reset();
+    }
+};
