@@ -114,8 +114,8 @@ signals:
     void setFrameIAngle(bool on);
 
 public slots:
-    // The animation list, clipboard, files, find and replace, GIF export,
-    // alignment tool and import have no behaviour in this editor.
+    // The animation list, clipboard, files, find and replace, GIF export
+    // and import have no behaviour in this editor.
     void clear() override {}
     void open() override {}
     void save() override {}
@@ -152,7 +152,7 @@ public slots:
     void frameAllTime();
     void frameAllFlip();
     void frameAllTrans();
-    void frameAlign() {}
+    void frameAlign();
     void clsnAdd1Changed(bool on);
     void clsnAdd2Changed(bool on);
     void clsnDel();
