@@ -6,6 +6,7 @@
 #include "editors/animations/dialogs/animalign.h"
 #include "media/animations/qanimations.h"
 #include "tests/media/animtestsupport.h"
+#include "tests/support/namedchild.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -49,34 +50,26 @@ Q_DECLARE_METATYPE(QRect)
 class TstAnimAlign : public QObject
 {
     Q_OBJECT
-    template <typename T>
-    static T* child(QDialog& dialog, const char* name)
-    {
-        T* widget = dialog.findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qWarning("missing %s", name);
-        return widget;
-    }
     static void selectRows(AnimAlign& dialog, const QList<int>& rows)
     {
-        QListView* list = child<QListView>(dialog, "list");
+        QListView* list = namedChild<QListView>(&dialog, "list");
         for (const int row : rows)
             list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::Select);
     }
     static QList<int> selectedRows(AnimAlign& dialog)
     {
         QList<int> rows;
-        for (const QModelIndex& index : child<QListView>(dialog, "list")->selectionModel()->selectedRows(0))
+        for (const QModelIndex& index : namedChild<QListView>(&dialog, "list")->selectionModel()->selectedRows(0))
             rows << index.row();
         std::sort(rows.begin(), rows.end());
         return rows;
     }
     static void apply(AnimAlign& dialog, int operation, int x, int y)
     {
-        child<QComboBox>(dialog, "mode")->setCurrentIndex(operation);
-        child<QSpinBox>(dialog, "xVal")->setValue(x);
-        child<QSpinBox>(dialog, "yVal")->setValue(y);
-        child<QPushButton>(dialog, "pushButton")->click();
+        namedChild<QComboBox>(&dialog, "mode")->setCurrentIndex(operation);
+        namedChild<QSpinBox>(&dialog, "xVal")->setValue(x);
+        namedChild<QSpinBox>(&dialog, "yVal")->setValue(y);
+        namedChild<QPushButton>(&dialog, "pushButton")->click();
     }
 
 private slots:
@@ -98,7 +91,7 @@ void TstAnimAlign::form()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Alignment tool"));
     QCOMPARE(dialog.windowModality(), Qt::WindowModal);
     QCOMPARE(dialog.minimumSize(), QSize(380, 260));
-    auto* mode = child<QComboBox>(dialog, "mode");
+    auto* mode = namedChild<QComboBox>(&dialog, "mode");
     QStringList items;
     for (int i = 0; i < mode->count(); ++i)
         items << mode->itemText(i);
@@ -106,21 +99,21 @@ void TstAnimAlign::form()
                                  "Resize CLSNs (bottom-right)", "Scale CLSNs"}));
     QCOMPARE(mode->currentIndex(), 0);
     for (const char* name : {"xVal", "yVal"}) {
-        auto* spin = child<QSpinBox>(dialog, name);
+        auto* spin = namedChild<QSpinBox>(&dialog, name);
         QCOMPARE(spin->minimum(), -30000);
         QCOMPARE(spin->maximum(), 30000);
         QCOMPARE(spin->value(), 0);
     }
-    QCOMPARE(child<QLabel>(dialog, "label")->text(), QStringLiteral("X:"));
-    QCOMPARE(child<QLabel>(dialog, "label_2")->text(), QStringLiteral("Y:"));
-    auto* list = child<QListView>(dialog, "list");
+    QCOMPARE(namedChild<QLabel>(&dialog, "label")->text(), QStringLiteral("X:"));
+    QCOMPARE(namedChild<QLabel>(&dialog, "label_2")->text(), QStringLiteral("Y:"));
+    auto* list = namedChild<QListView>(&dialog, "list");
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(list->model(), &animations);
     QVERIFY(selectedRows(dialog).isEmpty());
     const QStringList buttons = {"Apply", "Close", "Inverse", "Clear selection", "Select all"};
     const char* const names[] = {"pushButton", "pushButton_2", "pushButton_3", "pushButton_4", "pushButton_5"};
     for (int i = 0; i < 5; ++i)
-        QCOMPARE(child<QPushButton>(dialog, names[i])->text(), buttons.at(i));
+        QCOMPARE(namedChild<QPushButton>(&dialog, names[i])->text(), buttons.at(i));
 }
 
 void TstAnimAlign::boxOperations_data()
@@ -185,7 +178,7 @@ void TstAnimAlign::offsetAxis()
     selectRows(dialog, {0, 2});
     apply(dialog, 0, 5, -3);
     // Apply again applies it again.
-    child<QPushButton>(dialog, "pushButton")->click();
+    namedChild<QPushButton>(&dialog, "pushButton")->click();
     QCOMPARE(updates.count(), 2);
     QVERIFY(animations.modified);
     for (int i = 0; i < 5; ++i) {
@@ -221,14 +214,14 @@ void TstAnimAlign::selectionButtons()
     fill(animations, box(0, 0, 1, 1));
     AnimAlign dialog(nullptr, &animations);
     selectRows(dialog, {1, 3});
-    child<QPushButton>(dialog, "pushButton_3")->click();
+    namedChild<QPushButton>(&dialog, "pushButton_3")->click();
     QCOMPARE(selectedRows(dialog), QList<int>({0, 2, 4}));
-    child<QPushButton>(dialog, "pushButton_5")->click();
+    namedChild<QPushButton>(&dialog, "pushButton_5")->click();
     QCOMPARE(selectedRows(dialog), QList<int>({0, 1, 2, 3, 4}));
-    child<QPushButton>(dialog, "pushButton_4")->click();
+    namedChild<QPushButton>(&dialog, "pushButton_4")->click();
     QVERIFY(selectedRows(dialog).isEmpty());
     dialog.show();
-    child<QPushButton>(dialog, "pushButton_2")->click();
+    namedChild<QPushButton>(&dialog, "pushButton_2")->click();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(!dialog.isVisible());
 }

@@ -30,7 +30,6 @@
 #include <QDir>
 #include <QImageReader>
 #include <QItemSelectionModel>
-#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QLabel>
@@ -285,12 +284,7 @@ void TstAnimationEditorWindow::thumbnailsAndGifOnTheSample()
     const int before = animations.count();
     for (const int row : {0, 1, 2})
         thumbnails->view()->selectionModel()->select(model->index(row, 0), QItemSelectionModel::Select);
-    prompt.dialogs.enqueue([](QDialog* dialog) {
-        dialog->findChild<QLineEdit*>("name")->setText(QStringLiteral("From thumbnails"));
-        dialog->findChild<QSpinBox*>("number")->setValue(9876);
-        dialog->findChild<QSpinBox*>("time")->setValue(4);
-        return int(QDialog::Accepted);
-    });
+    prompt.dialogs.enqueue(acceptAddAnim(QStringLiteral("From thumbnails"), 9876, 4));
     action("thumb_new")->trigger();
     QCOMPARE(animations.count(), before + 1);
     QCOMPARE(animations.actionInfo(1).number, 9876);

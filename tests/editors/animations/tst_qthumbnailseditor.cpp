@@ -15,7 +15,6 @@
 
 #include <QComboBox>
 #include <QItemSelectionModel>
-#include <QLineEdit>
 #include <QListView>
 #include <QSpinBox>
 #include <QTabBar>
@@ -267,12 +266,7 @@ void TstThumbnailsEditor::newAnimation()
     QCOMPARE(animations.count(), 2);
     QVERIFY(!animations.modified);
 
-    prompt.dialogs.enqueue([](QDialog* dialog) {
-        dialog->findChild<QLineEdit*>("name")->setText(QStringLiteral("walk"));
-        dialog->findChild<QSpinBox*>("number")->setValue(20);
-        dialog->findChild<QSpinBox*>("time")->setValue(5);
-        return int(QDialog::Accepted);
-    });
+    prompt.dialogs.enqueue(acceptAddAnim(QStringLiteral("walk"), 20, 5));
     action("thumb_new")->trigger();
     QCOMPARE(animations.count(), 3);
     QCOMPARE(animations.actionInfo(1).name, QStringLiteral("walk"));
