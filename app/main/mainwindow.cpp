@@ -12,6 +12,7 @@
 #include "app/shared/qdatacache.h"
 #include "editors/animations/editor/qanimationseditor.h"
 #include "editors/animations/sounds/editor/qsoundseditor.h"
+#include "editors/animations/thumbnails/qthumbnailseditor.h"
 #include "editors/sprites/dialogs/savespr.h"
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "editors/sprites/organizer/qorganizereditor.h"
@@ -140,6 +141,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     m_interface->addWorkspace(new QAnimSpriteWorkspace);
     m_interface->addWorkspace(new QWebBrowserWorkspace);
     m_interface->addExtraEditor(new QOrganizerEditor);
+    m_interface->addExtraEditor(new QThumbnailsEditor);
     // Main editors in id order; the documentation comes last: its switch
     // action ends the Help menu.
     m_interface->addEditor(new QDefinitionsEditor);

@@ -60,6 +60,10 @@ public:
     int currentFrame() const;
     bool hasCurrentAction() const;
     bool hasCurrentFrame() const;
+    // Stores a new selection of the bound project, shown at the next activation.
+    void setSelection(int action, int frame);
+    // Where the GIF export's save dialog opens.
+    QString gifDir() const;
     bool isPlaying() const { return playTimer.isActive(); }
 
     // Enabling and ranges after the list or the frames may have changed.
@@ -114,8 +118,8 @@ signals:
     void setFrameIAngle(bool on);
 
 public slots:
-    // The animation list, clipboard, files, find and replace, GIF export,
-    // alignment tool and import have no behaviour in this editor.
+    // The animation list, clipboard, files, find and replace and import
+    // have no behaviour in this editor.
     void clear() override {}
     void open() override {}
     void save() override {}
@@ -144,7 +148,7 @@ public slots:
     void duplicate() {}
     void editText() {}
     void txtModeChanged(bool on);
-    void saveGIF() {}
+    void saveGIF();
     void playChanged(bool on);
     void stopChanged(bool on);
     void frameAdd();
@@ -152,7 +156,7 @@ public slots:
     void frameAllTime();
     void frameAllFlip();
     void frameAllTrans();
-    void frameAlign() {}
+    void frameAlign();
     void clsnAdd1Changed(bool on);
     void clsnAdd2Changed(bool on);
     void clsnDel();

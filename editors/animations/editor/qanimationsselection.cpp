@@ -235,3 +235,9 @@ void QAnimationsEditor::animChanged()
         return;
     textDialog->setText(textDialog->isVisible() ? animations->actionText(currentAction()) : QString());
 }
+
+void QAnimationsEditor::setSelection(int action, int frame)
+{
+    setCurrentAction(action);
+    setCurrentFrame(frame);
+}

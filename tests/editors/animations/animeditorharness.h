@@ -12,7 +12,11 @@
 #include "tests/support/testdata.h"
 
 #include <QAbstractSlider>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <functional>
 #include <memory>
 
 namespace animeditortest {
@@ -81,6 +85,17 @@ inline void select(int index, int frame)
 {
     widget<QAbstractSlider>("air_sel")->setValue(index);
     widget<QAbstractSlider>("air_frame_sel")->setValue(frame);
+}
+
+// A scripted answer to the "Add animation" dialog: OK with these values.
+inline std::function<int(QDialog*)> acceptAddAnim(const QString& name, int number, int time)
+{
+    return [=](QDialog* dialog) {
+        dialog->findChild<QLineEdit*>("name")->setText(name);
+        dialog->findChild<QSpinBox*>("number")->setValue(number);
+        dialog->findChild<QSpinBox*>("time")->setValue(time);
+        return int(QDialog::Accepted);
+    };
 }
 
 }  // namespace animeditortest

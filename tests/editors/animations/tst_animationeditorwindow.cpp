@@ -4,12 +4,19 @@
 // time survives File > Save and reopening, and a picture of action 0 with
 // its collision boxes is written as "animation-editor-kfm.png" to the
 // working folder (run it under Xvfb to see the real platform's drawing).
+// The thumbnails panel beside it shows group 0, makes a new animation of
+// three thumbnails and is pictured as "thumbnails-kfm.png"; action 0 is
+// exported as a GIF that Qt's reader opens, and the alignment tool moves
+// the offsets of action 0 alone.
 
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"
 #include "app/project/qproject.h"
+#include "editors/animations/editor/animationgif.h"
 #include "editors/animations/editor/qanimationseditor.h"
+#include "editors/animations/thumbnails/qthumbmodel.h"
+#include "editors/animations/thumbnails/qthumbnailseditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/animations/qanimations.h"
 #include "media/render/qsprrender.h"
@@ -19,7 +26,12 @@
 #include "tests/support/testdata.h"
 
 #include <QAbstractSlider>
+#include <QComboBox>
 #include <QDir>
+#include <QImageReader>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QPushButton>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTabBar>
@@ -64,6 +76,8 @@ private slots:
     void twoProjectsKeepTheirSelection();
     void changedTimeSurvivesSaveAndReopening();
     void screenshot();
+    void thumbnailsAndGifOnTheSample();
+    void alignmentToolOnTheSample();
 };
 
 void TstAnimationEditorWindow::everyActionAndFrameShows()
@@ -232,6 +246,117 @@ void TstAnimationEditorWindow::screenshot()
     const QString file = QDir::current().absoluteFilePath("animation-editor-kfm.png");
     QVERIFY(fixture.window->grab().save(file));
     qInfo("picture written to %s", qPrintable(file));
+}
+
+void TstAnimationEditorWindow::thumbnailsAndGifOnTheSample()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    start();
+    ScriptedPrompt prompt;
+    controller()->openProject(kfm);
+    QProject* project = controller()->project();
+    QAnimations& animations = project->animations;
+    QSprites& sprites = project->sprites;
+    controller()->setCurrentEditor(2);
+
+    // The panel beside the editor shows group 0 of the archive.
+    QCOMPARE(controller()->currentExtraEditorId(), 2);
+    auto* thumbnails = qobject_cast<QThumbnailsEditor*>(controller()->extraEditor(2));
+    QVERIFY(thumbnails);
+    QVERIFY(thumbnails->view()->isVisible());
+    QVERIFY(thumbnails->groupList()->isVisible());
+    QCOMPARE(thumbnails->groupList()->currentText(), QStringLiteral("0"));
+    QList<quint16> groupZero;
+    for (int i = 0; i < sprites.count(); ++i) {
+        if (sprites.info(uint(i)).group == 0)
+            groupZero << sprites.info(uint(i)).number;
+    }
+    QVERIFY(groupZero.size() >= 3);
+    QThumbModel* model = thumbnails->model();
+    QCOMPARE(model->rowCount(), groupZero.size());
+    for (int row = 0; row < model->rowCount(); ++row)
+        QCOMPARE(model->number(row), groupZero.at(row));
+    for (const char* key : {"thumb_add", "thumb_add_all", "thumb_new", "thumb_new_all", "thumb_save"})
+        QVERIFY2(action(key)->isEnabled(), key);
+
+    // A new animation of three thumbnails, after the current one.
+    select(0, 0);
+    const int before = animations.count();
+    for (const int row : {0, 1, 2})
+        thumbnails->view()->selectionModel()->select(model->index(row, 0), QItemSelectionModel::Select);
+    prompt.dialogs.enqueue(acceptAddAnim(QStringLiteral("From thumbnails"), 9876, 4));
+    action("thumb_new")->trigger();
+    QCOMPARE(animations.count(), before + 1);
+    QCOMPARE(animations.actionInfo(1).number, 9876);
+    QCOMPARE(animations.frameCount(1), 3);
+    for (int j = 0; j < 3; ++j) {
+        QCOMPARE(animations.frame(1, j).group, qint16(0));
+        QCOMPARE(quint16(animations.frame(1, j).number), groupZero.at(j));
+        QCOMPARE(animations.frame(1, j).time, 4);
+    }
+    QCOMPARE(labelText("air_sel_lb"), QStringLiteral("2 / %1").arg(before + 1));
+    QCOMPARE(widget<QSpinBox>("air_number")->value(), 9876);
+    QVERIFY(editor()->isModified());
+    QTest::qWait(50);
+    const QString picture = QDir::current().absoluteFilePath("thumbnails-kfm.png");
+    QVERIFY(fixture.window->grab().save(picture));
+    qInfo("picture written to %s", qPrintable(picture));
+
+    // Action 0 as a GIF: one image per frame, each with its delay.
+    select(0, 0);
+    const QString file = fixture.folder->file("stand.gif");
+    prompt.fileNames.enqueue(file);
+    action("air_save_gif")->trigger();
+    QImageReader reader(file, "gif");
+    QCOMPARE(reader.imageCount(), animations.frameCount(0));
+    for (int j = 0; j < animations.frameCount(0); ++j) {
+        QVERIFY2(!reader.read().isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(reader.nextImageDelay(), int(gifDelay(animations.frame(0, j).time)) * 10);
+    }
+    QCOMPARE(project->paths.value(QStringLiteral("gif_path")), fixture.folder->path());
+    QStringList problems;
+    for (const PromptCall& call : prompt.calls) {
+        if (call.kind == QLatin1String("warning") || call.kind == QLatin1String("critical"))
+            problems << call.text;
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+}
+
+void TstAnimationEditorWindow::alignmentToolOnTheSample()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    start();
+    ScriptedPrompt prompt;
+    controller()->openProject(kfm);
+    QAnimations& animations = controller()->project()->animations;
+    controller()->setCurrentEditor(2);
+    select(0, 1);
+    QList<AnimFrameData> before;
+    for (int j = 0; j < animations.frameCount(0); ++j)
+        before << animations.frame(0, j);
+    const AnimFrameData untouched = animations.frame(1, 0);
+    QVERIFY(action("air_frame_align")->isEnabled());
+    int shownX = 0;
+    prompt.dialogs.enqueue([&](QDialog* dialog) {
+        auto* list = dialog->findChild<QListView*>("list");
+        list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select);
+        dialog->findChild<QSpinBox*>("xVal")->setValue(5);
+        dialog->findChild<QSpinBox*>("yVal")->setValue(-3);
+        dialog->findChild<QPushButton*>("pushButton")->click();
+        // While the tool stays open the editor shows the action again from its first frame.
+        shownX = widget<QSpinBox>("air_frame_xaxis")->value();
+        return int(QDialog::Rejected);
+    });
+    action("air_frame_align")->trigger();
+    QCOMPARE(prompt.calls.first().title, QStringLiteral("AnimAlign"));
+    for (int j = 0; j < before.size(); ++j) {
+        QCOMPARE(animations.frame(0, j).x, before.at(j).x + 5);
+        QCOMPARE(animations.frame(0, j).y, before.at(j).y - 3);
+    }
+    QVERIFY(animations.frame(1, 0) == untouched);
+    QCOMPARE(shownX, before.first().x + 5);
+    QCOMPARE(editor()->currentFrame(), 0);
+    QVERIFY(editor()->isModified());
 }
 
 QTEST_MAIN(TstAnimationEditorWindow)

@@ -1,0 +1,20 @@
+// The animation editor's alignment tool, run over the project's animations.
+
+#include "app/core/qprompt.h"
+#include "app/interface/qinterface.h"
+#include "editors/animations/dialogs/animalign.h"
+#include "editors/animations/editor/qanimationseditor.h"
+#include "media/animations/qanimations.h"
+
+#include <QMainWindow>
+
+void QAnimationsEditor::frameAlign()
+{
+    if (!animations)
+        return;
+    makeCurrent();
+    AnimAlign dialog(QInterface::instance()->mainWindow(), animations.data());
+    connect(&dialog, &AnimAlign::update, this, &QAnimationsEditor::updateSel);
+    QPrompt::exec(&dialog);
+    animChanged();
+}
