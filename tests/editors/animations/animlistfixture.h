@@ -8,6 +8,7 @@
 #include "editors/animations/editor/qanimationseditor.h"
 #include "media/animations/qanimations.h"
 #include "tests/editors/animations/animeditorharness.h"
+#include "tests/media/animtestsupport.h"
 
 #include <QFile>
 #include <QStringList>
@@ -41,6 +42,26 @@ inline QStringList numbersAndNames(const QAnimations& animations)
     QStringList out;
     for (int i = 0; i < animations.count(); ++i)
         out << QStringLiteral("%1 %2").arg(animations.actionInfo(i).number).arg(animations.actionInfo(i).name);
+    return out;
+}
+
+// One frame's values and its four box lists, as a dump to compare.
+inline QString frameAndBoxes(QAnimations& animations, int i, int j)
+{
+    QString out = animtest::frameDump(animations.frame(i, j));
+    for (int kind = 0; kind < 4; ++kind) {
+        const QList<QRect>* boxes = animations.clsnList(i, j, kind);
+        out += QLatin1Char(' ') + (boxes ? animtest::boxesDump(*boxes) : QStringLiteral("<none>"));
+    }
+    return out;
+}
+
+// Every frame of an animation, dumped so.
+inline QStringList framesAndBoxes(QAnimations& animations, int i)
+{
+    QStringList out;
+    for (int j = 0; j < animations.frameCount(i); ++j)
+        out << frameAndBoxes(animations, i, j);
     return out;
 }
 

@@ -12,7 +12,6 @@
 #include "media/render/qsprrender.h"
 #include "tests/editors/animations/animeditorharness.h"
 #include "tests/editors/animations/animlistfixture.h"
-#include "tests/media/animtestsupport.h"
 #include "tests/support/scriptedprompt.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
 
@@ -83,15 +82,6 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Every frame and box of an animation, as a dump to compare.
-QString frameAndBoxes(QAnimations& animations, int i, int j)
-{
-    QString out = animtest::frameDump(animations.frame(i, j));
-    for (int kind = 0; kind < 4; ++kind)
-        out += QLatin1Char(' ') + animtest::boxesDump(*animations.clsnList(i, j, kind));
-    return out;
-}
-
 // The engine version of the current project, from its definition text.
 void setEngineVersion(const char* version)
 {
@@ -114,6 +104,7 @@ private slots:
 
     void discardQuestion_data();
     void discardQuestion();
+    void discardAsksAboutTheProjectItIsGiven();
     void newWithoutChangesEmptiesTheList();
     void openReplacesTheAnimations();
     void failedOpenKeepsEverything();
@@ -171,6 +162,28 @@ void TstAnimationsFiles::discardQuestion()
     QCOMPARE(animations.count(), command == "air_new" ? 0 : 7);
     QVERIFY(!animations.modified);
     QCOMPARE(labelText("air_sel_lb"), command == "air_new" ? QStringLiteral("0 / 0") : QStringLiteral("1 / 7"));
+}
+
+void TstAnimationsFiles::discardAsksAboutTheProjectItIsGiven()
+{
+    start();
+    QProject* bound = controller()->project();
+    showAir(fixture, Three);
+    controller()->newProject(false);
+    QProject* other = controller()->project();
+    QVERIFY(other != bound);
+    showAir(fixture, Names, "other.air");
+    widget<QSpinBox>("air_number")->setValue(8);
+    QVERIFY(other->animations.modified);
+    controller()->projectTabs()->setCurrentIndex(0);
+    QCOMPARE(editor()->project.data(), bound);
+    ScriptedPrompt prompt;
+    QVERIFY(editor()->confirmDiscard(bound));
+    QVERIFY(prompt.calls.isEmpty());
+    prompt.buttons << QMessageBox::Yes;
+    QVERIFY(editor()->confirmDiscard(other));
+    QCOMPARE(prompt.kinds(), QStringList{"question"});
+    QVERIFY(!editor()->confirmDiscard(other));
 }
 
 void TstAnimationsFiles::newWithoutChangesEmptiesTheList()
@@ -432,6 +445,7 @@ void TstAnimationsFiles::replace_data()
     QTest::newRow("all by number") << "2*" << "9" << true
                                    << QStringList{"7 first", "12 Standing", "9 x", "9 ", "31 standing", "9 ", "9 v2"}
                                    << 2;
+    QTest::newRow("all without a match") << "zzz" << "run" << true << names << 2;
 }
 
 void TstAnimationsFiles::replace()
@@ -448,6 +462,7 @@ void TstAnimationsFiles::replace()
     editor()->replace(text, replacement, findOptions(false, false, false), all);
     QVERIFY(prompt.calls.isEmpty());
     QCOMPARE(numbersAndNames(animations), result);
+    QCOMPARE(animations.modified, text != "stand" && text != "zzz");
     QCOMPARE(editor()->currentAction(), current);
     QCOMPARE(widget<QSpinBox>("air_number")->value(), animations.actionInfo(current).number);
 }
