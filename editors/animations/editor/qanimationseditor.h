@@ -235,6 +235,8 @@ private:
     // The panel's frame values from a record.
     void showFrameValues(const AnimFrameData& frame);
     void startTimer(int time);
+    // Whether the animations may be saved, the editor current and playback stopped then.
+    bool readyToSave();
     // Writes the animations to the file, which becomes theirs; a failure is reported.
     void writeTo(const QString& file, bool utf8);
 

@@ -105,30 +105,31 @@ void QAnimationsEditor::save()
         saveAs();
         return;
     }
-    QInterface* controller = QInterface::instance();
-    if (!controller->canSave(project, QProjectFile::Animations, 0))
-        return;
-    makeCurrent();
-    forceStop();
-    writeTo(path, false);
+    if (readyToSave())
+        writeTo(path, false);
 }
 
 void QAnimationsEditor::saveAs()
 {
-    if (!animations)
+    if (!animations || !readyToSave())
         return;
-    QInterface* controller = QInterface::instance();
-    if (!controller->canSave(project, QProjectFile::Animations, 0))
-        return;
-    makeCurrent();
-    forceStop();
     const QString file =
         getSaveFileName(mainWindow(), uiText(139), startFolder(project), QLatin1String(AnimationsFilter));
     if (file.isEmpty())
         return;
     // The beta engine reads no UTF-8.
-    const bool utf8 = project && project->version() != 0 && controller->askSaveUtf8();
+    const bool utf8 = project && project->version() != 0 && QInterface::instance()->askSaveUtf8();
     writeTo(file, utf8);
+}
+
+bool QAnimationsEditor::readyToSave()
+{
+    // An empty list is refused with its warning.
+    if (!QInterface::instance()->canSave(project, QProjectFile::Animations, 0))
+        return false;
+    makeCurrent();
+    forceStop();
+    return true;
 }
 
 void QAnimationsEditor::writeTo(const QString& file, bool utf8)

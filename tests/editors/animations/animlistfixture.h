@@ -36,6 +36,14 @@ inline QAnimations& showAir(const Window& fixture, const QByteArray& text, const
     return animations;
 }
 
+// Triggers an action of the editor, which must be enabled.
+inline void trigger(const char* key)
+{
+    QAction2* entry = action(key);
+    QVERIFY2(entry && entry->isEnabled(), key);
+    entry->trigger();
+}
+
 // "number name" of every animation, in list order.
 inline QStringList numbersAndNames(const QAnimations& animations)
 {

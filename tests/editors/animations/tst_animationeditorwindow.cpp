@@ -69,6 +69,16 @@ class TstAnimationEditorWindow : public QObject
             return QString();
         return target + QStringLiteral("/kfm.def");
     }
+    // The texts of the message boxes of those kinds that were shown.
+    static QStringList shown(const ScriptedPrompt& prompt, const QStringList& kinds)
+    {
+        QStringList texts;
+        for (const PromptCall& call : prompt.calls) {
+            if (kinds.contains(call.kind))
+                texts << call.text;
+        }
+        return texts;
+    }
     void showTab(QProject* project)
     {
         controller()->projectTabs()->setCurrentIndex(int(controller()->projects().indexOf(project)));
@@ -215,11 +225,7 @@ void TstAnimationEditorWindow::changedTimeSurvivesSaveAndReopening()
     QCOMPARE(reopened.frameCount(2), frames.size());
     for (int j = 0; j < frames.size(); ++j)
         QVERIFY2(reopened.frame(2, j) == frames.at(j), qPrintable(QString::number(j)));
-    QStringList problems;
-    for (const PromptCall& call : prompt.calls) {
-        if (call.kind == QLatin1String("warning") || call.kind == QLatin1String("critical"))
-            problems << call.text;
-    }
+    const QStringList problems = shown(prompt, {"warning", "critical"});
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
 }
 
@@ -291,12 +297,7 @@ void TstAnimationEditorWindow::duplicateFoundSavedAsAndReopened()
     QFile file(original);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), originalBytes);
-    QStringList problems;
-    for (const PromptCall& call : prompt.calls) {
-        if (call.kind == QLatin1String("warning") || call.kind == QLatin1String("critical")
-            || call.kind == QLatin1String("information"))
-            problems << call.text;
-    }
+    const QStringList problems = shown(prompt, {"warning", "critical", "information"});
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
 
     // The picture of the copy, found again, with its text window.

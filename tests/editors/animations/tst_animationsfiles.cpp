@@ -69,13 +69,6 @@ QMap<QQuickFindOption, bool> findOptions(bool regExp, bool backward, bool circul
             {QQuickFindCircular, circular}};
 }
 
-void trigger(const char* key)
-{
-    QAction2* entry = action(key);
-    QVERIFY2(entry && entry->isEnabled(), key);
-    entry->trigger();
-}
-
 QByteArray readAll(const QString& path)
 {
     QFile file(path);

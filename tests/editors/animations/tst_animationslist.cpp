@@ -83,13 +83,6 @@ void selectBox(int kind)
         }
     }
 }
-
-void trigger(const char* key)
-{
-    QAction2* entry = action(key);
-    QVERIFY2(entry && entry->isEnabled(), key);
-    entry->trigger();
-}
 }  // namespace
 
 class TstAnimationsList : public QObject
