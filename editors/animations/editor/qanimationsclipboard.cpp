@@ -4,7 +4,6 @@
 // project).
 
 #include "editors/animations/editor/qanimationseditor.h"
-#include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/animations/qanimations.h"
 #include "media/render/qsprrender.h"
 

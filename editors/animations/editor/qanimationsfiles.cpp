@@ -10,7 +10,6 @@
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
 #include "editors/animations/editor/qanimationseditor.h"
-#include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/animations/qanimations.h"
 #include "media/render/qsprrender.h"
 #include "texteditor/document/textencoding.h"
