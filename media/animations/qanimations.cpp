@@ -384,7 +384,8 @@ bool QAnimations::pasteAction(int i)
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QString text = clipboard ? clipboard->text() : QString();
-    if (text.isNull())
+    // An empty text would only make an animation without frames.
+    if (text.isEmpty())
         return false;
     const int position = count() == 0 || i < 0 || i >= count() ? count() : i;
     insertAction(position);
@@ -428,6 +429,8 @@ bool QAnimations::save(const QString& path, bool utf8, bool asCopy)
     // A copy (backup, export) leaves the live model as it was.
     if (!asCopy) {
         fileName = QFileInfo(path).fileName();
+        // A file saved as UTF-8 stays UTF-8 on its next save.
+        codecName = codec->name();
         modified = false;
         this->path = path;
         emit changed();

@@ -3,6 +3,7 @@
 // and the text operations (update from text, paste, boxes from text).
 
 #include <QClipboard>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -491,6 +492,12 @@ void TestAirReader::pasteAction()
     QCOMPARE(model.frame(expectedRow, 0).group, qint16(77));
 
     QGuiApplication::clipboard()->clear();
+    QVERIFY(!model.pasteAction(0));
+    QCOMPARE(model.count(), actions + 1);
+    // An empty text, as a copy without an animation leaves, pastes nothing either.
+    auto* empty = new QMimeData;
+    empty->setData(QStringLiteral("text/plain"), QByteArray(""));
+    QGuiApplication::clipboard()->setMimeData(empty);
     QVERIFY(!model.pasteAction(0));
     QCOMPARE(model.count(), actions + 1);
 }

@@ -67,6 +67,8 @@ private slots:
     void saveInPlace();
     void encodings_data();
     void encodings();
+    void savedEncodingIsKept_data();
+    void savedEncodingIsKept();
     void writtenTextReadsBack();
     void manyFramesAndBoxes();
     void realFilesRoundTrip_data();
@@ -337,6 +339,35 @@ void TestAirWriter::encodings()
     QVERIFY(back.load(path, 0, false));
     QCOMPARE(back.actionInfo(0).name, QString::fromUtf8("Caf\u00e9"));
     QCOMPARE(back.actionInfo(0).number, 3);
+}
+
+void TestAirWriter::savedEncodingIsKept_data()
+{
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<bool>("asCopy");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("as UTF-8") << true << false << QByteArray("UTF-8");
+    QTest::newRow("in the stored encoding") << false << false << QByteArray("windows-1252");
+    QTest::newRow("a copy as UTF-8") << true << true << QByteArray("windows-1252");
+}
+
+void TestAirWriter::savedEncodingIsKept()
+{
+    QFETCH(bool, utf8);
+    QFETCH(bool, asCopy);
+    QFETCH(QByteArray, after);
+    QTemporaryDir dir;
+    QAnimations model(nullptr);
+    model.appendAction();
+    model.codecName = "windows-1252";
+    const QString path = dir.filePath(QStringLiteral("k.air"));
+    QVERIFY(model.save(path, utf8, asCopy));
+    QCOMPARE(model.codecName, after);
+    // The next save in place writes what the file now is.
+    if (!asCopy) {
+        QVERIFY(model.saveInPlace());
+        QCOMPARE(readAll(path).startsWith("\xEF\xBB\xBF"), utf8);
+    }
 }
 
 void TestAirWriter::writtenTextReadsBack()

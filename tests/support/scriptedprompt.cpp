@@ -14,10 +14,10 @@ QStringList ScriptedPrompt::kinds() const
 
 QMessageBox::StandardButton ScriptedPrompt::message(Kind kind, QWidget*, const QString& title, const QString& text,
                                                     QMessageBox::StandardButtons allowed,
-                                                    QMessageBox::StandardButton)
+                                                    QMessageBox::StandardButton defaultButton)
 {
     static const char* names[] = {"information", "question", "warning", "critical"};
-    calls.append({QString::fromLatin1(names[kind]), title, text});
+    calls.append({QString::fromLatin1(names[kind]), title, text, QString(), defaultButton});
     if (!buttons.isEmpty())
         return buttons.dequeue();
     if (allowed & QMessageBox::Cancel)

@@ -18,6 +18,7 @@ struct PromptCall
     QString text;   // message text, label, filter, or ("color") the initial colour "#aarrggbb",
                     // followed by " alpha" when the alpha channel is offered
     QString dir = QString();  // the start folder of a file or folder dialog
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;  // of a message box
 };
 
 class ScriptedPrompt : public QPromptHandler

@@ -320,11 +320,6 @@ void QAnimationsEditor::setProject(QProject* newProject)
         processor->setVersion(newProject->version());
 }
 
-bool QAnimationsEditor::confirmDiscard(QProject*)
-{
-    return true;
-}
-
 void QAnimationsEditor::applyConfig()
 {
     QTextWorkspace::applyEditorOptions(textDialog->textView());

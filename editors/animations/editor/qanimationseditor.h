@@ -72,6 +72,11 @@ public:
     void updateFrameSelRange();
     void updateFrameEnabled();
 
+    // The next animation after start (before it when backward) whose number
+    // matches the text whole or whose name contains it; -1 when none does.
+    static int findAnimation(const QAnimations* animations, int start, const QString& text,
+                             const QMap<QQuickFindOption, bool>& options);
+
     QMenu* animMenu = nullptr;
     QAnimSpriteWorkspace* canvas = nullptr;
     QPointer<QProject> project;
@@ -118,20 +123,23 @@ signals:
     void setFrameIAngle(bool on);
 
 public slots:
-    // The animation list, clipboard, files, find and replace and import
-    // have no behaviour in this editor.
-    void clear() override {}
-    void open() override {}
-    void save() override {}
-    void saveAs() override {}
+    // New, Open, Save and Save as of the AIR file on its own.
+    void clear() override;
+    void open() override;
+    void save() override;
+    void saveAs() override;
     // The animations keep no undo history, and none of a text document is reached from here.
     void undo() override {}
     void redo() override {}
-    void cut() override {}
-    void copy() override {}
-    void paste() override {}
-    void find(const QString&, const QMap<QQuickFindOption, bool>&) override {}
-    void replace(const QString&, const QString&, const QMap<QQuickFindOption, bool>&, bool) override {}
+    // The selected boxes, or without any the current animation as AIR text.
+    void cut() override;
+    void copy() override;
+    void paste() override;
+    // By number (whole) or name (contained), case-sensitive.
+    void find(const QString& text, const QMap<QQuickFindOption, bool>& options) override;
+    // Up to five digits give a new number, anything else a new name.
+    void replace(const QString& text, const QString& replacement, const QMap<QQuickFindOption, bool>& options,
+                 bool all) override;
 
     void definePos(int index);
     // The canvas cursor and the guides in the status bar.
@@ -143,10 +151,10 @@ public slots:
     QOrganizableObject* orgObject(bool palettes);
     void clsnModeExit();
     void playTimeOut();
-    void add() {}
-    void del() {}
-    void duplicate() {}
-    void editText() {}
+    void add();
+    void del();
+    void duplicate();
+    void editText();
     void txtModeChanged(bool on);
     void saveGIF();
     void playChanged(bool on);
@@ -166,7 +174,7 @@ public slots:
     void clsnSwDef();
     void clsnPrev();
     void clsnAllInst();
-    void projImport() {}
+    void projImport();
     void selPosChanged(int index);
     void numChanged(int number);
     void nameChanged(const QString& name);
@@ -192,7 +200,7 @@ public slots:
     void frameIOffsetChanged(bool on);
     void frameIScaleChanged(bool on);
     void frameIAngleChanged(bool on);
-    void updateFromText(const QString&) {}
+    void updateFromText(const QString& text);
     void animChanged();
     void extraAxisChanged(QPoint point);
     void extraAxisMoved();
@@ -227,6 +235,10 @@ private:
     // The panel's frame values from a record.
     void showFrameValues(const AnimFrameData& frame);
     void startTimer(int time);
+    // Whether the animations may be saved, the editor current and playback stopped then.
+    bool readyToSave();
+    // Writes the animations to the file, which becomes theirs; a failure is reported.
+    void writeTo(const QString& file, bool utf8);
 
     // One record per animation list, from its first binding until it is destroyed.
     QMap<const QAnimations*, QAnimationsEditorData> m_data;

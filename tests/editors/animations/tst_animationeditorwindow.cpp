@@ -8,11 +8,14 @@
 // three thumbnails and is pictured as "thumbnails-kfm.png"; action 0 is
 // exported as a GIF that Qt's reader opens, and the alignment tool moves
 // the offsets of action 0 alone.
+// A duplicated action found by its number survives Save as and Open, and
+// an action copied into a second project arrives whole.
 
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"
 #include "app/project/qproject.h"
+#include "editors/animations/dialogs/animedittxt.h"
 #include "editors/animations/editor/animationgif.h"
 #include "editors/animations/editor/qanimationseditor.h"
 #include "editors/animations/thumbnails/qthumbmodel.h"
@@ -22,8 +25,10 @@
 #include "media/render/qsprrender.h"
 #include "tests/app/interface/fixturefiles.h"
 #include "tests/editors/animations/animeditorharness.h"
+#include "tests/editors/animations/animlistfixture.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
+#include "texteditor/find/qquickfind.h"
 
 #include <QAbstractSlider>
 #include <QComboBox>
@@ -33,8 +38,10 @@
 #include <QListView>
 #include <QPushButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -62,6 +69,16 @@ class TstAnimationEditorWindow : public QObject
             return QString();
         return target + QStringLiteral("/kfm.def");
     }
+    // The texts of the message boxes of those kinds that were shown.
+    static QStringList shown(const ScriptedPrompt& prompt, const QStringList& kinds)
+    {
+        QStringList texts;
+        for (const PromptCall& call : prompt.calls) {
+            if (kinds.contains(call.kind))
+                texts << call.text;
+        }
+        return texts;
+    }
     void showTab(QProject* project)
     {
         controller()->projectTabs()->setCurrentIndex(int(controller()->projects().indexOf(project)));
@@ -75,6 +92,8 @@ private slots:
     void everyActionAndFrameShows();
     void twoProjectsKeepTheirSelection();
     void changedTimeSurvivesSaveAndReopening();
+    void duplicateFoundSavedAsAndReopened();
+    void actionCopiedIntoAnotherProject();
     void screenshot();
     void thumbnailsAndGifOnTheSample();
     void alignmentToolOnTheSample();
@@ -206,12 +225,127 @@ void TstAnimationEditorWindow::changedTimeSurvivesSaveAndReopening()
     QCOMPARE(reopened.frameCount(2), frames.size());
     for (int j = 0; j < frames.size(); ++j)
         QVERIFY2(reopened.frame(2, j) == frames.at(j), qPrintable(QString::number(j)));
-    QStringList problems;
-    for (const PromptCall& call : prompt.calls) {
-        if (call.kind == QLatin1String("warning") || call.kind == QLatin1String("critical"))
-            problems << call.text;
-    }
+    const QStringList problems = shown(prompt, {"warning", "critical"});
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+}
+
+void TstAnimationEditorWindow::duplicateFoundSavedAsAndReopened()
+{
+    const QString definition = copyOfSample("duplicated");
+    if (definition.isNull())
+        QSKIP("real engine files absent: mugen/chars/kfm (set PARVANE_TESTDATA_DIR)");
+    start();
+    ScriptedPrompt prompt;
+    controller()->openProject(definition);
+    QAnimations& animations = controller()->project()->animations;
+    const QString original = animations.path;
+    const QByteArray originalBytes = [&] {
+        QFile file(original);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const int count = animations.count();
+    const int stand = animations.find(0, QStringLiteral("0"));
+    QVERIFY(stand >= 0);
+    QCOMPARE(animations.find(0, QStringLiteral("9999")), -1);
+    const QStringList standFrames = framesAndBoxes(animations, stand);
+    QVERIFY(standFrames.join(' ').contains(QLatin1String("(")));  // it has boxes
+    controller()->setCurrentEditor(2);
+    select(stand, 0);
+
+    // Animations > Duplicate, answered Yes with 9999.
+    prompt.buttons << QMessageBox::Yes;
+    prompt.dialogs << [](QDialog* dialog) {
+        auto* spin = dialog->findChild<QSpinBox*>();
+        if (!spin)
+            return int(QDialog::Rejected);
+        spin->setValue(9999);
+        return int(QDialog::Accepted);
+    };
+    action("air_duplicate")->trigger();
+    QCOMPARE(animations.count(), count + 1);
+    QCOMPARE(animations.actionInfo(stand + 1).number, 9999);
+
+    // Found again from elsewhere through the quick-find bar.
+    select(count - 1, 0);
+    auto* bar = fixture.window->findChild<QQuickFind*>();
+    QVERIFY(bar);
+    controller()->actions()->find("edit_find_replace")->setChecked(true);
+    for (QToolButton* toggle : bar->toggles)
+        toggle->setChecked(toggle == bar->toggles[QQuickFindCircular]);
+    bar->findText->setText(QStringLiteral("9999"));
+    bar->findButton->click();
+    QCOMPARE(editor()->currentAction(), stand + 1);
+    QCOMPARE(widget<QSpinBox>("air_number")->value(), 9999);
+
+    // Save as a new AIR, then open it.
+    const QString target = fixture.folder->file("copy.air");
+    prompt.fileNames << target;
+    prompt.buttons << QMessageBox::No;
+    action("air_saveas")->trigger();
+    QVERIFY(!animations.modified);
+    QCOMPARE(animations.path, target);
+    prompt.fileNames << target;
+    action("air_open")->trigger();
+    QCOMPARE(animations.count(), count + 1);
+    QCOMPARE(editor()->currentAction(), 0);
+    const int copy = animations.find(0, QStringLiteral("9999"));
+    QVERIFY(copy >= 0);
+    QCOMPARE(animations.actionInfo(copy).name, animations.actionInfo(stand).name);
+    QCOMPARE(framesAndBoxes(animations, copy), standFrames);
+    QCOMPARE(framesAndBoxes(animations, stand), standFrames);
+    // The project's own AIR file is as it was.
+    QFile file(original);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), originalBytes);
+    const QStringList problems = shown(prompt, {"warning", "critical", "information"});
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+
+    // The picture of the copy, found again, with its text window.
+    select(copy, 0);
+    action("air_edit_text")->trigger();
+    QTest::qWait(50);
+    const QString shot = QDir::current().absoluteFilePath("animation-list-kfm.png");
+    QVERIFY(fixture.window->grab().save(shot));
+    QVERIFY(editor()->textDialog->grab().save(QDir::current().absoluteFilePath("animation-text-kfm.png")));
+    qInfo("pictures written to %s", qPrintable(shot));
+}
+
+void TstAnimationEditorWindow::actionCopiedIntoAnotherProject()
+{
+    const QString first = copyOfSample("from");
+    const QString second = copyOfSample("into");
+    if (first.isNull() || second.isNull())
+        QSKIP("real engine files absent: mugen/chars/kfm (set PARVANE_TESTDATA_DIR)");
+    start();
+    ScriptedPrompt prompt;
+    controller()->openProject(first);
+    QProject* a = controller()->project();
+    controller()->openProject(second);
+    QProject* b = controller()->project();
+    QVERIFY(a != b);
+    const int bCount = b->animations.count();
+
+    showTab(a);
+    controller()->setCurrentEditor(2);
+    const int hit = a->animations.find(0, QStringLiteral("200"));
+    QVERIFY(hit >= 0);
+    const QStringList frames = framesAndBoxes(a->animations, hit);
+    QVERIFY(frames.size() > 1);
+    select(hit, 0);
+    controller()->actions()->find("edit_copy")->trigger();
+
+    showTab(b);
+    QCOMPARE(controller()->currentEditorId(), 2);
+    select(4, 1);
+    controller()->actions()->find("edit_paste")->trigger();
+    QCOMPARE(b->animations.count(), bCount + 1);
+    QCOMPARE(editor()->currentAction(), 5);
+    QCOMPARE(b->animations.actionInfo(5).number, 200);
+    QCOMPARE(b->animations.actionInfo(5).name, a->animations.actionInfo(hit).name);
+    QCOMPARE(framesAndBoxes(b->animations, 5), frames);
+    QVERIFY(b->animations.modified);
+    QVERIFY(!a->animations.modified);
+    QVERIFY(prompt.calls.isEmpty());
 }
 
 void TstAnimationEditorWindow::screenshot()

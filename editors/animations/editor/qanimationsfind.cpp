@@ -1,0 +1,93 @@
+// Find and replace in the animation editor: an animation is found by its
+// number, which must match the pattern whole, or by its name, which need
+// only contain it; a replacement gives the found animations a new number
+// or a new name.
+
+#include "app/core/findpattern.h"
+#include "app/core/qprompt.h"
+#include "app/core/qtranslationunit.h"
+#include "app/interface/qinterface.h"
+#include "editors/animations/editor/qanimationseditor.h"
+#include "media/animations/qanimations.h"
+
+#include <QMainWindow>
+
+namespace {
+// Case-sensitive always; without the regular-expression option a wildcard pattern.
+FindPattern patternFor(const QString& text, bool regExp)
+{
+    return FindPattern(text, regExp ? FindPattern::RegExp : FindPattern::Wildcard, true);
+}
+
+bool matches(const FindPattern& pattern, bool regExp, const AnimActionInfo& info)
+{
+    const QString number = QString::number(info.number);
+    return (regExp && pattern.contains(number)) || pattern.wholeMatch(number).hasMatch()
+           || pattern.contains(info.name);
+}
+}  // namespace
+
+int QAnimationsEditor::findAnimation(const QAnimations* animations, int start, const QString& text,
+                                     const QMap<QQuickFindOption, bool>& options)
+{
+    // An empty pattern is in every name: it finds nothing.
+    if (!animations || text.isEmpty())
+        return -1;
+    const bool regExp = options.value(QQuickFindRegExp, false);
+    const FindPattern pattern = patternFor(text, regExp);
+    const int step = options.value(QQuickFindBackward, false) ? -1 : 1;
+    for (int i = start + step; i >= 0 && i < animations->count(); i += step) {
+        if (matches(pattern, regExp, animations->actionInfo(i)))
+            return i;
+    }
+    return -1;
+}
+
+void QAnimationsEditor::find(const QString& text, const QMap<QQuickFindOption, bool>& options)
+{
+    if (!animations)
+        return;
+    int found = findAnimation(animations, currentAction(), text, options);
+    // The circular pass tries every animation, the current one too.
+    if (found < 0 && options.value(QQuickFindCircular, false))
+        found = findAnimation(animations, options.value(QQuickFindBackward, false) ? animations->count() : -1, text,
+                              options);
+    if (found >= 0) {
+        definePos(found);
+        return;
+    }
+    QPrompt::information(QInterface::instance()->mainWindow(), QInterface::instance()->texts()->text(320),
+                         tr("No animation found!"), QMessageBox::Ok);
+}
+
+void QAnimationsEditor::replace(const QString& text, const QString& replacement,
+                                const QMap<QQuickFindOption, bool>& options, bool all)
+{
+    if (!animations)
+        return;
+    const bool regExp = options.value(QQuickFindRegExp, false);
+    const FindPattern pattern = patternFor(text, regExp);
+    static const QRegularExpression numberForm(QStringLiteral("^(\\d{1,5})$"));
+    const QRegularExpressionMatch number = numberForm.match(replacement);
+    const auto replaceAt = [&](int i) {
+        AnimActionInfo info = animations->actionInfo(i);
+        if (text.isEmpty() || !matches(pattern, regExp, info))
+            return;
+        if (number.hasMatch())
+            info.number = number.captured(1).toInt();
+        else
+            info.name = replacement;
+        animations->setActionName(i, info);
+    };
+
+    if (all) {
+        for (int i = 0; i < animations->count(); ++i)
+            replaceAt(i);
+        selPosChanged(currentAction());
+        return;
+    }
+    if (hasCurrentAction())
+        replaceAt(currentAction());
+    selPosChanged(currentAction());
+    find(text, options);
+}

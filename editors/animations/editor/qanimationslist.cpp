@@ -1,0 +1,99 @@
+// The animation editor's list of animations: adding, deleting and
+// duplicating them, and editing the current one as AIR text in the text
+// window.
+
+#include "app/core/qmugenmodel.h"
+#include "app/core/qprompt.h"
+#include "app/core/qtranslationunit.h"
+#include "app/interface/qinterface.h"
+#include "editors/animations/dialogs/animedittxt.h"
+#include "editors/animations/editor/qanimationseditor.h"
+#include "editors/text/dialogs/gtotodlg.h"
+#include "media/animations/qanimations.h"
+
+#include <QMainWindow>
+
+namespace {
+QWidget* mainWindow()
+{
+    return QInterface::instance()->mainWindow();
+}
+
+QString uiText(uint id)
+{
+    return QInterface::instance()->texts()->text(id);
+}
+}  // namespace
+
+void QAnimationsEditor::add()
+{
+    makeCurrent();
+    forceStop();
+    if (!animations)
+        return;
+    const int count = animations->count();
+    const int at = count == 0 ? 0 : qBound(0, currentAction() + 1, count);
+    animations->insertAction(at);
+    updateSelRange();
+    definePos(at);
+}
+
+void QAnimationsEditor::del()
+{
+    forceStop();
+    if (!hasCurrentAction())
+        return;
+    const int i = currentAction();
+    if (QMugenModel::setting("confirm_delete").toBool()
+        && QPrompt::question(mainWindow(), uiText(143), tr("Do you really want to delete the animation?"),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+               != QMessageBox::Yes)
+        return;
+    makeCurrent();
+    animations->removeAction(i);
+    updateSelRange();
+    definePos(i);
+}
+
+void QAnimationsEditor::duplicate()
+{
+    forceStop();
+    if (!hasCurrentAction())
+        return;
+    const int i = currentAction();
+    makeCurrent();
+    // Action 0 is a number like any other.
+    GtoToDlg dialog(mainWindow(), animations->actionInfo(i).number, 0);
+    int number = -1;
+    if (QPrompt::question(mainWindow(), uiText(144), tr("Do you want to define a new number?"),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+            == QMessageBox::Yes
+        && QPrompt::exec(&dialog) == QDialog::Accepted)
+        number = dialog.value();
+    animations->duplicateAction(i, number);
+    updateSelRange();
+    definePos(i + 1);
+}
+
+void QAnimationsEditor::editText()
+{
+    forceStop();
+    makeCurrent();
+    textDialog->setText(animations ? animations->actionText(currentAction()) : QString());
+    textDialog->show();
+    textDialog->raise();
+}
+
+void QAnimationsEditor::updateFromText(const QString& text)
+{
+    makeCurrent();
+    if (!hasCurrentAction())
+        return;
+    forceStop();
+    const int action = currentAction();
+    const int frame = currentFrame();
+    animations->updateFromText(action, text);
+    selPosChanged(action);
+    // The frame bar holds the value to the new frame count; a change selects that frame.
+    emit setFrameSelPos(frame);
+}
