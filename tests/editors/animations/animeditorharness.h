@@ -10,6 +10,7 @@
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/render/qsprrender.h"
 #include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
 
 #include <QAbstractSlider>
 #include <QDialog>
@@ -21,18 +22,11 @@
 
 namespace animeditortest {
 
-struct Window
+// The window fixture with the init/cleanup pair these tests call.
+struct Window : WindowFixture
 {
-    std::unique_ptr<TempAppFolder> folder;
-    std::unique_ptr<MainWindow> window;
-
     void init() { folder = std::make_unique<TempAppFolder>(); }
-    void cleanup()
-    {
-        window.reset();
-        QInterface::setServices(QInterface::Services());
-        folder.reset();
-    }
+    void cleanup() { reset(); }
 };
 
 inline QInterface* controller()
