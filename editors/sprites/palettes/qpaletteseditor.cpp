@@ -8,7 +8,8 @@
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/actions/qactionmanager.h"
 #include "app/interface/controls/qinterfacecontrolaction.h"
-#include "app/interface/controls/qinterfacecontrolwidget.h"
+#include "app/interface/controls/qinterfacecontrolwidgetbase.h"
+#include "app/interface/controls/qpanelentry.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
 #include "editors/sprites/dialogs/archive/remapdlg.h"
@@ -64,19 +65,7 @@ using Range = QInterfaceControlWidgetBase::IntRange;
 const Range NumberRange{0, 65535};
 const int NoText = QInterfaceControlWidgetBase::NoText;
 
-// Kind 0 is an action (a tool button); any other a panel widget of that kind.
-struct PanelEntry
-{
-    const char* key;
-    int kind;
-    int textId;
-    const char* slot;
-    const char* valueSignal;
-    bool follows;
-    const void* extra;
-};
-
-const PanelEntry PanelEntries[] = {
+const QPanelEntry PanelEntries[] = {
     {"pal_sel", QInterfaceControl::ScrollBar, NoText, SLOT(selPosChanged(int)), SIGNAL(setSelPos(int)), false,
      nullptr},
     {"pal_sel_lb", QInterfaceControl::Label, NoText, nullptr, SIGNAL(setPosText(QString)), false, nullptr},
@@ -142,24 +131,7 @@ void QPalettesEditor::createActions()
 
 void QPalettesEditor::createControls()
 {
-    QInterface* controller = QInterface::instance();
-    QActionManager* actions = controller->actions();
-    for (const PanelEntry& entry : PanelEntries) {
-        const char* enabler = entry.follows ? SIGNAL(enabled(bool)) : nullptr;
-        if (entry.kind == 0) {
-            QAction2* action = actions->createAction(SpriteEditorScope, QLatin1String(entry.key), entry.textId, false,
-                                                     this, entry.slot, enabler);
-            action->setEnabled(false);
-            controller->addControl(QLatin1String(entry.key), new QInterfaceControlAction(action));
-            continue;
-        }
-        auto* control =
-            new QInterfaceControlWidget(entry.kind, entry.textId, this, entry.slot, entry.valueSignal, enabler,
-                                        entry.extra);
-        if (entry.follows && control->widget(0))
-            control->widget(0)->setEnabled(false);
-        controller->addControl(QLatin1String(entry.key), control);
-    }
+    registerPanelEntries(PanelEntries, SpriteEditorScope, this, true);
 }
 
 void QPalettesEditor::retranslate(QTranslationUnit* texts)
