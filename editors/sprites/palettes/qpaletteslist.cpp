@@ -63,6 +63,18 @@ bool inRange(const SaveItemValues& range, quint16 group, quint16 number)
     return range.range == SaveItemValues::All
            || (group == range.group && (!range.interval || (range.start <= number && number <= range.end)));
 }
+
+// One undo step per sprite that takes the palette.
+void giveToSprites(QSprites& sprites, quint16 palette, const std::function<bool(const SpriteInfo&)>& taken)
+{
+    for (int i = 0; i < sprites.count(); ++i) {
+        SpriteInfo info = sprites.info(uint(i));
+        if (!taken(info))
+            continue;
+        info.palette = palette;
+        sprites.changeInfo(uint(i), info);
+    }
+}
 }  // namespace
 
 QString QPalettesEditor::readFilter()
@@ -200,13 +212,8 @@ void QPalettesEditor::setSprPal()
             view->commit(0);
         }
     } else {
-        for (int i = 0; i < m_sprites->count(); ++i) {
-            SpriteInfo info = m_sprites->info(uint(i));
-            if (!inRange(range, info.group, info.number))
-                continue;
-            info.palette = palette;
-            m_sprites->changeInfo(uint(i), info);
-        }
+        giveToSprites(*m_sprites, palette,
+                      [&range](const SpriteInfo& info) { return inRange(range, info.group, info.number); });
     }
     if (QSpritesEditor* editor = spriteEditor())
         editor->definePos(int(m_sprites->index()));
@@ -222,13 +229,7 @@ void QPalettesEditor::setGrpPal()
         return;
     const QList<int> groups = dialog.selectedGroups();
     const quint16 palette = quint16(m_sprites->currentPalette());
-    for (int i = 0; i < m_sprites->count(); ++i) {
-        SpriteInfo info = m_sprites->info(uint(i));
-        if (!groups.contains(int(info.group)))
-            continue;
-        info.palette = palette;
-        m_sprites->changeInfo(uint(i), info);
-    }
+    giveToSprites(*m_sprites, palette, [&groups](const SpriteInfo& info) { return groups.contains(int(info.group)); });
     if (QSpritesEditor* editor = spriteEditor())
         editor->definePos(int(m_sprites->index()));
 }
