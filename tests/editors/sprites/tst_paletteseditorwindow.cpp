@@ -21,6 +21,7 @@
 #include "tests/sprites/spritetestutil.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
 
 #include <QAbstractSlider>
 #include <QComboBox>
@@ -52,11 +53,9 @@ QRGBPal stored(const QSprites& sprites, int i)
 }
 }  // namespace
 
-class TstPalettesEditorWindow : public QObject
+class TstPalettesEditorWindow : public QObject, WindowFixture
 {
     Q_OBJECT
-    std::unique_ptr<TempAppFolder> folder;
-    std::unique_ptr<MainWindow> window;
     QString definition;
     QPalettesEditor* panel() { return qobject_cast<QPalettesEditor*>(controller()->extraEditor(1)); }
     QSpritesEditor* spriteEditor() { return qobject_cast<QSpritesEditor*>(controller()->editor(1)); }
@@ -68,14 +67,13 @@ class TstPalettesEditorWindow : public QObject
     // Opens a copy of the sample character's folder in the sprite editor, with the palettes panel.
     void openSampleCopy(const QString& kfm)
     {
+        QVERIFY(prepare({"presets", "iconsets", "styles", "colorsets", "shortcuts.xml"}));
         const QDir source = QFileInfo(kfm).dir();
         const QString copy = folder->file("kfm");
         QVERIFY(QDir().mkpath(copy));
         for (const QString& name : source.entryList(QDir::Files))
             QVERIFY(QFile::copy(source.filePath(name), copy + '/' + name));
-        for (const char* data : {"presets", "iconsets", "styles", "colorsets", "shortcuts.xml"})
-            folder->copyData(QLatin1String(data));
-        window = std::make_unique<MainWindow>();
+        start();
         window->resize(1280, 860);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()) || QGuiApplication::platformName() == "offscreen");
@@ -88,13 +86,7 @@ class TstPalettesEditorWindow : public QObject
     }
 
 private slots:
-    void init() { folder = std::make_unique<TempAppFolder>(); }
-    void cleanup()
-    {
-        window.reset();
-        QInterface::setServices(QInterface::Services());
-        folder.reset();
-    }
+    void cleanup() { reset(); }
 
     void browsingEveryPaletteChangesNothing();
     void colourAndNumberSurviveSaving();
@@ -150,10 +142,10 @@ void TstPalettesEditorWindow::colourAndNumberSurviveSaving()
     const QRGBPal edited = stored(sprites, chosen);
     QCOMPARE(edited[7], QRGBA(12, 34, 56, 255));
 
-    ScriptedPrompt prompt;
-    prompt.buttons << QMessageBox::No;  // not as UTF-8, should the texts ask
+    prompt->calls.clear();
+    prompt->buttons << QMessageBox::No;  // not as UTF-8, should the texts ask
     controller()->fileSave();
-    QVERIFY(!prompt.kinds().contains(QStringLiteral("critical")));
+    QVERIFY(!prompt->kinds().contains(QStringLiteral("critical")));
     QVERIFY(!sprites.isModified());
     controller()->fileClose();
     controller()->openProject(definition);
@@ -185,10 +177,10 @@ void TstPalettesEditorWindow::applyToASpriteIsOneUndoStep()
     const int other = own == 0 ? 1 : 0;
     bar()->setValue(other);
     const int steps = sprites.undoStack()->count();
-    ScriptedPrompt prompt;
-    prompt.dialogs << [](QDialog*) { return int(QDialog::Accepted); };  // the current sprite
+    prompt->calls.clear();
+    prompt->dialogs << [](QDialog*) { return int(QDialog::Accepted); };  // the current sprite
     controller()->actions()->find("pal_apply_sprite")->trigger();
-    QCOMPARE(prompt.calls.first().title, QStringLiteral("SaveItem"));
+    QCOMPARE(prompt->calls.first().title, QStringLiteral("SaveItem"));
     QCOMPARE(sprites.info(uint(standing)).palette, quint16(other));
     QCOMPARE(sprites.undoStack()->count(), steps + 1);
     // The canvas draws it with the palette.
@@ -207,17 +199,17 @@ void TstPalettesEditorWindow::imageChangeAsksThePaletteQuestion()
     const int standing = sprites.find(0, 0, 0);
     spriteEditor()->definePos(standing);
     QImage picture = spritetest::patternImage(20, 30, 7);
-    ScriptedPrompt prompt;
-    prompt.dialogs << [](QDialog* d) {
+    prompt->calls.clear();
+    prompt->dialogs << [](QDialog* d) {
         // Ignore: the picture exchanges its colours into the current palette.
         d->findChild<QComboBox*>(QStringLiteral("pal"))->setCurrentIndex(1);
         return int(QDialog::Rejected);
     };
     const int palettes = sprites.paletteCount();
     spriteEditor()->changeSprite(picture);
-    QCOMPARE(prompt.kinds(), QStringList{QStringLiteral("exec")});
-    QCOMPARE(prompt.calls.first().title, QStringLiteral("PalDlg"));
-    QCOMPARE(prompt.calls.first().text, QStringLiteral("Palette"));
+    QCOMPARE(prompt->kinds(), QStringList{QStringLiteral("exec")});
+    QCOMPARE(prompt->calls.first().title, QStringLiteral("PalDlg"));
+    QCOMPARE(prompt->calls.first().text, QStringLiteral("Palette"));
     QCOMPARE(sprites.size(uint(standing)).width, 20);
     QCOMPARE(sprites.paletteCount(), palettes);
 }
@@ -231,12 +223,12 @@ void TstPalettesEditorWindow::advancedEditorOpensOnTheCurrentPalette()
     QSprites& sprites = controller()->project()->sprites;
     bar()->setValue(1);
     const QRGBPal before = stored(sprites, 1);
-    ScriptedPrompt prompt;
-    prompt.dialogs << [](QDialog*) { return int(QDialog::Rejected); };
+    prompt->calls.clear();
+    prompt->dialogs << [](QDialog*) { return int(QDialog::Rejected); };
     // Its shortcut scope is every editor: it brings the sprite editor back first.
     controller()->setCurrentEditor(0);
     controller()->actions()->find("pal_advanced")->trigger();
-    QCOMPARE(prompt.calls.first().title, QStringLiteral("PalEditor"));
+    QCOMPARE(prompt->calls.first().title, QStringLiteral("PalEditor"));
     QCOMPARE(controller()->currentEditorId(), 1);
     QVERIFY(stored(sprites, 1) == before);
     QVERIFY(!sprites.isModified());
