@@ -143,8 +143,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     m_interface->addWorkspace(new QTextWorkspace);
     m_interface->addWorkspace(new QAnimSpriteWorkspace);
     m_interface->addWorkspace(new QWebBrowserWorkspace);
-    m_interface->addExtraEditor(new QOrganizerEditor);
-    m_interface->addExtraEditor(new QThumbnailsEditor);
     // Main editors in id order; the documentation comes last: its switch
     // action ends the Help menu.
     m_interface->addEditor(new QDefinitionsEditor);
@@ -154,9 +152,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     m_interface->addEditor(new QStatesEditor);
     m_interface->addEditor(new QSoundsEditor);
     m_interface->addEditor(new QReferenceDocsEditor);
-    // After the main editors: the Palettes menu goes before the menu bar's
-    // sixth entry as it stands then, beside the Sprites menu.
+    // Side editors in id order, after the main editors: the palettes panel's
+    // menu goes before the menu bar's sixth entry as it stands then, beside
+    // the Sprites menu.
+    m_interface->addExtraEditor(new QOrganizerEditor);
     m_interface->addExtraEditor(new QPalettesEditor);
+    m_interface->addExtraEditor(new QThumbnailsEditor);
     m_interface->init();
 }
 
