@@ -13,9 +13,11 @@
 #include "editors/animations/editor/qanimationseditor.h"
 #include "editors/animations/sounds/editor/qsoundseditor.h"
 #include "editors/animations/thumbnails/qthumbnailseditor.h"
+#include "editors/sprites/dialogs/paldlg.h"
 #include "editors/sprites/dialogs/savespr.h"
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "editors/sprites/organizer/qorganizereditor.h"
+#include "editors/sprites/palettes/qpaletteseditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "editors/text/browser/qreferencedocseditor.h"
 #include "editors/text/browser/qwebbrowserworkspace.h"
@@ -98,6 +100,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
         return new QHistoryManager(menu, file, maximum);
     };
     services.spritesVersion = &SaveSpr::ask;
+    services.paletteChoice = &PalDlg::ask;
     services.projectTemplate = [scripts = m_scripts.get()](const QString& name, QProject* project, QWidget* parent) {
         return runProjectTemplate(scripts, name, project, parent);
     };
@@ -140,8 +143,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     m_interface->addWorkspace(new QTextWorkspace);
     m_interface->addWorkspace(new QAnimSpriteWorkspace);
     m_interface->addWorkspace(new QWebBrowserWorkspace);
-    m_interface->addExtraEditor(new QOrganizerEditor);
-    m_interface->addExtraEditor(new QThumbnailsEditor);
     // Main editors in id order; the documentation comes last: its switch
     // action ends the Help menu.
     m_interface->addEditor(new QDefinitionsEditor);
@@ -151,6 +152,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     m_interface->addEditor(new QStatesEditor);
     m_interface->addEditor(new QSoundsEditor);
     m_interface->addEditor(new QReferenceDocsEditor);
+    // Side editors in id order, after the main editors: the palettes panel's
+    // menu goes before the menu bar's sixth entry as it stands then, beside
+    // the Sprites menu.
+    m_interface->addExtraEditor(new QOrganizerEditor);
+    m_interface->addExtraEditor(new QPalettesEditor);
+    m_interface->addExtraEditor(new QThumbnailsEditor);
     m_interface->init();
 }
 

@@ -92,7 +92,6 @@ void QSpritesEditor::changeSprite(QImage& image)
     currentPaletteId(choice.group, choice.number);
     const bool same = sameColours(image, m_sprites->paletteData(m_sprites->currentPalette()));
     if (!same) {
-        // Leaving the question applies the picture as if the colours were the same.
         SpritePaletteChoice asked = choice;
         const auto& question = QInterface::services().paletteChoice;
         if (question && question(mainWindow(), &asked))

@@ -9,6 +9,7 @@
 #include "app/project/qproject.h"
 #include "app/shared/qpvcachefilter.h"
 #include "editors/sprites/editor/qspriteseditor.h"
+#include "editors/sprites/palettes/qpaletteseditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/render/qsprrender.h"
 #include "sprites/qsprites.h"
@@ -199,8 +200,14 @@ void QSpritesEditor::switchPalChanged(bool on)
 
 void QSpritesEditor::orgChanged(bool palettes)
 {
-    if (!m_sprites || palettes)
+    if (!m_sprites)
         return;
+    if (palettes) {
+        // The palettes editor's record names the palette it showed before the rows moved.
+        if (auto* panel = qobject_cast<QPalettesEditor*>(QInterface::instance()->extraEditor(1)))
+            panel->definePos(m_sprites->findPalette(0, panel->info().group, panel->info().number));
+        return;
+    }
     QSprRender* view = renderer();
     if (!view)
         return;

@@ -188,10 +188,16 @@ void TstMainWindowShell::menus()
     QCOMPARE(entries(bar.at(2)->menu()).at(11), QStringLiteral("view_center_axis"));
     // Editor menus stand in front of the last two, in the order the editors are built.
     QCOMPARE(entries(bar.at(3)->menu()), (QStringList{"def_new", "def_open", "def_save", "def_saveas", "|"}));
-    QCOMPARE(entries(bar.at(5)->menu()).mid(0, 6),
+    // The palettes panel's menu went in before the sixth entry of the menu bar it found, behind Sprites.
+    QCOMPARE(entries(bar.at(5)->menu()),
+             (QStringList{"pal_clear", "pal_clear_unused", "pal_add", "pal_delete", "pal_delete_duplicates",
+                          "pal_open", "pal_save", "|", "pal_switch_count", "pal_remap", "|", "pal_undo", "pal_redo",
+                          "pal_switch_color", "pal_pick_color", "pal_set_color", "pal_apply_sprite",
+                          "pal_apply_group", "|", "pal_advanced"}));
+    QCOMPARE(entries(bar.at(6)->menu()).mid(0, 6),
              (QStringList{"air_new", "air_open", "air_save", "air_saveas", "|", "air_text_full"}));
-    QCOMPARE(entries(bar.at(6)->menu()), (QStringList{"cmd_new", "cmd_open", "cmd_save", "cmd_saveas", "|"}));
-    QCOMPARE(entries(bar.at(7)->menu()),
+    QCOMPARE(entries(bar.at(7)->menu()), (QStringList{"cmd_new", "cmd_open", "cmd_save", "cmd_saveas", "|"}));
+    QCOMPARE(entries(bar.at(8)->menu()),
              (QStringList{"st_new", "st_open", "st_save", "st_saveas", "|", "st_var_list", "st_var_log", "st_palfx",
                           "st_offset", "st_throw"}));
     QCOMPARE(entries(bar.at(bar.size() - 2)->menu()).mid(0, 3),

@@ -57,7 +57,7 @@ private slots:
         QCOMPARE(window.objectName(), QStringLiteral("MainWindow"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Olmbrecht Parvane"));
         // The editors' menus stand in front of the last two, in the order the editors are built.
-        QCOMPARE(menuTitles(window), (QStringList{"Project", "Edit", "View", "Definitions", "Sprites", "Animations",
+        QCOMPARE(menuTitles(window), (QStringList{"Project", "Edit", "View", "Definitions", "Sprites", "Palettes", "Animations",
                                                   "Commands", "States", "Sounds", "Tools", "Help"}));
         auto* dock = window.findChild<QDockWidget*>(QStringLiteral("actions"));
         QVERIFY(dock);
@@ -182,7 +182,7 @@ private slots:
         QCoreApplication::installTranslator(&translator);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
         QCOMPARE(menuTitles(window), (QStringList{"Projekt", "Bearbeiten", "Ansicht", "Definitions", "Sprites",
-                                                  "Animations", "Commands", "States", "Sounds", "Werkzeuge", "Hilfe"}));
+                                                  "Palettes", "Animations", "Commands", "States", "Sounds", "Werkzeuge", "Hilfe"}));
         QCOMPARE(window.findChild<QDockWidget*>(QStringLiteral("actions"))->windowTitle(),
                  QStringLiteral("Aktionsliste"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Olmbrecht Parvane"));

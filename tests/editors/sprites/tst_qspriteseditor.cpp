@@ -172,9 +172,11 @@ void TstSpritesEditor::menuAndControls()
     }
     QVERIFY(sprites >= 0);
     QCOMPARE(bar.at(sprites)->text(), QStringLiteral("Sprites"));
-    // In the order the editors are built: behind the definitions' menu, in front of the animations'.
+    // In the order the editors are built: behind the definitions' menu, in front of the palettes
+    // panel's, which went in before the sixth entry, and the animations'.
     QCOMPARE(bar.at(sprites - 1)->text(), QStringLiteral("Definitions"));
-    QCOMPARE(bar.at(sprites + 1)->text(), QStringLiteral("Animations"));
+    QCOMPARE(bar.at(sprites + 1)->text(), QStringLiteral("Palettes"));
+    QCOMPARE(bar.at(sprites + 2)->text(), QStringLiteral("Animations"));
     QCOMPARE(bar.at(bar.size() - 2)->menu()->objectName(), QStringLiteral("menuTools"));
     QStringList entries;
     for (QAction* entry : editor()->menu()->actions())

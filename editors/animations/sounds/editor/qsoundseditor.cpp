@@ -9,6 +9,7 @@
 #include "app/interface/bases/qinterfaceextraeditor.h"
 #include "app/interface/controls/qinterfacecontrolaction.h"
 #include "app/interface/controls/qinterfacecontrolwidget.h"
+#include "app/interface/controls/qpanelentry.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
@@ -58,19 +59,7 @@ using Range = QInterfaceControlWidgetBase::IntRange;
 const Range NumberRange{0, 65535};
 const int NoText = QInterfaceControlWidgetBase::NoText;
 
-// Kind 0 is an action; any other a panel widget of that kind.
-struct PanelEntry
-{
-    const char* key;
-    int kind;
-    int textId;
-    const char* slot;
-    const char* valueSignal;
-    bool follows;
-    const void* extra;
-};
-
-const PanelEntry PanelEntries[] = {
+const QPanelEntry PanelEntries[] = {
     {"snd_sel", QInterfaceControl::ScrollBar, NoText, SLOT(selPosChanged(int)), SIGNAL(setSelPos(int)), false, nullptr},
     {"snd_sel_lb", QInterfaceControl::Label, NoText, nullptr, SIGNAL(setPosText(QString)), false, nullptr},
     {"snd_grp_lb", QInterfaceControl::Label, 231, nullptr, nullptr, false, nullptr},
@@ -127,20 +116,7 @@ void QSoundsEditor::createActions()
 
 void QSoundsEditor::createControls()
 {
-    QInterface* controller = QInterface::instance();
-    QActionManager* actions = controller->actions();
-    for (const PanelEntry& entry : PanelEntries) {
-        const char* enabler = entry.follows ? SIGNAL(enabled(bool)) : nullptr;
-        if (entry.kind == 0) {
-            QAction2* action = actions->createAction(EditorScope, QLatin1String(entry.key), entry.textId, false, this,
-                                                     entry.slot, enabler);
-            controller->addControl(QLatin1String(entry.key), new QInterfaceControlAction(action));
-            continue;
-        }
-        controller->addControl(QLatin1String(entry.key),
-                               new QInterfaceControlWidget(entry.kind, entry.textId, this, entry.slot,
-                                                           entry.valueSignal, enabler, entry.extra));
-    }
+    registerPanelEntries(PanelEntries, EditorScope, this, false);
 }
 
 QSprRender* QSoundsEditor::renderer() const

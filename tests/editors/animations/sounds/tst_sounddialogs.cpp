@@ -1,8 +1,8 @@
 // The sound dialogs: "Add" (numbering of added items, which button accepts)
 // and "Import from another project" (its form and the record it hands over).
 
-#include "editors/animations/sounds/dialogs/addsom.h"
 #include "editors/animations/sounds/dialogs/tabimport.h"
+#include "editors/sprites/dialogs/addsom.h"
 #include "tests/support/dialogbuttons.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "editors/animations/sounds/dialogs/addsom.h"
+#include "editors/sprites/dialogs/addsom.h"
 
 #include "ui_addsom.h"
 

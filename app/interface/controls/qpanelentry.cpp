@@ -1,0 +1,34 @@
+#include "app/interface/controls/qpanelentry.h"
+
+#include "app/interface/actions/qaction2.h"
+#include "app/interface/actions/qactionmanager.h"
+#include "app/interface/controls/qinterfacecontrolaction.h"
+#include "app/interface/controls/qinterfacecontrolwidget.h"
+#include "app/interface/qinterface.h"
+
+#include <QWidget>
+
+void registerPanelEntries(const QPanelEntry* entries, std::size_t count, const int* scopes, QObject* receiver,
+                          bool startDisabled)
+{
+    QInterface* controller = QInterface::instance();
+    QActionManager* actions = controller->actions();
+    for (std::size_t i = 0; i < count; ++i) {
+        const QPanelEntry& entry = entries[i];
+        const char* enabler = entry.follows ? SIGNAL(enabled(bool)) : nullptr;
+        const bool disabled = startDisabled && entry.follows;
+        if (entry.kind == 0) {
+            QAction2* action = actions->createAction(scopes, QLatin1String(entry.key), entry.textId, false, receiver,
+                                                     entry.slot, enabler);
+            if (disabled)
+                action->setEnabled(false);
+            controller->addControl(QLatin1String(entry.key), new QInterfaceControlAction(action));
+            continue;
+        }
+        auto* control = new QInterfaceControlWidget(entry.kind, entry.textId, receiver, entry.slot, entry.valueSignal,
+                                                    enabler, entry.extra);
+        if (disabled && control->widget(0))
+            control->widget(0)->setEnabled(false);
+        controller->addControl(QLatin1String(entry.key), control);
+    }
+}

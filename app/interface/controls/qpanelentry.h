@@ -1,0 +1,32 @@
+#pragma once
+// One row of an editor's table of panel controls, and the registration of a
+// whole table with the controller: an action shown as a tool button (kind 0)
+// or a panel widget of that kind, wired to the receiver's slot, value signal
+// and enabled(bool).
+
+#include <cstddef>
+
+class QObject;
+
+struct QPanelEntry
+{
+    const char* key;
+    int kind;  // 0: an action; else a QInterfaceControl kind
+    int textId;
+    const char* slot;
+    const char* valueSignal;
+    bool follows;  // the receiver's enabled(bool) drives it
+    const void* extra;
+};
+
+// Registers the entries in order; actions take the scopes given. With
+// startDisabled, the controls that follows drives start disabled, until the
+// receiver's first enabled(bool) says otherwise.
+void registerPanelEntries(const QPanelEntry* entries, std::size_t count, const int* scopes, QObject* receiver,
+                          bool startDisabled);
+
+template <std::size_t N>
+void registerPanelEntries(const QPanelEntry (&entries)[N], const int* scopes, QObject* receiver, bool startDisabled)
+{
+    registerPanelEntries(entries, N, scopes, receiver, startDisabled);
+}
