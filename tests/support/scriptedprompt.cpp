@@ -2,7 +2,13 @@
 
 ScriptedPrompt::ScriptedPrompt() : m_previous(QPrompt::handler()) { QPrompt::setHandler(this); }
 
-ScriptedPrompt::~ScriptedPrompt() { QPrompt::setHandler(nullptr); }
+// Prompts nest: a test's local prompt hands the answers back to the one
+// that was installed before it (a window fixture's, say).
+ScriptedPrompt::~ScriptedPrompt()
+{
+    if (QPrompt::handler() == this)
+        QPrompt::setHandler(m_previous);
+}
 
 QStringList ScriptedPrompt::kinds() const
 {
