@@ -8,7 +8,7 @@
 #include "scripting/editor/scripted.h"
 #include "scripting/qscriptmanager.h"
 #include "scriptingtestenv.h"
-#include "tests/app/interface/fixturefiles.h"
+#include "tests/support/fixturefiles.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"

@@ -15,7 +15,7 @@
 #include "app/project/qproject.h"
 #include "services/bakdlg.h"
 #include "services/errordlg.h"
-#include "tests/app/interface/fixturefiles.h"
+#include "tests/support/fixturefiles.h"
 #include "tests/app/interface/recordingcomponents.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"

@@ -4,10 +4,14 @@
 
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"
+#include "tests/support/fixturefiles.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QtTest>
 #include <initializer_list>
 #include <memory>
 
@@ -39,6 +43,23 @@ struct WindowFixture
         if (!prompt)
             prompt = std::make_unique<ScriptedPrompt>();
         window = std::make_unique<MainWindow>();
+    }
+    // Shows the window at the size the screenshots use, once it can be seen.
+    void showWindow()
+    {
+        window->resize(1280, 860);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()) || QGuiApplication::platformName() == "offscreen");
+    }
+    // Copies the files of a definition file's folder into the application
+    // folder under that name, where the test may save; the copy's definition
+    // file, or an empty string when the copy failed.
+    QString copyProject(const QString& definition, const QString& name)
+    {
+        const QString target = folder->file(name);
+        if (!copyFolder(QFileInfo(definition).absolutePath(), target))
+            return QString();
+        return target + QLatin1Char('/') + QFileInfo(definition).fileName();
     }
     // Answers "Do you really want to close?" and lets the window go.
     void closeWindow()

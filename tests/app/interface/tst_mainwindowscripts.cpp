@@ -11,7 +11,7 @@
 #include "app/project/qproject.h"
 #include "scripting/editor/scripted.h"
 #include "scripting/qscriptmanager.h"
-#include "fixturefiles.h"
+#include "tests/support/fixturefiles.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 #include "tests/support/windowfixture.h"

@@ -17,7 +17,7 @@
 #include "syntax/qsyntaxhierarchy.h"
 #include "syntax/qsyntaxprocessor.h"
 #include "syntax/qtextformats.h"
-#include "tests/app/interface/fixturefiles.h"
+#include "tests/support/fixturefiles.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 #include "tests/support/windowfixture.h"

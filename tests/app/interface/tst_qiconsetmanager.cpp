@@ -3,7 +3,7 @@
 #include "app/interface/appearance/qiconsetmanager.h"
 #include "app/interface/toolbars/toolbarholder.h"
 #include "app/interface/toolbars/toolbarinfo.h"
-#include "fixturefiles.h"
+#include "tests/support/fixturefiles.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 

@@ -1,5 +1,5 @@
 #include "app/interface/appearance/qlanguagemanager.h"
-#include "fixturefiles.h"
+#include "tests/support/fixturefiles.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 

@@ -9,7 +9,7 @@
 #include "app/interface/qinterface.h"
 #include "app/interface/toolbars/toolbarholder.h"
 #include "app/interface/toolbars/toolbarinfo.h"
-#include "fixturefiles.h"
+#include "tests/support/fixturefiles.h"
 #include "recordingcomponents.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"

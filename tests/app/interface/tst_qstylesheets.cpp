@@ -1,5 +1,5 @@
 #include "app/interface/appearance/qstylesheets.h"
-#include "fixturefiles.h"
+#include "tests/support/fixturefiles.h"
 #include "tests/support/testdata.h"
 
 #include <QApplication>

@@ -23,7 +23,7 @@
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/animations/qanimations.h"
 #include "media/render/qsprrender.h"
-#include "tests/app/interface/fixturefiles.h"
+#include "tests/support/fixturefiles.h"
 #include "tests/editors/animations/animeditorharness.h"
 #include "tests/editors/animations/animlistfixture.h"
 #include "tests/support/scriptedprompt.h"
@@ -56,18 +56,13 @@ class TstAnimationEditorWindow : public QObject
         for (const char* data : {"presets", "iconsets", "styles", "colorsets", "shortcuts.xml"})
             fixture.folder->copyData(QLatin1String(data));
         fixture.window = std::make_unique<MainWindow>();
-        fixture.window->resize(1280, 860);
-        fixture.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()) || QGuiApplication::platformName() == "offscreen");
+        fixture.showWindow();
     }
     // The sample character copied to a folder of the test, where it may be saved.
     QString copyOfSample(const QString& name)
     {
         const QString kfm = testDataPath(QStringLiteral("mugen/chars/kfm/kfm.def"));
-        const QString target = fixture.folder->file(name);
-        if (kfm.isNull() || !copyFolder(QFileInfo(kfm).absolutePath(), target))
-            return QString();
-        return target + QStringLiteral("/kfm.def");
+        return kfm.isNull() ? QString() : fixture.copyProject(kfm, name);
     }
     // The texts of the message boxes of those kinds that were shown.
     static QStringList shown(const ScriptedPrompt& prompt, const QStringList& kinds)

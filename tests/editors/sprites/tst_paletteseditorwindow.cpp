@@ -68,17 +68,11 @@ class TstPalettesEditorWindow : public QObject, WindowFixture
     void openSampleCopy(const QString& kfm)
     {
         QVERIFY(prepare({"presets", "iconsets", "styles", "colorsets", "shortcuts.xml"}));
-        const QDir source = QFileInfo(kfm).dir();
-        const QString copy = folder->file("kfm");
-        QVERIFY(QDir().mkpath(copy));
-        for (const QString& name : source.entryList(QDir::Files))
-            QVERIFY(QFile::copy(source.filePath(name), copy + '/' + name));
+        definition = copyProject(kfm, "kfm");
+        QVERIFY(!definition.isEmpty());
         start();
-        window->resize(1280, 860);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()) || QGuiApplication::platformName() == "offscreen");
+        showWindow();
         QMugenModel::setSetting("show_organizer", false);
-        definition = copy + "/kfm.def";
         controller()->openProject(definition);
         controller()->setCurrentEditor(1);
         QCOMPARE(controller()->currentExtraEditorId(), 1);

@@ -15,11 +15,12 @@
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/render/qsprrender.h"
-#include "tests/app/interface/fixturefiles.h"
+#include "tests/support/fixturefiles.h"
 #include "tests/editors/sprites/savesprscript.h"
 #include "tests/sprites/spritetestutil.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -31,11 +32,9 @@
 #include <QtTest>
 #include <memory>
 
-class TstSpriteEditorWindow : public QObject
+class TstSpriteEditorWindow : public QObject, WindowFixture
 {
     Q_OBJECT
-    std::unique_ptr<TempAppFolder> folder;
-    std::unique_ptr<MainWindow> window;
     QInterface* controller() { return QInterface::instance(); }
     QSpritesEditor* editor() { return qobject_cast<QSpritesEditor*>(controller()->editor(1)); }
     QAnimSpriteWorkspace* workspace() { return qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(1)); }
@@ -49,21 +48,16 @@ class TstSpriteEditorWindow : public QObject
         for (const char* data : {"presets", "iconsets", "styles", "colorsets", "shortcuts.xml"})
             folder->copyData(QLatin1String(data));
         window = std::make_unique<MainWindow>();
-        window->resize(1280, 860);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()) || QGuiApplication::platformName() == "offscreen");
+        showWindow();
     }
 
     // Opens a copy of the sample character's folder in the sprite editor.
     void openSampleCopy(const QString& kfm)
     {
-        const QDir source = QFileInfo(kfm).dir();
-        const QString copy = folder->file("kfm");
-        QVERIFY(QDir().mkpath(copy));
-        for (const QString& name : source.entryList(QDir::Files))
-            QVERIFY(QFile::copy(source.filePath(name), copy + '/' + name));
+        const QString copy = copyProject(kfm, "kfm");
+        QVERIFY(!copy.isEmpty());
         start();
-        controller()->openProject(copy + "/kfm.def");
+        controller()->openProject(copy);
         controller()->setCurrentEditor(1);
     }
 
@@ -71,9 +65,7 @@ private slots:
     void init() { folder = std::make_unique<TempAppFolder>(); }
     void cleanup()
     {
-        window.reset();
-        QInterface::setServices(QInterface::Services());
-        folder.reset();
+        reset();
     }
 
     void everySpriteOfTheSampleShows();

@@ -8,7 +8,7 @@
 #include "app/interface/appearance/qlanguagemanager.h"
 #include "app/interface/appearance/qpresetmanager.h"
 #include "app/interface/appearance/qstylesheets.h"
-#include "tests/app/interface/fixturefiles.h"
+#include "tests/support/fixturefiles.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 #include "texteditor/colorsets/qcolorsetmanager.h"

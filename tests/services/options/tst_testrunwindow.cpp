@@ -12,7 +12,7 @@
 #include "app/project/qproject.h"
 #include "services/options/mugrundlg.h"
 #include "services/options/options.h"
-#include "tests/app/interface/fixturefiles.h"
+#include "tests/support/fixturefiles.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 #include "tests/support/windowfixture.h"

@@ -67,17 +67,13 @@ class TstSoundEditorWindow : public QObject, WindowFixture
         const QString kfm = testDataPath("mugen/chars/kfm/kfm.def");
         if (kfm.isEmpty())
             return false;
-        const QDir source = QFileInfo(kfm).dir();
-        const QString copy = folder->file("kfm");
-        QDir().mkpath(copy);
-        for (const QString& name : source.entryList(QDir::Files))
-            QFile::copy(source.filePath(name), copy + '/' + name);
+        const QString copy = copyProject(kfm, "kfm");
         for (const char* data : {"presets", "iconsets", "styles", "colorsets", "shortcuts.xml"})
             folder->copyData(QLatin1String(data));
         window = std::make_unique<MainWindow>();
         window->resize(1280, 860);
         window->show();
-        controller()->openProject(copy + "/kfm.def");
+        controller()->openProject(copy);
         return true;
     }
 
