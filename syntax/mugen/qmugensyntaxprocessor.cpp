@@ -1260,8 +1260,8 @@ void QMugenSyntaxProcessor::highlightBlock(const QString& text)
     if (data) {
         data->headerLine = header;
         data->closesSection = closes;
-        data->foldLevel = level;
     }
+    setFoldLevel(data, level);
 }
 
 void QMugenSyntaxProcessor::checkSurplus()
