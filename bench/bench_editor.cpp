@@ -5,10 +5,11 @@
 // types a space and takes it back, so the document stays the same. Run on the
 // sample character's states, on a generated 20,000-line state file and on a
 // 13,000-line one of a single state, whose range holds every line.
-// Opening a file: the text read into a document and every block checked,
-// for states around a run of 20,000 comment or blank lines.
+// Opening a file: the text read into a document and every block checked
+// once, for states around a run of 20,000 comment or blank lines.
 
 #include "bench/benchdata.h"
+#include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/mugen/qmugensyntaxproperties.h"
 #include "syntax/qsyntaxprocessor.h"
 #include "syntax/qtextformats.h"
@@ -147,8 +148,14 @@ void openFile(benchmark::State& state, const QString& run)
     for (auto _ : state) {
         QSyntaxTextEditor document(QSyntaxProcessor::DefaultVersion, true);
         document.load(path, 0, false);
-        // The highlighter defers its pass to the event loop; run it here.
-        document.processor->rehighlight();
+        // Setting the text checks every block, as the processor is attached
+        // to the empty document; a pass Qt leaves to the event loop (for a
+        // processor attached to a document with text) runs here.
+        QCoreApplication::processEvents();
+        if (!QTextEditorBlockData::of(document.document->lastBlock())) {
+            state.SkipWithError("opening left the text unchecked");
+            return;
+        }
         blocks = document.document->blockCount();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());

@@ -9,6 +9,11 @@ QSyntaxProcessor::QSyntaxProcessor(QTextDocument* document, int kind, QSyntaxPro
     , kind(kind)
     , properties(properties)
 {
+    if (document) {
+        m_blockCount = document->blockCount();
+        connect(document, &QTextDocument::contentsChange, this,
+                [this, document](int from, int, int added) { noteContentsChange(document, from, added); });
+    }
 }
 
 QSyntaxProcessor::~QSyntaxProcessor() = default;
@@ -21,6 +26,33 @@ void QSyntaxProcessor::setVersion(quint32 newVersion)
 {
     version = newVersion;
     versionChanged();
+}
+
+QSyntaxProcessor* QSyntaxProcessor::of(const QTextDocument* document)
+{
+    return document ? document->findChild<QSyntaxProcessor*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void QSyntaxProcessor::noteContentsChange(const QTextDocument* doc, int from, int added)
+{
+    // An edit inside one line keeps every block number; one that adds or
+    // removes a line break renumbers what follows it. Removed breaks show in
+    // the block count, added ones in the span of the inserted text.
+    const int count = doc->blockCount();
+    const int last = qMax(0, doc->characterCount() - 1);
+    const bool lineBreaks =
+        doc->findBlock(qMin(from + added, last)).blockNumber() != doc->findBlock(qMin(from, last)).blockNumber();
+    if (count != m_blockCount || lineBreaks)
+        ++m_foldRevision;
+    m_blockCount = count;
+}
+
+void QSyntaxProcessor::setFoldLevel(QTextEditorBlockData* data, int level)
+{
+    if (!data || data->foldLevel == level)
+        return;
+    data->foldLevel = level;
+    ++m_foldRevision;
 }
 
 int QSyntaxProcessor::errorCount() const

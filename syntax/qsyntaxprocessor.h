@@ -11,6 +11,8 @@ class QTextEditorBlockData;
 
 class QSyntaxProcessor : public QSyntaxHighlighter
 {
+    Q_OBJECT
+
 public:
     enum Kind { None = 0, Mugen = 1, Lua = 2 };
 
@@ -28,6 +30,16 @@ public:
     void setVersion(quint32 version);
     int errorCount() const;
 
+    // Changes whenever the fold level at some block number may have changed:
+    // a block's level written anew through setFoldLevel, or lines added or
+    // removed, which renumbers the blocks after them. While it stays the
+    // same, every block number keeps its fold level, so what was derived
+    // from the levels still holds.
+    quint64 foldRevision() const { return m_foldRevision; }
+
+    // The processor highlighting the document, or null.
+    static QSyntaxProcessor* of(const QTextDocument* document);
+
     const int kind;
     QSyntaxProperties* properties;
     quint32 version = DefaultVersion;
@@ -35,4 +47,12 @@ public:
 protected:
     void highlightBlock(const QString& text) override;
     QTextEditorBlockData* createBlockData();
+    // Stores a block's fold level; every writer of levels goes through here.
+    void setFoldLevel(QTextEditorBlockData* data, int level);
+
+private:
+    void noteContentsChange(const QTextDocument* document, int from, int added);
+
+    quint64 m_foldRevision = 0;
+    int m_blockCount = 0;
 };

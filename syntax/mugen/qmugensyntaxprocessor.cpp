@@ -34,6 +34,33 @@ bool isWordTail(QChar c)
     return c.isLetter() || c == QLatin1Char('.') || c == QLatin1Char('_');
 }
 
+// The first character of a line that is neither blank nor a line end (a NUL
+// counts as blank, being null); null when there is none.
+QChar firstCharOf(const QString& text, int& index)
+{
+    for (index = 0; index < text.size(); ++index) {
+        const QChar c = text.at(index);
+        if (!isBlank(c) && !isLineEnd(c))
+            return c;
+    }
+    return QChar();
+}
+
+// The same for a block of the document. Most lines show it within their first
+// few characters, which are read from the document without copying the line.
+QChar firstCharOf(const QTextBlock& block, int& index)
+{
+    const QTextDocument* doc = block.document();
+    const int start = block.position();
+    const int length = block.length() - 1;
+    for (index = 0; index < length && index < 8; ++index) {
+        const QChar c = doc->characterAt(start + index);
+        if (!isBlank(c) && !isLineEnd(c))
+            return c;
+    }
+    return index < length ? firstCharOf(block.text(), index) : QChar();
+}
+
 bool isComparison(int kind)
 {
     return kind == K::Equal || kind == K::NotEqual || kind == K::Less || kind == K::LessEqual
@@ -425,23 +452,14 @@ void QMugenSyntaxProcessor::reportMissingValues(int count)
     consumeLine();
 }
 
-bool QMugenSyntaxProcessor::closesSection(bool& nextIsState)
+bool QMugenSyntaxProcessor::closesSection(const QString& ownText, bool& nextIsState)
 {
     nextIsState = false;
-    auto firstChar = [](const QString& text, int& index) {
-        index = 0;
-        while (index < text.size()) {
-            const QChar c = text.at(index);
-            if (!isBlank(c) && !isLineEnd(c))
-                return c;
-            ++index;
-        }
-        return QChar();
-    };
     QTextBlock block = currentBlock();
-    QString text = block.text();
+    const QString* text = &ownText;
+    QString readText;
     int index = 0;
-    QChar c = firstChar(text, index);
+    QChar c = firstCharOf(*text, index);
     const bool inRun = c.isNull() || c == QLatin1Char(';');
     // Every line of a run of blank and comment lines gets the answer of the
     // line after the run: remembered while one pass checks line after line
@@ -458,11 +476,15 @@ bool QMugenSyntaxProcessor::closesSection(bool& nextIsState)
     bool closes = false;
     while (true) {
         if (c == QLatin1Char('[')) {
+            if (text != &ownText) {
+                readText = block.text();
+                text = &readText;
+            }
             int end = index + 1;
-            while (end < text.size() && text.at(end).isLetter())
+            while (end < text->size() && text->at(end).isLetter())
                 ++end;
             nextIsState =
-                text.mid(index + 1, end - index - 1).compare(QLatin1String("state"), Qt::CaseInsensitive) == 0;
+                text->mid(index + 1, end - index - 1).compare(QLatin1String("state"), Qt::CaseInsensitive) == 0;
             closes = true;
             break;
         }
@@ -474,8 +496,8 @@ bool QMugenSyntaxProcessor::closesSection(bool& nextIsState)
             break;
         }
         block = next;
-        text = block.text();
-        c = firstChar(text, index);
+        text = nullptr;
+        c = firstCharOf(block, index);
     }
     if (inRun) {
         m_blankRun.revision = revision;
@@ -1240,7 +1262,7 @@ void QMugenSyntaxProcessor::highlightBlock(const QString& text)
     setCurrentBlockState(state);
 
     bool nextIsState = false;
-    const bool closes = closesSection(nextIsState);
+    const bool closes = closesSection(text, nextIsState);
     int level = 0;
     const QTextEditorBlockData* before = QTextEditorBlockData::of(currentBlock().previous());
     if (before) {
@@ -1260,8 +1282,8 @@ void QMugenSyntaxProcessor::highlightBlock(const QString& text)
     if (data) {
         data->headerLine = header;
         data->closesSection = closes;
-        data->foldLevel = level;
     }
+    setFoldLevel(data, level);
 }
 
 void QMugenSyntaxProcessor::checkSurplus()

@@ -45,7 +45,10 @@ public:
     bool expect(int kind, const QTextCharFormat* format);
     void expectNumber(int kind);
     void reportMissingValues(int count);
-    bool closesSection(bool& nextIsState);
+    // Whether the line being checked (its text given) is a header, or a blank
+    // or comment line with only such lines between it and a header;
+    // nextIsState tells whether that header opens a state.
+    bool closesSection(const QString& text, bool& nextIsState);
 
     void checkExpression();
     void checkLogical();

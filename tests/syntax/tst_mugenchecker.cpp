@@ -360,6 +360,8 @@ void TestMugenChecker::foldLevels_data()
     QTest::newRow("header after header") << "[Data]\n[Size]" << QList<int>{0, 1};
     QTest::newRow("content then header") << "x\n[Data]" << QList<int>{0, -1};
     QTest::newRow("other sections") << "[Data]\nlife = 1\n\n[Size]\nxscale = 1" << QList<int>{0, 1, 0, 0, 1};
+    QTest::newRow("a header indented past the first columns")
+        << "[Statedef 200]\ntype = S\n\n            [State 200, 0]\ntype = Null" << QList<int>{0, 1, 1, 1, 2};
 }
 
 void TestMugenChecker::foldLevels()
@@ -379,6 +381,10 @@ void TestMugenChecker::closesSection_data()
     QTest::newRow("blank and comment before a header") << "x = 1\n\n; note\n[State 1]" << QList<bool>{false, true, true, true};
     QTest::newRow("blank before content") << "[Data]\n\ntype = Null" << QList<bool>{true, false, false};
     QTest::newRow("blank last line") << "[Data]\nlife = 1\n" << QList<bool>{true, false, false};
+    QTest::newRow("indented header after a blank line") << "x = 1\n\n            [State 1]"
+                                                       << QList<bool>{false, true, true};
+    QTest::newRow("long blank line before content") << "[Data]\n            \ntype = Null"
+                                                   << QList<bool>{true, false, false};
     QTest::newRow("NUL counts as blank") << QString("x = 1\n%1\n[Data]").arg(QChar(0)) << QList<bool>{false, true, true};
     QTest::newRow("two runs") << "[A]\n\n;c\nx = 1\n\n\n[B]\n\n"
                               << QList<bool>{true, false, false, false, true, true, true, false, false};

@@ -5,6 +5,8 @@
 // offscreen with synthetic events sent to the widget.
 
 #include "syntax/blockdata/qtexteditorblockdata.h"
+#include "syntax/mugen/qmugensyntaxprocessor.h"
+#include "syntax/mugen/qmugensyntaxproperties.h"
 #include "tests/support/scriptedprompt.h"
 #include "texteditor/document/qtextdoclayout.h"
 #include "texteditor/editor/qeditorextraarea.h"
@@ -126,6 +128,28 @@ const QStringList stateLines = {
 };
 const QList<int> stateLevels = {0, 1, 1, 2, 2, 1, 2, 2, 0, 0};
 
+// A state file as the checker folds it, its levels set by a real processor.
+std::unique_ptr<QTextDocument> makeCheckedDocument(QMugenSyntaxProperties* vocabulary)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDocumentLayout(new QTextDocLayout(doc.get()));
+    auto* processor = new QMugenSyntaxProcessor(doc.get(), vocabulary);
+    doc->setPlainText(QStringLiteral("[Statedef 200]\n"   // 0
+                                     "type = S\n"         // 1
+                                     "\n"                 // 2
+                                     "[State 200, 1]\n"   // 3
+                                     "type = VelSet\n"    // 4
+                                     "x = 1\n"            // 5
+                                     "\n"                 // 6
+                                     "[State 200, 2]\n"   // 7
+                                     "type = PosAdd\n"    // 8
+                                     "\n"                 // 9
+                                     "[Statedef 201]\n"   // 10
+                                     "type = S"));        // 11
+    processor->rehighlight();
+    return doc;
+}
+
 } // namespace
 
 class TestTextEditor : public QObject
@@ -151,6 +175,8 @@ private slots:
     void blockRanges_data();
     void blockRanges();
     void blockRangesFollowTheCursorWhenEnabled();
+    void blockRangesFollowEditsAndMoves_data();
+    void blockRangesFollowEditsAndMoves();
     void marginWidth_data();
     void marginWidth();
     void marginWidensWithTheBlockCount();
@@ -184,6 +210,9 @@ private slots:
     void overwriteCursorIsABlock_data();
     void overwriteCursorIsABlock();
     void currentLineFillsTheWholeWidth();
+
+private:
+    QMugenSyntaxProperties vocabulary;
 };
 
 // ---------------------------------------------------------------------------
@@ -192,6 +221,7 @@ void TestTextEditor::initTestCase()
 {
     // A steady caret, so painted cursors do not depend on the blink phase.
     QApplication::setCursorFlashTime(0);
+    QVERIFY(vocabulary.load(QStringLiteral(PARVANE_SOURCE_DIR "/data/syntax_mugen.xml")));
 }
 
 void TestTextEditor::gotoLine_data()
@@ -491,6 +521,82 @@ void TestTextEditor::blockRangesFollowTheCursorWhenEnabled()
     f.editor.highlightBlocks = false;
     f.editor.setBlockHighlight();
     QVERIFY(f.editor.blockRanges.starts.isEmpty());
+}
+
+void TestTextEditor::blockRangesFollowEditsAndMoves_data()
+{
+    QTest::addColumn<int>("before");  // the block the ranges were found around first
+    QTest::addColumn<int>("line");    // where the edit is made
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("removed"); // characters taken out there
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<int>("after");   // the block they are found around next
+    QTest::addColumn<QList<int>>("starts");
+    QTest::addColumn<QList<int>>("ends");
+
+    const QString none;
+    QTest::newRow("unchanged") << 4 << 0 << 0 << 0 << none << 4 << QList<int>{0, 3} << QList<int>{5, 8};
+    QTest::newRow("moved within the controller") << 4 << 0 << 0 << 0 << none << 5 << QList<int>{0, 3}
+                                                 << QList<int>{5, 8};
+    QTest::newRow("moved to the next controller") << 4 << 0 << 0 << 0 << none << 8 << QList<int>{0, 7}
+                                                  << QList<int>{8, 8};
+    QTest::newRow("moved to the statedef's own lines") << 4 << 0 << 0 << 0 << none << 6 << QList<int>{0}
+                                                       << QList<int>{8};
+    QTest::newRow("moved to a controller header") << 5 << 0 << 0 << 0 << none << 7 << QList<int>{0, 7}
+                                                  << QList<int>{8, 8};
+    QTest::newRow("moved out of every range") << 4 << 0 << 0 << 0 << none << 9 << QList<int>{} << QList<int>{};
+    QTest::newRow("spaces typed") << 4 << 5 << 0 << 0 << QStringLiteral("  ") << 4 << QList<int>{0, 3}
+                                  << QList<int>{5, 8};
+    QTest::newRow("a header typed inside the controller")
+        << 4 << 5 << 0 << 0 << QStringLiteral("[State 200, 3]\n") << 4 << QList<int>{0, 3} << QList<int>{4, 9};
+    QTest::newRow("a line typed in front of the range")
+        << 4 << 1 << 0 << 0 << QStringLiteral("movetype = I\n") << 4 << QList<int>{0, 4} << QList<int>{6, 9};
+    QTest::newRow("the controller's header deleted") << 4 << 3 << 0 << 15 << none << 3 << QList<int>{0}
+                                                     << QList<int>{7};
+    QTest::newRow("the controller's header commented out")
+        << 5 << 3 << 0 << 0 << QStringLiteral(";") << 5 << QList<int>{0} << QList<int>{8};
+    QTest::newRow("a line taken out") << 8 << 4 << 0 << 14 << none << 7 << QList<int>{0, 6} << QList<int>{7, 7};
+    QTest::newRow("a line taken out in front of the range")
+        << 4 << 1 << 0 << 9 << none << 4 << QList<int>{0, 2} << QList<int>{4, 7};
+}
+
+// The ranges come from the fold levels the processor keeps: after an edit that
+// changes them, or a move to another block, they are those found afresh.
+void TestTextEditor::blockRangesFollowEditsAndMoves()
+{
+    QFETCH(int, before);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(int, removed);
+    QFETCH(QString, inserted);
+    QFETCH(int, after);
+    QFETCH(QList<int>, starts);
+    QFETCH(QList<int>, ends);
+
+    Fixture f(makeCheckedDocument(&vocabulary));
+    f.editor.highlightedRangeBlock = before;
+    f.editor.blockHighlightTimeOut();
+    QVERIFY(!f.editor.blockRanges.starts.isEmpty());
+
+    QTextCursor cursor(f.doc.get());
+    cursor.setPosition(f.block(line).position() + column);
+    cursor.setPosition(cursor.position() + removed, QTextCursor::KeepAnchor);
+    cursor.insertText(inserted);
+    f.editor.highlightedRangeBlock = after;
+    f.editor.blockHighlightTimeOut();
+    QCOMPARE(f.editor.blockRanges.starts, starts);
+    QCOMPARE(f.editor.blockRanges.ends, ends);
+
+    // An editor that never saw the document before finds the same.
+    QTextEditor fresh;
+    fresh.resize(f.editor.size());
+    fresh.setLineWrapMode(QPlainTextEdit::NoWrap);
+    fresh.setDocument(f.doc.get());
+    fresh.highlightedRangeBlock = after;
+    fresh.blockHighlightTimeOut();
+    QCOMPARE(fresh.blockRanges.starts, starts);
+    QCOMPARE(fresh.blockRanges.ends, ends);
+    QCOMPARE(f.editor.blockRanges.indents, fresh.blockRanges.indents);
 }
 
 void TestTextEditor::marginWidth_data()

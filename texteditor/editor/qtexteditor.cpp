@@ -2,6 +2,7 @@
 
 #include "app/core/helpers.h"
 #include "syntax/blockdata/qtexteditorblockdata.h"
+#include "syntax/qsyntaxprocessor.h"
 #include "texteditor/document/qtextdoclayout.h"
 #include "texteditor/editor/qeditorextraarea.h"
 
@@ -336,9 +337,53 @@ int QTextEditor::blockIndentX(const QTextBlock& block)
     return cursorRect(cursor).left();
 }
 
+void QTextEditor::findBlockRanges(const QTextBlock& around, TextEditorLists& found)
+{
+    QSyntaxProcessor* processor = QSyntaxProcessor::of(document());
+    const int level = QTextEditorBlockData::foldLevelOf(around);
+    if (processor && processor == rangeCache.processor && processor->foldRevision() == rangeCache.revision) {
+        // Within the innermost range every block of its level walks out to
+        // the same starts and ends.
+        const int number = around.blockNumber();
+        const bool inside = !rangeCache.starts.isEmpty() && level == rangeCache.level
+                            && number > rangeCache.starts.last() && number <= rangeCache.ends.first();
+        if (number == rangeCache.block || inside) {
+            found.starts = rangeCache.starts;
+            found.ends = rangeCache.ends;
+            return;
+        }
+    }
+
+    QTextBlock b = around;
+    QTextBlock e = b;
+    while (b.isValid()) {
+        const int blockLevel = QTextEditorBlockData::foldLevelOf(b);
+        // Levels are never negative, so at level 0 the walk back would end
+        // only at the first block: go there at once.
+        if (blockLevel <= 0) {
+            b = document()->firstBlock();
+        } else {
+            while (b.previous().isValid() && QTextEditorBlockData::foldLevelOf(b) >= blockLevel)
+                b = b.previous();
+        }
+        if (QTextEditorBlockData::foldLevelOf(b) == blockLevel)
+            break;
+        found.starts.prepend(b.blockNumber());
+        while (e.next().isValid() && QTextEditorBlockData::foldLevelOf(e.next()) >= blockLevel)
+            e = e.next();
+        found.ends.append(e.blockNumber());
+    }
+
+    rangeCache.processor = processor;
+    rangeCache.revision = processor ? processor->foldRevision() : 0;
+    rangeCache.block = around.isValid() ? around.blockNumber() : -1;
+    rangeCache.level = level;
+    rangeCache.starts = found.starts;
+    rangeCache.ends = found.ends;
+}
+
 void QTextEditor::blockHighlightTimeOut()
 {
-    TextEditorLists found;
     QTextBlock b;
     if (highlightedRangeBlock >= 0) {
         b = document()->findBlockByNumber(highlightedRangeBlock);
@@ -347,24 +392,15 @@ void QTextEditor::blockHighlightTimeOut()
             && QTextEditorBlockData::foldLevelOf(b.next()) > QTextEditorBlockData::foldLevelOf(b))
             b = b.next();
     }
-    QTextBlock e = b;
-    while (b.isValid()) {
-        const int level = QTextEditorBlockData::foldLevelOf(b);
-        // Levels are never negative, so at level 0 the walk back would end
-        // only at the first block: go there at once.
-        if (level <= 0) {
-            b = document()->firstBlock();
-        } else {
-            while (b.previous().isValid() && QTextEditorBlockData::foldLevelOf(b) >= level)
-                b = b.previous();
-        }
-        if (QTextEditorBlockData::foldLevelOf(b) == level)
-            break;
-        found.starts.prepend(b.blockNumber());
-        while (e.next().isValid() && QTextEditorBlockData::foldLevelOf(e.next()) >= level)
-            e = e.next();
-        found.ends.append(e.blockNumber());
-        found.indents.prepend(qMin(blockIndentX(b), blockIndentX(e)));
+    TextEditorLists found;
+    if (b.isValid())
+        findBlockRanges(b, found);
+    // Indents follow the text and the view, so they are measured each time.
+    const int count = found.starts.size();
+    for (int i = 0; i < count; ++i) {
+        const QTextBlock start = document()->findBlockByNumber(found.starts.at(i));
+        const QTextBlock end = document()->findBlockByNumber(found.ends.at(count - 1 - i));
+        found.indents.append(qMin(blockIndentX(start), blockIndentX(end)));
     }
     if (found == blockRanges)
         return;

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextEdit>
@@ -20,6 +21,7 @@
 class QCompleter;
 class QEditorExtraArea;
 class QStringListModel;
+class QSyntaxProcessor;
 class QTimer;
 
 class QTextEditor : public QPlainTextEdit
@@ -138,4 +140,21 @@ private:
     QRectF foldBoxRect(const QTextBlock& header, qreal top) const;
     // The block after a hidden run: the one holding the hidden block's first line.
     QTextBlock skipHidden(const QTextBlock& hidden) const;
+    // The starts and ends of the ranges around the block, found again only
+    // when the levels they come from may have changed.
+    void findBlockRanges(const QTextBlock& around, TextEditorLists& found);
+
+    // The ranges last found, around a block of the given fold level: they
+    // hold for every block of that level within the innermost one while the
+    // processor's fold revision stays the same.
+    struct RangeCache
+    {
+        QPointer<QSyntaxProcessor> processor;
+        quint64 revision = 0;
+        int block = -1;
+        int level = 0;
+        QList<int> starts;
+        QList<int> ends;
+    };
+    RangeCache rangeCache;
 };
