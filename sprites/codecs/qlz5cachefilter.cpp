@@ -1,6 +1,6 @@
 #include "sprites/codecs/qlz5cachefilter.h"
 
-#include "sprites/codecs/pixelwriter.h"
+#include "sprites/codecs/packedrows.h"
 #include "sprites/codecs/rowbytes.h"
 
 #include <cstring>
@@ -20,48 +20,103 @@ QImage decodeLz5(quint16 width, quint16 height, const QByteArray& bytes)
 
 namespace {
 
+// The longest output of one packet (an RLE packet of 255 + 8 bytes) and the
+// most input of a group: its control byte and eight packets of three bytes.
+constexpr qsizetype MaxPacketBytes = 263;
+constexpr qsizetype MaxGroupInput = 1 + 8 * 3;
+// Output room that lets a whole group write with wide copies unchecked.
+constexpr qsizetype GroupRoom = 8 * MaxPacketBytes + WideOvershoot;
+
+struct Lz5State
+{
+    int recycled = 0; // short LZ packets since the last fourth one
+    uchar q = 0;      // their spare bits so far: the fourth one's distance
+};
+
+// The distance of a short LZ packet whose first byte is b; next() reads the
+// stream's next byte.
+template <typename Next>
+qsizetype shortDistance(Lz5State& s, uchar b, Next next)
+{
+    const int hi = b >> 6;
+    if (s.recycled == 3) {
+        const qsizetype offset = (hi | s.q) + 1;
+        s.recycled = 0;
+        s.q = 0;
+        return offset;
+    }
+    s.q = uchar(s.q | (hi << (6 - 2 * s.recycled)));
+    ++s.recycled;
+    return qsizetype(next()) + 1;
+}
+
 // The packets of a stream written into width × height bytes; returns how many
-// bytes were written. Runs and copies are checked against the end once each.
+// bytes were written. While a whole group's input and output fit, packets run
+// unchecked with wide copies; near either end each run and copy is checked
+// against the end and a read past the stream yields 0.
 qsizetype decodeLz5Packets(const QByteArray& bytes, uchar* out, qsizetype total)
 {
-    ByteReader in(bytes);
+    const auto* ip = reinterpret_cast<const uchar*>(bytes.constData());
+    const uchar* const end = ip + bytes.size();
     qsizetype pos = 0;
+    Lz5State s;
+    auto fastNext = [&ip] { return *ip++; };
+
+    while (end - ip >= MaxGroupInput && total - pos >= GroupRoom) {
+        uint control = *ip++;
+        for (int k = 0; k < 8; ++k, control >>= 1) {
+            const uchar b = *ip++;
+            if (!(control & 1)) {
+                qsizetype n = b >> 5;
+                if (n == 0)
+                    n = qsizetype(*ip++) + 8;
+                fillWide(out + pos, b & 0x1F, n);
+                pos += n;
+                continue;
+            }
+            qsizetype offset;
+            qsizetype length;
+            if ((b & 0x3F) == 0) {
+                offset = (b >> 6) * 256 + ip[0] + 1;
+                length = ip[1] + 3;
+                ip += 2;
+            } else {
+                length = (b & 0x3F) + 1;
+                offset = shortDistance(s, b, fastNext);
+            }
+            // An offset before the first output byte means the data is damaged.
+            if (offset > pos)
+                return pos;
+            copyBackWide(out + pos, offset, length);
+            pos += length;
+        }
+    }
+
+    // The rest, one checked packet at a time, from the start of a group.
+    auto next = [&ip, end] { return ip < end ? *ip++ : uchar(0); };
     int k = 0;
-    int recycled = 0;
-    uchar q = 0;
     uchar control = 0;
-    while (!in.atEnd() && pos < total) {
+    while (ip < end && pos < total) {
         if (k == 0)
-            control = in.next();
+            control = next();
+        const uchar b = next();
         if (!(control & (1 << k))) {
-            const uchar b = in.next();
             qsizetype n = b >> 5;
             if (n == 0)
-                n = in.next() + 8;
+                n = next() + 8;
             n = qMin(n, total - pos);
             std::memset(out + pos, b & 0x1F, size_t(n));
             pos += n;
         } else {
-            const uchar b = in.next();
-            const int hi = b >> 6;
             qsizetype offset;
             qsizetype length;
             if ((b & 0x3F) == 0) {
-                offset = hi * 256 + in.next() + 1;
-                length = in.next() + 3;
+                offset = (b >> 6) * 256 + next() + 1;
+                length = next() + 3;
             } else {
                 length = (b & 0x3F) + 1;
-                if (recycled == 3) {
-                    offset = (hi | q) + 1;
-                    recycled = 0;
-                    q = 0;
-                } else {
-                    q = uchar(q | (hi << (6 - 2 * recycled)));
-                    ++recycled;
-                    offset = in.next() + 1;
-                }
+                offset = shortDistance(s, b, next);
             }
-            // An offset before the first output byte means the data is damaged.
             if (offset > pos)
                 break;
             length = qMin(length, total - pos);
@@ -97,22 +152,11 @@ QByteArray decodeLz5Rows(quint16 width, quint16 height, const QByteArray& bytes)
     QByteArray rows = newDecodedRows(width, height, QImage::Format_Indexed8, &line);
     if (rows.isEmpty())
         return rows;
-    const qsizetype total = qsizetype(width) * height;
     auto* out = reinterpret_cast<uchar*>(rows.data());
     // The stream fills width × height bytes from the start of the memory; the
     // pixels a short stream does not reach are zero.
-    const qsizetype written = decodeLz5Packets(bytes, out, total);
-    std::memset(out + written, 0, size_t(rows.size() - written));
-    if (line != width) {
-        // Spread the rows to their padded places, the last first, so that no
-        // row is overwritten before it has moved; the padding becomes zero.
-        for (int y = height - 1; y > 0; --y) {
-            uchar* row = out + qsizetype(y) * line;
-            std::memmove(row, out + qsizetype(y) * width, width);
-            std::memset(row + width, 0, size_t(line - width));
-        }
-        std::memset(out + width, 0, size_t(line - width));
-    }
+    const qsizetype written = decodeLz5Packets(bytes, out, qsizetype(width) * height);
+    finishPackedRows(out, written, width, line, height, rows.size());
     return rows;
 }
 
