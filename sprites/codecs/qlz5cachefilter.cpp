@@ -171,7 +171,7 @@ std::vector<Lz5Packet> lz5Packets(const uchar* data, int total, bool useMatches,
         index = std::make_unique<Lz5MatchIndex>(data, total);
     auto find = [&](int p) { return index ? index->find(p) : search(p); };
     auto appendMatch = [&packets](const Lz5Match& m) {
-        packets.push_back({true, m.isShort, m.distance, m.length});
+        packets.push_back({true, m.isShort, m.distance, qint16(m.length)});
     };
 
     int p = 0;

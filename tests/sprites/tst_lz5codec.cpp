@@ -221,7 +221,7 @@ void TestLz5Codec::longMatchNeedsARun()
     QFETCH(bool, taken);
     const QByteArray data = pattern + QByteArray(300 - pattern.size(), '\x01') + pattern + hex("02");
     const auto* d = reinterpret_cast<const uchar*>(data.constData());
-    const Lz5MatchIndex index(d, int(data.size()));
+    Lz5MatchIndex index(d, int(data.size()));
     const Lz5Match m = findLz5Match(index, 300);
     QCOMPARE(m.found, taken);
     if (taken) {
@@ -258,7 +258,7 @@ void TestLz5Codec::indexMatchesReferenceSearch()
     QFETCH(QByteArray, data);
     const auto* d = reinterpret_cast<const uchar*>(data.constData());
     const int total = int(data.size());
-    const Lz5MatchIndex index(d, total);
+    Lz5MatchIndex index(d, total);
     int found = 0;
     for (int p = 0; p < total; ++p) {
         const Lz5Match a = findLz5Match(index, p);
