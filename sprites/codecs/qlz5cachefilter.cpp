@@ -170,9 +170,16 @@ std::vector<Lz5Packet> lz5Packets(const uchar* data, int total, bool useMatches,
     if (useMatches && !search)
         index = std::make_unique<Lz5MatchIndex>(data, total);
     auto find = [&](int p) { return index ? index->find(p) : search(p); };
-    auto appendMatch = [&packets](const Lz5Match& m) {
-        packets.push_back({true, m.isShort, m.distance, qint16(m.length)});
+    // Written field by field into place: a whole packet made first and copied
+    // in costs a stall on loading what was just stored.
+    auto append = [&packets](bool isLz, bool isShort, int value, int length) {
+        Lz5Packet& pk = packets.emplace_back();
+        pk.isLz = isLz;
+        pk.isShort = isShort;
+        pk.value = quint16(value);
+        pk.length = qint16(length);
     };
+    auto appendMatch = [&append](const Lz5Match& m) { append(true, m.isShort, m.distance, m.length); };
 
     int p = 0;
     while (p < total) {
@@ -184,27 +191,24 @@ std::vector<Lz5Packet> lz5Packets(const uchar* data, int total, bool useMatches,
                 continue;
             }
         }
+        // An RLE packet: up to 7 equal bytes, then a match if one starts
+        // there, else up to 263.
         const uchar v = data[p];
-        int length = 1;
-        ++p;
-        while (p < total && data[p] == v && length < 7) {
-            ++p;
-            ++length;
-        }
+        const int end = lz5RunEnd(data, p, qMin(total, p + 263));
+        int length = qMin(end - p, 7);
+        p += length;
         if (useMatches && length == 7) {
             const Lz5Match m = find(p);
             if (m.found) {
-                packets.push_back({false, true, v, 7});
+                append(false, true, v, 7);
                 appendMatch(m);
                 p += m.length;
                 continue;
             }
         }
-        while (p < total && data[p] == v && length < 263) {
-            ++p;
-            ++length;
-        }
-        packets.push_back({false, length <= 7, v, qint16(length)});
+        length += end - p;
+        p = end;
+        append(false, length <= 7, v, length);
     }
     return packets;
 }
@@ -221,11 +225,11 @@ QByteArray lz5Bytes(std::vector<Lz5Packet> packets)
     int shortCount = 0;
     for (int i = 0; i < count; ++i) {
         if (k == 0) {
-            uchar control = 0;
+            // LZ and RLE packets mix unpredictably: bits are added, not tested.
+            uint control = 0;
             for (int j = 0; j < 8 && i + j < count; ++j)
-                if (list[i + j].isLz)
-                    control |= uchar(1 << j);
-            *out++ = control;
+                control |= uint(list[i + j].isLz) << j;
+            *out++ = uchar(control);
         }
         Lz5Packet& pk = list[i];
         if (!pk.isLz) {
@@ -250,12 +254,14 @@ QByteArray lz5Bytes(std::vector<Lz5Packet> packets)
                 pk.length -= 1;
                 pk.value -= 1;
                 for (int j = i + 1; j < count && found < 4; ++j) {
+                    // Without a branch: a place that is no member is taken
+                    // by the next one.
                     Lz5Packet& o = list[j];
-                    if (o.isLz && o.isShort) {
-                        o.length -= 1;
-                        o.value -= 1;
-                        members[found++] = j;
-                    }
+                    const int member = int(o.isLz & o.isShort);
+                    o.length = qint16(o.length - member);
+                    o.value = quint16(o.value - member);
+                    members[found] = j;
+                    found += member;
                 }
                 if (found == 4) {
                     const int dd = list[members[3]].value;
