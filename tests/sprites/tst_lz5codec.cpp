@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 // The match search exactly as the format's encoder defines it: every distance
@@ -251,6 +253,12 @@ void TestLz5Codec::indexMatchesReferenceSearch_data()
     for (int i = 0; i < 3000; ++i)
         tiled += char((i % 37) % 5 + (i / 500));
     QTest::newRow("tiled") << tiled;
+    // Values of 64 and more share buckets with smaller ones (0 and 64, 1 and 65).
+    QByteArray wide = randomPixels(6000, 6, 7);
+    const char values[] = {0, 64, 1, 65, char(128), 2};
+    for (char& c : wide)
+        c = values[int(c)];
+    QTest::newRow("values sharing buckets") << wide;
 }
 
 void TestLz5Codec::indexMatchesReferenceSearch()
@@ -258,20 +266,30 @@ void TestLz5Codec::indexMatchesReferenceSearch()
     QFETCH(QByteArray, data);
     const auto* d = reinterpret_cast<const uchar*>(data.constData());
     const int total = int(data.size());
-    Lz5MatchIndex index(d, total);
     int found = 0;
-    for (int p = 0; p < total; ++p) {
+    auto agrees = [&](Lz5MatchIndex& index, int p) {
         const Lz5Match a = findLz5Match(index, p);
         const Lz5Match b = referenceMatch(d, p, total);
-        if (a.found != b.found || a.isShort != b.isShort || a.distance != b.distance || a.length != b.length)
-            QFAIL(qPrintable(QString("position %1: index %2/%3/%4/%5, reference %6/%7/%8/%9")
-                                 .arg(p).arg(a.found).arg(a.isShort).arg(a.distance).arg(a.length)
-                                 .arg(b.found).arg(b.isShort).arg(b.distance).arg(b.length)));
         found += a.found;
-    }
+        if (a.found == b.found && a.isShort == b.isShort && a.distance == b.distance && a.length == b.length)
+            return true;
+        qWarning("position %d: index %d/%d/%d/%d, reference %d/%d/%d/%d", p, a.found, a.isShort, a.distance,
+                 a.length, b.found, b.isShort, b.distance, b.length);
+        return false;
+    };
+    Lz5MatchIndex index(d, total);
+    for (int p = 0; p < total; ++p)
+        QVERIFY(agrees(index, p));
     QVERIFY(found > 0);
+    // Out of order, as the encoder never asks: far ahead, back, ahead again.
+    Lz5MatchIndex jumping(d, total);
+    for (int p : {total - 3, total / 2, 5, total - 300, 2, total - 1})
+        QVERIFY(agrees(jumping, p));
 
-    // So the whole encoder writes the bytes the plain search gives.
+    // So the whole encoder writes the bytes the plain search gives, for the
+    // values an LZ5 image can hold.
+    if (std::any_of(data.cbegin(), data.cend(), [](char c) { return uchar(c) >= 32; }))
+        return;
     const auto plain = [d, total](int p) { return referenceMatch(d, p, total); };
     bool ok = false;
     const QByteArray indexed = encodeLz5(indexedImage(total, 1, data), true, &ok);
