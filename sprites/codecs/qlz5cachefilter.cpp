@@ -1,6 +1,6 @@
 #include "sprites/codecs/qlz5cachefilter.h"
 
-#include "sprites/codecs/pixelwriter.h"
+#include "sprites/codecs/packedrows.h"
 #include "sprites/codecs/rowbytes.h"
 
 #include <cstring>
@@ -20,48 +20,103 @@ QImage decodeLz5(quint16 width, quint16 height, const QByteArray& bytes)
 
 namespace {
 
+// The longest output of one packet (an RLE packet of 255 + 8 bytes) and the
+// most input of a group: its control byte and eight packets of three bytes.
+constexpr qsizetype MaxPacketBytes = 263;
+constexpr qsizetype MaxGroupInput = 1 + 8 * 3;
+// Output room that lets a whole group write with wide copies unchecked.
+constexpr qsizetype GroupRoom = 8 * MaxPacketBytes + WideOvershoot;
+
+struct Lz5State
+{
+    int recycled = 0; // short LZ packets since the last fourth one
+    uchar q = 0;      // their spare bits so far: the fourth one's distance
+};
+
+// The distance of a short LZ packet whose first byte is b; next() reads the
+// stream's next byte.
+template <typename Next>
+qsizetype shortDistance(Lz5State& s, uchar b, Next next)
+{
+    const int hi = b >> 6;
+    if (s.recycled == 3) {
+        const qsizetype offset = (hi | s.q) + 1;
+        s.recycled = 0;
+        s.q = 0;
+        return offset;
+    }
+    s.q = uchar(s.q | (hi << (6 - 2 * s.recycled)));
+    ++s.recycled;
+    return qsizetype(next()) + 1;
+}
+
 // The packets of a stream written into width × height bytes; returns how many
-// bytes were written. Runs and copies are checked against the end once each.
+// bytes were written. While a whole group's input and output fit, packets run
+// unchecked with wide copies; near either end each run and copy is checked
+// against the end and a read past the stream yields 0.
 qsizetype decodeLz5Packets(const QByteArray& bytes, uchar* out, qsizetype total)
 {
-    ByteReader in(bytes);
+    const auto* ip = reinterpret_cast<const uchar*>(bytes.constData());
+    const uchar* const end = ip + bytes.size();
     qsizetype pos = 0;
+    Lz5State s;
+    auto fastNext = [&ip] { return *ip++; };
+
+    while (end - ip >= MaxGroupInput && total - pos >= GroupRoom) {
+        uint control = *ip++;
+        for (int k = 0; k < 8; ++k, control >>= 1) {
+            const uchar b = *ip++;
+            if (!(control & 1)) {
+                qsizetype n = b >> 5;
+                if (n == 0)
+                    n = qsizetype(*ip++) + 8;
+                fillWide(out + pos, b & 0x1F, n);
+                pos += n;
+                continue;
+            }
+            qsizetype offset;
+            qsizetype length;
+            if ((b & 0x3F) == 0) {
+                offset = (b >> 6) * 256 + ip[0] + 1;
+                length = ip[1] + 3;
+                ip += 2;
+            } else {
+                length = (b & 0x3F) + 1;
+                offset = shortDistance(s, b, fastNext);
+            }
+            // An offset before the first output byte means the data is damaged.
+            if (offset > pos)
+                return pos;
+            copyBackWide(out + pos, offset, length);
+            pos += length;
+        }
+    }
+
+    // The rest, one checked packet at a time, from the start of a group.
+    auto next = [&ip, end] { return ip < end ? *ip++ : uchar(0); };
     int k = 0;
-    int recycled = 0;
-    uchar q = 0;
     uchar control = 0;
-    while (!in.atEnd() && pos < total) {
+    while (ip < end && pos < total) {
         if (k == 0)
-            control = in.next();
+            control = next();
+        const uchar b = next();
         if (!(control & (1 << k))) {
-            const uchar b = in.next();
             qsizetype n = b >> 5;
             if (n == 0)
-                n = in.next() + 8;
+                n = next() + 8;
             n = qMin(n, total - pos);
             std::memset(out + pos, b & 0x1F, size_t(n));
             pos += n;
         } else {
-            const uchar b = in.next();
-            const int hi = b >> 6;
             qsizetype offset;
             qsizetype length;
             if ((b & 0x3F) == 0) {
-                offset = hi * 256 + in.next() + 1;
-                length = in.next() + 3;
+                offset = (b >> 6) * 256 + next() + 1;
+                length = next() + 3;
             } else {
                 length = (b & 0x3F) + 1;
-                if (recycled == 3) {
-                    offset = (hi | q) + 1;
-                    recycled = 0;
-                    q = 0;
-                } else {
-                    q = uchar(q | (hi << (6 - 2 * recycled)));
-                    ++recycled;
-                    offset = in.next() + 1;
-                }
+                offset = shortDistance(s, b, next);
             }
-            // An offset before the first output byte means the data is damaged.
             if (offset > pos)
                 break;
             length = qMin(length, total - pos);
@@ -97,22 +152,11 @@ QByteArray decodeLz5Rows(quint16 width, quint16 height, const QByteArray& bytes)
     QByteArray rows = newDecodedRows(width, height, QImage::Format_Indexed8, &line);
     if (rows.isEmpty())
         return rows;
-    const qsizetype total = qsizetype(width) * height;
     auto* out = reinterpret_cast<uchar*>(rows.data());
     // The stream fills width × height bytes from the start of the memory; the
     // pixels a short stream does not reach are zero.
-    const qsizetype written = decodeLz5Packets(bytes, out, total);
-    std::memset(out + written, 0, size_t(rows.size() - written));
-    if (line != width) {
-        // Spread the rows to their padded places, the last first, so that no
-        // row is overwritten before it has moved; the padding becomes zero.
-        for (int y = height - 1; y > 0; --y) {
-            uchar* row = out + qsizetype(y) * line;
-            std::memmove(row, out + qsizetype(y) * width, width);
-            std::memset(row + width, 0, size_t(line - width));
-        }
-        std::memset(out + width, 0, size_t(line - width));
-    }
+    const qsizetype written = decodeLz5Packets(bytes, out, qsizetype(width) * height);
+    finishPackedRows(out, written, width, line, height, rows.size());
     return rows;
 }
 
@@ -126,9 +170,16 @@ std::vector<Lz5Packet> lz5Packets(const uchar* data, int total, bool useMatches,
     if (useMatches && !search)
         index = std::make_unique<Lz5MatchIndex>(data, total);
     auto find = [&](int p) { return index ? index->find(p) : search(p); };
-    auto appendMatch = [&packets](const Lz5Match& m) {
-        packets.push_back({true, m.isShort, m.distance, m.length});
+    // Written field by field into place: a whole packet made first and copied
+    // in costs a stall on loading what was just stored.
+    auto append = [&packets](bool isLz, bool isShort, int value, int length) {
+        Lz5Packet& pk = packets.emplace_back();
+        pk.isLz = isLz;
+        pk.isShort = isShort;
+        pk.value = quint16(value);
+        pk.length = qint16(length);
     };
+    auto appendMatch = [&append](const Lz5Match& m) { append(true, m.isShort, m.distance, m.length); };
 
     int p = 0;
     while (p < total) {
@@ -140,27 +191,24 @@ std::vector<Lz5Packet> lz5Packets(const uchar* data, int total, bool useMatches,
                 continue;
             }
         }
+        // An RLE packet: up to 7 equal bytes, then a match if one starts
+        // there, else up to 263.
         const uchar v = data[p];
-        int length = 1;
-        ++p;
-        while (p < total && data[p] == v && length < 7) {
-            ++p;
-            ++length;
-        }
+        const int end = lz5RunEnd(data, p, qMin(total, p + 263));
+        int length = qMin(end - p, 7);
+        p += length;
         if (useMatches && length == 7) {
             const Lz5Match m = find(p);
             if (m.found) {
-                packets.push_back({false, true, v, 7});
+                append(false, true, v, 7);
                 appendMatch(m);
                 p += m.length;
                 continue;
             }
         }
-        while (p < total && data[p] == v && length < 263) {
-            ++p;
-            ++length;
-        }
-        packets.push_back({false, length <= 7, v, qint16(length)});
+        length += end - p;
+        p = end;
+        append(false, length <= 7, v, length);
     }
     return packets;
 }
@@ -177,11 +225,11 @@ QByteArray lz5Bytes(std::vector<Lz5Packet> packets)
     int shortCount = 0;
     for (int i = 0; i < count; ++i) {
         if (k == 0) {
-            uchar control = 0;
+            // LZ and RLE packets mix unpredictably: bits are added, not tested.
+            uint control = 0;
             for (int j = 0; j < 8 && i + j < count; ++j)
-                if (list[i + j].isLz)
-                    control |= uchar(1 << j);
-            *out++ = control;
+                control |= uint(list[i + j].isLz) << j;
+            *out++ = uchar(control);
         }
         Lz5Packet& pk = list[i];
         if (!pk.isLz) {
@@ -206,12 +254,14 @@ QByteArray lz5Bytes(std::vector<Lz5Packet> packets)
                 pk.length -= 1;
                 pk.value -= 1;
                 for (int j = i + 1; j < count && found < 4; ++j) {
+                    // Without a branch: a place that is no member is taken
+                    // by the next one.
                     Lz5Packet& o = list[j];
-                    if (o.isLz && o.isShort) {
-                        o.length -= 1;
-                        o.value -= 1;
-                        members[found++] = j;
-                    }
+                    const int member = int(o.isLz & o.isShort);
+                    o.length = qint16(o.length - member);
+                    o.value = quint16(o.value - member);
+                    members[found] = j;
+                    found += member;
                 }
                 if (found == 4) {
                     const int dd = list[members[3]].value;

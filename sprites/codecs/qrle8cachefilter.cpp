@@ -1,6 +1,6 @@
 #include "sprites/codecs/qrle8cachefilter.h"
 
-#include "sprites/codecs/pixelwriter.h"
+#include "sprites/codecs/packedrows.h"
 #include "sprites/codecs/rowbytes.h"
 
 QByteArray QRLE8CacheFilter::filter(const QByteArray& stored, const SpriteSize* size)
@@ -22,15 +22,40 @@ QByteArray decodeRle8Rows(quint16 width, quint16 height, QImage::Format format, 
         return QByteArray();
     qsizetype line = 0;
     QByteArray rows = newDecodedRows(width, height, format, &line);
-    PixelWriter out(rows, line, width * bpp / 8);
-    ByteReader in(bytes);
-    while (!in.atEnd() && !out.full()) {
-        const uchar b = in.next();
-        if ((b & 0xC0) == 0x40)
-            out.run(in.next(), b & 0x3F);
-        else
-            out.put(b);
+    if (rows.isEmpty())
+        return rows;
+    // One sequence of height rows of rowBytes, moved to the padded rows after.
+    const qsizetype rowBytes = qsizetype(width) * bpp / 8;
+    const qsizetype total = rowBytes * height;
+    auto* out = reinterpret_cast<uchar*>(rows.data());
+    const auto* ip = reinterpret_cast<const uchar*>(bytes.constData());
+    const uchar* const end = ip + bytes.size();
+    qsizetype pos = 0;
+    // A run writes at most 63 bytes, here always 64: far from both ends nothing
+    // is checked.
+    constexpr qsizetype Room = 64;
+    while (end - ip >= 2 && total - pos >= Room) {
+        const uchar b = *ip++;
+        if ((b & 0xC0) == 0x40) {
+            fillWide<4>(out + pos, *ip++, b & 0x3F);
+            pos += b & 0x3F;
+        } else {
+            out[pos++] = b;
+        }
     }
+    // Near an end: a run is cut at the end of the rows, a missing run value is 0.
+    while (ip < end && pos < total) {
+        const uchar b = *ip++;
+        if ((b & 0xC0) == 0x40) {
+            const uchar v = ip < end ? *ip++ : uchar(0);
+            const qsizetype n = qMin<qsizetype>(b & 0x3F, total - pos);
+            std::memset(out + pos, v, size_t(n));
+            pos += n;
+        } else {
+            out[pos++] = b;
+        }
+    }
+    finishPackedRows(out, pos, rowBytes, line, height, rows.size());
     return rows;
 }
 

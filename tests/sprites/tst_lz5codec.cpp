@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 // The match search exactly as the format's encoder defines it: every distance
@@ -67,6 +69,8 @@ private slots:
     void decode_data();
     void decode();
     void longCopyFrom1024Back();
+    void copiesRepeatTheirDistance_data();
+    void copiesRepeatTheirDistance();
     void encode_data();
     void encode();
     void recycledBitsOfFourShortPackets();
@@ -96,6 +100,11 @@ void TestLz5Codec::decode_data()
     QTest::newRow("offset before the first byte ends the data") << 4 << hex("01 01 00 83") << hex("00000000");
     QTest::newRow("offset reaching one byte too far") << 4 << hex("02 21 01 01 83") << hex("01000000");
     QTest::newRow("data past the image stops") << 3 << hex("00 E5 E6") << hex("050505");
+    // Far from both ends: 100 × 5, then a copy from 200 back, then packets
+    // that must not be decoded.
+    QTest::newRow("offset before the first byte, far from the end")
+        << 3000 << (hex("02 05 5C 00 C7 10") + QByteArray(40, '\x21'))
+        << (QByteArray(100, '\x05') + QByteArray(2900, '\0'));
 }
 
 void TestLz5Codec::decode()
@@ -117,6 +126,46 @@ void TestLz5Codec::longCopyFrom1024Back()
     expected += expected.left(258);
     const QImage image = decodeLz5(quint16(expected.size()), 1, stored);
     QCOMPARE(packed(image), expected);
+}
+
+void TestLz5Codec::copiesRepeatTheirDistance_data()
+{
+    QTest::addColumn<int>("distance");
+    for (int d : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 15, 16, 17, 31, 33, 64, 300, 1024})
+        QTest::addRow("distance %d", d) << d;
+}
+
+void TestLz5Codec::copiesRepeatTheirDistance()
+{
+    // 1024 pixels of changing colours, then copies of 3 to 258 bytes from
+    // `distance` back between single pixels, through several rows and up to
+    // a few bytes before the end of the image.
+    QFETCH(int, distance);
+    const int width = 1001, height = 5, total = width * height;
+    std::vector<Lz5Packet> packets;
+    QByteArray expected;
+    for (int i = 0; expected.size() < 1024; ++i) {
+        const int n = 1 + i % 7;
+        packets.push_back({false, true, quint16(1 + i % 31), qint16(n)});
+        expected += QByteArray(n, char(1 + i % 31));
+    }
+    const int lengths[] = {3, 4, 9, 16, 17, 31, 32, 33, 100, 258};
+    for (int i = 0;; ++i) {
+        const int length = lengths[i % 10];
+        if (expected.size() + length + 1 > total - 5)
+            break;
+        packets.push_back({true, false, quint16(distance), qint16(length)});
+        for (int k = 0; k < length; ++k)
+            expected += expected.at(expected.size() - distance);
+        packets.push_back({false, true, quint16(i % 32), 1});
+        expected += char(i % 32);
+    }
+    expected += QByteArray(total - expected.size(), '\0');
+    const QImage image = decodeLz5(quint16(width), quint16(height), lz5Bytes(packets));
+    QCOMPARE(packed(image), expected);
+    // The padding of each row stays zero.
+    for (int y = 0; y < height; ++y)
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(image.constScanLine(y)) + width, 3), QByteArray(3, '\0'));
 }
 
 void TestLz5Codec::encode_data()
@@ -174,7 +223,7 @@ void TestLz5Codec::longMatchNeedsARun()
     QFETCH(bool, taken);
     const QByteArray data = pattern + QByteArray(300 - pattern.size(), '\x01') + pattern + hex("02");
     const auto* d = reinterpret_cast<const uchar*>(data.constData());
-    const Lz5MatchIndex index(d, int(data.size()));
+    Lz5MatchIndex index(d, int(data.size()));
     const Lz5Match m = findLz5Match(index, 300);
     QCOMPARE(m.found, taken);
     if (taken) {
@@ -204,6 +253,12 @@ void TestLz5Codec::indexMatchesReferenceSearch_data()
     for (int i = 0; i < 3000; ++i)
         tiled += char((i % 37) % 5 + (i / 500));
     QTest::newRow("tiled") << tiled;
+    // Values of 64 and more share buckets with smaller ones (0 and 64, 1 and 65).
+    QByteArray wide = randomPixels(6000, 6, 7);
+    const char values[] = {0, 64, 1, 65, char(128), 2};
+    for (char& c : wide)
+        c = values[int(c)];
+    QTest::newRow("values sharing buckets") << wide;
 }
 
 void TestLz5Codec::indexMatchesReferenceSearch()
@@ -211,20 +266,30 @@ void TestLz5Codec::indexMatchesReferenceSearch()
     QFETCH(QByteArray, data);
     const auto* d = reinterpret_cast<const uchar*>(data.constData());
     const int total = int(data.size());
-    const Lz5MatchIndex index(d, total);
     int found = 0;
-    for (int p = 0; p < total; ++p) {
+    auto agrees = [&](Lz5MatchIndex& index, int p) {
         const Lz5Match a = findLz5Match(index, p);
         const Lz5Match b = referenceMatch(d, p, total);
-        if (a.found != b.found || a.isShort != b.isShort || a.distance != b.distance || a.length != b.length)
-            QFAIL(qPrintable(QString("position %1: index %2/%3/%4/%5, reference %6/%7/%8/%9")
-                                 .arg(p).arg(a.found).arg(a.isShort).arg(a.distance).arg(a.length)
-                                 .arg(b.found).arg(b.isShort).arg(b.distance).arg(b.length)));
         found += a.found;
-    }
+        if (a.found == b.found && a.isShort == b.isShort && a.distance == b.distance && a.length == b.length)
+            return true;
+        qWarning("position %d: index %d/%d/%d/%d, reference %d/%d/%d/%d", p, a.found, a.isShort, a.distance,
+                 a.length, b.found, b.isShort, b.distance, b.length);
+        return false;
+    };
+    Lz5MatchIndex index(d, total);
+    for (int p = 0; p < total; ++p)
+        QVERIFY(agrees(index, p));
     QVERIFY(found > 0);
+    // Out of order, as the encoder never asks: far ahead, back, ahead again.
+    Lz5MatchIndex jumping(d, total);
+    for (int p : {total - 3, total / 2, 5, total - 300, 2, total - 1})
+        QVERIFY(agrees(jumping, p));
 
-    // So the whole encoder writes the bytes the plain search gives.
+    // So the whole encoder writes the bytes the plain search gives, for the
+    // values an LZ5 image can hold.
+    if (std::any_of(data.cbegin(), data.cend(), [](char c) { return uchar(c) >= 32; }))
+        return;
     const auto plain = [d, total](int p) { return referenceMatch(d, p, total); };
     bool ok = false;
     const QByteArray indexed = encodeLz5(indexedImage(total, 1, data), true, &ok);

@@ -30,6 +30,21 @@ void TestRle8Codec::decode_data()
     QTest::newRow("short data leaves zeros") << 3 << 2 << i8 << hex("05") << hex("050000 00 000000 00");
     QTest::newRow("run at the very end reads 0") << 2 << 1 << i8 << hex("42") << hex("0000 0000");
     QTest::newRow("argb rows take 4 bytes a pixel") << 1 << 2 << int(QImage::Format_ARGB32) << hex("01 02 03 44 05 06") << hex("01020305 05050506");
+    // Every run length and lone bytes between, through padded rows and up to
+    // the end of the image.
+    QByteArray stored, pixels;
+    for (int i = 0; pixels.size() < 3000; ++i) {
+        const int n = i % 64;
+        stored += char(0x40 | n);
+        stored += char(i % 251);
+        pixels += QByteArray(n, char(i % 251));
+        stored += char(0x80 + i % 128);
+        pixels += char(0x80 + i % 128);
+    }
+    QByteArray padded;
+    for (int y = 0; y < 3; ++y)
+        padded += pixels.mid(y * 997, 997) + QByteArray(3, '\0');
+    QTest::newRow("runs of every length") << 997 << 3 << i8 << stored << padded;
     QTest::newRow("rgb rows take 3 bytes a pixel") << 2 << 1 << int(QImage::Format_RGB32) << hex("46 0A 07") << hex("0A0A0A0A 0A0A0000");
 }
 
