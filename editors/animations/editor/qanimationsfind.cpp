@@ -6,6 +6,7 @@
 #include "app/core/findpattern.h"
 #include "app/core/qprompt.h"
 #include "app/core/qtranslationunit.h"
+#include "app/interface/bases/listfind.h"
 #include "app/interface/qinterface.h"
 #include "editors/animations/editor/qanimationseditor.h"
 #include "media/animations/qanimations.h"
@@ -35,23 +36,17 @@ int QAnimationsEditor::findAnimation(const QAnimations* animations, int start, c
         return -1;
     const bool regExp = options.value(QQuickFindRegExp, false);
     const FindPattern pattern = patternFor(text, regExp);
-    const int step = options.value(QQuickFindBackward, false) ? -1 : 1;
-    for (int i = start + step; i >= 0 && i < animations->count(); i += step) {
-        if (matches(pattern, regExp, animations->actionInfo(i)))
-            return i;
-    }
-    return -1;
+    return findInList(start, animations->count(), options.value(QQuickFindBackward, false),
+                      [&](int i) { return matches(pattern, regExp, animations->actionInfo(i)); });
 }
 
 void QAnimationsEditor::find(const QString& text, const QMap<QQuickFindOption, bool>& options)
 {
     if (!animations)
         return;
-    int found = findAnimation(animations, currentAction(), text, options);
-    // The circular pass tries every animation, the current one too.
-    if (found < 0 && options.value(QQuickFindCircular, false))
-        found = findAnimation(animations, options.value(QQuickFindBackward, false) ? animations->count() : -1, text,
-                              options);
+    const int found = findFromCurrent(currentAction(), animations->count(), options, [&](int from) {
+        return findAnimation(animations, from, text, options);
+    });
     if (found >= 0) {
         definePos(found);
         return;

@@ -5,6 +5,7 @@
 #include "app/core/findpattern.h"
 #include "app/core/qprompt.h"
 #include "app/core/qtranslationunit.h"
+#include "app/interface/bases/listfind.h"
 #include "app/interface/qinterface.h"
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "sprites/qsprites.h"
@@ -35,12 +36,8 @@ int QSpritesEditor::findSprite(const QSprites& sprites, int start, const QString
 {
     const bool regExp = options.value(QQuickFindRegExp, false);
     const FindPattern pattern = patternFor(text, regExp);
-    const int step = options.value(QQuickFindBackward, false) ? -1 : 1;
-    for (int i = start + step; i >= 0 && i < sprites.count(); i += step) {
-        if (matches(pattern, regExp, searchText(sprites, i)))
-            return i;
-    }
-    return -1;
+    return findInList(start, sprites.count(), options.value(QQuickFindBackward, false),
+                      [&](int i) { return matches(pattern, regExp, searchText(sprites, i)); });
 }
 
 bool QSpritesEditor::applyReplacement(const QString& replacement, quint16& group, quint16& number)
@@ -63,11 +60,8 @@ void QSpritesEditor::find(const QString& text, const QMap<QQuickFindOption, bool
     if (!m_sprites)
         return;
     if (!text.isEmpty()) {
-        int found = findSprite(*m_sprites, int(m_sprites->index()), text, options);
-        // The circular pass tries every sprite, the current one too.
-        if (found < 0 && options.value(QQuickFindCircular, false))
-            found = findSprite(*m_sprites, options.value(QQuickFindBackward, false) ? m_sprites->count() : -1, text,
-                               options);
+        const int found = findFromCurrent(int(m_sprites->index()), m_sprites->count(), options,
+                                          [&](int from) { return findSprite(*m_sprites, from, text, options); });
         if (found >= 0) {
             definePos(found);
             return;

@@ -7,6 +7,7 @@
 #include "app/core/qmugenmodel.h"
 #include "app/core/qprompt.h"
 #include "app/core/qtranslationunit.h"
+#include "app/interface/bases/listfind.h"
 #include "app/interface/qinterface.h"
 #include "editors/animations/sounds/editor/qsoundseditor.h"
 #include "editors/sprites/dialogs/groups/delgrp.h"
@@ -231,16 +232,8 @@ int QSoundsEditor::findSound(const QSounds* sounds, int from, const QString& pat
         return -1;
     const bool regExp = options.value(QQuickFindRegExp);
     const FindPattern matcher = soundPattern(pattern, options);
-    if (options.value(QQuickFindBackward)) {
-        for (int i = std::min(from, sounds->count()) - 1; i >= 0; --i)
-            if (matches(matcher, regExp, sounds->group(i)))
-                return i;
-    } else {
-        for (int i = std::max(from + 1, 0); i < sounds->count(); ++i)
-            if (matches(matcher, regExp, sounds->group(i)))
-                return i;
-    }
-    return -1;
+    return findInList(from, sounds->count(), options.value(QQuickFindBackward),
+                      [&](int i) { return matches(matcher, regExp, sounds->group(i)); });
 }
 
 void QSoundsEditor::find(const QString& text, const QMap<QQuickFindOption, bool>& options)
@@ -249,11 +242,8 @@ void QSoundsEditor::find(const QString& text, const QMap<QQuickFindOption, bool>
         return;
     int found = -1;
     if (!text.isEmpty()) {
-        found = findSound(m_sounds, m_sounds->current, text, options);
-        if (found < 0 && options.value(QQuickFindCircular)) {
-            const bool backward = options.value(QQuickFindBackward);
-            found = findSound(m_sounds, backward ? m_sounds->count() : -1, text, options);
-        }
+        found = findFromCurrent(m_sounds->current, m_sounds->count(), options,
+                                [&](int from) { return findSound(m_sounds, from, text, options); });
     }
     if (found >= 0)
         emit setSelPos(found);
