@@ -3,6 +3,7 @@
 #include "app/core/helpers.h"
 #include "app/core/qappfolder.h"
 #include "app/interface/actions/qaction2.h"
+#include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
 #include "app/core/qprompt.h"
@@ -49,10 +50,7 @@ QString uiText(int id)
     return QInterface::instance()->texts()->text(uint(id));
 }
 
-QWidget* mainWindow()
-{
-    return QInterface::instance()->mainWindow();
-}
+using editorcontext::mainWindow;
 }  // namespace
 
 QStatesEditor::QStatesEditor()

@@ -3,6 +3,7 @@
 #include "app/core/findpattern.h"
 #include "app/core/helpers.h"
 #include "app/interface/actions/qaction2.h"
+#include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
 #include "app/interface/controls/qinterfacecontrolaction.h"
 #include "app/interface/controls/qinterfacecontrolwidget.h"
@@ -46,16 +47,11 @@ FindPattern patternOf(const QString& text, const QMap<QQuickFindOption, bool>& o
                        isOn(options, QQuickFindCaseSensitive));
 }
 
-QWidget* mainWindow()
-{
-    QInterface* controller = QInterface::instance();
-    return controller ? controller->mainWindow() : nullptr;
-}
+using editorcontext::mainWindow;
 
 QString uiText(int id)
 {
-    QInterface* controller = QInterface::instance();
-    return controller ? controller->texts()->text(uint(id)) : QString();
+    return editorcontext::text(uint(id));
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "app/core/qmugenmodel.h"
 #include "app/core/qprompt.h"
 #include "app/core/qtranslationunit.h"
+#include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
 #include "editors/animations/editor/qanimationseditor.h"
@@ -21,10 +22,7 @@
 namespace {
 const char* const AnimationsFilter = "Animations (*.air)";
 
-QWidget* mainWindow()
-{
-    return QInterface::instance()->mainWindow();
-}
+using editorcontext::mainWindow;
 
 QString uiText(uint id)
 {

@@ -5,6 +5,7 @@
 #include "app/core/qmugenmodel.h"
 #include "app/core/qprompt.h"
 #include "app/core/qtranslationunit.h"
+#include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
 #include "editors/animations/dialogs/animedittxt.h"
 #include "editors/animations/editor/qanimationseditor.h"
@@ -14,10 +15,7 @@
 #include <QMainWindow>
 
 namespace {
-QWidget* mainWindow()
-{
-    return QInterface::instance()->mainWindow();
-}
+using editorcontext::mainWindow;
 
 QString uiText(uint id)
 {

@@ -6,6 +6,7 @@
 #include "app/core/qprogress.h"
 #include "app/core/qprompt.h"
 #include "app/core/qtranslationunit.h"
+#include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
 #include "editors/sprites/dialogs/addspr.h"
@@ -21,15 +22,8 @@
 #include <QMainWindow>
 
 namespace {
-QWidget* mainWindow()
-{
-    return QInterface::instance()->mainWindow();
-}
-
-QString text(uint id)
-{
-    return QInterface::instance()->texts()->text(id);
-}
+using editorcontext::mainWindow;
+using editorcontext::text;
 
 // The axis of an added image of width w and height h: the custom axis, or
 // one of the nine anchor points row by row from the top left.

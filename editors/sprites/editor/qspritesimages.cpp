@@ -8,6 +8,7 @@
 #include "app/core/qtranslationunit.h"
 #include "app/core/savefile.h"
 #include "app/interface/bases/qinterfaceextraeditor.h"
+#include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
 #include "editors/sprites/dialogs/groups/saveitem.h"
@@ -20,15 +21,8 @@
 #include <QMainWindow>
 
 namespace {
-QWidget* mainWindow()
-{
-    return QInterface::instance()->mainWindow();
-}
-
-QString text(uint id)
-{
-    return QInterface::instance()->texts()->text(id);
-}
+using editorcontext::mainWindow;
+using editorcontext::text;
 
 // True when the image's colour table shows the 256 colours of the palette.
 // Only the colour channels count: the archive keeps entry 0 transparent,

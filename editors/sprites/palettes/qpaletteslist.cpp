@@ -9,6 +9,7 @@
 #include "app/core/qprogress.h"
 #include "app/core/qprompt.h"
 #include "app/core/qtranslationunit.h"
+#include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
 #include "editors/sprites/dialogs/addsom.h"
@@ -27,15 +28,8 @@
 #include <cstring>
 
 namespace {
-QWidget* mainWindow()
-{
-    return QInterface::instance()->mainWindow();
-}
-
-QString text(uint id)
-{
-    return QInterface::instance()->texts()->text(id);
-}
+using editorcontext::mainWindow;
+using editorcontext::text;
 
 QString listed(const QStringList& files)
 {

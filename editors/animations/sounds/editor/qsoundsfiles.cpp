@@ -7,6 +7,7 @@
 #include "app/core/qprogress.h"
 #include "app/core/qprompt.h"
 #include "app/core/qtranslationunit.h"
+#include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
 #include "editors/animations/sounds/dialogs/tabimport.h"
@@ -22,15 +23,8 @@
 #include <QMainWindow>
 
 namespace {
-QWidget* mainWindow()
-{
-    return QInterface::instance()->mainWindow();
-}
-
-QString text(uint id)
-{
-    return QInterface::instance()->texts()->text(id);
-}
+using editorcontext::mainWindow;
+using editorcontext::text;
 
 const char* const SoundsFilter = "Sounds (*.snd)";
 const char* const WavFilter = "WAVEform Audio Format (*.wav)";

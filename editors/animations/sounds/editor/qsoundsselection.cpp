@@ -8,6 +8,7 @@
 #include "app/core/qprompt.h"
 #include "app/core/qtranslationunit.h"
 #include "app/interface/bases/listfind.h"
+#include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
 #include "editors/animations/sounds/editor/qsoundseditor.h"
 #include "editors/sprites/dialogs/groups/delgrp.h"
@@ -19,15 +20,8 @@
 #include <QRegularExpression>
 
 namespace {
-QWidget* mainWindow()
-{
-    return QInterface::instance()->mainWindow();
-}
-
-QString text(uint id)
-{
-    return QInterface::instance()->texts()->text(id);
-}
+using editorcontext::mainWindow;
+using editorcontext::text;
 
 QString soundName(const SoundInfo& info)
 {
