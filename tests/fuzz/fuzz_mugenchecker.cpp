@@ -5,11 +5,11 @@
 #include "syntax/mugen/qmugensyntaxprocessor.h"
 #include "syntax/mugen/qmugensyntaxproperties.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QString>
 #include <QTextDocument>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -30,7 +30,12 @@ QMugenSyntaxProperties* vocabulary()
     static QGuiApplication* app = new QGuiApplication(argc, argv);
     static QMugenSyntaxProperties* properties = [] {
         auto* p = new QMugenSyntaxProperties;
-        p->load(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../data/syntax_mugen.xml"));
+        // From the source folder: __FILE__ is relative under ccache's base folder.
+        // Without the vocabulary every name is unknown and most paths go untried.
+        if (!p->load(QStringLiteral(PARVANE_SOURCE_DIR "/data/syntax_mugen.xml"))) {
+            std::fprintf(stderr, "fuzz_mugenchecker: data/syntax_mugen.xml does not load\n");
+            std::abort();
+        }
         return p;
     }();
     (void)app;
