@@ -233,6 +233,14 @@ private slots:
                 QVERIFY2(widget && widget->parentWidget(), qPrintable(it.key() + " is not placed"));
             }
         }
+        // And the other way round: every control the preset places is one the window builds.
+        QStringList unregistered;
+        for (const QString& name : named) {
+            if (!controller->controls().contains(name))
+                unregistered << name;
+        }
+        unregistered.sort();
+        QCOMPARE(unregistered, QStringList());
         QVERIFY(prompt.calls.isEmpty());
     }
 
@@ -357,40 +365,22 @@ private slots:
         }
     }
 
-    // The main window with the Classic data and a stand-in for every component
-    // and control that is not built yet, saved as "classic_preview.png" in the
-    // working folder (run it under Xvfb to see the real platform's drawing).
+    // The main window with the Classic data on the sample character's sprites
+    // (an empty project without the test data), saved as "classic_preview.png"
+    // in the working folder (run it under Xvfb to see the real platform's drawing).
     void preview()
     {
         TempAppFolder folder;
         ScriptedPrompt prompt;
-        for (const char* data : {"presets", "iconsets", "styles", "shortcuts.xml"})
+        for (const char* data : {"presets", "iconsets", "styles", "colorsets", "shortcuts.xml", "syntax_mugen.xml"})
             folder.copyData(QLatin1String(data));
-        // The recording components write into the log until the window deletes them.
-        QStringList log;
         MainWindow window;
         QInterface* controller = QInterface::instance();
-        // Stand-ins for the components the window does not build yet.
-        RecordingSet set = registerRecordingComponents(*controller, &log);
-        const QMap<QString, QString> files = iconFiles();
-        for (auto it = files.cbegin(); it != files.cend(); ++it) {
-            if (!controller->actions()->find(it.key()))
-                controller->actions()->createAction(Global, it.key(), 0)->setText(it.key());
-        }
-        const QList<PlacedControl> placed = presetControls(readXml(DataFolder + "/presets/Classic.xml"));
-        for (const PlacedControl& control : placed) {
-            if (!controller->controls().contains(control.name))
-                controller->addControl(control.name,
-                                       standIn(*controller, control.name, files.contains(control.name), placed));
-        }
-        // The stand-ins came after the icon set was chosen; they take its icons now.
-        QIconsetManager::instance()->apply(QIconsetManager::instance()->current(), controller->actions(), false);
-        // The window's own preset, icon-set and style-sheet managers read the copied data.
         controller->applyConfig();
-        if (RecordingEditor* sprites = set.editors.value(1))
-            sprites->sideEditor = 1;
+        const QString kfm = testDataPath(QStringLiteral("mugen/chars/kfm/kfm.def"));
+        if (!kfm.isNull())
+            controller->openProject(kfm);
         controller->setCurrentEditor(1);
-        controller->setCurrentExtraEditor(1);
 
         window.resize(1280, 860);
         window.show();
