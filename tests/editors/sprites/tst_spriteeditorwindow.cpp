@@ -70,6 +70,7 @@ private slots:
 
     void everySpriteOfTheSampleShows();
     void actionListRunsItsRows();
+    void statusLabelsFollowTheEditor();
     void neverSavedArchiveAsksItsVersion_data();
     void neverSavedArchiveAsksItsVersion();
     void screenshot();
@@ -130,6 +131,34 @@ void TstSpriteEditorWindow::everySpriteOfTheSampleShows()
     // Sprites far off the axis may lie outside the view; nearly all are seen.
     QVERIFY2(checked > sprites.count() * 9 / 10, qPrintable(QString::number(checked)));
     QVERIFY(!sprites.isModified());
+}
+
+// Leaving the states editor for a canvas editor leaves none of its line and
+// syntax texts in the status bar; going back brings them again.
+void TstSpriteEditorWindow::statusLabelsFollowTheEditor()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openSampleCopy(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    const auto label = [&](int i) { return controller()->statusLabel(i)->text(); };
+    controller()->setCurrentEditor(4);
+    QVERIFY2(label(0).startsWith("Line: "), qPrintable(label(0)));
+    QVERIFY2(label(2).startsWith("Syntax error count: "), qPrintable(label(2)));
+
+    controller()->setCurrentEditor(1);
+    QCOMPARE(label(0), QString());
+    QCOMPARE(label(1), QString());
+    QCOMPARE(label(2), QAnimSpriteWorkspace::versionText(controller()->project()->sprites.version()));
+
+    controller()->setCurrentEditor(4);
+    controller()->setCurrentEditor(2);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(label(i), QString());
+
+    controller()->setCurrentEditor(4);
+    QVERIFY2(label(0).startsWith("Line: "), qPrintable(label(0)));
+    QVERIFY(label(3).startsWith("Project: "));
 }
 
 void TstSpriteEditorWindow::actionListRunsItsRows()
