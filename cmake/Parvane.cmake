@@ -56,11 +56,12 @@ function(parvane_require_targets what)
   endforeach()
 endfunction()
 
-# parvane_test(<name> SOURCES <files...> [LIBS <targets...>])
+# parvane_test(<name> SOURCES <files...> [LIBS <targets...>] [FORMS_FROM <folder>])
 #   One QtTest program registered with CTest, run headless. PARVANE_TESTDATA_DIR
 #   is passed as a compile definition so the test can find the real engine files.
+#   FORMS_FROM lets the test include the ui_*.h of a source folder's forms.
 function(parvane_test name)
-  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(P "" "FORMS_FROM" "SOURCES;LIBS" ${ARGN})
   if(PARVANE_LIBFUZZER)
     return()
   endif()
@@ -68,6 +69,9 @@ function(parvane_test name)
   parvane_require_targets("Test ${name}" ${P_LIBS})
   add_executable(${name} ${P_SOURCES})
   target_link_libraries(${name} PRIVATE parvane_testsupport ${P_LIBS} Qt6::Test)
+  if(P_FORMS_FROM)
+    set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS "${CMAKE_SOURCE_DIR}/${P_FORMS_FROM}")
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"
