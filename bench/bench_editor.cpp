@@ -6,7 +6,9 @@
 // sample character's states, on a generated 20,000-line state file and on a
 // 13,000-line one of a single state, whose range holds every line.
 // Opening a file: the text read into a document and every block checked
-// once, for states around a run of 20,000 comment or blank lines.
+// once, for states around a run of 20,000 comment or blank lines; beside it
+// Qt alone putting the same text into a plain-text document, the floor an
+// open cannot go below (wall times on a shared machine swing; the ratio holds).
 
 #include "bench/benchdata.h"
 #include "syntax/blockdata/qtexteditorblockdata.h"
@@ -19,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QPlainTextDocumentLayout>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -130,14 +133,20 @@ void BM_KeystrokeGenerated20000Lines(benchmark::State& state)
 }
 
 // Every line of such a run looks past the rest of it for the next section.
+// A state, 20,000 lines of the run, another state.
+QString runText(const QString& run)
+{
+    QString text = QStringLiteral("[Statedef 0]\r\ntype = S\r\n");
+    for (int i = 0; i < 20000; ++i)
+        text += run.contains(QLatin1String("%1")) ? run.arg(i) : run;
+    return text + QStringLiteral("[State 0, 1]\r\ntype = Null\r\ntrigger1 = 1\r\n");
+}
+
 void openFile(benchmark::State& state, const QString& run)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("run.cns"));
-    QString text = QStringLiteral("[Statedef 0]\r\ntype = S\r\n");
-    for (int i = 0; i < 20000; ++i)
-        text += run.contains(QLatin1String("%1")) ? run.arg(i) : run;
-    text += QStringLiteral("[State 0, 1]\r\ntype = Null\r\ntrigger1 = 1\r\n");
+    const QString text = runText(run);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toLatin1()) != text.size()) {
         state.SkipWithError("the text file cannot be written");
@@ -167,6 +176,18 @@ void BM_OpenCommentRun20000(benchmark::State& state)
     openFile(state, QStringLiteral("; note %1\r\n"));
 }
 
+void BM_QtOnlyCommentRun20000(benchmark::State& state)
+{
+    const QString text = runText(QStringLiteral("; note %1\r\n"));
+    for (auto _ : state) {
+        QTextDocument document;
+        document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+        document.setPlainText(text);
+        benchmark::DoNotOptimize(document.blockCount());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+
 void BM_OpenBlankRun20000(benchmark::State& state)
 {
     openFile(state, QStringLiteral("\r\n"));
@@ -180,6 +201,7 @@ void BM_KeystrokeOneState13000Lines(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_OpenCommentRun20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtOnlyCommentRun20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenBlankRun20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeKfmCns)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeystrokeGenerated20000Lines)->Unit(benchmark::kMicrosecond);
