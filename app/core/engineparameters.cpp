@@ -6,7 +6,7 @@
 
 namespace EngineParameters {
 namespace {
-const QRegularExpression& placeholder()
+const QRegularExpression& projectMark()
 {
     static const QRegularExpression pattern(QStringLiteral("%(\\d{1,2})"));
     return pattern;
@@ -28,7 +28,7 @@ bool isWindowsImage(const QString& path)
 QList<int> projectNumbers(const QString& params)
 {
     QList<int> numbers;
-    QRegularExpressionMatchIterator matches = placeholder().globalMatch(params);
+    QRegularExpressionMatchIterator matches = projectMark().globalMatch(params);
     while (matches.hasNext()) {
         const int number = matches.next().captured(1).toInt();
         if (!numbers.contains(number))
@@ -43,7 +43,7 @@ QStringList arguments(const QString& params, const QHash<int, QString>& folders)
     for (const QString& part : params.split(QLatin1Char(' '), Qt::KeepEmptyParts)) {
         QString argument;
         qsizetype copied = 0;
-        QRegularExpressionMatchIterator matches = placeholder().globalMatch(part);
+        QRegularExpressionMatchIterator matches = projectMark().globalMatch(part);
         while (matches.hasNext()) {
             const QRegularExpressionMatch match = matches.next();
             const auto folder = folders.constFind(match.captured(1).toInt());

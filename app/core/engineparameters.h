@@ -1,5 +1,5 @@
 #pragma once
-// The test run's parameter line: which projects its placeholders ("%N" with
+// The test run's parameter line: which projects its project marks ("%N" with
 // one or two digits, 0 the current project, N the project in tab N) name, the
 // argument list with the copies' folder names put in, and how the engine's
 // executable is started on this system.
@@ -11,13 +11,13 @@
 
 namespace EngineParameters {
 
-// Each project number once, in the order of its first placeholder; of three
-// or more digits only the first two belong to the placeholder.
+// Each project number once, in the order of its first mark; of three or
+// more digits only the first two belong to the mark.
 QList<int> projectNumbers(const QString& params);
 
 // The line split at every single blank (empty parts kept, no quoting), then
-// each placeholder whose number has a folder replaced by that folder's name.
-// A placeholder is replaced as a whole, so "%1" never changes "%12"; one
+// each mark whose number has a folder replaced by that folder's name.
+// A mark is replaced as a whole, so "%1" never changes "%12"; one
 // without a folder stays as typed.
 QStringList arguments(const QString& params, const QHash<int, QString>& folders);
 

@@ -13,7 +13,7 @@ struct MugenInstallEntry
 {
     QString name;    // shown in lists
     QString exe;     // full path of the engine's executable
-    QString params;  // parameter line, may hold "%N" project placeholders
+    QString params;  // parameter line, may hold "%N" project marks
 };
 
 class QMugenModel : public QAbstractListModel

@@ -76,7 +76,7 @@ void QInterface::fileRunMugen()
     QDir().mkpath(chars);
 
     // Each copy is named by its number's place in the line; a number beyond
-    // the open projects gets no copy and keeps its placeholder.
+    // the open projects gets no copy and keeps its mark as typed.
     QHash<int, QString> folders;
     QStringList copies;
     for (int i = 0; i < numbers.size(); ++i) {

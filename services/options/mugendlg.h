@@ -1,6 +1,6 @@
 #pragma once
 // Edits one engine installation: its name, the engine's executable and the
-// parameter line with the test run's project placeholders.
+// parameter line with the test run's "%N" project marks.
 
 #include "app/core/qmugenmodel.h"
 

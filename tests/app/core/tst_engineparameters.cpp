@@ -1,4 +1,4 @@
-// The test run's parameter line: the projects its placeholders name, the
+// The test run's parameter line: the projects its "%N" marks name, the
 // arguments the engine gets, and what starts a Windows executable here.
 
 #include "app/core/engineparameters.h"

@@ -155,7 +155,7 @@ private slots:
     }
 
     void noInstallationWarns();
-    void noPlaceholderWarns();
+    void noProjectMarkWarns();
     void oneInstallationAsksNothing();
     void twoInstallationsAsk();
     void copiesAndArguments_data();
@@ -182,7 +182,7 @@ void TstTestRunWindow::noInstallationWarns()
     QVERIFY(!controller()->mugenRunning());
 }
 
-void TstTestRunWindow::noPlaceholderWarns()
+void TstTestRunWindow::noProjectMarkWarns()
 {
     addInstallation("Engine", makeEngine(engineDir), "-r kfm -p1 kfm");
     runAction()->trigger();
@@ -256,7 +256,7 @@ void TstTestRunWindow::copiesAndArguments_data()
                                              << QStringList{"pv3_0=A"};
     QTest::newRow("beyond the tabs") << "%5" << QStringList{"%5"} << QStringList{};
     QTest::newRow("skipped keeps its place") << "%5 %2" << QStringList{"%5", "pv3_1"} << QStringList{"pv3_1=B"};
-    QTest::newRow("whole placeholders") << "%1 %12" << QStringList{"pv3_0", "%12"} << QStringList{"pv3_0=A"};
+    QTest::newRow("whole marks") << "%1 %12" << QStringList{"pv3_0", "%12"} << QStringList{"pv3_0=A"};
 }
 
 void TstTestRunWindow::copiesAndArguments()
