@@ -13,7 +13,6 @@
 #include <QPoint>
 #include <QPointer>
 
-#include <functional>
 
 class ImgEdit;
 class QAction2;
@@ -179,8 +178,6 @@ private:
     // Shows the axis that puts the point (fx * w / 2, fy * h / 2) of the
     // sprite on the guides' crossing; the spin boxes commit what changed.
     void alignToGuides(int fx, int fy);
-    // Runs an archive operation under a progress dialog with that title.
-    void withProgress(const QString& title, const std::function<void()>& work);
     // Shows the archive again after its sprite list was replaced or grew.
     void showRebuilt();
     QSpritesEditorData* data();

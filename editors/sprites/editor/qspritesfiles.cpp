@@ -23,6 +23,7 @@
 namespace {
 using editorcontext::mainWindow;
 using editorcontext::text;
+using editorcontext::withProgress;
 
 const char* const SpritesFilter = "Sprites (*.sff)";
 }  // namespace
@@ -30,16 +31,6 @@ const char* const SpritesFilter = "Sprites (*.sff)";
 bool QSpritesEditor::isCharacter() const
 {
     return m_project && m_project->type() == QProjectType::Character;
-}
-
-void QSpritesEditor::withProgress(const QString& title, const std::function<void()>& work)
-{
-    QInterface* controller = QInterface::instance();
-    QProgress progress(controller->mainWindow(), title, controller->taskbar());
-    const QMetaObject::Connection link =
-        connect(m_sprites.data(), &QSprites::progress, &progress, &QProgress::onProgress);
-    work();
-    disconnect(link);
 }
 
 void QSpritesEditor::showRebuilt()
@@ -74,7 +65,7 @@ void QSpritesEditor::open()
     if (file.isEmpty())
         return;
     makeCurrent();
-    withProgress(tr("Loading sprites..."), [&] { m_sprites->loadSff(file, isCharacter(), false); });
+    withProgress(m_sprites.data(), tr("Loading sprites..."), [&] { m_sprites->loadSff(file, isCharacter(), false); });
     showRebuilt();
     definePos(0);
 }
@@ -93,7 +84,7 @@ void QSpritesEditor::save()
         return;
     makeCurrent();
     bool saved = false;
-    withProgress(tr("Saving sprites..."), [&] { saved = m_sprites->saveIfExists(isCharacter()); });
+    withProgress(m_sprites.data(), tr("Saving sprites..."), [&] { saved = m_sprites->saveIfExists(isCharacter()); });
     if (!saved) {
         // The file on disk is as it was; the archive still holds what was not written.
         m_sprites->setModified(true);
@@ -118,7 +109,7 @@ void QSpritesEditor::saveAs()
         return;
     const quint32 previous = m_sprites->version();
     bool saved = false;
-    withProgress(tr("Saving sprites..."), [&] { saved = m_sprites->saveSff(file, isCharacter(), version, true, false); });
+    withProgress(m_sprites.data(), tr("Saving sprites..."), [&] { saved = m_sprites->saveSff(file, isCharacter(), version, true, false); });
     if (!saved) {
         // Nothing was written in that version: the archive stays what it was on disk.
         m_sprites->setVersion(previous);
@@ -145,7 +136,7 @@ void QSpritesEditor::fileExport()
     m_project->setPath(QStringLiteral("spr_path"), QFileInfo(file).absolutePath());
     const ExpDlgValues values = dialog.values();
     bool written = false;
-    withProgress(tr("Exporting sprites..."), [&] {
+    withProgress(m_sprites.data(), tr("Exporting sprites..."), [&] {
         written = values.all ? m_sprites->exportSprites(file) : m_sprites->exportGroup(values.group, file);
     });
     if (!written)
@@ -164,7 +155,7 @@ void QSpritesEditor::fileImport()
     const int before = m_sprites->count();
     const uint current = m_sprites->index();
     const int at = before == 0 ? 0 : int(current) + 1;
-    withProgress(tr("Importing sprites..."), [&] { m_sprites->importSprites(file, at); });
+    withProgress(m_sprites.data(), tr("Importing sprites..."), [&] { m_sprites->importSprites(file, at); });
     showRebuilt();
     // The first imported sprite becomes current; with nothing imported the current one stays.
     if (m_sprites->count() > before)

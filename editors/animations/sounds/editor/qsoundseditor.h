@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QStringList>
 
-#include <functional>
 
 class QAction;
 class QAnimSpriteWorkspace;
@@ -108,8 +107,6 @@ private:
     // Checks one of the three playback actions, the others unchecked, without reacting.
     void checkPlayback(QAction* checked);
     void startPlay(QAction* checked, bool loop);
-    // Runs an archive operation under a progress dialog with that title.
-    void withProgress(const QString& title, const std::function<void()>& work);
     void rememberFolder(const QString& file);
     void warnWrite(int captionId, const QStringList& files);
     // Changes sound i to the captured group and number of the replacement; false when it does not parse.

@@ -25,6 +25,7 @@
 namespace {
 using editorcontext::mainWindow;
 using editorcontext::text;
+using editorcontext::withProgress;
 
 const char* const SoundsFilter = "Sounds (*.snd)";
 const char* const WavFilter = "WAVEform Audio Format (*.wav)";
@@ -50,16 +51,6 @@ QString nativeList(const QStringList& files)
     return shown.join(QLatin1Char('\n'));
 }
 }  // namespace
-
-void QSoundsEditor::withProgress(const QString& title, const std::function<void()>& work)
-{
-    QInterface* controller = QInterface::instance();
-    QProgress progress(controller->mainWindow(), title, controller->taskbar());
-    const QMetaObject::Connection link =
-        connect(m_sounds.data(), &QSounds::progress, &progress, &QProgress::onProgress);
-    work();
-    disconnect(link);
-}
 
 QString QSoundsEditor::soundDir() const
 {
@@ -109,7 +100,7 @@ void QSoundsEditor::open()
         return;
     makeCurrent();
     bool loaded = false;
-    withProgress(tr("Loading sounds..."), [&] { loaded = m_sounds->load(file, false); });
+    withProgress(m_sounds.data(), tr("Loading sounds..."), [&] { loaded = m_sounds->load(file, false); });
     // A failed or cancelled load left the sounds as they were.
     updateSelRange();
     definePos(loaded ? 0 : m_sounds->current);
@@ -129,7 +120,7 @@ void QSoundsEditor::save()
         return;
     makeCurrent();
     bool saved = false;
-    withProgress(tr("Saving sounds..."), [&] { saved = m_sounds->save(path, false); });
+    withProgress(m_sounds.data(), tr("Saving sounds..."), [&] { saved = m_sounds->save(path, false); });
     if (!saved)
         warnWrite(216, {path});
     controller->updateEditorName();
@@ -149,7 +140,7 @@ void QSoundsEditor::saveAs()
     if (file.isEmpty())
         return;
     bool saved = false;
-    withProgress(tr("Saving sounds..."), [&] { saved = m_sounds->save(file, false); });
+    withProgress(m_sounds.data(), tr("Saving sounds..."), [&] { saved = m_sounds->save(file, false); });
     if (!saved)
         warnWrite(216, {file});
     controller->updateEditorName();
@@ -295,7 +286,7 @@ void QSoundsEditor::fileExport()
     rememberFolder(file);
     const ExpDlgValues values = dialog.values();
     bool written = false;
-    withProgress(tr("Exporting sounds..."), [&] {
+    withProgress(m_sounds.data(), tr("Exporting sounds..."), [&] {
         written = values.all ? m_sounds->exportAll(file) : m_sounds->exportGroup(values.group, file);
     });
     if (!written)
@@ -312,7 +303,7 @@ void QSoundsEditor::fileImport()
     makeCurrent();
     rememberFolder(file);
     const int at = m_sounds->count() == 0 ? 0 : m_sounds->current + 1;
-    withProgress(tr("Importing sounds..."), [&] { m_sounds->importDef(file, at); });
+    withProgress(m_sounds.data(), tr("Importing sounds..."), [&] { m_sounds->importDef(file, at); });
     const int current = m_sounds->current;
     updateSelRange();
     emit setSelPos(current < m_sounds->count() ? current + 1 : current);
