@@ -1,5 +1,6 @@
 #include "editors/animations/dialogs/animalign.h"
 
+#include "editors/sprites/dialogs/archive/rowselection.h"
 #include "media/animations/qanimations.h"
 
 #include "ui_animalign.h"
@@ -21,6 +22,41 @@ int scaled(int coordinate, int percent)
 {
     return clamped(qint64(coordinate) * percent / 100);
 }
+
+// One box after the operation with the values x and y; coordinates stay in
+// the 32-bit range however far the values push them.
+QRect changedBox(const QRect& box, int operation, int x, int y)
+{
+    int x1, y1, x2, y2;
+    box.getCoords(&x1, &y1, &x2, &y2);
+    switch (operation) {
+    case AnimAlign::OffsetBoxes:
+        x1 = clamped(qint64(x1) + x);
+        x2 = clamped(qint64(x2) + x);
+        y1 = clamped(qint64(y1) + y);
+        y2 = clamped(qint64(y2) + y);
+        break;
+    case AnimAlign::ResizeTopLeft:
+        x1 = clamped(qint64(x1) - x);
+        y1 = clamped(qint64(y1) - y);
+        break;
+    case AnimAlign::ResizeBottomRight:
+        x2 = clamped(qint64(x2) + x);
+        y2 = clamped(qint64(y2) + y);
+        break;
+    case AnimAlign::ScaleBoxes:
+        x1 = scaled(x1, x);
+        x2 = scaled(x2, x);
+        y1 = scaled(y1, y);
+        y2 = scaled(y2, y);
+        break;
+    default:
+        break;
+    }
+    QRect result;
+    result.setCoords(x1, y1, x2, y2);
+    return result;
+}
 }  // namespace
 
 AnimAlign::AnimAlign(QWidget* parent, QAnimations* animations)
@@ -36,38 +72,6 @@ AnimAlign::~AnimAlign()
     delete ui;
 }
 
-QRect AnimAlign::changedBox(const QRect& box, int operation, int x, int y)
-{
-    int x1, y1, x2, y2;
-    box.getCoords(&x1, &y1, &x2, &y2);
-    switch (operation) {
-    case OffsetBoxes:
-        x1 = clamped(qint64(x1) + x);
-        x2 = clamped(qint64(x2) + x);
-        y1 = clamped(qint64(y1) + y);
-        y2 = clamped(qint64(y2) + y);
-        break;
-    case ResizeTopLeft:
-        x1 = clamped(qint64(x1) - x);
-        y1 = clamped(qint64(y1) - y);
-        break;
-    case ResizeBottomRight:
-        x2 = clamped(qint64(x2) + x);
-        y2 = clamped(qint64(y2) + y);
-        break;
-    case ScaleBoxes:
-        x1 = scaled(x1, x);
-        x2 = scaled(x2, x);
-        y1 = scaled(y1, y);
-        y2 = scaled(y2, y);
-        break;
-    default:
-        break;
-    }
-    QRect result;
-    result.setCoords(x1, y1, x2, y2);
-    return result;
-}
 
 void AnimAlign::on_pushButton_clicked()
 {
@@ -115,22 +119,15 @@ void AnimAlign::on_pushButton_2_clicked()
 
 void AnimAlign::on_pushButton_3_clicked()
 {
-    QItemSelectionModel* selection = ui->list->selectionModel();
-    if (!selection || !m_animations)
-        return;
-    const int n = m_animations->rowCount();
-    if (n > 0)
-        selection->select(QItemSelection(m_animations->index(0, 0), m_animations->index(n - 1, 0)),
-                          QItemSelectionModel::Toggle);
+    selectRows(ui->list, m_animations ? m_animations->rowCount() : 0, QItemSelectionModel::Toggle);
 }
 
 void AnimAlign::on_pushButton_4_clicked()
 {
-    if (QItemSelectionModel* selection = ui->list->selectionModel())
-        selection->clearSelection();
+    selectRows(ui->list, m_animations ? m_animations->rowCount() : 0, QItemSelectionModel::Clear);
 }
 
 void AnimAlign::on_pushButton_5_clicked()
 {
-    ui->list->selectAll();
+    selectRows(ui->list, m_animations ? m_animations->rowCount() : 0, QItemSelectionModel::Select);
 }

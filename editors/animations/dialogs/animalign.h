@@ -20,10 +20,6 @@ public:
     AnimAlign(QWidget* parent, QAnimations* animations);
     ~AnimAlign() override;
 
-    // One box after the operation with the values x and y; coordinates stay
-    // in the 32-bit range however far the values push them.
-    static QRect changedBox(const QRect& box, int operation, int x, int y);
-
 signals:
     void update();
 
