@@ -1,6 +1,7 @@
 // The animation editor's alignment tool, run over the project's animations.
 
 #include "app/core/qprompt.h"
+#include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
 #include "editors/animations/dialogs/animalign.h"
 #include "editors/animations/editor/qanimationseditor.h"
@@ -13,7 +14,7 @@ void QAnimationsEditor::frameAlign()
     if (!animations)
         return;
     makeCurrent();
-    AnimAlign dialog(QInterface::instance()->mainWindow(), animations.data());
+    AnimAlign dialog(editorcontext::mainWindow(), animations.data());
     connect(&dialog, &AnimAlign::update, this, &QAnimationsEditor::updateSel);
     QPrompt::exec(&dialog);
     animChanged();

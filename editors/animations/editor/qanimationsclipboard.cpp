@@ -61,7 +61,7 @@ void QAnimationsEditor::paste()
     forceStop();
     makeCurrent();
     const int count = animations->count();
-    const int at = count == 0 ? 0 : qBound(0, currentAction() + 1, count);
+    const int at = qBound(0, currentAction() + 1, count);
     if (!animations->pasteAction(at))
         return;
     updateSelRange();

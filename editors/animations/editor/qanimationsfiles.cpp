@@ -23,11 +23,7 @@ namespace {
 const char* const AnimationsFilter = "Animations (*.air)";
 
 using editorcontext::mainWindow;
-
-QString uiText(uint id)
-{
-    return QInterface::instance()->texts()->text(id);
-}
+using editorcontext::text;
 
 QString startFolder(const QProject* project)
 {
@@ -55,7 +51,7 @@ bool QAnimationsEditor::confirmDiscard(QProject* target)
 {
     if (!target || !target->animations.modified)
         return true;
-    return QPrompt::question(mainWindow(), uiText(319),
+    return QPrompt::question(mainWindow(), text(319),
                              tr("Do you really want to discard the changes made in the animations?"),
                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
@@ -78,14 +74,14 @@ void QAnimationsEditor::open()
     if (!animations || !confirmDiscard(project))
         return;
     const QString file =
-        QPrompt::getOpenFileName(mainWindow(), uiText(138), startFolder(project), QLatin1String(AnimationsFilter));
+        QPrompt::getOpenFileName(mainWindow(), text(138), startFolder(project), QLatin1String(AnimationsFilter));
     if (file.isEmpty())
         return;
     makeCurrent();
     forceStop();
     // A file that does not read leaves the animations and the selection as they were.
     if (!animations->load(file, QMugenModel::setting("default_codepage").toInt(), false)) {
-        QPrompt::warning(mainWindow(), uiText(138), tr("The file '%1' could not be read.").arg(file),
+        QPrompt::warning(mainWindow(), text(138), tr("The file '%1' could not be read.").arg(file),
                          QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
@@ -111,7 +107,7 @@ void QAnimationsEditor::saveAs()
     if (!animations || !readyToSave())
         return;
     const QString file =
-        getSaveFileName(mainWindow(), uiText(139), startFolder(project), QLatin1String(AnimationsFilter));
+        getSaveFileName(mainWindow(), text(139), startFolder(project), QLatin1String(AnimationsFilter));
     if (file.isEmpty())
         return;
     // The beta engine reads no UTF-8.
@@ -133,7 +129,7 @@ void QAnimationsEditor::writeTo(const QString& file, bool utf8)
 {
     // Names the stored encoding would garble are written as UTF-8, or not at all.
     if (!utf8 && project && project->version() != 0 && !encodingHoldsNames(*animations)) {
-        if (QPrompt::question(mainWindow(), uiText(139),
+        if (QPrompt::question(mainWindow(), text(139),
                               tr("The encoding %1 cannot hold every character of '%2'. Do you want to save the "
                                  "file as UTF-8?")
                                   .arg(QString::fromLatin1(animations->codecName), file),
@@ -144,7 +140,7 @@ void QAnimationsEditor::writeTo(const QString& file, bool utf8)
     }
     // A failed write keeps the path and the modified flag.
     if (!animations->save(file, utf8, false))
-        QPrompt::warning(mainWindow(), uiText(139),
+        QPrompt::warning(mainWindow(), text(139),
                          tr("The file '%1' could not be written; the changes are kept in the editor.").arg(file),
                          QMessageBox::Ok, QMessageBox::Ok);
     QInterface::instance()->updateEditorName();

@@ -7,6 +7,7 @@
 #include "app/core/qprompt.h"
 #include "app/core/qtranslationunit.h"
 #include "app/interface/bases/listfind.h"
+#include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
 #include "editors/animations/editor/qanimationseditor.h"
 #include "media/animations/qanimations.h"
@@ -51,7 +52,7 @@ void QAnimationsEditor::find(const QString& text, const QMap<QQuickFindOption, b
         definePos(found);
         return;
     }
-    QPrompt::information(QInterface::instance()->mainWindow(), QInterface::instance()->texts()->text(320),
+    QPrompt::information(editorcontext::mainWindow(), editorcontext::text(320),
                          tr("No animation found!"), QMessageBox::Ok);
 }
 

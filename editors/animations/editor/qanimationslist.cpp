@@ -16,11 +16,7 @@
 
 namespace {
 using editorcontext::mainWindow;
-
-QString uiText(uint id)
-{
-    return QInterface::instance()->texts()->text(id);
-}
+using editorcontext::text;
 }  // namespace
 
 void QAnimationsEditor::add()
@@ -30,7 +26,7 @@ void QAnimationsEditor::add()
     if (!animations)
         return;
     const int count = animations->count();
-    const int at = count == 0 ? 0 : qBound(0, currentAction() + 1, count);
+    const int at = qBound(0, currentAction() + 1, count);
     animations->insertAction(at);
     updateSelRange();
     definePos(at);
@@ -43,7 +39,7 @@ void QAnimationsEditor::del()
         return;
     const int i = currentAction();
     if (QMugenModel::setting("confirm_delete").toBool()
-        && QPrompt::question(mainWindow(), uiText(143), tr("Do you really want to delete the animation?"),
+        && QPrompt::question(mainWindow(), text(143), tr("Do you really want to delete the animation?"),
                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
                != QMessageBox::Yes)
         return;
@@ -63,7 +59,7 @@ void QAnimationsEditor::duplicate()
     // Action 0 is a number like any other.
     GtoToDlg dialog(mainWindow(), animations->actionInfo(i).number, 0);
     int number = -1;
-    if (QPrompt::question(mainWindow(), uiText(144), tr("Do you want to define a new number?"),
+    if (QPrompt::question(mainWindow(), text(144), tr("Do you want to define a new number?"),
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
             == QMessageBox::Yes
         && QPrompt::exec(&dialog) == QDialog::Accepted)

@@ -9,6 +9,7 @@
 #include "app/interface/actions/qactionmanager.h"
 #include "app/interface/controls/qinterfacecontrolaction.h"
 #include "app/interface/controls/qinterfacecontrolwidget.h"
+#include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
 #include "editors/animations/dialogs/addanim.h"
@@ -215,7 +216,7 @@ void QThumbnailsEditor::addFrames(const QList<quint16>& numbers)
     showAnimationEditor();
     const int action = editor->currentAction();
     const int count = m_animations->frameCount(action);
-    int p = count == 0 ? 0 : qBound(0, editor->currentFrame() + 1, count);
+    int p = qBound(0, editor->currentFrame() + 1, count);
     const qint16 shownGroup = qint16(group());
     for (const quint16 number : numbers) {
         m_animations->insertFrame(action, p);
@@ -238,12 +239,12 @@ void QThumbnailsEditor::newAnimation(const QList<quint16>& numbers)
     QAnimationsEditor* editor = animationEditor();
     if (!editor)
         return;
-    AddAnim dialog(QInterface::instance()->mainWindow());
+    AddAnim dialog(editorcontext::mainWindow());
     if (QPrompt::exec(&dialog) != QDialog::Accepted)
         return;
     const AddAnimValues values = dialog.values();
     const int count = m_animations->count();
-    const int p = count == 0 ? 0 : qBound(0, editor->currentAction() + 1, count);
+    const int p = qBound(0, editor->currentAction() + 1, count);
     m_animations->insertAction(p);
     AnimActionInfo info = m_animations->actionInfo(p);
     info.name = values.name;

@@ -6,6 +6,7 @@
 #include "app/core/qprompt.h"
 #include "app/core/qtranslationunit.h"
 #include "app/interface/bases/listfind.h"
+#include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "sprites/qsprites.h"
@@ -67,7 +68,7 @@ void QSpritesEditor::find(const QString& text, const QMap<QQuickFindOption, bool
             return;
         }
     }
-    QPrompt::information(QInterface::instance()->mainWindow(), QInterface::instance()->texts()->text(320),
+    QPrompt::information(editorcontext::mainWindow(), editorcontext::text(320),
                          tr("No sprite found!"), QMessageBox::Ok);
 }
 
