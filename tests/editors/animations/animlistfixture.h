@@ -9,8 +9,8 @@
 #include "media/animations/qanimations.h"
 #include "tests/editors/animations/animeditorharness.h"
 #include "tests/media/animtestsupport.h"
+#include "tests/support/fixturefiles.h"
 
-#include <QFile>
 #include <QStringList>
 
 namespace animeditortest {
@@ -18,9 +18,7 @@ namespace animeditortest {
 inline QString writeAir(const Window& fixture, const QString& name, const QByteArray& text)
 {
     const QString path = fixture.folder->file(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-        qWarning("fixture %s not written", qPrintable(name));
+    writeFile(path, text);
     return path;
 }
 

@@ -234,10 +234,7 @@ void TstAnimationEditorWindow::duplicateFoundSavedAsAndReopened()
     controller()->openProject(definition);
     QAnimations& animations = controller()->project()->animations;
     const QString original = animations.path;
-    const QByteArray originalBytes = [&] {
-        QFile file(original);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
+    const QByteArray originalBytes = readFile(original);
     const int count = animations.count();
     const int stand = animations.find(0, QStringLiteral("0"));
     QVERIFY(stand >= 0);

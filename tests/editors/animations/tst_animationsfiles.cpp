@@ -69,12 +69,6 @@ QMap<QQuickFindOption, bool> findOptions(bool regExp, bool backward, bool circul
             {QQuickFindCircular, circular}};
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The engine version of the current project, from its definition text.
 void setEngineVersion(const char* version)
 {
@@ -287,13 +281,13 @@ void TstAnimationsFiles::saveAsAsksUtf8()
     prompt.buttons << QMessageBox::StandardButton(answer);
     trigger("air_saveas");
     QCOMPARE(prompt.kinds(), kinds);
-    const QByteArray bytes = readAll(target);
+    const QByteArray bytes = readFile(target);
     QCOMPARE(bytes.startsWith("\xEF\xBB\xBF"), marked);
     QVERIFY(bytes.contains("[Begin Action 3]"));
     QCOMPARE(animations.path, target);
     QVERIFY(!animations.modified);
     // The file named in the definition is not touched.
-    QCOMPARE(readAll(fixture.folder->file("fixture.air")), Three);
+    QCOMPARE(readFile(fixture.folder->file("fixture.air")), Three);
 }
 
 void TstAnimationsFiles::saveAfterTheFileVanishedIsSaveAs()
@@ -307,7 +301,7 @@ void TstAnimationsFiles::saveAfterTheFileVanishedIsSaveAs()
     prompt.fileNames << target;
     trigger("air_save");
     QCOMPARE(prompt.kinds(), (QStringList{"save", "question"}));
-    QVERIFY(readAll(target).contains("[Begin Action 3]"));
+    QVERIFY(readFile(target).contains("[Begin Action 3]"));
     QCOMPARE(animations.path, target);
     QVERIFY(!animations.modified);
 }
@@ -333,7 +327,7 @@ void TstAnimationsFiles::saveInPlaceAsksForNamesTheEncodingLoses()
     QCOMPARE(prompt.kinds(), QStringList{"question"});
     QVERIFY(prompt.calls.at(0).text.contains(QLatin1String("UTF-8")));
     if (answer == QMessageBox::No) {
-        QCOMPARE(readAll(animations.path), Three);
+        QCOMPARE(readFile(animations.path), Three);
         QVERIFY(animations.modified);
         return;
     }
@@ -362,7 +356,7 @@ void TstAnimationsFiles::failedSaveKeepsTheChanges()
     QVERIFY(prompt.calls.at(2).text.contains(target));
     QVERIFY(animations.modified);
     QCOMPARE(animations.path, path);
-    QCOMPARE(readAll(path), Three);
+    QCOMPARE(readFile(path), Three);
 }
 
 void TstAnimationsFiles::find_data()
