@@ -97,6 +97,11 @@ void QTextDocumentEditor::deactivate()
     if (QSyntaxTextEditor* text = document())
         disconnect(text, SIGNAL(hierarchyUpdated()), this, SLOT(updated()));
     editor->setDocument(nullptr);
+    // The line, encoding and error texts speak of the document no longer shown.
+    if (QInterface* controller = QInterface::instance()) {
+        for (int label = 0; label < 3; ++label)
+            controller->setStatusText(label, QString());
+    }
 }
 
 void QTextDocumentEditor::showDocument(QSyntaxTextEditor* text)

@@ -339,10 +339,6 @@ void QAnimationsEditor::activate(bool connect)
         return;
 
     QInterface* controller = QInterface::instance();
-    // The labels a text editor left speak of a document no longer shown; the
-    // position and guides come with the next mouse move over the canvas.
-    for (int label = 0; label < 3; ++label)
-        controller->setStatusText(label, QString());
     QSprRender* view = renderer();
     if (animations)
         reconnectUnique(animations, SIGNAL(changed()), controller, SLOT(updateEditorName()));

@@ -255,14 +255,10 @@ void QSpritesEditor::activate(bool connect)
 {
     QInterfaceEditor::activate(connect);
     emit enabled(hasCurrentSprite());
-    if (connect) {
-        // The labels a text editor left speak of a document no longer shown;
-        // the position and guides come with the next mouse move.
-        QInterface* controller = QInterface::instance();
-        controller->setStatusText(0, QString());
-        controller->setStatusText(1, QString());
-        controller->setStatusText(2, m_sprites ? QAnimSpriteWorkspace::versionText(m_sprites->version()) : QString());
-    }
+    // The archive's version shows at once; the position and guides come with
+    // the next mouse move.
+    if (connect && m_sprites)
+        QInterface::instance()->setStatusText(2, QAnimSpriteWorkspace::versionText(m_sprites->version()));
     if (!m_sprites)
         return;
     const int count = m_sprites->count();
