@@ -229,6 +229,14 @@ QString samePathKey(const QString& path)
     return (canonical.isEmpty() ? info.absoluteFilePath() : canonical).toLower();
 }
 
+QString nativeFileList(const QStringList& files)
+{
+    QStringList shown;
+    for (const QString& file : files)
+        shown.append(QDir::toNativeSeparators(file));
+    return shown.join(QLatin1Char('\n'));
+}
+
 bool removeDir(const QString& path)
 {
     const QFileInfo info(path);

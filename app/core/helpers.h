@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QDomDocument;
 class QDomElement;
@@ -78,6 +79,8 @@ QString resolveFilePath(const QString& written);
 // share): its canonical path, or its absolute path when it does not exist,
 // in lower case.
 QString samePathKey(const QString& path);
+// File names as a message lists them: one a line, in the system's spelling.
+QString nativeFileList(const QStringList& files);
 
 // Deletes the folder with everything in it; true when no folder is left at
 // the path (also when none was there; a file there is left alone). Links

@@ -31,14 +31,6 @@ namespace {
 using editorcontext::mainWindow;
 using editorcontext::text;
 
-QString listed(const QStringList& files)
-{
-    QStringList shown;
-    for (const QString& file : files)
-        shown << QDir::toNativeSeparators(file);
-    return shown.join(QLatin1Char('\n'));
-}
-
 // The archive takes a negative number for "one above the group's highest";
 // a number from 32768 up is meant as it is, so it is stored afterwards.
 int storePalette(QSprites& sprites, int at, const uchar* colors, quint16 group, quint16 number)
@@ -183,7 +175,7 @@ void QPalettesEditor::add()
             }
         }
         if (!unread.isEmpty())
-            QPrompt::warning(mainWindow(), tr("Add palettes"), tr("Could not read %1").arg(listed(unread)));
+            QPrompt::warning(mainWindow(), tr("Add palettes"), tr("Could not read %1").arg(nativeFileList(unread)));
     }
     updateSelRange();
     definePos(at - 1);
@@ -300,7 +292,7 @@ void QPalettesEditor::save()
         }
     }
     if (!unwritten.isEmpty())
-        QPrompt::critical(mainWindow(), text(250), tr("Could not write %1").arg(listed(unwritten)));
+        QPrompt::critical(mainWindow(), text(250), tr("Could not write %1").arg(nativeFileList(unwritten)));
 }
 
 void QPalettesEditor::advanced()

@@ -43,13 +43,6 @@ QByteArray readSample(const QString& path)
     return bytes;
 }
 
-QString nativeList(const QStringList& files)
-{
-    QStringList shown;
-    for (const QString& file : files)
-        shown.append(QDir::toNativeSeparators(file));
-    return shown.join(QLatin1Char('\n'));
-}
 }  // namespace
 
 QString QSoundsEditor::soundDir() const
@@ -66,7 +59,7 @@ void QSoundsEditor::rememberFolder(const QString& file)
 void QSoundsEditor::warnWrite(int captionId, const QStringList& files)
 {
     if (!files.isEmpty())
-        QPrompt::warning(mainWindow(), text(uint(captionId)), tr("Could not write %1").arg(nativeList(files)),
+        QPrompt::warning(mainWindow(), text(uint(captionId)), tr("Could not write %1").arg(nativeFileList(files)),
                          QMessageBox::Ok);
 }
 
@@ -195,7 +188,7 @@ void QSoundsEditor::add()
     updateSelRange();
     definePos(added > 0 ? start + added - 1 : m_sounds->current);
     if (!skipped.isEmpty())
-        QPrompt::warning(mainWindow(), text(218), tr("Could not read %1").arg(nativeList(skipped)), QMessageBox::Ok);
+        QPrompt::warning(mainWindow(), text(218), tr("Could not read %1").arg(nativeFileList(skipped)), QMessageBox::Ok);
 }
 
 void QSoundsEditor::openWav()
