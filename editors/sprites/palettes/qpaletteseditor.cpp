@@ -178,12 +178,11 @@ void QPalettesEditor::setProject(QProject* project)
     m_project = project;
     m_sprites = project ? &project->sprites : nullptr;
     m_remapDlg->setModel(m_sprites ? m_sprites->remapModel() : nullptr);
-    // Only this editor's own connection is replaced: the remap window's
+    // Only this editor's own connection is made and cut: the remap window's
     // table view listens to the same signal.
-    if (m_sprites) {
-        disconnect(m_sprites->remapModel(), &QAbstractItemModel::dataChanged, this, nullptr);
-        connect(m_sprites->remapModel(), &QAbstractItemModel::dataChanged, this, &QPalettesEditor::remapChanged);
-    }
+    if (m_sprites)
+        connect(m_sprites->remapModel(), &QAbstractItemModel::dataChanged, this, &QPalettesEditor::remapChanged,
+                Qt::UniqueConnection);
 }
 
 void QPalettesEditor::activate(bool connect)
