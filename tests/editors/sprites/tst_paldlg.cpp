@@ -3,6 +3,7 @@
 
 #include "app/interface/qinterface.h"
 #include "editors/sprites/dialogs/paldlg.h"
+#include "tests/support/namedchild.h"
 #include "tests/support/scriptedprompt.h"
 
 #include <QCheckBox>
@@ -13,18 +14,9 @@
 #include <QtTest>
 
 namespace {
-template <typename T>
-T* child(QDialog& dialog, const char* name)
-{
-    T* widget = dialog.findChild<T*>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
-
 QAbstractButton* button(QDialog& dialog, QDialogButtonBox::StandardButton which)
 {
-    return child<QDialogButtonBox>(dialog, "buttonBox")->button(which);
+    return namedChild<QDialogButtonBox>(&dialog, "buttonBox")->button(which);
 }
 }  // namespace
 
@@ -48,17 +40,17 @@ void TstPalDlg::opensInModeZero()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Palette"));
     QVERIFY(dialog.isModal());
     QCOMPARE(dialog.windowModality(), Qt::WindowModal);
-    auto* mode = child<QComboBox>(dialog, "pal");
+    auto* mode = namedChild<QComboBox>(&dialog, "pal");
     QCOMPARE(mode->count(), 3);
     QCOMPARE(mode->itemText(0), QStringLiteral("Image's palette, if not already added"));
     QCOMPARE(mode->itemText(1), QStringLiteral("Force the specified palette (adapt the image)"));
     QCOMPARE(mode->itemText(2), QStringLiteral("Exchange with the specified palette"));
     QCOMPARE(mode->currentIndex(), 0);
-    QVERIFY(!child<QCheckBox>(dialog, "reversed")->isChecked());
-    QVERIFY(!child<QSpinBox>(dialog, "pGrp")->isEnabled());
-    QVERIFY(!child<QSpinBox>(dialog, "pIdx")->isEnabled());
+    QVERIFY(!namedChild<QCheckBox>(&dialog, "reversed")->isChecked());
+    QVERIFY(!namedChild<QSpinBox>(&dialog, "pGrp")->isEnabled());
+    QVERIFY(!namedChild<QSpinBox>(&dialog, "pIdx")->isEnabled());
     // A group above the signed 16-bit range is shown and given back as it is.
-    QCOMPARE(child<QSpinBox>(dialog, "pGrp")->value(), 40000);
+    QCOMPARE(namedChild<QSpinBox>(&dialog, "pGrp")->value(), 40000);
     const PalDlgOptions options = dialog.options();
     QCOMPARE(options.group, quint16(40000));
     QCOMPARE(options.index, quint16(7));
@@ -82,14 +74,14 @@ void TstPalDlg::modesNamingAPaletteEnableTheSpinBoxes()
     QFETCH(int, mode);
     QFETCH(bool, enabled);
     PalDlg dialog(nullptr, 3, 4);
-    auto* modes = child<QComboBox>(dialog, "pal");
+    auto* modes = namedChild<QComboBox>(&dialog, "pal");
     // From the other end first, so every row sees a change.
     modes->setCurrentIndex(mode == 0 ? 2 : 0);
     modes->setCurrentIndex(mode);
-    QCOMPARE(child<QSpinBox>(dialog, "pGrp")->isEnabled(), enabled);
-    QCOMPARE(child<QSpinBox>(dialog, "pIdx")->isEnabled(), enabled);
-    QCOMPARE(child<QSpinBox>(dialog, "pGrp")->value(), 3);
-    QCOMPARE(child<QSpinBox>(dialog, "pIdx")->value(), 4);
+    QCOMPARE(namedChild<QSpinBox>(&dialog, "pGrp")->isEnabled(), enabled);
+    QCOMPARE(namedChild<QSpinBox>(&dialog, "pIdx")->isEnabled(), enabled);
+    QCOMPARE(namedChild<QSpinBox>(&dialog, "pGrp")->value(), 3);
+    QCOMPARE(namedChild<QSpinBox>(&dialog, "pIdx")->value(), 4);
     QCOMPARE(dialog.options().mode, quint8(mode));
 }
 
@@ -128,9 +120,9 @@ void TstPalDlg::askFillsTheChoiceOnOk()
 {
     ScriptedPrompt prompt;
     prompt.dialogs << [](QDialog* d) {
-        child<QComboBox>(*d, "pal")->setCurrentIndex(1);
-        child<QCheckBox>(*d, "reversed")->setChecked(true);
-        child<QSpinBox>(*d, "pIdx")->setValue(65535);
+        namedChild<QComboBox>(d, "pal")->setCurrentIndex(1);
+        namedChild<QCheckBox>(d, "reversed")->setChecked(true);
+        namedChild<QSpinBox>(d, "pIdx")->setValue(65535);
         return int(QDialog::Accepted);
     };
     SpritePaletteChoice choice;
@@ -149,7 +141,7 @@ void TstPalDlg::askLeavesTheChoiceOnIgnore()
 {
     ScriptedPrompt prompt;
     prompt.dialogs << [](QDialog* d) {
-        child<QComboBox>(*d, "pal")->setCurrentIndex(0);
+        namedChild<QComboBox>(d, "pal")->setCurrentIndex(0);
         return int(QDialog::Rejected);
     };
     SpritePaletteChoice choice;
