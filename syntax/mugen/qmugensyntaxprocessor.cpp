@@ -466,9 +466,12 @@ bool QMugenSyntaxProcessor::closesSection(const QString& ownText, bool& nextIsSt
     // of an unchanged text, a run of n lines costs n steps, not n².
     const int number = block.blockNumber();
     const int revision = document() ? document()->revision() : -1;
+    // Only the line right after one of the run may take its answer: a run
+    // remembered from an earlier pass (the empty document a text is set
+    // into has the same revision) says nothing of a run that starts here.
     const bool sameRun = inRun && m_blankRun.revision == revision && number == m_blankRun.next &&
                          m_blankRun.first <= number && number <= m_blankRun.last;
-    m_blankRun.next = number + 1;
+    m_blankRun.next = inRun ? number + 1 : -1;
     if (sameRun) {
         nextIsState = m_blankRun.nextIsState;
         return m_blankRun.closes;

@@ -3,6 +3,7 @@
 #include "syntax/mugen/qmugensyntaxproperties.h"
 #include "syntax/qnullsyntaxprocessor.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -60,6 +61,7 @@ private slots:
     void mugenShell();
     void mugenVersionChangeRehighlights();
     void vocabularyOutlivesProcessors();
+    void firstPassFoldsAsARecheck();
 };
 
 void TestSyntaxProcessor::plainTextDocument()
@@ -187,6 +189,31 @@ void TestSyntaxProcessor::mugenShell()
     QCOMPARE(processor.hierarchy()->name, QStringLiteral("Kung Fu Man"));
     processor.rehighlight();
     QVERIFY(QTextEditorBlockData::of(doc.firstBlock()));
+}
+
+// A text set into a document the checker already watches (as every open
+// does) is folded as a second check of the same text folds it.
+void TestSyntaxProcessor::firstPassFoldsAsARecheck()
+{
+    QTextDocument doc;
+    doc.documentLayout();  // Qt tells of changes only to a document with a layout
+    QMugenSyntaxProperties vocabulary;
+    QMugenSyntaxProcessor processor(&doc, &vocabulary, true);
+    doc.setPlainText(QStringLiteral("[Statedef 200]\ntype = S\n\n[State 200, 1]\ntype = Null\n; note\n\n"
+                                    "[State 200, 2]\ntype = Null\n\n[Statedef 201]\ntype = S"));
+    const auto folding = [&doc] {
+        QStringList lines;
+        for (QTextBlock block = doc.firstBlock(); block.isValid(); block = block.next()) {
+            const QTextEditorBlockData* data = QTextEditorBlockData::of(block);
+            lines << (data ? QStringLiteral("%1%2").arg(data->foldLevel).arg(data->closesSection ? "c" : "")
+                           : QStringLiteral("unchecked"));
+        }
+        return lines;
+    };
+    const QStringList first = folding();
+    processor.rehighlight();
+    QCOMPARE(first, folding());
+    QCOMPARE(first.at(2), QStringLiteral("1c"));  // the blank line before a controller closes the statedef's lines
 }
 
 void TestSyntaxProcessor::mugenVersionChangeRehighlights()

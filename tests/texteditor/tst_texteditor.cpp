@@ -133,7 +133,8 @@ std::unique_ptr<QTextDocument> makeCheckedDocument(QMugenSyntaxProperties* vocab
 {
     auto doc = std::make_unique<QTextDocument>();
     doc->setDocumentLayout(new QTextDocLayout(doc.get()));
-    auto* processor = new QMugenSyntaxProcessor(doc.get(), vocabulary);
+    // The document owns it; with the layout in place, setting the text checks every line.
+    new QMugenSyntaxProcessor(doc.get(), vocabulary);
     doc->setPlainText(QStringLiteral("[Statedef 200]\n"   // 0
                                      "type = S\n"         // 1
                                      "\n"                 // 2
@@ -146,7 +147,6 @@ std::unique_ptr<QTextDocument> makeCheckedDocument(QMugenSyntaxProperties* vocab
                                      "\n"                 // 9
                                      "[Statedef 201]\n"   // 10
                                      "type = S"));        // 11
-    processor->rehighlight();
     return doc;
 }
 
