@@ -62,6 +62,8 @@ private slots:
     void mugenVersionChangeRehighlights();
     void vocabularyOutlivesProcessors();
     void firstPassFoldsAsARecheck();
+    void foldRevisionMovesOnlyWithFolding_data();
+    void foldRevisionMovesOnlyWithFolding();
 };
 
 void TestSyntaxProcessor::plainTextDocument()
@@ -214,6 +216,46 @@ void TestSyntaxProcessor::firstPassFoldsAsARecheck()
     processor.rehighlight();
     QCOMPARE(first, folding());
     QCOMPARE(first.at(2), QStringLiteral("1c"));  // the blank line before a controller closes the statedef's lines
+}
+
+void TestSyntaxProcessor::foldRevisionMovesOnlyWithFolding_data()
+{
+    // Text inserted at a place, or a span replaced; whether the editor's
+    // cached block ranges must be found again.
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<bool>("moves");
+    // "[Statedef 200]\ntype = S\n\n[State 200, 1]\ntype = Null\n"
+    QTest::newRow("typing inside a value") << 21 << 0 << QStringLiteral("x") << false;
+    QTest::newRow("a header's number retyped") << 12 << 0 << QStringLiteral("1") << false;
+    QTest::newRow("deleting inside a value") << 20 << 1 << QStringLiteral("") << false;
+    QTest::newRow("a new line") << 22 << 0 << QStringLiteral("\n") << true;
+    QTest::newRow("joining two lines") << 23 << 1 << QStringLiteral("") << true;
+    QTest::newRow("a pasted line break") << 15 << 4 << QStringLiteral("a\nb") << true;
+    QTest::newRow("a header commented out") << 25 << 0 << QStringLiteral(";") << true;
+}
+
+void TestSyntaxProcessor::foldRevisionMovesOnlyWithFolding()
+{
+    QFETCH(int, at);
+    QFETCH(int, removed);
+    QFETCH(QString, inserted);
+    QFETCH(bool, moves);
+    QTextDocument doc;
+    // Qt tells of changes only to a document with a layout, as every shown one has.
+    doc.documentLayout();
+    QMugenSyntaxProperties vocabulary;
+    QMugenSyntaxProcessor processor(&doc, &vocabulary, true);
+    doc.setPlainText(QStringLiteral("[Statedef 200]\ntype = S\n\n[State 200, 1]\ntype = Null\n"));
+    QCOMPARE(QSyntaxProcessor::of(&doc), &processor);
+    QVERIFY(QTextEditorBlockData::of(doc.lastBlock()));
+    const quint64 before = processor.foldRevision();
+    QTextCursor cursor(&doc);
+    cursor.setPosition(at);
+    cursor.setPosition(at + removed, QTextCursor::KeepAnchor);
+    cursor.insertText(inserted);
+    QCOMPARE(processor.foldRevision() != before, moves);
 }
 
 void TestSyntaxProcessor::mugenVersionChangeRehighlights()
