@@ -194,7 +194,7 @@ std::vector<Lz5Packet> lz5Packets(const uchar* data, int total, bool useMatches,
         // An RLE packet: up to 7 equal bytes, then a match if one starts
         // there, else up to 263.
         const uchar v = data[p];
-        const int end = lz5RunEnd(data, p, qMin(total, p + 263));
+        const int end = lz5RunEnd(data, p, qMin(total, p + MaxPacketBytes));
         int length = qMin(end - p, 7);
         p += length;
         if (useMatches && length == 7) {
