@@ -7,7 +7,7 @@
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
 #include "editors/animations/editor/qanimationseditor.h"
-#include "editors/animations/sounds/dialogs/tabimport.h"
+#include "editors/sprites/dialogs/archive/tabimport.h"
 #include "media/animations/qanimations.h"
 
 #include <QMainWindow>

@@ -10,7 +10,7 @@
 #include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
-#include "editors/animations/sounds/dialogs/tabimport.h"
+#include "editors/sprites/dialogs/archive/tabimport.h"
 #include "editors/animations/sounds/editor/qsoundseditor.h"
 #include "editors/sprites/dialogs/addsom.h"
 #include "editors/sprites/dialogs/groups/expdlg.h"

@@ -1,7 +1,7 @@
 // The sound dialogs: "Add" (numbering of added items, which button accepts)
 // and "Import from another project" (its form and the record it hands over).
 
-#include "editors/animations/sounds/dialogs/tabimport.h"
+#include "editors/sprites/dialogs/archive/tabimport.h"
 #include "editors/sprites/dialogs/addsom.h"
 #include "tests/support/dialogbuttons.h"
 

@@ -1,4 +1,4 @@
-#include "editors/animations/sounds/dialogs/tabimport.h"
+#include "editors/sprites/dialogs/archive/tabimport.h"
 
 #include "app/project/qproject.h"
 #include "editors/sprites/dialogs/archive/otherprojects.h"
