@@ -6,7 +6,17 @@
 #include "app/interface/controls/qinterfacecontrolwidget.h"
 #include "app/interface/qinterface.h"
 
+#include <QAbstractSlider>
 #include <QWidget>
+
+void setSliderRange(const char* control, int copy, int count)
+{
+    QWidget* widget = QInterface::instance()->controlWidget(QLatin1String(control), copy);
+    if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) {
+        slider->setMinimum(0);
+        slider->setMaximum(count - 1);
+    }
+}
 
 void registerPanelEntries(const QPanelEntry* entries, std::size_t count, const int* scopes, QObject* receiver,
                           bool startDisabled)

@@ -25,6 +25,10 @@ struct QPanelEntry
 void registerPanelEntries(const QPanelEntry* entries, std::size_t count, const int* scopes, QObject* receiver,
                           bool startDisabled);
 
+// Gives the list scroll bar of that control (and copy) the places 0 .. count - 1;
+// the minimum is set first, so an empty list gives -1 .. -1, which selects nothing.
+void setSliderRange(const char* control, int copy, int count);
+
 template <std::size_t N>
 void registerPanelEntries(const QPanelEntry (&entries)[N], const int* scopes, QObject* receiver, bool startDisabled)
 {

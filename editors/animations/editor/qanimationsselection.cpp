@@ -4,6 +4,7 @@
 
 #include "app/core/helpers.h"
 #include "app/interface/bases/qinterfaceextraeditor.h"
+#include "app/interface/controls/qpanelentry.h"
 #include "app/interface/qinterface.h"
 #include "editors/animations/dialogs/animedittxt.h"
 #include "editors/animations/editor/qanimationseditor.h"
@@ -14,16 +15,6 @@
 #include <QAbstractSlider>
 
 namespace {
-void setSliderRange(const char* control, int count)
-{
-    // Minimum first: an empty list gives -1 .. -1, which selects nothing.
-    QWidget* widget = QInterface::instance()->controlWidget(QLatin1String(control), 0);
-    if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) {
-        slider->setMinimum(0);
-        slider->setMaximum(count - 1);
-    }
-}
-
 // The stored group 0xFFFF is the blank frame, -1; every other group and
 // every image number reads as the unsigned value that was typed.
 int shownGroup(qint16 group)
@@ -39,7 +30,7 @@ void QAnimationsEditor::updateEnabled()
 
 void QAnimationsEditor::updateSelRange()
 {
-    setSliderRange("air_sel", animations ? animations->count() : 0);
+    setSliderRange("air_sel", 0, animations ? animations->count() : 0);
     updateEnabled();
     QInterface* controller = QInterface::instance();
     invokeIfOffered(controller->extraEditor(0), "updateEnabled()");
@@ -48,7 +39,7 @@ void QAnimationsEditor::updateSelRange()
 
 void QAnimationsEditor::updateFrameSelRange()
 {
-    setSliderRange("air_frame_sel", animations ? animations->frameCount(currentAction()) : 0);
+    setSliderRange("air_frame_sel", 0, animations ? animations->frameCount(currentAction()) : 0);
     updateFrameEnabled();
 }
 

@@ -5,6 +5,7 @@
 #include "app/core/helpers.h"
 #include "app/core/qmugenmodel.h"
 #include "app/interface/bases/qinterfaceextraeditor.h"
+#include "app/interface/controls/qpanelentry.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
 #include "app/shared/qpvcachefilter.h"
@@ -15,18 +16,6 @@
 #include "sprites/qsprites.h"
 
 #include <QAbstractSlider>
-
-namespace {
-void setSliderRange(const char* control, int copy, int count)
-{
-    QWidget* widget = QInterface::instance()->controlWidget(QLatin1String(control), copy);
-    // Minimum first: an empty archive gives -1 .. -1, which selects no sprite.
-    if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) {
-        slider->setMinimum(0);
-        slider->setMaximum(count - 1);
-    }
-}
-}  // namespace
 
 void QSpritesEditor::selPosChanged(int index)
 {

@@ -222,11 +222,7 @@ void QPalettesEditor::updateEnabled()
 void QPalettesEditor::updateSelRange()
 {
     QInterface* controller = QInterface::instance();
-    // Minimum first: no palettes give -1 .. -1, which selects none.
-    if (auto* bar = qobject_cast<QAbstractSlider*>(controller->controlWidget(QStringLiteral("pal_sel"), 0))) {
-        bar->setMinimum(0);
-        bar->setMaximum(m_sprites ? m_sprites->paletteCount() - 1 : -1);
-    }
+    setSliderRange("pal_sel", 0, m_sprites ? m_sprites->paletteCount() : 0);
     updateEnabled();
     invokeIfOffered(controller->extraEditor(0), "updateEnabled()");
 }

@@ -212,12 +212,7 @@ void QSoundsEditor::deactivate()
 void QSoundsEditor::updateSelRange()
 {
     QInterface* controller = QInterface::instance();
-    const int count = m_sounds ? m_sounds->count() : 0;
-    if (auto* slider = qobject_cast<QAbstractSlider*>(controller->controlWidget(QStringLiteral("snd_sel"), 0))) {
-        // Minimum first: an empty archive gives -1 .. -1, which selects no sound.
-        slider->setMinimum(0);
-        slider->setMaximum(count - 1);
-    }
+    setSliderRange("snd_sel", 0, m_sounds ? m_sounds->count() : 0);
     updateEnabled();
     invokeIfOffered(controller->extraEditor(0), "updateEnabled()");
 }
