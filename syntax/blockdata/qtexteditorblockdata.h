@@ -39,6 +39,9 @@ public:
     static QVector<TextBlockParenthesis> parenthesesOf(const QTextBlock& block);
 
     static void setCollapsedMark(QTextBlock block, bool collapsed);
+    // Levels written from outside a processor: only for documents no
+    // processor checks, which would not learn of them (its fold revision
+    // stays, and the editor keeps the block ranges it found).
     static void setFoldLevel(QTextBlock block, int level);
     static void addFoldLevel(QTextBlock block, int delta);
     static void setParentheses(QTextBlock block, const QVector<TextBlockParenthesis>& parentheses);
