@@ -1,7 +1,7 @@
 // Lexing rate of a state file: every outline rebuild and project open walks
 // its texts with this lexer. Uses the engine's common states when present,
 // else a generated text of the same shape.
-#include "app/core/qmugenlexer.h"
+#include "core/base/qmugenlexer.h"
 
 #include <QFile>
 #include <QString>

@@ -11,7 +11,7 @@
 // - 281 LZ5 and RLE8 sprites of about 26 MB of pixels, the shape of a large
 //   high-resolution character: decoding every sprite next to a plain copy of
 //   the same bytes.
-#include "app/core/qmessages.h"
+#include "core/base/qmessages.h"
 #include "bench/spriteimage.h"
 #include "sprites/codecs/cachefilters.h"
 #include "sprites/qsprites.h"

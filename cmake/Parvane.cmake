@@ -5,7 +5,7 @@
 #   A library made of every source below the current folder (or below the
 #   FOLDERS given, when one folder holds two layers), except the files of
 #   sub-folders that are libraries of their own (they have a CMakeLists.txt).
-#   Public include root is the repository root, so code includes "app/core/qmessages.h".
+#   Public include root is the repository root, so code includes "core/base/qmessages.h".
 #   Every DEPENDS name must be a library defined before it: a typo or a wrong
 #   order stops the configure step instead of dropping the dependency.
 function(parvane_library target)

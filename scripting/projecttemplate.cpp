@@ -1,6 +1,6 @@
 #include "scripting/projecttemplate.h"
 
-#include "app/core/qprompt.h"
+#include "core/base/qprompt.h"
 #include "app/project/qproject.h"
 #include "scripting/binding/luacall.h"
 #include "scripting/dialogs/projdlg.h"

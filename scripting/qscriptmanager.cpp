@@ -1,6 +1,6 @@
 #include "scripting/qscriptmanager.h"
 
-#include "app/core/qprompt.h"
+#include "core/base/qprompt.h"
 #include "scripting/binding/luamodule.h"
 #include "scripting/luasandbox.h"
 

@@ -6,7 +6,7 @@
 // limits: a script that runs too long is offered to be stopped, one that asks
 // for too much memory gets Lua's memory error.
 
-#include "app/core/qmessages.h"
+#include "core/base/qmessages.h"
 #include "scripting/scriptlimits.h"
 
 #include <QByteArray>

@@ -6,7 +6,7 @@
 
 #include "scripting/widgets/widgetarguments.h"
 
-#include "app/core/qprompt.h"
+#include "core/base/qprompt.h"
 #include "scripting/binding/luaclass.h"
 #include "scripting/widgets/boxlayout.h"
 #include "scripting/widgets/gridlayout.h"

@@ -15,7 +15,7 @@ import sys
 # Bottom to top; one line per library (two folders on a line form one library).
 FLOORS = [
     ["scaling"],
-    ["app/core"],
+    ["core/base"],
     ["app/shared"],
     ["sprites"],
     ["media/animations", "media/sounds"],
@@ -43,7 +43,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 def floor_of(path):
     """The floor index of a repository path, or None when no floor holds it.
-    The longest matching folder wins, so app/core is not taken for app."""
+    The longest matching folder wins, so core/base is not taken for app."""
     best, index = "", None
     for i, folders in enumerate(FLOORS):
         for folder in folders:

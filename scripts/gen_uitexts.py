@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generates the command-text table of QTranslationUnit from scripts/uitexts.txt.
 
-    python3 scripts/gen_uitexts.py          # rewrites app/core/qtranslationunit_table.h
+    python3 scripts/gen_uitexts.py          # rewrites core/base/qtranslationunit_table.h
     python3 scripts/gen_uitexts.py --check  # fails when the header is out of date
 
 The texts are copied byte for byte: translations are keyed by them, typos and
@@ -15,7 +15,7 @@ from generated import emit, finish
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE = os.path.join(ROOT, "scripts", "uitexts.txt")
-TARGET = os.path.join(ROOT, "app", "core", "qtranslationunit_table.h")
+TARGET = os.path.join(ROOT, "core", "base", "qtranslationunit_table.h")
 COUNT = 326
 
 ENTRY = re.compile(r'(\d+) (?:"([^"]*)"|= (\d+))')

@@ -3,7 +3,7 @@
 icons, the splash screen and the program icon. Plain Python (zlib only), so
 it runs anywhere.
 
-    python3 scripts/make_images.py          # rewrites app/core/Imgs/*.png, app/main/Imgs/Splash.png
+    python3 scripts/make_images.py          # rewrites core/base/Imgs/*.png, app/main/Imgs/Splash.png
                                             # and services/Imgs/pv3.ico
     python3 scripts/make_images.py --check  # fails when one of them is out of date
 """
@@ -155,7 +155,7 @@ def program_icon(path, size=64):
 
 
 if __name__ == "__main__":
-    imgs = os.path.join(ROOT, "app", "core", "Imgs")
+    imgs = os.path.join(ROOT, "core", "base", "Imgs")
     icon(os.path.join(imgs, "error.png"), circle, (200, 30, 30), cross)
     icon(os.path.join(imgs, "warn.png"), triangle, (230, 170, 20), bang)
     icon(os.path.join(imgs, "info.png"), circle, (40, 100, 200), letter_i)

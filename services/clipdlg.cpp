@@ -1,6 +1,6 @@
 #include "services/clipdlg.h"
 
-#include "app/core/qprompt.h"
+#include "core/base/qprompt.h"
 
 #include "ui_clipdlg.h"
 

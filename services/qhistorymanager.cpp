@@ -1,7 +1,7 @@
 #include "services/qhistorymanager.h"
 
-#include "app/core/helpers.h"
-#include "app/core/savefile.h"
+#include "core/base/helpers.h"
+#include "core/base/savefile.h"
 
 #include <QAction>
 #include <QDomDocument>

@@ -1,6 +1,6 @@
 #include "sprites/qsprites.h"
 
-#include "app/core/qmessages.h"
+#include "core/base/qmessages.h"
 #include "sprites/codecs/cachefilters.h"
 #include "sprites/model/groupruns.h"
 #include "sprites/model/movedindex.h"

@@ -4,9 +4,9 @@
 
 #include "sprites/qsprites.h"
 
-#include "app/core/helpers.h"
-#include "app/core/qmessages.h"
-#include "app/core/savefile.h"
+#include "core/base/helpers.h"
+#include "core/base/qmessages.h"
+#include "core/base/savefile.h"
 #include "app/shared/exportdescriptionreader.h"
 #include "sprites/codecs/imagefiles.h"
 #include "sprites/codecs/qpcxcachefilter.h"

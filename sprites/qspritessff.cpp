@@ -3,9 +3,9 @@
 
 #include "sprites/qsprites.h"
 
-#include "app/core/helpers.h"
-#include "app/core/qprompt.h"
-#include "app/core/savefile.h"
+#include "core/base/helpers.h"
+#include "core/base/qprompt.h"
+#include "core/base/savefile.h"
 #include "sprites/codecs/cachefilters.h"
 #include "sprites/imaging/qoctreequantizer.h"
 #include "sprites/palettes/qrgbpalette.h"

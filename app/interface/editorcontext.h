@@ -3,8 +3,8 @@
 // main window as the parent of their questions, the interface's texts, and
 // the progress dialog of a long operation.
 
-#include "app/core/qprogress.h"
-#include "app/core/qtranslationunit.h"
+#include "core/base/qprogress.h"
+#include "core/base/qtranslationunit.h"
 #include "app/interface/qinterface.h"
 
 #include <QMainWindow>

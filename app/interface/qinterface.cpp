@@ -1,7 +1,7 @@
 #include "app/interface/qinterface.h"
 
-#include "app/core/helpers.h"
-#include "app/core/qmugenmodel.h"
+#include "core/base/helpers.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/appearance/qlanguagemanager.h"
 #include "app/interface/appearance/qpresetmanager.h"

@@ -5,7 +5,7 @@
 // component. Editors reach it through QInterface::instance(); scripts reach
 // its open projects through the script manager.
 
-#include "app/core/qwin7taskbar.h"
+#include "core/base/qwin7taskbar.h"
 #include "app/interface/actions/qactionmanager.h"
 #include "app/interface/bases/qclipboardaction.h"
 

@@ -6,9 +6,9 @@
 
 #include "app/project/bugreportarchive.h"
 #include "app/project/qproject.h"
-#include "app/core/qappfolder.h"
-#include "app/core/qprompt.h"
-#include "app/core/qtranslationunit.h"
+#include "core/base/qappfolder.h"
+#include "core/base/qprompt.h"
+#include "core/base/qtranslationunit.h"
 
 #include <QDir>
 #include <QFile>

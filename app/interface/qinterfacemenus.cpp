@@ -1,9 +1,9 @@
 // The controller's own commands: the five menus of the main window, the
 // recent-projects submenu and the small slots those commands drive.
 
-#include "app/core/qappfolder.h"
-#include "app/core/qmugenmodel.h"
-#include "app/core/qprompt.h"
+#include "core/base/qappfolder.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprompt.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/actions/qactionlist.h"
 #include "app/interface/bases/qinterfaceeditor.h"

@@ -3,11 +3,11 @@
 // the copies removed once it has ended. The run does not hold the window: the
 // engine's end arrives as a signal while the event loop goes on.
 
-#include "app/core/engineparameters.h"
-#include "app/core/helpers.h"
-#include "app/core/qmugenmodel.h"
-#include "app/core/qprogress.h"
-#include "app/core/qprompt.h"
+#include "core/base/engineparameters.h"
+#include "core/base/helpers.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprogress.h"
+#include "core/base/qprompt.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"

@@ -1,9 +1,9 @@
 // The controller's answers to a project's questions while it saves, and the
 // File menu's Save and Save as with the optional character palette files.
 
-#include "app/core/helpers.h"
-#include "app/core/qmugenmodel.h"
-#include "app/core/qprompt.h"
+#include "core/base/helpers.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprompt.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
 

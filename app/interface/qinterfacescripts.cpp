@@ -1,7 +1,7 @@
 // The controller's part in scripting: the tool scripts of the Tools menu and
 // their runs, and the script editor.
 
-#include "app/core/qprompt.h"
+#include "core/base/qprompt.h"
 #include "app/interface/qinterface.h"
 #include "scripting/binding/luacall.h"
 #include "scripting/qscriptmanager.h"

@@ -1,8 +1,8 @@
 // The interface state kept in the configuration between runs: window place,
 // panels, dock, toolbars, key sequences, history and the four tool windows.
 
-#include "app/core/qappfolder.h"
-#include "app/core/qmugenmodel.h"
+#include "core/base/qappfolder.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "app/interface/toolbars/toolbarholder.h"

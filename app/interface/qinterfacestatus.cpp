@@ -1,7 +1,7 @@
 // Small services of the controller: the project status label, the prompt for
 // a character's missing palette and the routing of clicked issue locations.
 
-#include "app/core/qprompt.h"
+#include "core/base/qprompt.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
 #include "sprites/palettes/qrgbpal.h"

@@ -1,10 +1,10 @@
 // The open projects, one per tab of the project tab bar (and of the taskbar),
 // and the commands that open, create and close them.
 
-#include "app/core/helpers.h"
-#include "app/core/qmugenmodel.h"
-#include "app/core/qprogress.h"
-#include "app/core/qprompt.h"
+#include "core/base/helpers.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprogress.h"
+#include "core/base/qprompt.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/bases/qinterfaceeditor.h"
 #include "app/interface/controls/qpanelwidget.h"

@@ -1,9 +1,9 @@
 #include "app/main/mainwindow.h"
 
-#include "app/core/qappfolder.h"
-#include "app/core/qmugenmodel.h"
-#include "app/core/qprompt.h"
-#include "app/core/qwin7taskbar.h"
+#include "core/base/qappfolder.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprompt.h"
+#include "core/base/qwin7taskbar.h"
 #include "app/interface/appearance/qiconsetmanager.h"
 #include "app/interface/appearance/qlanguagemanager.h"
 #include "app/interface/appearance/qpresetmanager.h"

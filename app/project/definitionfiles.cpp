@@ -1,6 +1,6 @@
 #include "app/project/definitionfiles.h"
 
-#include "app/core/qmugenlexer.h"
+#include "core/base/qmugenlexer.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/project/projectpaths.h"
 
-#include "app/core/helpers.h"
+#include "core/base/helpers.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "app/project/qproject.h"
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "app/project/definitionfiles.h"
 #include "app/project/projectfacts.h"
 #include "app/project/projectpaths.h"

@@ -5,7 +5,7 @@
 // text (type, engine version, local coordinates), and it opens, saves, copies
 // and backs up the project as a whole.
 
-#include "app/core/qmessages.h"
+#include "core/base/qmessages.h"
 #include "app/project/projectinfo.h"
 #include "app/project/qprojectfile.h"
 #include "app/project/qprojecttype.h"

@@ -1,6 +1,6 @@
 #include "app/shared/exportdescriptionreader.h"
 
-#include "app/core/helpers.h"
+#include "core/base/helpers.h"
 
 ExportDescriptionReader::ExportDescriptionReader(const QString& text, const QString& folder,
                                                  const QStringList& sections)

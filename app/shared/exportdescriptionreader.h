@@ -12,7 +12,7 @@
 // A key or option line whose value is not read is skipped; a malformed value
 // leaves the caller's field as it was and skips the rest of its line.
 
-#include "app/core/qmugenlexer.h"
+#include "core/base/qmugenlexer.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "editors/text/qdefinitionseditor.h"
 
-#include "app/core/helpers.h"
+#include "core/base/helpers.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
 #include "editors/text/qtextworkspace.h"

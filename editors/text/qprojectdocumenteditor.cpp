@@ -1,9 +1,9 @@
 #include "editors/text/qprojectdocumenteditor.h"
 
-#include "app/core/helpers.h"
+#include "core/base/helpers.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
-#include "app/core/qprompt.h"
+#include "core/base/qprompt.h"
 #include "editors/text/qtextworkspace.h"
 #include "syntax/qsyntaxhierarchy.h"
 #include "syntax/qsyntaxprocessor.h"

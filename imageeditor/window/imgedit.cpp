@@ -1,6 +1,6 @@
 #include "imageeditor/window/imgedit.h"
 
-#include "app/core/qprompt.h"
+#include "core/base/qprompt.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/appearance/qiconsetmanager.h"
 #include "imageeditor/layers/qimagelayer.h"

@@ -2,9 +2,9 @@
 // layers and palette.
 #include "imageeditor/window/imgedit.h"
 
-#include "app/core/helpers.h"
-#include "app/core/qmugenmodel.h"
-#include "app/core/qprompt.h"
+#include "core/base/helpers.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprompt.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "editors/sprites/paleditor/paleditor.h"

@@ -1,6 +1,6 @@
 #include "media/animations/qairwriter.h"
 
-#include "app/core/productinfo.h"
+#include "core/base/productinfo.h"
 
 #include <QTextCodec>
 #include <cmath>

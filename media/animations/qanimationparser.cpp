@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
-#include "app/core/qmessages.h"
+#include "core/base/qmessages.h"
 #include "media/animations/animaction.h"
 #include "media/animations/animframe.h"
 #include "media/animations/qanimations.h"

@@ -7,9 +7,9 @@
 #include <QGuiApplication>
 #include <QTextCodec>
 
-#include "app/core/helpers.h"
-#include "app/core/qmessages.h"
-#include "app/core/savefile.h"
+#include "core/base/helpers.h"
+#include "core/base/qmessages.h"
+#include "core/base/savefile.h"
 #include "media/animations/animrecordpool.h"
 #include "media/animations/qairwriter.h"
 #include "media/animations/qanimationparser.h"

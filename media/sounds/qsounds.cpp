@@ -1,8 +1,8 @@
 #include "media/sounds/qsounds.h"
 
-#include "app/core/helpers.h"
-#include "app/core/qmessages.h"
-#include "app/core/savefile.h"
+#include "core/base/helpers.h"
+#include "core/base/qmessages.h"
+#include "core/base/savefile.h"
 #include "app/shared/exportdescriptionreader.h"
 #include "media/sounds/sndreader.h"
 #include "media/sounds/sndwriter.h"

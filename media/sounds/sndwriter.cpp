@@ -1,6 +1,6 @@
 #include "media/sounds/sndwriter.h"
 
-#include "app/core/productinfo.h"
+#include "core/base/productinfo.h"
 
 #include "media/sounds/sndreader.h"
 

@@ -1,6 +1,6 @@
 #include "scripting/dialogs/projdlg.h"
 
-#include "app/core/qappfolder.h"
+#include "core/base/qappfolder.h"
 #include "scripting/qscriptmanager.h"
 #include "ui_projdlg.h"
 

@@ -1,9 +1,9 @@
 #include "scripting/editor/scripted.h"
 
-#include "app/core/helpers.h"
-#include "app/core/qappfolder.h"
-#include "app/core/qprompt.h"
-#include "app/core/savefile.h"
+#include "core/base/helpers.h"
+#include "core/base/qappfolder.h"
+#include "core/base/qprompt.h"
+#include "core/base/savefile.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/appearance/qiconsetmanager.h"
 #include "app/project/qproject.h"

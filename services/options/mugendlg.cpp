@@ -1,6 +1,6 @@
 #include "services/options/mugendlg.h"
 
-#include "app/core/qprompt.h"
+#include "core/base/qprompt.h"
 
 #include "ui_mugendlg.h"
 

@@ -2,7 +2,7 @@
 // Edits one engine installation: its name, the engine's executable and the
 // parameter line with the test run's "%N" project marks.
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 
 #include <QDialog>
 

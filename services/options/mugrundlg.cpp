@@ -1,7 +1,7 @@
 #include "services/options/mugrundlg.h"
 
-#include "app/core/qmugenmodel.h"
-#include "app/core/qprompt.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprompt.h"
 
 #include "ui_mugrundlg.h"
 

@@ -3,9 +3,9 @@
 
 #include "services/options/options.h"
 
-#include "app/core/helpers.h"
-#include "app/core/qmugenmodel.h"
-#include "app/core/qprompt.h"
+#include "core/base/helpers.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprompt.h"
 #include "app/interface/appearance/qiconsetmanager.h"
 #include "app/interface/appearance/qlanguagemanager.h"
 #include "app/interface/appearance/qpresetmanager.h"

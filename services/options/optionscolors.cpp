@@ -4,8 +4,8 @@
 
 #include "services/options/options.h"
 
-#include "app/core/helpers.h"
-#include "app/core/qprompt.h"
+#include "core/base/helpers.h"
+#include "core/base/qprompt.h"
 #include "texteditor/colorsets/qcolorsetmanager.h"
 
 #include "ui_options.h"

@@ -4,8 +4,8 @@
 
 #include "services/options/options.h"
 
-#include "app/core/qmugenmodel.h"
-#include "app/core/qprompt.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprompt.h"
 #include "services/options/mugendlg.h"
 
 #include "ui_options.h"

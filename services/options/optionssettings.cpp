@@ -4,8 +4,8 @@
 
 #include "services/options/options.h"
 
-#include "app/core/qmugenmodel.h"
-#include "app/core/qprompt.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprompt.h"
 #include "app/interface/appearance/qiconsetmanager.h"
 #include "app/interface/appearance/qlanguagemanager.h"
 #include "app/interface/appearance/qpresetmanager.h"

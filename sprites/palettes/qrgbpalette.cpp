@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/core/helpers.h"
-#include "app/core/savefile.h"
+#include "core/base/helpers.h"
+#include "core/base/savefile.h"
 #include "sprites/codecs/imagefiles.h"
 #include "sprites/palettes/qacopalette.h"
 #include "sprites/palettes/qactpalette.h"

@@ -1,6 +1,6 @@
 #include "sprites/sff/sffformat.h"
 
-#include "app/core/productinfo.h"
+#include "core/base/productinfo.h"
 
 #include "sprites/codecs/cachefilters.h"
 

@@ -1,6 +1,6 @@
 #include "sprites/sff/sffreader.h"
 
-#include "app/core/qmessages.h"
+#include "core/base/qmessages.h"
 #include "sprites/codecs/cachefilters.h"
 #include "sprites/codecs/qpcxcachefilter.h"
 #include "sprites/sff/sffformat.h"

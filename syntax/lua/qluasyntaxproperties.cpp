@@ -1,6 +1,6 @@
 #include "syntax/lua/qluasyntaxproperties.h"
 
-#include "app/core/helpers.h"
+#include "core/base/helpers.h"
 
 #include <QDomDocument>
 #include <QFile>

@@ -3,7 +3,7 @@
 // outline: sections with their keys, states, commands and quotes, and the
 // variables each statedef's states set. Text it does not understand is skipped.
 
-#include "app/core/qmugenlexer.h"
+#include "core/base/qmugenlexer.h"
 
 #include <QSet>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "syntax/mugen/qmugensyntaxproperties.h"
 
-#include "app/core/helpers.h"
-#include "app/core/qprompt.h"
+#include "core/base/helpers.h"
+#include "core/base/qprompt.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/core/qmessages.h"
+#include "core/base/qmessages.h"
 #include "media/animations/qanimationparser.h"
 #include "media/animations/qanimations.h"
 

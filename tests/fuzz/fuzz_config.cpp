@@ -1,7 +1,7 @@
 // Loading a damaged or hostile "config.xml" must end with defaults or the
 // file's values, never a crash; the parse-error box is answered silently.
-#include "app/core/qmugenmodel.h"
-#include "app/core/qprompt.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprompt.h"
 
 #include <QCoreApplication>
 #include <QFile>

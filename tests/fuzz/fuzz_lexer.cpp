@@ -1,6 +1,6 @@
 // The lexer over arbitrary text: it must end on every input and never keep
 // more than its token limit.
-#include "app/core/qmugenlexer.h"
+#include "core/base/qmugenlexer.h"
 
 #include <QString>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QStringList>
 
-#include "app/core/qmessages.h"
+#include "core/base/qmessages.h"
 #include "media/animations/qanimations.h"
 
 namespace animtest {

@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include "app/core/qmessages.h"
+#include "core/base/qmessages.h"
 #include "media/animations/qanimations.h"
 #include "media/render/qsprrender.h"
 

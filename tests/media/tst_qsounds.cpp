@@ -1,7 +1,7 @@
 // The sound archive: list operations, playback through a silent player, and
 // SND loading and saving on hand-made and real archives.
 
-#include "app/core/qmessages.h"
+#include "core/base/qmessages.h"
 #include "media/sounds/qsounds.h"
 #include "media/sounds/soundplayer.h"
 #include "soundfixtures.h"

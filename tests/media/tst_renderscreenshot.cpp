@@ -3,7 +3,7 @@
 // "kfm-stand-zoom2.png" in the working folder for a look by eye; and glyphs
 // of the 4x6 font drawn one by one in the sprite view, put side by side in
 // "font-4x6-glyphs.png".
-#include "app/core/qmessages.h"
+#include "core/base/qmessages.h"
 #include "media/animations/qanimations.h"
 #include "media/render/qsprrender.h"
 #include "media/render/renderhost.h"

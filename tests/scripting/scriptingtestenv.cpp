@@ -1,6 +1,6 @@
 #include "scriptingtestenv.h"
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "scripting/qscriptmanager.h"
 #include "texteditor/document/qfilewatchermanager.h"
 #include "texteditor/document/qsyntaxtexteditor.h"

@@ -2,7 +2,7 @@
 // character's files: constants, properties, the text cursor operations, the
 // outline lookups, sprite counts and palettes, and the error cases.
 
-#include "app/core/qmessages.h"
+#include "core/base/qmessages.h"
 #include "scripting/binding/luaconvert.h"
 #include "scripting/qscriptmanager.h"
 #include "scriptingtestenv.h"

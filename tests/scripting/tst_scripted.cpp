@@ -4,7 +4,7 @@
 // their error texts, and the export of a translation source.
 
 #include "app/interface/actions/qaction2.h"
-#include "app/core/qmessages.h"
+#include "core/base/qmessages.h"
 #include "scripting/editor/scripted.h"
 #include "scripting/qscriptmanager.h"
 #include "scriptingtestenv.h"

@@ -1,7 +1,7 @@
 // The issue list: which message texts name a location, and which file and
 // line a double click reports.
 
-#include "app/core/qmessages.h"
+#include "core/base/qmessages.h"
 #include "services/errordlg.h"
 
 #include <QDialogButtonBox>

@@ -5,8 +5,8 @@
 // under Xvfb to write "issues_preview.png" and "backups_preview.png" into
 // the working folder.
 
-#include "app/core/qmugenmodel.h"
-#include "app/core/qprompt.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprompt.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"

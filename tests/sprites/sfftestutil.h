@@ -2,7 +2,7 @@
 // Helpers of the SFF tests: an independent walk over the records of a file,
 // and comparisons of two archives sprite by sprite.
 
-#include "app/core/qmessages.h"
+#include "core/base/qmessages.h"
 #include "sprites/codecs/cachefilters.h"
 #include "sprites/codecs/qpcxcachefilter.h"
 #include "sprites/qsprites.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Small archives built by hand for the sprite model tests.
 
-#include "app/core/qmessages.h"
+#include "core/base/qmessages.h"
 #include "sprites/codecs/cachefilters.h"
 #include "sprites/qsprites.h"
 

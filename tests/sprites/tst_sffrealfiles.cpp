@@ -3,7 +3,7 @@
 // (2.x data blocks byte for byte), and each archive survives the other two
 // versions.
 #include "sfftestutil.h"
-#include "app/core/helpers.h"
+#include "core/base/helpers.h"
 #include "sprites/codecs/imagefiles.h"
 #include "sprites/codecs/qpcxcachefilter.h"
 #include "tests/support/testdata.h"

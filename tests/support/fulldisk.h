@@ -4,7 +4,7 @@
 // buffer, and the disk refuses the bytes only when the buffer is written out,
 // as a small save on a full disk does.
 
-#include "app/core/savefile.h"
+#include "core/base/savefile.h"
 
 #include <QStringList>
 

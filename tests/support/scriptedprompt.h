@@ -3,7 +3,7 @@
 // queues the test fills beforehand. An unanswered call gets a neutral answer
 // (Cancel/No, an empty name, a rejected dialog), so no test ever blocks.
 
-#include "app/core/qprompt.h"
+#include "core/base/qprompt.h"
 
 #include <QDialog>
 #include <QList>

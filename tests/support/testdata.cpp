@@ -1,6 +1,6 @@
 #include "tests/support/testdata.h"
 
-#include "app/core/qappfolder.h"
+#include "core/base/qappfolder.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -2,7 +2,7 @@
 // order, reading a template with its encoding guessed, the announcements of a
 // reload, and the shipped templates checked against the shipped vocabulary.
 
-#include "app/core/helpers.h"
+#include "core/base/helpers.h"
 #include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/mugen/qmugensyntaxprocessor.h"
 #include "syntax/mugen/qmugensyntaxproperties.h"

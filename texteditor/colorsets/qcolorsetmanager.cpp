@@ -1,6 +1,6 @@
 #include "texteditor/colorsets/qcolorsetmanager.h"
 
-#include "app/core/helpers.h"
+#include "core/base/helpers.h"
 
 #include <QDir>
 #include <QDomDocument>

@@ -1,7 +1,7 @@
 #include "texteditor/document/qfilewatchermanager.h"
 
-#include "app/core/qmugenmodel.h"
-#include "app/core/qprompt.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprompt.h"
 #include "texteditor/document/qfilewatchobject.h"
 
 #include <QApplication>

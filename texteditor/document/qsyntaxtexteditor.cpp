@@ -1,10 +1,10 @@
 #include "texteditor/document/qsyntaxtexteditor.h"
 
-#include "app/core/helpers.h"
+#include "core/base/helpers.h"
 
-#include "app/core/qmugenmodel.h"
-#include "app/core/qprompt.h"
-#include "app/core/savefile.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprompt.h"
+#include "core/base/savefile.h"
 #include "syntax/lua/qluasyntaxprocessor.h"
 #include "syntax/lua/qluasyntaxproperties.h"
 #include "syntax/mugen/qmugensyntaxprocessor.h"

@@ -1,6 +1,6 @@
 #include "texteditor/document/textencoding.h"
 
-#include "app/core/helpers.h"
+#include "core/base/helpers.h"
 
 #include <QBuffer>
 #include <QStringDecoder>

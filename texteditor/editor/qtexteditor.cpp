@@ -1,6 +1,6 @@
 #include "texteditor/editor/qtexteditor.h"
 
-#include "app/core/helpers.h"
+#include "core/base/helpers.h"
 #include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/qsyntaxprocessor.h"
 #include "texteditor/document/qtextdoclayout.h"

@@ -1,7 +1,7 @@
 #include "texteditor/find/qquickfind.h"
 
 #include "app/interface/appearance/qiconsetmanager.h"
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "texteditor/snippets/qsnippetmanager.h"
 
-#include "app/core/helpers.h"
-#include "app/core/qprompt.h"
+#include "core/base/helpers.h"
+#include "core/base/qprompt.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "texteditor/snippets/snipdlg.h"
 
-#include "app/core/helpers.h"
-#include "app/core/qprompt.h"
-#include "app/core/savefile.h"
+#include "core/base/helpers.h"
+#include "core/base/qprompt.h"
+#include "core/base/savefile.h"
 #include "syntax/mugen/qmugensyntaxprocessor.h"
 #include "syntax/qtextformats.h"
 #include "texteditor/document/qsyntaxtexteditor.h"

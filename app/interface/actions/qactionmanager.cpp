@@ -1,8 +1,8 @@
 #include "app/interface/actions/qactionmanager.h"
 
-#include "app/core/helpers.h"
-#include "app/core/qprompt.h"
-#include "app/core/savefile.h"
+#include "core/base/helpers.h"
+#include "core/base/qprompt.h"
+#include "core/base/savefile.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/appearance/qiconsetmanager.h"
 

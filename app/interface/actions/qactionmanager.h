@@ -5,7 +5,7 @@
 // scope. Also the two-column table ("Function", "Keys") the options dialog
 // edits, and the reader and writer of "shortcuts.xml".
 
-#include "app/core/qtranslationunit.h"
+#include "core/base/qtranslationunit.h"
 #include "app/interface/actions/qactionlist.h"
 
 #include <QAbstractTableModel>

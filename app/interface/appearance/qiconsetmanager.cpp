@@ -1,6 +1,6 @@
 #include "app/interface/appearance/qiconsetmanager.h"
 
-#include "app/core/helpers.h"
+#include "core/base/helpers.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/actions/qactionmanager.h"
 

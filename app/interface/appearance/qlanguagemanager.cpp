@@ -1,6 +1,6 @@
 #include "app/interface/appearance/qlanguagemanager.h"
 
-#include "app/core/helpers.h"
+#include "core/base/helpers.h"
 
 #include <QCoreApplication>
 #include <QDir>

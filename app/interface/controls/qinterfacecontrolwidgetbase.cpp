@@ -1,6 +1,6 @@
 #include "app/interface/controls/qinterfacecontrolwidgetbase.h"
 
-#include "app/core/qtranslationunit.h"
+#include "core/base/qtranslationunit.h"
 #include "app/interface/qinterface.h"
 #include "media/widgets/qpalettewidget.h"
 

@@ -1,6 +1,6 @@
 // The animation editor's alignment tool, run over the project's animations.
 
-#include "app/core/qprompt.h"
+#include "core/base/qprompt.h"
 #include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
 #include "editors/animations/dialogs/animalign.h"

@@ -3,7 +3,7 @@
 // all, copy from the previous frame, replicate to every frame that shows the
 // same sprite).
 
-#include "app/core/qprompt.h"
+#include "core/base/qprompt.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "editors/animations/editor/qanimationseditor.h"

@@ -3,10 +3,10 @@
 // were read from or under a new name, and the question before unsaved
 // animations are dropped.
 
-#include "app/core/helpers.h"
-#include "app/core/qmugenmodel.h"
-#include "app/core/qprompt.h"
-#include "app/core/qtranslationunit.h"
+#include "core/base/helpers.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprompt.h"
+#include "core/base/qtranslationunit.h"
 #include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"

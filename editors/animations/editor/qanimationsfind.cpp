@@ -3,9 +3,9 @@
 // only contain it; a replacement gives the found animations a new number
 // or a new name.
 
-#include "app/core/findpattern.h"
-#include "app/core/qprompt.h"
-#include "app/core/qtranslationunit.h"
+#include "core/base/findpattern.h"
+#include "core/base/qprompt.h"
+#include "core/base/qtranslationunit.h"
 #include "app/interface/bases/listfind.h"
 #include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"

@@ -3,9 +3,9 @@
 // cross, copying values to the following frames, adding and deleting
 // frames, and playback on a timer.
 
-#include "app/core/qmugenmodel.h"
-#include "app/core/qprompt.h"
-#include "app/core/qtranslationunit.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprompt.h"
+#include "core/base/qtranslationunit.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "editors/animations/editor/qanimationseditor.h"

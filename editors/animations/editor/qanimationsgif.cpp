@@ -1,9 +1,9 @@
 // The animation editor's export of the current action as an animated GIF.
 
-#include "app/core/helpers.h"
-#include "app/core/qprompt.h"
-#include "app/core/qtranslationunit.h"
-#include "app/core/savefile.h"
+#include "core/base/helpers.h"
+#include "core/base/qprompt.h"
+#include "core/base/qtranslationunit.h"
+#include "core/base/savefile.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
 #include "editors/animations/editor/animationgif.h"

@@ -2,8 +2,8 @@
 // numbers, optionally only some frame positions of each, appended to this
 // project's animations and renumbered as asked.
 
-#include "app/core/qprompt.h"
-#include "app/core/qtranslationunit.h"
+#include "core/base/qprompt.h"
+#include "core/base/qtranslationunit.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
 #include "editors/animations/editor/qanimationseditor.h"

@@ -2,9 +2,9 @@
 // duplicating them, and editing the current one as AIR text in the text
 // window.
 
-#include "app/core/qmugenmodel.h"
-#include "app/core/qprompt.h"
-#include "app/core/qtranslationunit.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprompt.h"
+#include "core/base/qtranslationunit.h"
 #include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
 #include "editors/animations/dialogs/animedittxt.h"

@@ -2,7 +2,7 @@
 // what the panel, the status bar, the text window and the canvas show of
 // them.
 
-#include "app/core/helpers.h"
+#include "core/base/helpers.h"
 #include "app/interface/bases/qinterfaceextraeditor.h"
 #include "app/interface/controls/qpanelentry.h"
 #include "app/interface/qinterface.h"

@@ -1,6 +1,6 @@
 #include "editors/sprites/dialogs/paldlg.h"
 
-#include "app/core/qprompt.h"
+#include "core/base/qprompt.h"
 #include "app/interface/qinterface.h"
 
 #include "ui_paldlg.h"

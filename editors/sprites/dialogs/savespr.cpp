@@ -1,6 +1,6 @@
 #include "editors/sprites/dialogs/savespr.h"
 
-#include "app/core/qprompt.h"
+#include "core/base/qprompt.h"
 #include "sprites/qsprites.h"
 
 #include "ui_savespr.h"

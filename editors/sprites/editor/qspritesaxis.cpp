@@ -6,7 +6,7 @@
 // Every edit changes the renderer's copy of the sprite's description and has
 // the renderer commit it; the archive turns each commit into one undo step.
 
-#include "app/core/qprompt.h"
+#include "core/base/qprompt.h"
 #include "app/interface/qinterface.h"
 #include "editors/sprites/dialogs/archive/orderdlg.h"
 #include "editors/sprites/dialogs/archive/spralign.h"

@@ -2,10 +2,10 @@
 // deleting, duplicating, groups, cropping, splitting channels and the Edit
 // menu's undo, redo, cut and paste.
 
-#include "app/core/qmugenmodel.h"
-#include "app/core/qprogress.h"
-#include "app/core/qprompt.h"
-#include "app/core/qtranslationunit.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprogress.h"
+#include "core/base/qprompt.h"
+#include "core/base/qtranslationunit.h"
 #include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"

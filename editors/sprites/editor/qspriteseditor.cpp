@@ -1,9 +1,9 @@
 #include "editors/sprites/editor/qspriteseditor.h"
 
-#include "app/core/helpers.h"
-#include "app/core/qmugenmodel.h"
-#include "app/core/qprompt.h"
-#include "app/core/qtranslationunit.h"
+#include "core/base/helpers.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprompt.h"
+#include "core/base/qtranslationunit.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/bases/qinterfaceextraeditor.h"
 #include "app/interface/controls/qinterfacecontrolaction.h"

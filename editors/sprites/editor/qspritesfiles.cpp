@@ -2,10 +2,10 @@
 // and Save as of the SFF file, export to and import from a description
 // file, and the import of sprites from another open project.
 
-#include "app/core/helpers.h"
-#include "app/core/qprogress.h"
-#include "app/core/qprompt.h"
-#include "app/core/qtranslationunit.h"
+#include "core/base/helpers.h"
+#include "core/base/qprogress.h"
+#include "core/base/qprompt.h"
+#include "core/base/qtranslationunit.h"
 #include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"

@@ -2,9 +2,9 @@
 // text "group,number" of its identity, and a replacement gives the found
 // sprites a new group, a new number or both.
 
-#include "app/core/findpattern.h"
-#include "app/core/qprompt.h"
-#include "app/core/qtranslationunit.h"
+#include "core/base/findpattern.h"
+#include "core/base/qprompt.h"
+#include "core/base/qtranslationunit.h"
 #include "app/interface/bases/listfind.h"
 #include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"

@@ -2,11 +2,11 @@
 // file or by any picture with the palette question, and sprites saved as
 // image files, each in its own size or all aligned on one common axis.
 
-#include "app/core/helpers.h"
-#include "app/core/qprogress.h"
-#include "app/core/qprompt.h"
-#include "app/core/qtranslationunit.h"
-#include "app/core/savefile.h"
+#include "core/base/helpers.h"
+#include "core/base/qprogress.h"
+#include "core/base/qprompt.h"
+#include "core/base/qtranslationunit.h"
+#include "core/base/savefile.h"
 #include "app/interface/bases/qinterfaceextraeditor.h"
 #include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"

@@ -2,8 +2,8 @@
 // the panel, the status bar and the canvas show of it, the onion skin, the
 // transparency display and the switch to the sprite's own palette.
 
-#include "app/core/helpers.h"
-#include "app/core/qmugenmodel.h"
+#include "core/base/helpers.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/bases/qinterfaceextraeditor.h"
 #include "app/interface/controls/qpanelentry.h"
 #include "app/interface/qinterface.h"

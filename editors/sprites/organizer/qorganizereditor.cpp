@@ -1,6 +1,6 @@
 #include "editors/sprites/organizer/qorganizereditor.h"
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/actions/qactionmanager.h"
 #include "app/interface/controls/qinterfacecontrolaction.h"

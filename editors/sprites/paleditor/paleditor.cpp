@@ -1,9 +1,9 @@
 #include "editors/sprites/paleditor/paleditor.h"
 
-#include "app/core/helpers.h"
-#include "app/core/qmugenmodel.h"
-#include "app/core/qprogress.h"
-#include "app/core/qprompt.h"
+#include "core/base/helpers.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprogress.h"
+#include "core/base/qprompt.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/actions/qactionmanager.h"
 #include "app/interface/appearance/qiconsetmanager.h"

@@ -4,7 +4,7 @@
 
 #include "editors/sprites/palettes/qpaletteseditor.h"
 
-#include "app/core/qprompt.h"
+#include "core/base/qprompt.h"
 #include "app/interface/qinterface.h"
 #include "editors/sprites/dialogs/archive/remapdlg.h"
 #include "media/render/qsprrender.h"

@@ -3,8 +3,8 @@
 
 #include "editors/sprites/palettes/qpaletteseditor.h"
 
-#include "app/core/helpers.h"
-#include "app/core/qtranslationunit.h"
+#include "core/base/helpers.h"
+#include "core/base/qtranslationunit.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/actions/qactionmanager.h"
 #include "app/interface/controls/qinterfacecontrolaction.h"

@@ -4,11 +4,11 @@
 
 #include "editors/sprites/palettes/qpaletteseditor.h"
 
-#include "app/core/helpers.h"
-#include "app/core/qmugenmodel.h"
-#include "app/core/qprogress.h"
-#include "app/core/qprompt.h"
-#include "app/core/qtranslationunit.h"
+#include "core/base/helpers.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprogress.h"
+#include "core/base/qprompt.h"
+#include "core/base/qtranslationunit.h"
 #include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"

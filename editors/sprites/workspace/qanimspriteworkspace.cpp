@@ -1,8 +1,8 @@
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 
-#include "app/core/qmugenmodel.h"
-#include "app/core/qprompt.h"
-#include "app/core/qtranslationunit.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprompt.h"
+#include "core/base/qtranslationunit.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/controls/qinterfacecontrolaction.h"
 #include "app/interface/qinterface.h"

@@ -1,7 +1,7 @@
 #include "editors/text/browser/qreferencedocseditor.h"
 
-#include "app/core/qappfolder.h"
-#include "app/core/qmugenmodel.h"
+#include "core/base/qappfolder.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "editors/text/browser/qwebbrowserworkspace.h"

@@ -1,6 +1,6 @@
 #include "editors/text/wizards/palfxeffect.h"
 
-#include "app/core/helpers.h"
+#include "core/base/helpers.h"
 
 #include <QDomDocument>
 #include <QDomElement>

@@ -1,6 +1,6 @@
 #include "editors/text/wizards/wizardpreview.h"
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "app/project/qproject.h"
 #include "media/render/qsproffrender.h"
 #include "media/render/renderhost.h"

@@ -1,7 +1,7 @@
 // The controller's configuration step and retranslation, and its registry of
 // panel controls.
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/appearance/qlanguagemanager.h"
 #include "app/interface/appearance/qpresetmanager.h"

@@ -1,9 +1,9 @@
 // The shipped "Classic" data: the preset, the icon set, the style sheet and
 // the default shortcuts, read as the program reads them.
 
-#include "app/core/helpers.h"
-#include "app/core/qappfolder.h"
-#include "app/core/qmugenmodel.h"
+#include "core/base/helpers.h"
+#include "core/base/qappfolder.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/appearance/qiconsetmanager.h"
 #include "app/interface/appearance/qpresetmanager.h"

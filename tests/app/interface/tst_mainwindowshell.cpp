@@ -1,8 +1,8 @@
 // The whole main window as a user meets it: menus, project tabs, saving
 // through the controller and the interface state kept between runs.
 
-#include "app/core/qappfolder.h"
-#include "app/core/qmugenmodel.h"
+#include "core/base/qappfolder.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/controls/qclickablelabel.h"
 #include "app/interface/qinterface.h"

@@ -10,7 +10,7 @@
 #include "app/interface/controls/qpanelwidget.h"
 #include "app/main/mainwindow.h"
 #include "app/project/qproject.h"
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "editors/text/qstateseditor.h"
 #include "editors/text/qtextworkspace.h"
 #include "app/interface/controls/qclickablelabel.h"

@@ -6,11 +6,11 @@
 // to write "offsetviewer_preview.png", "palfx_preview.png",
 // "statewizards.png" and "refdocs.png" into the working folder.
 
-#include "app/core/qappfolder.h"
+#include "core/base/qappfolder.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"
 #include "app/project/qproject.h"
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/controls/qpanelwidget.h"
 #include "editors/text/browser/qwebbrowserworkspace.h"

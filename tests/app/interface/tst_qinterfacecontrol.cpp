@@ -1,4 +1,4 @@
-#include "app/core/qtranslationunit.h"
+#include "core/base/qtranslationunit.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/controls/qinterfacecontrolaction.h"
 #include "app/interface/controls/qinterfacecontrolwidget.h"

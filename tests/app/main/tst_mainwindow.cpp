@@ -1,4 +1,4 @@
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "app/main/mainwindow.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"

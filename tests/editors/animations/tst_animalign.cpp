@@ -2,7 +2,7 @@
 // the chosen animations, the offset move, the selection buttons, and when it
 // tells the editor to show the result.
 
-#include "app/core/qmessages.h"
+#include "core/base/qmessages.h"
 #include "editors/animations/dialogs/animalign.h"
 #include "media/animations/qanimations.h"
 #include "tests/media/animtestsupport.h"

@@ -2,7 +2,7 @@
 // with flips, the delays, the loop block, global or local colour tables,
 // true-colour sprites, what is refused, and the export command in the window.
 
-#include "app/core/qprompt.h"
+#include "core/base/qprompt.h"
 #include "app/project/qproject.h"
 #include "editors/animations/editor/animationgif.h"
 #include "media/animations/qanimations.h"

@@ -2,7 +2,7 @@
 // duplicating animations, cutting, copying and pasting boxes or whole
 // animations through the Edit actions, and applying an animation's text.
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"

@@ -3,7 +3,7 @@
 // position texts, frame editing, offset moves, frames added and deleted,
 // values copied forward, playback and the collision-box commands.
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/controls/qclickablelabel.h"
 #include "app/interface/qinterface.h"

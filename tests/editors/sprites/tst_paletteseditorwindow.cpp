@@ -6,7 +6,7 @@
 // is written as "palettes-panel-kfm.png" to the working folder (run it
 // under Xvfb to see the real platform's drawing).
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/controls/qpanelwidget.h"
 #include "app/interface/qinterface.h"

@@ -1,7 +1,7 @@
 // The canvas page in the main window: its view actions and their settings,
 // the host swap, the Zoom menu, the extra cross and the version click.
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/controls/qclickablelabel.h"
 #include "app/interface/qinterface.h"

@@ -2,7 +2,7 @@
 // editor for, block moves of selected rows, the enabling rule and a list
 // whose project went away.
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"

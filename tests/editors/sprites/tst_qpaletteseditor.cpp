@@ -4,7 +4,7 @@
 // edit, the list operations, palette files, applying a palette to sprites
 // and the advanced editor's result.
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/controls/qpanelwidget.h"
 #include "app/interface/qinterface.h"

@@ -2,7 +2,7 @@
 // panel controls, the enabling rule, the selection texts, the onion skin and
 // each archive's own state across project tabs.
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/controls/qclickablelabel.h"
 #include "app/interface/controls/qpanelwidget.h"

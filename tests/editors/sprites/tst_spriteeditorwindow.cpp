@@ -5,7 +5,7 @@
 // "sprite-editor-kfm.png" to the working folder (run it under Xvfb to see
 // the real platform's drawing).
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/actions/qactionlist.h"
 #include "app/interface/controls/qclickablelabel.h"

@@ -3,9 +3,9 @@
 // stepping, the frame's sprite, the sprite-order question, the archive's
 // files, export and import, and the import from another project.
 
-#include "app/core/qmessages.h"
-#include "app/core/qprogress.h"
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmessages.h"
+#include "core/base/qprogress.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"

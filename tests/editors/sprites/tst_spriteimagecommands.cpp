@@ -2,7 +2,7 @@
 // exchange with files and the palette question, and its find and replace by
 // "group,number".
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"

@@ -3,7 +3,7 @@
 // states editors, on a shown window (the code editor then has a size to
 // scroll), bound to the controller's first, empty project.
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"

@@ -7,7 +7,7 @@
 #include "app/interface/controls/qinterfacecontrolaction.h"
 #include "app/interface/controls/qpanelwidget.h"
 #include "app/project/qproject.h"
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "editors/text/qtextworkspace.h"
 #include "syntax/qsyntaxprocessor.h"
 #include "syntax/qtextformats.h"

@@ -3,7 +3,7 @@
 // the wizards read, small characters written to a temporary folder, and
 // checks of a dialog's form.
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "app/project/qproject.h"
 #include "sprites/codecs/cachefilters.h"
 #include "syntax/qtextformats.h"

@@ -13,7 +13,7 @@
 #include "sprites/codecs/cachefilters.h"
 #include "sprites/palettes/qrgbpalette.h"
 #include "sprites/qsprites.h"
-#include "app/core/qmessages.h"
+#include "core/base/qmessages.h"
 #include "tests/support/testdata.h"
 #include "tests/support/widgetinput.h"
 

@@ -3,7 +3,7 @@
 // and the close question, each through the window's own actions and widgets.
 #include "imgeditfixture.h"
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "imageeditor/panels/imgeditpalette.h"
 #include "imageeditor/qimagecanvas.h"
 #include "media/widgets/qpalettewidget.h"

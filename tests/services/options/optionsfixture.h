@@ -3,7 +3,7 @@
 // two style sheets and two colour sets, the managers over it and a store,
 // each installed as the process-wide one for the fixture's lifetime.
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/appearance/qiconsetmanager.h"
 #include "app/interface/appearance/qlanguagemanager.h"
 #include "app/interface/appearance/qpresetmanager.h"

@@ -2,7 +2,7 @@
 // picks its executable, MugRunDlg offers the store's installations for a
 // test run.
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "services/options/mugendlg.h"
 #include "services/options/mugrundlg.h"
 #include "tests/support/scriptedprompt.h"

@@ -8,7 +8,7 @@
 
 #include "ui_options.h"
 
-#include "app/core/helpers.h"
+#include "core/base/helpers.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

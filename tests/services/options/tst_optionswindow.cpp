@@ -4,7 +4,7 @@
 // file written at exit holds what was applied. Run with the argument
 // "screenshot" under Xvfb to write "options_tab_<n>.png" into the working folder.
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"

@@ -5,7 +5,7 @@
 // run. Run with the argument "screenshot" under Xvfb to write
 // "testrun_engines.png" and "testrun_target.png" into the working folder.
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"

@@ -1,4 +1,4 @@
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "syntax/qsyntaxprocessor.h"
 #include "tests/support/scriptedprompt.h"
 #include "texteditor/document/qfilewatchermanager.h"

@@ -1,4 +1,4 @@
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "syntax/lua/qluasyntaxprocessor.h"
 #include "syntax/mugen/qmugensyntaxprocessor.h"
 #include "syntax/qnullsyntaxprocessor.h"

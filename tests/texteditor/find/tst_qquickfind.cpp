@@ -1,7 +1,7 @@
 // The quick find bar: the option map of every request, Return in its two
 // texts, where the focus goes, and the toggles kept in the settings.
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "texteditor/find/qquickfind.h"
 
 #include <QLayout>

@@ -3,10 +3,10 @@
 // deleting sounds and groups, and the interface's find and replace over
 // the "group,number" names of the sounds.
 
-#include "app/core/findpattern.h"
-#include "app/core/qmugenmodel.h"
-#include "app/core/qprompt.h"
-#include "app/core/qtranslationunit.h"
+#include "core/base/findpattern.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprompt.h"
+#include "core/base/qtranslationunit.h"
 #include "app/interface/bases/listfind.h"
 #include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"

@@ -3,7 +3,7 @@
 // replace, adding WAV files, saving samples, project import and the
 // organizer's moves of sounds.
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"

@@ -4,7 +4,7 @@
 
 #include "paleditorfixture.h"
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/widgetinput.h"
 

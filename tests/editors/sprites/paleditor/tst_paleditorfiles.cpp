@@ -6,7 +6,7 @@
 
 #include "paleditorfixture.h"
 
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "app/project/qproject.h"
 #include "sprites/codecs/imagefiles.h"
 #include "tests/support/fulldisk.h"

@@ -1,7 +1,7 @@
-#include "app/core/helpers.h"
+#include "core/base/helpers.h"
 
-#include "app/core/qprompt.h"
-#include "app/core/savefile.h"
+#include "core/base/qprompt.h"
+#include "core/base/savefile.h"
 
 #include <QDir>
 #include <QDomDocument>

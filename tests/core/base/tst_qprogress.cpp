@@ -1,5 +1,5 @@
-#include "app/core/qprogress.h"
-#include "app/core/qwin7taskbar.h"
+#include "core/base/qprogress.h"
+#include "core/base/qwin7taskbar.h"
 
 #include <QtTest>
 

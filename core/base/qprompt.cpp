@@ -1,4 +1,4 @@
-#include "app/core/qprompt.h"
+#include "core/base/qprompt.h"
 
 #include <QColorDialog>
 #include <QDialog>

@@ -1,6 +1,6 @@
-#include "app/core/qprogress.h"
+#include "core/base/qprogress.h"
 
-#include "app/core/qwin7taskbar.h"
+#include "core/base/qwin7taskbar.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "app/core/qmessages.h"
+#include "core/base/qmessages.h"
 
 #include <QIcon>
 #include <QSignalSpy>

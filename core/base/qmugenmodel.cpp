@@ -1,6 +1,6 @@
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 
-#include "app/core/helpers.h"
+#include "core/base/helpers.h"
 
 #include <QDomDocument>
 #include <QFile>

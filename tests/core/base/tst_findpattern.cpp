@@ -2,7 +2,7 @@
 // wildcard patterns, the search in both directions, whole matches and the
 // filling of replacement placeholders.
 
-#include "app/core/findpattern.h"
+#include "core/base/findpattern.h"
 
 #include <QtTest>
 

@@ -2,9 +2,9 @@
 // call: which calls a tab operation makes, which signal each native message
 // raises, which image is asked for at which size.
 
-#include "app/core/qwin7tabwidget.h"
-#include "app/core/taskbarplatform.h"
-#include "app/core/qwin7taskbar.h"
+#include "core/base/qwin7tabwidget.h"
+#include "core/base/taskbarplatform.h"
+#include "core/base/qwin7taskbar.h"
 
 #include <QPointer>
 #include <QSignalSpy>

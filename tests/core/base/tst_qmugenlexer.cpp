@@ -1,4 +1,4 @@
-#include "app/core/qmugenlexer.h"
+#include "core/base/qmugenlexer.h"
 
 #include <QtTest>
 

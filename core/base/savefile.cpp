@@ -1,4 +1,4 @@
-#include "app/core/savefile.h"
+#include "core/base/savefile.h"
 
 #include <QSaveFile>
 

@@ -1,4 +1,4 @@
-#include "app/core/findpattern.h"
+#include "core/base/findpattern.h"
 
 #include <QList>
 #include <algorithm>

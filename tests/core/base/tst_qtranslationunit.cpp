@@ -1,4 +1,4 @@
-#include "app/core/qtranslationunit.h"
+#include "core/base/qtranslationunit.h"
 
 #include <QFile>
 #include <QMenu>

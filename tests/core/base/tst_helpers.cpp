@@ -1,4 +1,4 @@
-#include "app/core/helpers.h"
+#include "core/base/helpers.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 

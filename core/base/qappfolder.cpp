@@ -1,4 +1,4 @@
-#include "app/core/qappfolder.h"
+#include "core/base/qappfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/core/engineparameters.h"
+#include "core/base/engineparameters.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // The test run's parameter line: the projects its "%N" marks name, the
 // arguments the engine gets, and what starts a Windows executable here.
 
-#include "app/core/engineparameters.h"
+#include "core/base/engineparameters.h"
 
 #include <QFile>
 #include <QTemporaryDir>

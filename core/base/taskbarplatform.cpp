@@ -1,6 +1,6 @@
-#include "app/core/taskbarplatform.h"
+#include "core/base/taskbarplatform.h"
 
-#include "app/core/nulltaskbarplatform.h"
+#include "core/base/nulltaskbarplatform.h"
 
 TaskbarPlatform* TaskbarPlatform::create()
 {

@@ -1,7 +1,7 @@
-#include "app/core/qwin7taskbar.h"
+#include "core/base/qwin7taskbar.h"
 
-#include "app/core/qwin7tabwidget.h"
-#include "app/core/taskbarplatform.h"
+#include "core/base/qwin7tabwidget.h"
+#include "core/base/taskbarplatform.h"
 
 #include <QWidget>
 

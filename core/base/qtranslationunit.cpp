@@ -1,6 +1,6 @@
-#include "app/core/qtranslationunit.h"
+#include "core/base/qtranslationunit.h"
 
-#include "app/core/qtranslationunit_table.h"
+#include "core/base/qtranslationunit_table.h"
 
 #include <QCoreApplication>
 #include <QMenu>

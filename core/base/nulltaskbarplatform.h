@@ -3,7 +3,7 @@
 // ever the taskbar's, so no taskbar list is made and every operation of the
 // integration stays without effect.
 
-#include "app/core/taskbarplatform.h"
+#include "core/base/taskbarplatform.h"
 
 class NullTaskbarPlatform : public TaskbarPlatform
 {

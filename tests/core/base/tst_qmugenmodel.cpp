@@ -1,4 +1,4 @@
-#include "app/core/qmugenmodel.h"
+#include "core/base/qmugenmodel.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/scriptedprompt.h"
 

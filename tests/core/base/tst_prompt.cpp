@@ -1,5 +1,5 @@
-#include "app/core/qappfolder.h"
-#include "app/core/qprompt.h"
+#include "core/base/qappfolder.h"
+#include "core/base/qprompt.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 
