@@ -16,7 +16,7 @@ import sys
 FLOORS = [
     ["scaling"],
     ["core/base"],
-    ["app/shared"],
+    ["core/shared"],
     ["sprites"],
     ["media/animations", "media/sounds"],
     ["texteditor/colorsets"],

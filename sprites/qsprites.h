@@ -12,8 +12,8 @@
 #include <QPoint>
 #include <QUndoStack>
 
-#include "app/shared/qdatacache.h"
-#include "app/shared/qorganizableobject.h"
+#include "core/shared/qdatacache.h"
+#include "core/shared/qorganizableobject.h"
 #include "sprites/model/paletteitem.h"
 #include "sprites/model/qpaletteobject.h"
 #include "sprites/model/qremapmodel.h"

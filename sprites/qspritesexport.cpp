@@ -7,7 +7,7 @@
 #include "core/base/helpers.h"
 #include "core/base/qmessages.h"
 #include "core/base/savefile.h"
-#include "app/shared/exportdescriptionreader.h"
+#include "core/shared/exportdescriptionreader.h"
 #include "sprites/codecs/imagefiles.h"
 #include "sprites/codecs/qpcxcachefilter.h"
 #include "sprites/sff/sffformat.h"

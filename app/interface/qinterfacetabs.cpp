@@ -10,7 +10,7 @@
 #include "app/interface/controls/qpanelwidget.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
-#include "app/shared/qdatacache.h"
+#include "core/shared/qdatacache.h"
 #include "scripting/dialogs/projdlg.h"
 #include "syntax/mugen/qmugensyntaxhierarchy.h"
 #include "syntax/qsyntaxhierarchy.h"

@@ -9,7 +9,7 @@
 #include "app/interface/appearance/qpresetmanager.h"
 #include "app/interface/appearance/qstylesheets.h"
 #include "app/interface/qinterface.h"
-#include "app/shared/qdatacache.h"
+#include "core/shared/qdatacache.h"
 #include "editors/animations/editor/qanimationseditor.h"
 #include "editors/animations/sounds/editor/qsoundseditor.h"
 #include "editors/animations/thumbnails/qthumbnailseditor.h"

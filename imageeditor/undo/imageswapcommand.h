@@ -3,7 +3,7 @@
 // code that makes a change pushes it holding the other state, and from then
 // on undo and redo swap the two.
 
-#include "app/shared/undocommand.h"
+#include "core/shared/undocommand.h"
 
 template <class Target, class Value>
 class ImageSwapCommand : public UndoCommand

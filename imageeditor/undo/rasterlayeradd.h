@@ -2,7 +2,7 @@
 // A layer added to the list. Holds one reference to the layer for as long as
 // the command exists.
 
-#include "app/shared/undocommand.h"
+#include "core/shared/undocommand.h"
 
 class QImageCanvas;
 class QImageLayer;

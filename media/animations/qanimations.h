@@ -9,7 +9,7 @@
 #include <QRect>
 #include <QString>
 
-#include "app/shared/qorganizableobject.h"
+#include "core/shared/qorganizableobject.h"
 #include "media/animations/animaction.h"
 #include "media/animations/animframe.h"
 

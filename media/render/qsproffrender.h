@@ -14,7 +14,7 @@
 #include <QRect>
 #include <QVector>
 
-#include "app/shared/spritesize.h"
+#include "core/shared/spritesize.h"
 #include "media/animations/animframe.h"
 #include "media/render/qrenderer.h"
 #include "sprites/model/spriteinfo.h"

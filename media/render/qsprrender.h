@@ -11,7 +11,7 @@
 #include <QRect>
 #include <QVector>
 
-#include "app/shared/spritesize.h"
+#include "core/shared/spritesize.h"
 #include "media/animations/animaction.h"
 #include "media/animations/animframe.h"
 #include "media/render/clsnbox.h"

@@ -3,7 +3,7 @@
 #include "core/base/helpers.h"
 #include "core/base/qmessages.h"
 #include "core/base/savefile.h"
-#include "app/shared/exportdescriptionreader.h"
+#include "core/shared/exportdescriptionreader.h"
 #include "media/sounds/sndreader.h"
 #include "media/sounds/sndwriter.h"
 #include "media/sounds/soundeffectplayer.h"

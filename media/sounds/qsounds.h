@@ -5,8 +5,8 @@
 // organizer show, the owner of the sounds' undo history and the player of
 // single sounds.
 
-#include "app/shared/qdatacache.h"
-#include "app/shared/qorganizableobject.h"
+#include "core/shared/qdatacache.h"
+#include "core/shared/qorganizableobject.h"
 #include "media/sounds/soundinfo.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 // Hands a sprite's stored bytes back exactly as stored (no decoding, and the
 // data cache skips its own decompression because a filter is present).
 
-#include "app/shared/qpvcachefilter.h"
+#include "core/shared/qpvcachefilter.h"
 
 class QByPassCacheFilter : public QPVCacheFilter
 {

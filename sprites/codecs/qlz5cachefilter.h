@@ -3,7 +3,7 @@
 // 5-bit colour and LZ packets that copy from the output already written, the
 // short ones sharing their spare bits to make a fourth offset byte.
 
-#include "app/shared/qpvcachefilter.h"
+#include "core/shared/qpvcachefilter.h"
 #include "sprites/codecs/lz5matchindex.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // PCX images: the whole subfile format of SFF 1.01 sprites and an image file
 // format Qt itself does not read or write.
 
-#include "app/shared/qpvcachefilter.h"
+#include "core/shared/qpvcachefilter.h"
 
 class QIODevice;
 

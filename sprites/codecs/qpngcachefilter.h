@@ -1,7 +1,7 @@
 #pragma once
 // PNG sprites of SFF 2.01, read and written by Qt.
 
-#include "app/shared/qpvcachefilter.h"
+#include "core/shared/qpvcachefilter.h"
 
 class QPNGCacheFilter : public QPVCacheFilter
 {

@@ -2,7 +2,7 @@
 // RLE5 (read only): packets of a run length, a data length with an optional
 // colour byte, and short runs packing a 5-bit colour with a 3-bit length.
 
-#include "app/shared/qpvcachefilter.h"
+#include "core/shared/qpvcachefilter.h"
 
 class QRLE5CacheFilter : public QPVCacheFilter
 {

@@ -2,7 +2,7 @@
 // RLE8: a byte 0x40 | n followed by v stands for n pixels of v; any other byte
 // is one pixel of its own value.
 
-#include "app/shared/qpvcachefilter.h"
+#include "core/shared/qpvcachefilter.h"
 
 class QRLE8CacheFilter : public QPVCacheFilter
 {

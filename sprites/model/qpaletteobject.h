@@ -2,7 +2,7 @@
 // The archive's palette list as a list model, so that the palettes side
 // editor and the organizer can show and reorder it.
 
-#include "app/shared/qorganizableobject.h"
+#include "core/shared/qorganizableobject.h"
 
 class QSprites;
 

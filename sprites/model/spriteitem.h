@@ -1,7 +1,7 @@
 #pragma once
 // One sprite of the archive: where its image bytes are and how to decode them.
 
-#include "app/shared/spritesize.h"
+#include "core/shared/spritesize.h"
 #include "sprites/model/spriteinfo.h"
 
 struct SpriteItem

@@ -1,6 +1,6 @@
 #include "sprites/sff/sffwriter.h"
 
-#include "app/shared/qdatacache.h"
+#include "core/shared/qdatacache.h"
 #include "sprites/codecs/cachefilters.h"
 #include "sprites/codecs/qbypasscachefilter.h"
 #include "sprites/codecs/qlz5cachefilter.h"

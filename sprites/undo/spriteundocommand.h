@@ -2,7 +2,7 @@
 // Base of the sprite archive's undo commands: the archive and the sprite
 // they act on.
 
-#include "app/shared/undocommand.h"
+#include "core/shared/undocommand.h"
 
 class QImage;
 class QSprites;

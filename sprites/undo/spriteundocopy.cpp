@@ -1,6 +1,6 @@
 #include "sprites/undo/spriteundocopy.h"
 
-#include "app/shared/qdatacache.h"
+#include "core/shared/qdatacache.h"
 
 #include <cstring>
 

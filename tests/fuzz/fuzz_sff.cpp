@@ -2,7 +2,7 @@
 // writes small results back: any input must end without a crash, a hang or an
 // allocation beyond what the input can justify.
 
-#include "app/shared/qdatacache.h"
+#include "core/shared/qdatacache.h"
 #include "sprites/codecs/cachefilters.h"
 #include "sprites/sff/sffformat.h"
 #include "sprites/sff/sffreader.h"

@@ -1,4 +1,4 @@
-#include "app/shared/qdatacache.h"
+#include "core/shared/qdatacache.h"
 #include "sprites/codecs/cachefilters.h"
 #include "sprites/codecs/qbypasscachefilter.h"
 #include "sprites/codecs/qpngcachefilter.h"

@@ -8,7 +8,7 @@
 #include "app/interface/controls/qpanelentry.h"
 #include "app/interface/qinterface.h"
 #include "app/project/qproject.h"
-#include "app/shared/qpvcachefilter.h"
+#include "core/shared/qpvcachefilter.h"
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "editors/sprites/palettes/qpaletteseditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"

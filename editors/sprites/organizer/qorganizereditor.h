@@ -5,7 +5,7 @@
 // the list sort itself, and tells the editor so it can select its item again.
 
 #include "app/interface/bases/qinterfaceextraeditor.h"
-#include "app/shared/qorganizableobject.h"
+#include "core/shared/qorganizableobject.h"
 
 #include "app/interface/actions/qaction2.h"
 

@@ -1,6 +1,6 @@
 #include "media/sounds/undo/soundchangesample.h"
 
-#include "app/shared/qdatacache.h"
+#include "core/shared/qdatacache.h"
 #include "media/sounds/qsounds.h"
 
 SoundChangeSample::SoundChangeSample(QSounds* archive, int index, const QByteArray& oldSample)

@@ -1,6 +1,6 @@
 #include "media/sounds/undo/soundinsert.h"
 
-#include "app/shared/qdatacache.h"
+#include "core/shared/qdatacache.h"
 #include "media/sounds/qsounds.h"
 
 SoundInsert::SoundInsert(QSounds* archive, int index, const QByteArray& sample, const SoundInfo& info)

@@ -1,6 +1,6 @@
 #include "media/sounds/undo/soundundocommand.h"
 
-#include "app/shared/qdatacache.h"
+#include "core/shared/qdatacache.h"
 #include "media/sounds/qsounds.h"
 
 SoundUndoCommand::SoundUndoCommand(QSounds* archive, int index)

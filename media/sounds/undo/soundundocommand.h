@@ -2,7 +2,7 @@
 // Base of the sound archive's undo commands: the archive and the row they act
 // on, and the store of the samples they keep.
 
-#include "app/shared/undocommand.h"
+#include "core/shared/undocommand.h"
 
 class QDataCache;
 class QSounds;

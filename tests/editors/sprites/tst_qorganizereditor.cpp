@@ -6,7 +6,7 @@
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"
-#include "app/shared/qorganizableobject.h"
+#include "core/shared/qorganizableobject.h"
 #include "editors/sprites/organizer/qorganizereditor.h"
 #include "tests/support/testdata.h"
 

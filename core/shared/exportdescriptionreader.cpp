@@ -1,4 +1,4 @@
-#include "app/shared/exportdescriptionreader.h"
+#include "core/shared/exportdescriptionreader.h"
 
 #include "core/base/helpers.h"
 

@@ -2,7 +2,7 @@
 // A sprite codec: turns the bytes a sprite is stored as into the raw pixel rows
 // of its image (height × row length bytes, rows padded as Qt pads them).
 
-#include "app/shared/spritesize.h"
+#include "core/shared/spritesize.h"
 
 #include <QByteArray>
 #include <QImage>

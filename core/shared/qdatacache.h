@@ -4,7 +4,7 @@
 // only the 32-bit id; ids are unique across every cache of the process, since
 // all entry records come from one shared pool.
 
-#include "app/shared/spritesize.h"
+#include "core/shared/spritesize.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "app/shared/qpvcachefilter.h"
+#include "core/shared/qpvcachefilter.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Reading the frame of an export description: options, sections, keys and
 // their integer, pair and file values.
 
-#include "app/shared/exportdescriptionreader.h"
+#include "core/shared/exportdescriptionreader.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "app/shared/qdatacache.h"
+#include "core/shared/qdatacache.h"
 
-#include "app/shared/qpvcachefilter.h"
+#include "core/shared/qpvcachefilter.h"
 
 #include <QDir>
 #include <QMutex>
