@@ -19,7 +19,7 @@ FLOORS = [
     ["core/shared"],
     ["sprites"],
     ["media/animations", "media/sounds"],
-    ["texteditor/colorsets"],
+    ["syntax/colorsets"],
     ["syntax"],
     ["texteditor/document"],
     ["media/render", "media/widgets"],

@@ -2,7 +2,7 @@
 // The character formats every syntax processor colours text with, one per
 // category, and the code editors' font. One instance serves the process.
 
-#include "texteditor/colorsets/qcolorsetitem.h"
+#include "syntax/colorsets/qcolorsetitem.h"
 
 #include <QFont>
 #include <QMap>

@@ -41,7 +41,7 @@
 #include "sprites/codecs/cachefilters.h"
 #include "syntax/mugen/qmugensyntaxhierarchy.h"
 #include "syntax/qtextformats.h"
-#include "texteditor/colorsets/qcolorsetmanager.h"
+#include "syntax/colorsets/qcolorsetmanager.h"
 #include "texteditor/document/qfilewatchermanager.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
 #include "texteditor/find/finddlgmlt.h"

@@ -15,7 +15,7 @@
 #include "core/base/qprogress.h"
 #include "syntax/qsyntaxprocessor.h"
 #include "syntax/qtextformats.h"
-#include "texteditor/colorsets/qcolorsetmanager.h"
+#include "syntax/colorsets/qcolorsetmanager.h"
 #include "texteditor/editor/qtexteditor.h"
 #include "syntax/blockdata/qtexteditorblockdata.h"
 #include "texteditor/document/qsyntaxtexteditor.h"

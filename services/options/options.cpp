@@ -11,7 +11,7 @@
 #include "app/interface/appearance/qpresetmanager.h"
 #include "app/interface/appearance/qstylesheets.h"
 #include "app/interface/qinterface.h"
-#include "texteditor/colorsets/qcolorsetmanager.h"
+#include "syntax/colorsets/qcolorsetmanager.h"
 
 #include "ui_options.h"
 

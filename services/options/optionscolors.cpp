@@ -6,7 +6,7 @@
 
 #include "core/base/helpers.h"
 #include "core/base/qprompt.h"
-#include "texteditor/colorsets/qcolorsetmanager.h"
+#include "syntax/colorsets/qcolorsetmanager.h"
 
 #include "ui_options.h"
 

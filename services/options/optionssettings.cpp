@@ -10,7 +10,7 @@
 #include "app/interface/appearance/qlanguagemanager.h"
 #include "app/interface/appearance/qpresetmanager.h"
 #include "app/interface/appearance/qstylesheets.h"
-#include "texteditor/colorsets/qcolorsetmanager.h"
+#include "syntax/colorsets/qcolorsetmanager.h"
 
 #include "ui_options.h"
 

@@ -11,7 +11,7 @@
 #include "editors/sprites/dialogs/savespr.h"
 #include "media/render/qsprrender.h"
 #include "media/render/renderhost.h"
-#include "texteditor/colorsets/qcolorsetmanager.h"
+#include "syntax/colorsets/qcolorsetmanager.h"
 
 #include <QMainWindow>
 #include <QMenu>

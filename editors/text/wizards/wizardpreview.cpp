@@ -4,7 +4,7 @@
 #include "app/project/qproject.h"
 #include "media/render/qsproffrender.h"
 #include "media/render/renderhost.h"
-#include "texteditor/colorsets/qcolorsetmanager.h"
+#include "syntax/colorsets/qcolorsetmanager.h"
 
 #include <QDialog>
 #include <QGuiApplication>

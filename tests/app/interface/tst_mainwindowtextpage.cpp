@@ -21,7 +21,7 @@
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 #include "tests/support/windowfixture.h"
-#include "texteditor/colorsets/qcolorsetmanager.h"
+#include "syntax/colorsets/qcolorsetmanager.h"
 #include "texteditor/editor/qtexteditor.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
 #include "texteditor/find/finddlgmlt.h"

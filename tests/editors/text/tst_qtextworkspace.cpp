@@ -14,7 +14,7 @@
 #include "tests/app/interface/recordingcomponents.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
-#include "texteditor/colorsets/qcolorsetmanager.h"
+#include "syntax/colorsets/qcolorsetmanager.h"
 #include "texteditor/editor/qtexteditor.h"
 #include "syntax/blockdata/qtexteditorblockdata.h"
 #include "texteditor/document/qsyntaxtexteditor.h"

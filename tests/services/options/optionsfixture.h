@@ -11,7 +11,7 @@
 #include "tests/support/fixturefiles.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
-#include "texteditor/colorsets/qcolorsetmanager.h"
+#include "syntax/colorsets/qcolorsetmanager.h"
 
 #include <QDir>
 #include <memory>

@@ -2,7 +2,7 @@
 // folder, the item model and the contrast colour of its swatches.
 
 #include "tests/support/scriptedprompt.h"
-#include "texteditor/colorsets/qcolorsetmanager.h"
+#include "syntax/colorsets/qcolorsetmanager.h"
 
 #include <QDir>
 #include <QFile>

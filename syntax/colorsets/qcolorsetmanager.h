@@ -7,7 +7,7 @@
 // dialog. Everything that colours something reads the map by item key; a key
 // the map lacks reads as black, not bold, not italic.
 
-#include "texteditor/colorsets/qcolorsetitem.h"
+#include "syntax/colorsets/qcolorsetitem.h"
 
 #include <QAbstractListModel>
 #include <QColor>

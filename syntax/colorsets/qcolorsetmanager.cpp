@@ -1,4 +1,4 @@
-#include "texteditor/colorsets/qcolorsetmanager.h"
+#include "syntax/colorsets/qcolorsetmanager.h"
 
 #include "core/base/helpers.h"
 
