@@ -1,7 +1,7 @@
 #include "scripting/projecttemplate.h"
 
 #include "core/base/qprompt.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "scripting/binding/luacall.h"
 #include "scripting/dialogs/projdlg.h"
 #include "scripting/qscriptmanager.h"

@@ -3,7 +3,7 @@
 
 #include "scripting/qscriptmanager.h"
 
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "scripting/binding/luaclass.h"
 #include "scripting/binding/luamodule.h"
 #include "scripting/qscriptprojects.h"

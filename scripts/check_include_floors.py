@@ -24,7 +24,7 @@ FLOORS = [
     ["texteditor/document"],
     ["media/render", "media/widgets"],
     ["texteditor/editor", "texteditor/sctrls", "texteditor/snippets"],
-    ["app/project"],
+    ["project"],
     ["scripting"],
     ["app/interface"],
     ["texteditor/find"],

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "app/project/bugreportinfo.h"
+#include "project/bugreportinfo.h"
 
 namespace Ui {
 class BugDlg;

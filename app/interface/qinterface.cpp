@@ -13,7 +13,7 @@
 #include "app/interface/controls/qpanelwidget.h"
 #include "app/interface/toolbars/toolbarholder.h"
 #include "app/interface/toolbars/toolbarinfo.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "scripting/qscriptmanager.h"
 
 #include <QAbstractItemView>

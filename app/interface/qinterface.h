@@ -20,7 +20,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "app/project/qprojectfile.h"
+#include "project/qprojectfile.h"
 #include "scripting/qscriptprojects.h"
 
 class QAbstractItemView;

@@ -4,8 +4,8 @@
 
 #include "app/interface/qinterface.h"
 
-#include "app/project/bugreportarchive.h"
-#include "app/project/qproject.h"
+#include "project/bugreportarchive.h"
+#include "project/qproject.h"
 #include "core/base/qappfolder.h"
 #include "core/base/qprompt.h"
 #include "core/base/qtranslationunit.h"

@@ -10,7 +10,7 @@
 #include "core/base/qprompt.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 
 #include <QDir>
 #include <QFileInfo>

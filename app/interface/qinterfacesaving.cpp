@@ -5,7 +5,7 @@
 #include "core/base/qmugenmodel.h"
 #include "core/base/qprompt.h"
 #include "app/interface/qinterface.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 
 #include <QFileInfo>
 #include <QImage>

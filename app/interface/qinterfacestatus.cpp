@@ -3,7 +3,7 @@
 
 #include "core/base/qprompt.h"
 #include "app/interface/qinterface.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "sprites/palettes/qrgbpal.h"
 
 #include <QMainWindow>

@@ -9,7 +9,7 @@
 #include "app/interface/bases/qinterfaceeditor.h"
 #include "app/interface/controls/qpanelwidget.h"
 #include "app/interface/qinterface.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "core/shared/qdatacache.h"
 #include "scripting/dialogs/projdlg.h"
 #include "syntax/mugen/qmugensyntaxhierarchy.h"

@@ -1,6 +1,6 @@
 #include "editors/text/qcommandseditor.h"
 
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 
 namespace {
 const QProjectDocumentEditor::Kind Commands = {

@@ -2,7 +2,7 @@
 
 #include "core/base/helpers.h"
 #include "app/interface/qinterface.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "core/base/qprompt.h"
 #include "editors/text/qtextworkspace.h"
 #include "syntax/qsyntaxhierarchy.h"

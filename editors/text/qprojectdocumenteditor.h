@@ -4,7 +4,7 @@
 // and Save as, its outline tree and the view memory of the document. The
 // two differ only in the values of their Kind.
 
-#include "app/project/qprojectfile.h"
+#include "project/qprojectfile.h"
 #include "editors/text/qtextdocumenteditor.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
 

@@ -5,7 +5,7 @@
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "core/base/qprompt.h"
 #include "editors/text/dialogs/vardlg.h"
 #include "editors/text/qtextworkspace.h"

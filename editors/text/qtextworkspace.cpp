@@ -5,7 +5,7 @@
 #include "app/interface/controls/qinterfacecontrolaction.h"
 #include "app/interface/bases/qinterfaceeditor.h"
 #include "app/interface/appearance/qpresetmanager.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "core/base/qappfolder.h"
 #include "core/base/qprompt.h"
 #include "core/base/helpers.h"

@@ -6,7 +6,7 @@
 #include "core/base/savefile.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/appearance/qiconsetmanager.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "scripting/binding/luacall.h"
 #include "scripting/qscriptmanager.h"
 #include "syntax/lua/qluasyntaxprocessor.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/project/bugreportarchive.h"
+#include "project/bugreportarchive.h"
 #include "media/animations/qanimations.h"
 
 namespace {

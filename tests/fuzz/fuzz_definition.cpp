@@ -1,9 +1,9 @@
 // The definition-file reading of a project over arbitrary text: the walk
 // ends on every input, every name it gives is a trimmed piece of the text,
 // and no copy target made from a name leaves its folder.
-#include "app/project/definitionfiles.h"
-#include "app/project/projectfacts.h"
-#include "app/project/projectpaths.h"
+#include "project/definitionfiles.h"
+#include "project/projectfacts.h"
+#include "project/projectpaths.h"
 
 #include <QDir>
 #include <QString>

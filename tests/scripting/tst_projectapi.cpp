@@ -1,7 +1,7 @@
 // The Project class and the globals that reach the open projects, run by
 // real Lua against the sample character and a new project.
 
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "scripting/binding/luacall.h"
 #include "scripting/qscriptmanager.h"
 #include "scripting/qscriptprojects.h"

@@ -2,7 +2,7 @@
 // any failure is shown under "Template script error"), and the scripts the
 // editor ships, each run as its caller runs it.
 
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "scripting/binding/luacall.h"
 
 #include <lua.hpp>

@@ -12,7 +12,7 @@
 #include "app/main/mainwindow.h"
 #include "editors/text/qtextworkspace.h"
 #include "texteditor/editor/qtexteditor.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "services/bakdlg.h"
 #include "services/errordlg.h"
 #include "tests/support/fixturefiles.h"

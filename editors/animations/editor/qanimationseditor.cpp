@@ -9,7 +9,7 @@
 #include "app/interface/controls/qinterfacecontrolaction.h"
 #include "app/interface/controls/qinterfacecontrolwidget.h"
 #include "app/interface/qinterface.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/animations/dialogs/animedittxt.h"
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"

@@ -5,7 +5,7 @@
 #include "core/base/qtranslationunit.h"
 #include "core/base/savefile.h"
 #include "app/interface/qinterface.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/animations/editor/animationgif.h"
 #include "editors/animations/editor/qanimationseditor.h"
 #include "media/animations/qanimations.h"

@@ -5,7 +5,7 @@
 #include "core/base/qprompt.h"
 #include "core/base/qtranslationunit.h"
 #include "app/interface/qinterface.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/animations/editor/qanimationseditor.h"
 #include "editors/sprites/dialogs/archive/tabimport.h"
 #include "media/animations/qanimations.h"

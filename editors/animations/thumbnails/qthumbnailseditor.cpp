@@ -11,7 +11,7 @@
 #include "app/interface/controls/qinterfacecontrolwidget.h"
 #include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/animations/dialogs/addanim.h"
 #include "editors/animations/editor/qanimationseditor.h"
 #include "editors/animations/thumbnails/qthumbmodel.h"

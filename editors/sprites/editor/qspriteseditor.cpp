@@ -10,7 +10,7 @@
 #include "app/interface/controls/qinterfacecontrolwidget.h"
 #include "app/interface/controls/qinterfacecontrolwidget2.h"
 #include "app/interface/qinterface.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "imageeditor/window/imgedit.h"
 #include "media/render/qsprrender.h"

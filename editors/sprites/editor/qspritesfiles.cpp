@@ -8,7 +8,7 @@
 #include "core/base/qtranslationunit.h"
 #include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/sprites/dialogs/archive/sprimport.h"
 #include "editors/sprites/dialogs/groups/expdlg.h"
 #include "editors/sprites/editor/qspriteseditor.h"

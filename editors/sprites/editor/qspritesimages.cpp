@@ -10,7 +10,7 @@
 #include "app/interface/bases/qinterfaceextraeditor.h"
 #include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/sprites/dialogs/groups/saveitem.h"
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "sprites/palettes/qrgba.h"

@@ -7,7 +7,7 @@
 #include "app/interface/bases/qinterfaceextraeditor.h"
 #include "app/interface/controls/qpanelentry.h"
 #include "app/interface/qinterface.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "core/shared/qpvcachefilter.h"
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "editors/sprites/palettes/qpaletteseditor.h"

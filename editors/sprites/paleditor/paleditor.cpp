@@ -8,7 +8,7 @@
 #include "app/interface/actions/qactionmanager.h"
 #include "app/interface/appearance/qiconsetmanager.h"
 #include "app/interface/qinterface.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "media/widgets/qimagewidget.h"
 #include "media/widgets/qpalettewidget.h"
 #include "sprites/codecs/imagefiles.h"

@@ -11,7 +11,7 @@
 #include "app/interface/controls/qinterfacecontrolwidgetbase.h"
 #include "app/interface/controls/qpanelentry.h"
 #include "app/interface/qinterface.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/sprites/dialogs/archive/remapdlg.h"
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"

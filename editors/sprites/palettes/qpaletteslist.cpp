@@ -11,7 +11,7 @@
 #include "core/base/qtranslationunit.h"
 #include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/sprites/dialogs/addsom.h"
 #include "editors/sprites/dialogs/archive/apppaldlg.h"
 #include "editors/sprites/dialogs/groups/saveitem.h"

@@ -6,7 +6,7 @@
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/controls/qinterfacecontrolaction.h"
 #include "app/interface/qinterface.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/sprites/dialogs/exaxisdlg.h"
 #include "editors/sprites/dialogs/savespr.h"
 #include "media/render/qsprrender.h"

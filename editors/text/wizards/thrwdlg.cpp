@@ -1,6 +1,6 @@
 #include "editors/text/wizards/thrwdlg.h"
 
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/text/wizards/wizardpreview.h"
 
 #include "ui_thrwdlg.h"

@@ -1,7 +1,7 @@
 #include "editors/text/wizards/wizardpreview.h"
 
 #include "core/base/qmugenmodel.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "media/render/qsproffrender.h"
 #include "media/render/renderhost.h"
 #include "syntax/colorsets/qcolorsetmanager.h"

@@ -8,7 +8,7 @@
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "scripting/editor/scripted.h"
 #include "scripting/qscriptmanager.h"
 #include "tests/support/fixturefiles.h"

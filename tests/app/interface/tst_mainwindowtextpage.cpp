@@ -9,7 +9,7 @@
 #include "app/interface/qinterface.h"
 #include "app/interface/controls/qpanelwidget.h"
 #include "app/main/mainwindow.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "core/base/qmugenmodel.h"
 #include "editors/text/qstateseditor.h"
 #include "editors/text/qtextworkspace.h"

@@ -9,7 +9,7 @@
 #include "core/base/qappfolder.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/controls/qpanelwidget.h"

@@ -18,7 +18,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 
 // A real project of the given type; the test owns it.
 static QProject* makeProject(quint32 type)

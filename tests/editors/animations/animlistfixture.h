@@ -4,7 +4,7 @@
 // animations, shown in the animation editor.
 
 #include "app/interface/qinterface.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/animations/editor/qanimationseditor.h"
 #include "media/animations/qanimations.h"
 #include "tests/editors/animations/animeditorharness.h"

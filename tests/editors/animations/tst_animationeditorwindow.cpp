@@ -14,7 +14,7 @@
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/animations/dialogs/animedittxt.h"
 #include "editors/animations/editor/animationgif.h"
 #include "editors/animations/editor/qanimationseditor.h"

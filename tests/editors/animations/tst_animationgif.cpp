@@ -3,7 +3,7 @@
 // true-colour sprites, what is refused, and the export command in the window.
 
 #include "core/base/qprompt.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/animations/editor/animationgif.h"
 #include "media/animations/qanimations.h"
 #include "sprites/qsprites.h"

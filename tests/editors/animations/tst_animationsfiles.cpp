@@ -6,7 +6,7 @@
 #include "app/interface/bases/qquickfindoption.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/animations/editor/qanimationseditor.h"
 #include "media/animations/qanimations.h"
 #include "media/render/qsprrender.h"

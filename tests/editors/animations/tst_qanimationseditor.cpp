@@ -8,7 +8,7 @@
 #include "app/interface/controls/qclickablelabel.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/animations/dialogs/animedittxt.h"
 #include "editors/animations/editor/qanimationseditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"

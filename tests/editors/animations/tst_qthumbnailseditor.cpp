@@ -3,7 +3,7 @@
 // current animation or made into a new one, the group each project keeps,
 // and the selected sprites saved as images.
 
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/animations/thumbnails/qthumbmodel.h"
 #include "editors/animations/thumbnails/qthumbnailseditor.h"
 #include "media/animations/qanimations.h"

@@ -7,7 +7,7 @@
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "imageeditor/panels/imgeditpalette.h"
 #include "imageeditor/qimagecanvas.h"

@@ -6,7 +6,7 @@
 #include "app/interface/controls/qclickablelabel.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/sprites/dialogs/exaxisdlg.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/render/qoglrenderwidget.h"

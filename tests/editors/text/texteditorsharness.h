@@ -6,7 +6,7 @@
 #include "core/base/qmugenmodel.h"
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/text/qcommandseditor.h"
 #include "editors/text/qdefinitionseditor.h"
 #include "editors/text/qstateseditor.h"

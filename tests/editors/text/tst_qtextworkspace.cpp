@@ -6,7 +6,7 @@
 #include "app/interface/qinterface.h"
 #include "app/interface/controls/qinterfacecontrolaction.h"
 #include "app/interface/controls/qpanelwidget.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "core/base/qmugenmodel.h"
 #include "editors/text/qtextworkspace.h"
 #include "syntax/qsyntaxprocessor.h"

@@ -4,7 +4,7 @@
 // checks of a dialog's form.
 
 #include "core/base/qmugenmodel.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "sprites/codecs/cachefilters.h"
 #include "syntax/qtextformats.h"
 #include "tests/sprites/spritetestutil.h"

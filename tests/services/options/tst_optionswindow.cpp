@@ -8,7 +8,7 @@
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/text/qtextworkspace.h"
 #include "services/options/options.h"
 #include "syntax/qtextformats.h"

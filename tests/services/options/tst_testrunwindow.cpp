@@ -9,7 +9,7 @@
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "services/options/mugrundlg.h"
 #include "services/options/options.h"
 #include "tests/support/fixturefiles.h"

@@ -11,7 +11,7 @@
 #include "app/interface/controls/qinterfacecontrolwidget.h"
 #include "app/interface/controls/qpanelentry.h"
 #include "app/interface/qinterface.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/render/qsprrender.h"
 #include "media/sounds/qsounds.h"

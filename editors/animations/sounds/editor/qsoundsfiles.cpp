@@ -9,7 +9,7 @@
 #include "core/base/qtranslationunit.h"
 #include "app/interface/editorcontext.h"
 #include "app/interface/qinterface.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/sprites/dialogs/archive/tabimport.h"
 #include "editors/animations/sounds/editor/qsoundseditor.h"
 #include "editors/sprites/dialogs/addsom.h"

@@ -1,7 +1,7 @@
 #include "editors/sprites/dialogs/archive/sprimport.h"
 
 #include "app/interface/qinterface.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/sprites/dialogs/archive/otherprojects.h"
 
 

@@ -1,6 +1,6 @@
 #include "editors/sprites/dialogs/archive/tabimport.h"
 
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/sprites/dialogs/archive/otherprojects.h"
 
 #include <utility>

@@ -10,7 +10,7 @@
 #include "app/interface/actions/qaction2.h"
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "editors/animations/sounds/editor/qsoundseditor.h"
 #include "editors/sprites/organizer/qorganizereditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"

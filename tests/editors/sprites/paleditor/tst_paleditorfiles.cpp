@@ -7,7 +7,7 @@
 #include "paleditorfixture.h"
 
 #include "core/base/qmugenmodel.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "sprites/codecs/imagefiles.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/scriptedprompt.h"

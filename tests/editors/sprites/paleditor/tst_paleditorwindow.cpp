@@ -10,7 +10,7 @@
 
 #include "app/interface/qinterface.h"
 #include "app/main/mainwindow.h"
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "sprites/codecs/imagefiles.h"
 #include "sprites/qsprites.h"
 #include "tests/support/scriptedprompt.h"

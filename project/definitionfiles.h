@@ -3,7 +3,7 @@
 // "files" section of a character, the sprite archive of a stage ("bgdef"),
 // a storyboard ("scenedef") or a font ("def"), and the name in "info".
 
-#include "app/project/projectinfo.h"
+#include "project/projectinfo.h"
 
 #include <QString>
 

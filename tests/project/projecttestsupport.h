@@ -2,7 +2,7 @@
 // Shared set-up of the project tests: an application folder with the syntax
 // vocabulary the text documents read, and small file helpers.
 
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 #include "tests/support/testdata.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
 

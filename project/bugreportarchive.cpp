@@ -1,4 +1,4 @@
-#include "app/project/bugreportarchive.h"
+#include "project/bugreportarchive.h"
 
 #include <QDataStream>
 #include <QIODevice>

@@ -1,4 +1,4 @@
-#include "app/project/definitionfiles.h"
+#include "project/definitionfiles.h"
 
 #include "core/base/qmugenlexer.h"
 

@@ -2,7 +2,7 @@
 // The facts a project takes from its definition text: the engine version it
 // targets, its local coordinate space and its type.
 
-#include "app/project/qprojecttype.h"
+#include "project/qprojecttype.h"
 
 #include <QPoint>
 #include <QString>

@@ -2,7 +2,7 @@
 // that takes exactly one whole archive: cut, damaged or foreign bytes give
 // false and leave the target animations untouched.
 
-#include "app/project/bugreportarchive.h"
+#include "project/bugreportarchive.h"
 #include "media/animations/qanimations.h"
 
 #include <QBuffer>

@@ -8,7 +8,7 @@
 
 #include <QByteArray>
 
-#include "app/project/bugreportinfo.h"
+#include "project/bugreportinfo.h"
 
 class QAnimations;
 class QIODevice;

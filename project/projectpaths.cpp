@@ -1,4 +1,4 @@
-#include "app/project/projectpaths.h"
+#include "project/projectpaths.h"
 
 #include "core/base/helpers.h"
 

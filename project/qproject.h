@@ -6,9 +6,9 @@
 // and backs up the project as a whole.
 
 #include "core/base/qmessages.h"
-#include "app/project/projectinfo.h"
-#include "app/project/qprojectfile.h"
-#include "app/project/qprojecttype.h"
+#include "project/projectinfo.h"
+#include "project/qprojectfile.h"
+#include "project/qprojecttype.h"
 #include "media/animations/qanimations.h"
 #include "media/sounds/qsounds.h"
 #include "sprites/qsprites.h"

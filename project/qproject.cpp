@@ -1,9 +1,9 @@
-#include "app/project/qproject.h"
+#include "project/qproject.h"
 
 #include "core/base/qmugenmodel.h"
-#include "app/project/definitionfiles.h"
-#include "app/project/projectfacts.h"
-#include "app/project/projectpaths.h"
+#include "project/definitionfiles.h"
+#include "project/projectfacts.h"
+#include "project/projectpaths.h"
 #include "syntax/qsyntaxhierarchy.h"
 #include "syntax/qsyntaxprocessor.h"
 

@@ -1,4 +1,4 @@
-#include "app/project/projectfacts.h"
+#include "project/projectfacts.h"
 
 #include "syntax/qsyntaxhierarchy.h"
 

@@ -3,7 +3,7 @@
 
 #include "projecttestsupport.h"
 
-#include "app/project/projectpaths.h"
+#include "project/projectpaths.h"
 #include "tests/sprites/spritetestutil.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/scriptedprompt.h"
