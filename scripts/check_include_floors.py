@@ -26,7 +26,7 @@ FLOORS = [
     ["texteditor/editor", "texteditor/sctrls", "texteditor/snippets"],
     ["project"],
     ["scripting"],
-    ["app/interface"],
+    ["interface"],
     ["texteditor/find"],
     ["scripting/editor"],
     ["services"],

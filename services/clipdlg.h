@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "app/interface/bases/qclipboardaction.h"
+#include "interface/bases/qclipboardaction.h"
 #include "services/qclipboardmanager.h"
 
 namespace Ui {

@@ -1,7 +1,7 @@
 #include "editors/text/qdefinitionseditor.h"
 
 #include "core/base/helpers.h"
-#include "app/interface/qinterface.h"
+#include "interface/qinterface.h"
 #include "project/qproject.h"
 #include "editors/text/qtextworkspace.h"
 #include "texteditor/editor/qtexteditor.h"

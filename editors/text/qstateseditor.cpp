@@ -2,9 +2,9 @@
 
 #include "core/base/helpers.h"
 #include "core/base/qappfolder.h"
-#include "app/interface/actions/qaction2.h"
-#include "app/interface/editorcontext.h"
-#include "app/interface/qinterface.h"
+#include "interface/actions/qaction2.h"
+#include "interface/editorcontext.h"
+#include "interface/qinterface.h"
 #include "project/qproject.h"
 #include "core/base/qprompt.h"
 #include "editors/text/dialogs/vardlg.h"

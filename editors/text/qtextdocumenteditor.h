@@ -6,7 +6,7 @@
 // clipboard commands, find and replace, writes the status texts and keeps
 // the outline tree on the item of the cursor line.
 
-#include "app/interface/bases/qinterfaceeditor.h"
+#include "interface/bases/qinterfaceeditor.h"
 
 #include <QMap>
 #include <QPoint>

@@ -8,7 +8,7 @@
 // It also gives any code editor the configured options and the colours of the
 // current colour set (applyEditorOptions).
 
-#include "app/interface/bases/qinterfaceworkspace.h"
+#include "interface/bases/qinterfaceworkspace.h"
 
 #include <QFont>
 #include <QModelIndex>

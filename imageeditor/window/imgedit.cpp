@@ -1,8 +1,8 @@
 #include "imageeditor/window/imgedit.h"
 
 #include "core/base/qprompt.h"
-#include "app/interface/actions/qaction2.h"
-#include "app/interface/appearance/qiconsetmanager.h"
+#include "interface/actions/qaction2.h"
+#include "interface/appearance/qiconsetmanager.h"
 #include "imageeditor/layers/qimagelayer.h"
 #include "imageeditor/panels/imgeditcolor.h"
 #include "imageeditor/panels/imgeditpalette.h"

@@ -5,7 +5,7 @@
 // and hands the flattened picture back through setSprite; closing it only
 // hides it and drops the layers.
 
-#include "app/interface/actions/qactionmanager.h"
+#include "interface/actions/qactionmanager.h"
 
 #include <QActionGroup>
 #include <QImage>

@@ -4,7 +4,7 @@
 // code editor, saves it, runs it the way the system runs a script of that
 // category, and writes its translatable texts as a Qt translation source.
 
-#include "app/interface/actions/qactionmanager.h"
+#include "interface/actions/qactionmanager.h"
 
 #include <QDialog>
 #include <QModelIndex>

@@ -6,10 +6,10 @@
 
 #include "core/base/qmugenmodel.h"
 #include "core/base/qprompt.h"
-#include "app/interface/appearance/qiconsetmanager.h"
-#include "app/interface/appearance/qlanguagemanager.h"
-#include "app/interface/appearance/qpresetmanager.h"
-#include "app/interface/appearance/qstylesheets.h"
+#include "interface/appearance/qiconsetmanager.h"
+#include "interface/appearance/qlanguagemanager.h"
+#include "interface/appearance/qpresetmanager.h"
+#include "interface/appearance/qstylesheets.h"
 #include "syntax/colorsets/qcolorsetmanager.h"
 
 #include "ui_options.h"

@@ -3,7 +3,7 @@
 // a failed write reported once), the trial runs of the four categories with
 // their error texts, and the export of a translation source.
 
-#include "app/interface/actions/qaction2.h"
+#include "interface/actions/qaction2.h"
 #include "core/base/qmessages.h"
 #include "scripting/editor/scripted.h"
 #include "scripting/qscriptmanager.h"

@@ -2,7 +2,7 @@
 // The main window over a temporary application folder, as the whole-window
 // tests run it. Header-only: only tests that link the main window use it.
 
-#include "app/interface/qinterface.h"
+#include "interface/qinterface.h"
 #include "app/main/mainwindow.h"
 #include "tests/support/fixturefiles.h"
 #include "tests/support/scriptedprompt.h"

@@ -5,7 +5,7 @@
 // sends the texts and the options, which the controller passes to the
 // current main editor. It always searches plain text, without wrapping.
 
-#include "app/interface/bases/qquickfindoption.h"
+#include "interface/bases/qquickfindoption.h"
 
 #include <QDialog>
 #include <QMap>

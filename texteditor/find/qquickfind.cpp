@@ -1,6 +1,6 @@
 #include "texteditor/find/qquickfind.h"
 
-#include "app/interface/appearance/qiconsetmanager.h"
+#include "interface/appearance/qiconsetmanager.h"
 #include "core/base/qmugenmodel.h"
 
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 // signal with the text and the four options, which the controller passes to
 // the current main editor only.
 
-#include "app/interface/bases/qquickfindoption.h"
+#include "interface/bases/qquickfindoption.h"
 
 #include <QMap>
 #include <QString>

@@ -1,8 +1,8 @@
 // The animation editor's alignment tool, run over the project's animations.
 
 #include "core/base/qprompt.h"
-#include "app/interface/editorcontext.h"
-#include "app/interface/qinterface.h"
+#include "interface/editorcontext.h"
+#include "interface/qinterface.h"
 #include "editors/animations/dialogs/animalign.h"
 #include "editors/animations/editor/qanimationseditor.h"
 #include "media/animations/qanimations.h"

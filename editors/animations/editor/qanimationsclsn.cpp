@@ -4,8 +4,8 @@
 // same sprite).
 
 #include "core/base/qprompt.h"
-#include "app/interface/actions/qaction2.h"
-#include "app/interface/qinterface.h"
+#include "interface/actions/qaction2.h"
+#include "interface/qinterface.h"
 #include "editors/animations/editor/qanimationseditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/animations/qanimations.h"

@@ -6,9 +6,9 @@
 #include "core/base/findpattern.h"
 #include "core/base/qprompt.h"
 #include "core/base/qtranslationunit.h"
-#include "app/interface/bases/listfind.h"
-#include "app/interface/editorcontext.h"
-#include "app/interface/qinterface.h"
+#include "interface/bases/listfind.h"
+#include "interface/editorcontext.h"
+#include "interface/qinterface.h"
 #include "editors/animations/editor/qanimationseditor.h"
 #include "media/animations/qanimations.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/base/qprompt.h"
 #include "core/base/qtranslationunit.h"
-#include "app/interface/qinterface.h"
+#include "interface/qinterface.h"
 #include "project/qproject.h"
 #include "editors/animations/editor/qanimationseditor.h"
 #include "editors/sprites/dialogs/archive/tabimport.h"

@@ -3,9 +3,9 @@
 // them.
 
 #include "core/base/helpers.h"
-#include "app/interface/bases/qinterfaceextraeditor.h"
-#include "app/interface/controls/qpanelentry.h"
-#include "app/interface/qinterface.h"
+#include "interface/bases/qinterfaceextraeditor.h"
+#include "interface/controls/qpanelentry.h"
+#include "interface/qinterface.h"
 #include "editors/animations/dialogs/animedittxt.h"
 #include "editors/animations/editor/qanimationseditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"

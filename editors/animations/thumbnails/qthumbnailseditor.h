@@ -4,7 +4,7 @@
 // frames of the current animation or of a new one, or is saved as images.
 // Each project keeps the group it shows.
 
-#include "app/interface/bases/qinterfaceextraeditor.h"
+#include "interface/bases/qinterfaceextraeditor.h"
 #include "editors/animations/thumbnails/qthumbnailsdata.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "editors/sprites/dialogs/paldlg.h"
 
 #include "core/base/qprompt.h"
-#include "app/interface/qinterface.h"
+#include "interface/qinterface.h"
 
 #include "ui_paldlg.h"
 

@@ -7,7 +7,7 @@
 // the renderer commit it; the archive turns each commit into one undo step.
 
 #include "core/base/qprompt.h"
-#include "app/interface/qinterface.h"
+#include "interface/qinterface.h"
 #include "editors/sprites/dialogs/archive/orderdlg.h"
 #include "editors/sprites/dialogs/archive/spralign.h"
 #include "editors/sprites/editor/qspriteseditor.h"

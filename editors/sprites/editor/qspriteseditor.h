@@ -4,7 +4,7 @@
 // the canvas workspace, with each archive's selection and onion skin kept
 // across project tabs.
 
-#include "app/interface/bases/qinterfaceeditor.h"
+#include "interface/bases/qinterfaceeditor.h"
 #include "editors/sprites/editor/qspriteseditordata.h"
 #include "media/render/clsnbox.h"
 

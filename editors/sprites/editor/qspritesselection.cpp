@@ -4,9 +4,9 @@
 
 #include "core/base/helpers.h"
 #include "core/base/qmugenmodel.h"
-#include "app/interface/bases/qinterfaceextraeditor.h"
-#include "app/interface/controls/qpanelentry.h"
-#include "app/interface/qinterface.h"
+#include "interface/bases/qinterfaceextraeditor.h"
+#include "interface/controls/qpanelentry.h"
+#include "interface/qinterface.h"
 #include "project/qproject.h"
 #include "core/shared/qpvcachefilter.h"
 #include "editors/sprites/editor/qspriteseditor.h"

@@ -1,11 +1,11 @@
 #include "editors/sprites/organizer/qorganizereditor.h"
 
 #include "core/base/qmugenmodel.h"
-#include "app/interface/actions/qaction2.h"
-#include "app/interface/actions/qactionmanager.h"
-#include "app/interface/controls/qinterfacecontrolaction.h"
-#include "app/interface/controls/qinterfacecontrolwidget.h"
-#include "app/interface/qinterface.h"
+#include "interface/actions/qaction2.h"
+#include "interface/actions/qactionmanager.h"
+#include "interface/controls/qinterfacecontrolaction.h"
+#include "interface/controls/qinterfacecontrolwidget.h"
+#include "interface/qinterface.h"
 
 #include <QItemSelectionModel>
 #include <QListView>

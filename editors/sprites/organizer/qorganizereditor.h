@@ -4,10 +4,10 @@
 // moves the selected rows by one, by ten, to the top or the bottom, or lets
 // the list sort itself, and tells the editor so it can select its item again.
 
-#include "app/interface/bases/qinterfaceextraeditor.h"
+#include "interface/bases/qinterfaceextraeditor.h"
 #include "core/shared/qorganizableobject.h"
 
-#include "app/interface/actions/qaction2.h"
+#include "interface/actions/qaction2.h"
 
 #include <QList>
 #include <QListView>

@@ -5,7 +5,7 @@
 #include "editors/sprites/palettes/qpaletteseditor.h"
 
 #include "core/base/qprompt.h"
-#include "app/interface/qinterface.h"
+#include "interface/qinterface.h"
 #include "editors/sprites/dialogs/archive/remapdlg.h"
 #include "media/render/qsprrender.h"
 #include "media/widgets/qpalettewidget.h"

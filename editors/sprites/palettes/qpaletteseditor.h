@@ -6,7 +6,7 @@
 // files and the advanced palette editor. It is the palette half of the sprite
 // editor: its operations make that editor current and redraw the canvas.
 
-#include "app/interface/bases/qinterfaceextraeditor.h"
+#include "interface/bases/qinterfaceextraeditor.h"
 #include "sprites/model/paletteinfo.h"
 
 #include <QModelIndex>

@@ -5,7 +5,7 @@
 // extra-cross window and the status-bar click that changes the archive's SFF
 // version. The editors decide what is shown; this page decides how.
 
-#include "app/interface/bases/qinterfaceworkspace.h"
+#include "interface/bases/qinterfaceworkspace.h"
 #include "editors/sprites/dialogs/exaxisdlg.h"
 
 #include <QPoint>

@@ -2,8 +2,8 @@
 
 #include "core/base/qappfolder.h"
 #include "core/base/qmugenmodel.h"
-#include "app/interface/actions/qaction2.h"
-#include "app/interface/qinterface.h"
+#include "interface/actions/qaction2.h"
+#include "interface/qinterface.h"
 #include "editors/text/browser/qwebbrowserworkspace.h"
 
 #include <QFileInfo>

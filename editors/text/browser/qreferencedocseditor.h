@@ -4,7 +4,7 @@
 // the side panels are away and the floating tool windows step aside, coming
 // back when another editor is chosen.
 
-#include "app/interface/bases/qinterfaceeditor.h"
+#include "interface/bases/qinterfaceeditor.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "editors/text/browser/qwebbrowserworkspace.h"
 
-#include "app/interface/qinterface.h"
+#include "interface/qinterface.h"
 
 #include <QMainWindow>
 #include <QTextBrowser>

@@ -4,7 +4,7 @@
 // and loads no remote content, follows links between local pages only, and
 // zooms the text alone.
 
-#include "app/interface/bases/qinterfaceworkspace.h"
+#include "interface/bases/qinterfaceworkspace.h"
 
 #include <QPointer>
 #include <QTextBrowser>

@@ -3,8 +3,8 @@
 // application folder, the editor, its canvas, and its panel controls and
 // actions by name.
 
-#include "app/interface/actions/qaction2.h"
-#include "app/interface/qinterface.h"
+#include "interface/actions/qaction2.h"
+#include "interface/qinterface.h"
 #include "app/main/mainwindow.h"
 #include "editors/animations/editor/qanimationseditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"

@@ -3,7 +3,7 @@
 // text written into the test's folder and loaded as the current project's
 // animations, shown in the animation editor.
 
-#include "app/interface/qinterface.h"
+#include "interface/qinterface.h"
 #include "project/qproject.h"
 #include "editors/animations/editor/qanimationseditor.h"
 #include "media/animations/qanimations.h"

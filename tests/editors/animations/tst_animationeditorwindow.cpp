@@ -11,8 +11,8 @@
 // A duplicated action found by its number survives Save as and Open, and
 // an action copied into a second project arrives whole.
 
-#include "app/interface/actions/qaction2.h"
-#include "app/interface/qinterface.h"
+#include "interface/actions/qaction2.h"
+#include "interface/qinterface.h"
 #include "app/main/mainwindow.h"
 #include "project/qproject.h"
 #include "editors/animations/dialogs/animedittxt.h"

@@ -2,9 +2,9 @@
 // the quick-find bar's signals and its import from another open project,
 // in the main window.
 
-#include "app/interface/actions/qaction2.h"
-#include "app/interface/bases/qquickfindoption.h"
-#include "app/interface/qinterface.h"
+#include "interface/actions/qaction2.h"
+#include "interface/bases/qquickfindoption.h"
+#include "interface/qinterface.h"
 #include "app/main/mainwindow.h"
 #include "project/qproject.h"
 #include "editors/animations/editor/qanimationseditor.h"

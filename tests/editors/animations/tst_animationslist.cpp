@@ -3,8 +3,8 @@
 // animations through the Edit actions, and applying an animation's text.
 
 #include "core/base/qmugenmodel.h"
-#include "app/interface/actions/qaction2.h"
-#include "app/interface/qinterface.h"
+#include "interface/actions/qaction2.h"
+#include "interface/qinterface.h"
 #include "app/main/mainwindow.h"
 #include "project/qproject.h"
 #include "editors/animations/dialogs/animedittxt.h"

@@ -4,9 +4,9 @@
 // values copied forward, playback and the collision-box commands.
 
 #include "core/base/qmugenmodel.h"
-#include "app/interface/actions/qaction2.h"
-#include "app/interface/controls/qclickablelabel.h"
-#include "app/interface/qinterface.h"
+#include "interface/actions/qaction2.h"
+#include "interface/controls/qclickablelabel.h"
+#include "interface/qinterface.h"
 #include "app/main/mainwindow.h"
 #include "project/qproject.h"
 #include "editors/animations/dialogs/animedittxt.h"

@@ -4,8 +4,8 @@
 // stroke asks first. Run with the argument "screenshot" under Xvfb to write
 // "imgedit-kfm.png" into the working folder for a look by eye.
 
-#include "app/interface/actions/qaction2.h"
-#include "app/interface/qinterface.h"
+#include "interface/actions/qaction2.h"
+#include "interface/qinterface.h"
 #include "app/main/mainwindow.h"
 #include "project/qproject.h"
 #include "editors/sprites/editor/qspriteseditor.h"

@@ -1,7 +1,7 @@
 // The palette choice dialog: its form at opening, which modes name a
 // palette, which button accepts, and the answer it hands the sprite editor.
 
-#include "app/interface/qinterface.h"
+#include "interface/qinterface.h"
 #include "editors/sprites/dialogs/paldlg.h"
 #include "tests/support/namedchild.h"
 #include "tests/support/scriptedprompt.h"

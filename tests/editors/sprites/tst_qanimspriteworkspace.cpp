@@ -2,9 +2,9 @@
 // the host swap, the Zoom menu, the extra cross and the version click.
 
 #include "core/base/qmugenmodel.h"
-#include "app/interface/actions/qaction2.h"
-#include "app/interface/controls/qclickablelabel.h"
-#include "app/interface/qinterface.h"
+#include "interface/actions/qaction2.h"
+#include "interface/controls/qclickablelabel.h"
+#include "interface/qinterface.h"
 #include "app/main/mainwindow.h"
 #include "project/qproject.h"
 #include "editors/sprites/dialogs/exaxisdlg.h"

@@ -3,8 +3,8 @@
 // whose project went away.
 
 #include "core/base/qmugenmodel.h"
-#include "app/interface/actions/qaction2.h"
-#include "app/interface/qinterface.h"
+#include "interface/actions/qaction2.h"
+#include "interface/qinterface.h"
 #include "app/main/mainwindow.h"
 #include "core/shared/qorganizableobject.h"
 #include "editors/sprites/organizer/qorganizereditor.h"

@@ -3,10 +3,10 @@
 // each archive's own state across project tabs.
 
 #include "core/base/qmugenmodel.h"
-#include "app/interface/actions/qaction2.h"
-#include "app/interface/controls/qclickablelabel.h"
-#include "app/interface/controls/qpanelwidget.h"
-#include "app/interface/qinterface.h"
+#include "interface/actions/qaction2.h"
+#include "interface/controls/qclickablelabel.h"
+#include "interface/controls/qpanelwidget.h"
+#include "interface/qinterface.h"
 #include "app/main/mainwindow.h"
 #include "project/qproject.h"
 #include "editors/sprites/editor/qspriteseditor.h"

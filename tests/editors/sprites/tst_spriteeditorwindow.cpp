@@ -6,10 +6,10 @@
 // the real platform's drawing).
 
 #include "core/base/qmugenmodel.h"
-#include "app/interface/actions/qaction2.h"
-#include "app/interface/actions/qactionlist.h"
-#include "app/interface/controls/qclickablelabel.h"
-#include "app/interface/qinterface.h"
+#include "interface/actions/qaction2.h"
+#include "interface/actions/qactionlist.h"
+#include "interface/controls/qclickablelabel.h"
+#include "interface/qinterface.h"
 #include "app/main/mainwindow.h"
 #include "project/qproject.h"
 #include "editors/sprites/editor/qspriteseditor.h"

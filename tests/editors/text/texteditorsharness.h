@@ -4,8 +4,8 @@
 // scroll), bound to the controller's first, empty project.
 
 #include "core/base/qmugenmodel.h"
-#include "app/interface/actions/qaction2.h"
-#include "app/interface/qinterface.h"
+#include "interface/actions/qaction2.h"
+#include "interface/qinterface.h"
 #include "project/qproject.h"
 #include "editors/text/qcommandseditor.h"
 #include "editors/text/qdefinitionseditor.h"

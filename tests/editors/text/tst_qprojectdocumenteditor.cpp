@@ -2,7 +2,7 @@
 // memory of each project's document, New, Open, Save and Save as with their
 // questions, and the definitions editor's issue locations.
 
-#include "app/interface/controls/qinterfacecontrolaction.h"
+#include "interface/controls/qinterfacecontrolaction.h"
 #include "tests/support/fulldisk.h"
 #include "texteditorsharness.h"
 

@@ -2,7 +2,7 @@
 // Save and Save as, the discard questions, each project's current tab and
 // the variable view of the outline.
 
-#include "app/interface/controls/qinterfacecontrolaction.h"
+#include "interface/controls/qinterfacecontrolaction.h"
 #include "syntax/qsyntaxhierarchy.h"
 #include "syntax/qsyntaxprocessor.h"
 #include "texteditorsharness.h"

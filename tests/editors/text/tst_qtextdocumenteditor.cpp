@@ -2,7 +2,7 @@
 // replace in the document the code editor shows, the status texts and the
 // outline following the cursor.
 
-#include "app/interface/controls/qclickablelabel.h"
+#include "interface/controls/qclickablelabel.h"
 #include "syntax/mugen/qmugensyntaxhierarchy.h"
 #include "syntax/qsyntaxprocessor.h"
 #include "texteditorsharness.h"

@@ -2,16 +2,16 @@
 // the error list, and the options and colours it gives code editors and
 // documents.
 
-#include "app/interface/actions/qaction2.h"
-#include "app/interface/qinterface.h"
-#include "app/interface/controls/qinterfacecontrolaction.h"
-#include "app/interface/controls/qpanelwidget.h"
+#include "interface/actions/qaction2.h"
+#include "interface/qinterface.h"
+#include "interface/controls/qinterfacecontrolaction.h"
+#include "interface/controls/qpanelwidget.h"
 #include "project/qproject.h"
 #include "core/base/qmugenmodel.h"
 #include "editors/text/qtextworkspace.h"
 #include "syntax/qsyntaxprocessor.h"
 #include "syntax/qtextformats.h"
-#include "tests/app/interface/recordingcomponents.h"
+#include "tests/interface/recordingcomponents.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 #include "syntax/colorsets/qcolorsetmanager.h"

@@ -2,7 +2,7 @@
 // Driving the image editor window as a user does: tools chosen through their
 // actions, strokes through the view's host widget.
 
-#include "app/interface/actions/qaction2.h"
+#include "interface/actions/qaction2.h"
 #include "imageeditor/layers/qimagelayer.h"
 #include "imageeditor/view/qimagerender.h"
 #include "imageeditor/window/imgedit.h"

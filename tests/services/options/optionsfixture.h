@@ -4,10 +4,10 @@
 // each installed as the process-wide one for the fixture's lifetime.
 
 #include "core/base/qmugenmodel.h"
-#include "app/interface/appearance/qiconsetmanager.h"
-#include "app/interface/appearance/qlanguagemanager.h"
-#include "app/interface/appearance/qpresetmanager.h"
-#include "app/interface/appearance/qstylesheets.h"
+#include "interface/appearance/qiconsetmanager.h"
+#include "interface/appearance/qlanguagemanager.h"
+#include "interface/appearance/qpresetmanager.h"
+#include "interface/appearance/qstylesheets.h"
 #include "tests/support/fixturefiles.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"

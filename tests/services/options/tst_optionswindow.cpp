@@ -5,8 +5,8 @@
 // "screenshot" under Xvfb to write "options_tab_<n>.png" into the working folder.
 
 #include "core/base/qmugenmodel.h"
-#include "app/interface/actions/qaction2.h"
-#include "app/interface/qinterface.h"
+#include "interface/actions/qaction2.h"
+#include "interface/qinterface.h"
 #include "app/main/mainwindow.h"
 #include "project/qproject.h"
 #include "editors/text/qtextworkspace.h"

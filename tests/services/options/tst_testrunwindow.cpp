@@ -6,8 +6,8 @@
 // "testrun_engines.png" and "testrun_target.png" into the working folder.
 
 #include "core/base/qmugenmodel.h"
-#include "app/interface/actions/qaction2.h"
-#include "app/interface/qinterface.h"
+#include "interface/actions/qaction2.h"
+#include "interface/qinterface.h"
 #include "app/main/mainwindow.h"
 #include "project/qproject.h"
 #include "services/options/mugrundlg.h"

@@ -4,7 +4,7 @@
 // chosen with a position scroll bar, renamed, played, grouped, found and
 // replaced, read from and written to SND, WAV and list files.
 
-#include "app/interface/bases/qinterfaceeditor.h"
+#include "interface/bases/qinterfaceeditor.h"
 #include "media/sounds/soundinfo.h"
 
 #include <QMap>

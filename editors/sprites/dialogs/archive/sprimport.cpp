@@ -1,6 +1,6 @@
 #include "editors/sprites/dialogs/archive/sprimport.h"
 
-#include "app/interface/qinterface.h"
+#include "interface/qinterface.h"
 #include "project/qproject.h"
 #include "editors/sprites/dialogs/archive/otherprojects.h"
 

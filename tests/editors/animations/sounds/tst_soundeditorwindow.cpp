@@ -7,8 +7,8 @@
 // Xvfb to see the real platform's drawing).
 
 #include "core/base/qmugenmodel.h"
-#include "app/interface/actions/qaction2.h"
-#include "app/interface/qinterface.h"
+#include "interface/actions/qaction2.h"
+#include "interface/qinterface.h"
 #include "app/main/mainwindow.h"
 #include "project/qproject.h"
 #include "editors/animations/sounds/editor/qsoundseditor.h"

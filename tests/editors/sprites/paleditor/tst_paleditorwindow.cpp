@@ -8,7 +8,7 @@
 
 #include "paleditorfixture.h"
 
-#include "app/interface/qinterface.h"
+#include "interface/qinterface.h"
 #include "app/main/mainwindow.h"
 #include "project/qproject.h"
 #include "sprites/codecs/imagefiles.h"

@@ -1,3 +1,0 @@
-#include "app/interface/controls/qinterfacecontrol.h"
-
-QInterfaceControl::~QInterfaceControl() = default;

@@ -1,0 +1,3 @@
+#include "interface/controls/qinterfacecontrol.h"
+
+QInterfaceControl::~QInterfaceControl() = default;

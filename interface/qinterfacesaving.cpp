@@ -1,0 +1,152 @@
+// The controller's answers to a project's questions while it saves, and the
+// File menu's Save and Save as with the optional character palette files.
+
+#include "core/base/helpers.h"
+#include "core/base/qmugenmodel.h"
+#include "core/base/qprompt.h"
+#include "interface/qinterface.h"
+#include "project/qproject.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QMainWindow>
+
+namespace {
+const quint32 Sff101 = 0x01000100;
+const quint32 Sff201 = 0x02000100;
+
+bool askSavePalettes()
+{
+    QMugenModel* config = QMugenModel::instance();
+    return config && config->value(QStringLiteral("ask_save_palettes")).toBool();
+}
+
+bool offersPalettes(QProject* project)
+{
+    return project->type() == QProjectType::Character && project->sprites.version() == Sff101 && askSavePalettes();
+}
+}  // namespace
+
+quint32 QInterface::spritesVersionToSave(quint32 version)
+{
+    const Services& made = services();
+    // Without the version dialog nothing can be chosen: the answer is "cancelled".
+    return made.spritesVersion ? made.spritesVersion(m_window, version) : 0;
+}
+
+bool QInterface::canSave(QProject* project, QProjectFile kind, quint32 version)
+{
+    if (!project)
+        return false;
+    auto refuse = [this](const QString& title, const QString& text) {
+        QPrompt::warning(m_window, title, text, QMessageBox::Ok, QMessageBox::Ok);
+        return false;
+    };
+    switch (kind) {
+    case QProjectFile::Animations:
+        if (project->animations.count() != 0)
+            return true;
+        return refuse(tr("Save AIR"), tr("You can't save an empty AIR because M.U.G.E.N. will not open it."));
+    case QProjectFile::Sounds:
+        if (project->sounds.count() != 0)
+            return true;
+        return refuse(tr("Save SND"), tr("You can't save an empty SND because M.U.G.E.N. will not open it."));
+    case QProjectFile::Sprites: {
+        QSprites& sprites = project->sprites;
+        if (sprites.count() == 0)
+            return refuse(tr("Save Sprites"), tr("You can't save an empty SFF because M.U.G.E.N. will not open it."));
+        if (version == Sff201) {
+            // An SFF 2.01 of true-colour sprites needs no palette.
+            bool indexed = false;
+            for (int i = 0; i < sprites.count() && !indexed; ++i)
+                indexed = sprites.size(uint(i)).imageFormat() == QImage::Format_Indexed8;
+            if (!indexed)
+                return true;
+        }
+        if (sprites.paletteCount() != 0)
+            return true;
+        return refuse(tr("Save SFF"), tr("You can't save this SFF without palettes."));
+    }
+    default:
+        return true;
+    }
+}
+
+QString QInterface::saveFileName(QProjectFile kind, QString folder)
+{
+    struct Question
+    {
+        int textId;  // -1: the project's own caption
+        int filter;
+    };
+    static const Question questions[] = {{-1, 3}, {72, 4}, {139, 1}, {198, 2}, {203, 0}, {216, 5}};
+    const int i = int(kind);
+    if (i < 0 || i > 5)
+        return QString();
+    const QString caption = questions[i].textId < 0 ? tr("Save project") : texts()->text(uint(questions[i].textId));
+    return QPrompt::getSaveFileName(m_window, caption, folder, QLatin1String(fileFilters[questions[i].filter]));
+}
+
+bool QInterface::askPalettes(int titleId)
+{
+    const QString question =
+        tr("Do you want to save the palettes of the group 1 based on the definitions (palette 1,x = palx in "
+           "DEF)?\nChoose No to ignore palettes.");
+    return QPrompt::question(m_window, texts()->text(uint(titleId)), question, QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void QInterface::fileSave()
+{
+    QProject* project = m_project;
+    if (!project)
+        return;
+    if (!project->save()) {
+        fileSaveAs();
+        return;
+    }
+    if (!offersPalettes(project))
+        return;
+    if (!askPalettes(121))
+        return;
+
+    const ProjectInfo info = project->defFiles(QString());
+    for (int n = 1; n <= info.palettes.size(); ++n) {
+        const QString path = info.folder + QLatin1Char('/') + info.palettes.at(n - 1);
+        if (!QFileInfo::exists(path))
+            QProject::makeFolder(path);
+        const int palette = project->sprites.findPalette(0, 1, qint16(n));
+        if (palette >= 0)
+            project->sprites.savePalette(uint(palette), path);
+    }
+}
+
+void QInterface::fileSaveAs()
+{
+    QProject* project = m_project;
+    if (!project)
+        return;
+    const QString folder = project->paths.value(QStringLiteral("proj_path"));
+    const QString path = saveFileName(QProjectFile::Definitions, folder);
+    if (path.isEmpty())
+        return;
+    const bool utf8 = askSaveUtf8();
+    project->saveAllAs(path, utf8);
+    updateLoadBackup();
+    if (!offersPalettes(project))
+        return;
+    if (!askPalettes(114))
+        return;
+    QSprites& sprites = project->sprites;
+    for (int i = 0; i < sprites.paletteCount(); ++i) {
+        const PaletteInfo palette = sprites.paletteInfo(uint(i));
+        if (palette.group != 1)
+            continue;
+        const QString file = QPrompt::getSaveFileName(
+            m_window, texts()->text(121) + QStringLiteral(" 1, %1").arg(palette.number),
+            project->paths.value(QStringLiteral("proj_path")), QStringLiteral("Adobe Color Table (*.act)"));
+        if (!file.isEmpty())
+            sprites.savePalette(uint(i), file);
+    }
+}

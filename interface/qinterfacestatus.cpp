@@ -1,0 +1,69 @@
+// Small services of the controller: the project status label, the prompt for
+// a character's missing palette and the routing of clicked issue locations.
+
+#include "core/base/qprompt.h"
+#include "interface/qinterface.h"
+#include "project/qproject.h"
+#include "sprites/palettes/qrgbpal.h"
+
+#include <QMainWindow>
+#include <limits>
+
+void QInterface::updateProjectStatus()
+{
+    if (!m_project)
+        return;
+    QString type;
+    switch (quint32(m_project->type())) {
+    case 1: type = tr("Character"); break;
+    case 2: type = tr("Storyboard"); break;
+    case 4: type = tr("Stage"); break;
+    case 8: type = tr("Font"); break;
+    default: break;
+    }
+    const quint32 version = m_project->version();
+    const QString versionText =
+        version == 0 ? QStringLiteral("Beta") : QStringLiteral("%1.%2").arg(version >> 24).arg((version >> 16) & 0xff);
+    setStatusText(3, tr("Project: %1, Version: M.U.G.E.N. %2").arg(type, versionText));
+}
+
+void QInterface::charPalette(QRGBPal* palette)
+{
+    QPrompt::warning(m_window, tr("Palette warning!"),
+                     tr("Parvane not found the character palette. To view all sprites properly you must select an "
+                        "external palette file."),
+                     QMessageBox::Ok, QMessageBox::Ok);
+    const QString filter =
+        texts()->text(318)
+        + QStringLiteral(" (*.act *.pcx *.png *.bmp *.pal *.aco *.ase *.txt);;"
+                         "Adobe Color Table (*.act);;Personal Computer eXchange (*.pcx);;Portable Network Graphic "
+                         "(*.png);;Bitmap (*.bmp);;RIFF / Jasc Palette (*.pal);;Adobe Color Swatch (*.aco);;Adobe "
+                         "Swatch Exchange (*.ase);;Corel Painter Swatches (*.txt)");
+    // The folder of the project on screen, not of the one being read.
+    const QString folder = m_project ? m_project->paths.value(QStringLiteral("proj_path")) : QString();
+    const QString file = QPrompt::getOpenFileName(m_window, texts()->text(249), folder, filter);
+    // The archive being read asked; any archive reads a palette file the same way.
+    QSprites* archive = qobject_cast<QSprites*>(sender());
+    if (!archive && m_project)
+        archive = &m_project->sprites;
+    QString why;
+    if (!file.isEmpty() && palette && archive && !archive->loadPalette(file, palette->bytes(), &why))
+        QPrompt::warning(m_window, tr("Palette warning!"), tr("%1: the palette was not read: %2").arg(file, why));
+}
+
+void QInterface::addLocationHandler(QObject* owner, LocationHandler handler)
+{
+    m_locationHandlers.insert(owner, handler);
+}
+
+void QInterface::itemClicked(QString file, uint line)
+{
+    // An issue text naming line 0 arrives as one below it; it means line 0,
+    // never the last line there is.
+    if (line == std::numeric_limits<uint>::max())
+        line = 0;
+    for (auto it = m_locationHandlers.cbegin(); it != m_locationHandlers.cend(); ++it) {
+        if (it.value() && it.value()(it.key(), file, line))
+            return;
+    }
+}

@@ -1,0 +1,535 @@
+// The text page in the whole main window with the shipped data: the Classic
+// colour set, the snippets and templates, the Code menu, the sample
+// character's states highlighted in the shared code editor beside their
+// outline, and a state file of a copy of it edited through the find tools,
+// saved by the states editor and read back. Run with the argument "screenshot" under Xvfb to write
+// "textpage_preview.png" into the working folder.
+
+#include "interface/actions/qaction2.h"
+#include "interface/qinterface.h"
+#include "interface/controls/qpanelwidget.h"
+#include "app/main/mainwindow.h"
+#include "project/qproject.h"
+#include "core/base/qmugenmodel.h"
+#include "editors/text/qstateseditor.h"
+#include "editors/text/qtextworkspace.h"
+#include "interface/controls/qclickablelabel.h"
+#include "syntax/qsyntaxhierarchy.h"
+#include "syntax/qsyntaxprocessor.h"
+#include "syntax/qtextformats.h"
+#include "tests/support/fixturefiles.h"
+#include "tests/support/scriptedprompt.h"
+#include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
+#include "syntax/colorsets/qcolorsetmanager.h"
+#include "texteditor/editor/qtexteditor.h"
+#include "texteditor/document/qsyntaxtexteditor.h"
+#include "texteditor/find/finddlgmlt.h"
+#include "texteditor/find/qquickfind.h"
+#include "texteditor/sctrls/qsctrlmanager.h"
+#include "texteditor/sctrls/sctrledit.h"
+#include "texteditor/snippets/snipdlg.h"
+#include "syntax/blockdata/qtexteditorblockdata.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QStackedLayout>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <memory>
+
+namespace {
+// The format the highlighter gave the first character of the first block that starts with the text.
+QTextCharFormat formatOfLine(QTextDocument* document, const QString& start)
+{
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (!block.text().startsWith(start))
+            continue;
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            if (range.start == 0)
+                return range.format;
+        }
+    }
+    return QTextCharFormat();
+}
+
+QSyntaxTextEditor* statesNamed(QProject* project, const QString& fileName)
+{
+    for (int i = 0; i < project->statesCount(); ++i) {
+        if (project->states(i)->fileName().endsWith(fileName, Qt::CaseInsensitive))
+            return project->states(i);
+    }
+    return nullptr;
+}
+}  // namespace
+
+class TstMainWindowTextPage : public QObject, WindowFixture
+{
+    Q_OBJECT
+    QInterface* controller() { return QInterface::instance(); }
+    QTextWorkspace* page()
+    {
+        return controller() ? qobject_cast<QTextWorkspace*>(controller()->workspace(0)) : nullptr;
+    }
+    void start()
+    {
+        QVERIFY(prepare());
+        WindowFixture::start();
+    }
+
+    // Closes the window (answering its question) and starts a new one.
+    void restart()
+    {
+        closeWindow();
+        WindowFixture::start();
+    }
+    // The same, then opens the definition file; the project's kfm.cns.
+    QSyntaxTextEditor* restartWith(const QString& def)
+    {
+        restart();
+        controller()->openProject(def);
+        return statesNamed(controller()->project(), "kfm.cns");
+    }
+
+private slots:
+    void cleanup()
+    {
+        if (page())
+            page()->editor->setDocument(nullptr);
+        reset();
+    }
+
+    void servicesAndPage();
+    void snippetsFollowRetranslation();
+    void viewStatesKeptBetweenRuns();
+    void sampleCharacterHighlighted();
+    void statesEditedAndSaved();
+    void textCommandsOnTheSampleCharacter();
+    void screenshot();
+};
+
+void TstMainWindowTextPage::servicesAndPage()
+{
+    start();
+    QTextWorkspace* text = page();
+    QVERIFY(text);
+    // The first registered editor (the sprite editor) is current at start; the text page waits among the pages.
+    QVERIFY(controller()->centralPages()->indexOf(text->widget()) >= 0);
+
+    // The preset loaded its colour set, and the text formats took it.
+    QColorsetManager* colours = QColorsetManager::instance();
+    QVERIFY(colours);
+    QCOMPARE(colours->currentName, QStringLiteral("Classic"));
+    QCOMPARE(colours->colors.size(), 19);
+    QCOMPARE(textFormats->formats[QTextFormats::Comment].foreground().color(), colours->item("comment").color);
+    QCOMPARE(textFormats->formats[QTextFormats::Block].fontWeight(), int(QFont::Bold));
+    QCOMPARE(text->editor->currentLineColor, colours->item("line").color);
+    QCOMPARE(text->editor->font().family(), QMugenModel::instance()->value("font_name").toString());
+
+    // The snippet box and the template list show the shipped files.
+    QCOMPARE(text->snippetCombo->count(), 3);
+    QCOMPARE(text->snippetCombo->itemText(0), QStringLiteral("PlaySnd"));
+    QVERIFY(text->sctrlList->model()->rowCount() >= 10);
+
+    // The Code menu sits in Edit with its commands on, and the view toggles work.
+    QCOMPARE(text->codeMenu->title(), QStringLiteral("Code"));
+    QAction2* goTo = controller()->actions()->find("txt_goto");
+    QVERIFY(goTo && goTo->isEnabled());
+    for (const char* key : {"txt_comment", "txt_next_error", "code_snippet_insert", "code_snippet_new",
+                            "code_snippet_edit", "st_sctrl_new", "st_sctrl_edit", "st_sctrl_delete"})
+        QVERIFY2(controller()->actions()->find(key)->isEnabled(), key);
+    QVERIFY(!goTo->icon().isNull());
+    QAction2* textBar = controller()->actions()->find("view_script_bar");
+    QVERIFY(textBar && textBar->isEnabled() && !textBar->icon().isNull());
+    // The Classic icon set has a picture for every action of the window.
+    for (int i = 0; i < controller()->actions()->count(); ++i)
+        QVERIFY2(!controller()->actions()->action(i)->icon().isNull(),
+                 qPrintable(controller()->actions()->action(i)->key()));
+    QVERIFY(prompt->calls.isEmpty());
+}
+
+void TstMainWindowTextPage::snippetsFollowRetranslation()
+{
+    start();
+    QFile added(folder->file("snippets/Added.xml"));
+    QVERIFY(added.open(QIODevice::WriteOnly));
+    added.write("<snippet><code>x</code></snippet>");
+    added.close();
+    QCOMPARE(page()->snippetCombo->count(), 3);
+    window->retranslate();
+    QCOMPARE(page()->snippetCombo->count(), 4);
+    QCOMPARE(page()->snippetCombo->itemText(0), QStringLiteral("Added"));
+}
+
+void TstMainWindowTextPage::viewStatesKeptBetweenRuns()
+{
+    start();
+    QVERIFY(!page()->textBarAction->isChecked());
+    page()->textBarAction->setChecked(true);
+    page()->sctrlListAction->setChecked(false);
+    restart();
+    QVERIFY(page()->textBarAction->isChecked());
+    QVERIFY(!page()->sctrlListAction->isChecked());
+}
+
+void TstMainWindowTextPage::sampleCharacterHighlighted()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    start();
+    controller()->openProject(kfm);
+    QProject* project = controller()->project();
+    QVERIFY(project);
+    QSyntaxTextEditor* states = statesNamed(project, "kfm.cns");
+    QVERIFY(states);
+    page()->editor->setDocument(states->document);
+
+    // Classic colours: block headers navy and bold, comments green and italic.
+    QColorsetManager* colours = QColorsetManager::instance();
+    const QTextCharFormat header = formatOfLine(states->document, "[Statedef");
+    QCOMPARE(header.foreground().color(), colours->item("block").color);
+    QCOMPARE(header.fontWeight(), int(QFont::Bold));
+    const QTextCharFormat comment = formatOfLine(states->document, ";");
+    QCOMPARE(comment.foreground().color(), colours->item("comment").color);
+    QVERIFY(comment.fontItalic());
+
+    // The outline gives every statedef and state controller an icon.
+    states->updateHierarchy();
+    QSyntaxHierarchy* outline = states->processor->hierarchy();
+    QVERIFY(outline->rowCount() > 10);
+    for (int row = 0; row < outline->rowCount(); ++row) {
+        const QModelIndex statedef = outline->index(row, 0);
+        QVERIFY2(!outline->data(statedef, Qt::DecorationRole).value<QIcon>().isNull(),
+                 qPrintable(outline->data(statedef).toString()));
+        for (int child = 0; child < outline->rowCount(statedef); ++child) {
+            const QModelIndex state = outline->index(child, 0, statedef);
+            QVERIFY2(!outline->data(state, Qt::DecorationRole).value<QIcon>().isNull(),
+                     qPrintable(outline->data(state).toString()));
+        }
+    }
+
+    // The error list reads the shown document's marks: the sample uses a few
+    // parameters and a controller that M.U.G.E.N. 1.0 deprecates.
+    page()->updateErrorList();
+    QComboBox* marks = page()->errorCombo;
+    QVERIFY(marks->count() > 0);
+    int lastBlock = -1;
+    for (int i = 0; i < marks->count(); ++i) {
+        const QPoint place = marks->itemData(i).toPoint();
+        QVERIFY(place.x() >= lastBlock);
+        lastBlock = place.x();
+        QVERIFY2(marks->itemText(i).contains("deprecated"), qPrintable(marks->itemText(i)));
+    }
+    const QPoint first = marks->itemData(0).toPoint();
+    page()->errorActivated(0);
+    QCOMPARE(page()->editor->textCursor().blockNumber(), first.x());
+    QCOMPARE(page()->editor->textCursor().positionInBlock(), first.y());
+    QVERIFY(prompt->calls.isEmpty());
+}
+
+void TstMainWindowTextPage::statesEditedAndSaved()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QTemporaryDir copy;
+    QVERIFY(copyFolder(QFileInfo(kfm).absolutePath(), copy.path()));
+    const QString def = copy.filePath("kfm.def");
+    const QString cns = copy.filePath("kfm.cns");
+    const QByteArray original = readFile(cns);
+    QVERIFY(original.startsWith("\xEF\xBB\xBF; KFM's constants and state file.\r\n"));
+
+    start();
+    controller()->openProject(def);
+    QProject* project = controller()->project();
+    QVERIFY(project && project->definitions()->fileName() == def);
+    // The definitions editor is the first and shows the definition file.
+    QCOMPARE(controller()->currentEditorId(), 0);
+    QCOMPARE(page()->editor->document(), project->definitions()->document);
+    QCOMPARE(controller()->statusLabel(1)->text(), QStringLiteral("Encoding: UTF-8"));
+
+    // The states editor: one tab per state file, the sample's kfm.cns among them.
+    controller()->setCurrentEditor(4);
+    QTabBar* tabs = page()->tabBar;
+    int tab = -1;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabText(i) == QLatin1String("kfm.cns"))
+            tab = i;
+    }
+    QVERIFY(tab >= 0);
+    tabs->setCurrentIndex(tab);
+    QSyntaxTextEditor* states = statesNamed(project, "kfm.cns");
+    QCOMPARE(page()->editor->document(), states->document);
+    QVERIFY(controller()->actions()->find("st_var_list")->isEnabled());
+
+    // The multi-line window finds two lines at once.
+    auto* multi = window->findChild<FindDlgMlt*>();
+    QVERIFY(multi);
+    controller()->actions()->find("edit_find_replace_multi")->trigger();
+    QVERIFY(!multi->isHidden());
+    multi->findChild<QPlainTextEdit*>("findTxt")->setPlainText(
+        QStringLiteral("; There are comments scattered through this file, so you may like to\n"
+                       "; take a look if would like to learn more about the cns."));
+    multi->findChild<QPushButton*>("pushButton_4")->click();
+    QTextCursor found = page()->editor->textCursor();
+    QCOMPARE(found.blockNumber(), 2);
+    QCOMPARE(found.selectedText(),
+             QStringLiteral("; There are comments scattered through this file, so you may like to\u2029"
+                            "; take a look if would like to learn more about the cns."));
+    multi->hide();
+
+    // One line changed through the quick-find bar, which the find action shows.
+    auto* bar = window->findChild<QQuickFind*>();
+    QVERIFY(bar);
+    QVERIFY(bar->isHidden());
+    // The toggles took their pictures from the icon set the preset chose.
+    for (QToolButton* toggle : bar->toggles)
+        QVERIFY(!toggle->icon().pixmap(16).isNull());
+    controller()->actions()->find("edit_find_replace")->setChecked(true);
+    QVERIFY(!bar->isHidden());
+    QTextCursor start(states->document);
+    page()->editor->setTextCursor(start);
+    bar->findText->setText(QStringLiteral("KFM's constants and state file."));
+    bar->replaceText->setText(QStringLiteral("KFM's constants and states, edited."));
+    bar->replaceButton->click();  // selects the line's text
+    bar->replaceButton->click();  // replaces it, then looks for the next
+    QCOMPARE(prompt->kinds(), QStringList{"information"});
+    QCOMPARE(prompt->calls.first().text, QStringLiteral("No text found!"));
+    QCOMPARE(tabs->tabText(tab), QStringLiteral("kfm.cns*"));
+    prompt->calls.clear();
+
+    controller()->actions()->find("st_save")->trigger();
+    QVERIFY(prompt->calls.isEmpty());
+    QCOMPARE(tabs->tabText(tab), QStringLiteral("kfm.cns"));
+    QByteArray expected = original;
+    expected.replace("KFM's constants and state file.", "KFM's constants and states, edited.");
+    QCOMPARE(readFile(cns), expected);
+
+    // Reopened: the change is there, in a document the editor shows again.
+    QSyntaxTextEditor* again = restartWith(def);
+    QVERIFY(again);
+    QVERIFY(again->text().startsWith(QStringLiteral("; KFM's constants and states, edited.\n")));
+    QVERIFY(!again->document->isModified());
+    QCOMPARE(readFile(cns), expected);
+}
+
+namespace {
+// The first block from the cursor's on that holds an error mark, or -1.
+int nextErrorBlock(const QTextBlock& from)
+{
+    for (QTextBlock block = from; block.isValid(); block = block.next()) {
+        if (const QTextEditorBlockData* data = QTextEditorBlockData::of(block)) {
+            for (const TextBlockMessage& mark : data->messages) {
+                if (mark.isError)
+                    return block.blockNumber();
+            }
+        }
+    }
+    return -1;
+}
+
+void selectStatesTab(QTabBar* tabs, const QString& name)
+{
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabText(i) == name)
+            tabs->setCurrentIndex(i);
+    }
+}
+}  // namespace
+
+void TstMainWindowTextPage::textCommandsOnTheSampleCharacter()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QTemporaryDir copy;
+    QVERIFY(copyFolder(QFileInfo(kfm).absolutePath(), copy.path()));
+    const QString def = copy.filePath("kfm.def");
+    const QString cns = copy.filePath("kfm.cns");
+
+    start();
+    controller()->openProject(def);
+    QProject* project = controller()->project();
+    QVERIFY(project);
+    controller()->setCurrentEditor(4);
+    selectStatesTab(page()->tabBar, "kfm.cns");
+    QSyntaxTextEditor* states = statesNamed(project, "kfm.cns");
+    QTextEditor* code = page()->editor;
+    QCOMPARE(code->document(), states->document);
+    QAction2* (*find)(const char*) = [](const char* key) { return QInterface::instance()->actions()->find(key); };
+
+    // Go to the line of the first statedef.
+    int target = 0;
+    while (!code->document()->findBlockByNumber(target).text().startsWith("[Statedef"))
+        ++target;
+    prompt->dialogs << [target](QDialog* dialog) {
+        dialog->findChild<QSpinBox*>("spinBox")->setValue(target + 1);
+        return int(QDialog::Accepted);
+    };
+    find("txt_goto")->trigger();
+    QCOMPARE(code->textCursor().blockNumber(), target);
+
+    // A line of the sample commented out and back.
+    QTextCursor line = code->textCursor();
+    line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    const QString lineText = line.selectedText();
+    QVERIFY(!lineText.startsWith(';'));
+    code->setTextCursor(line);
+    find("txt_comment")->trigger();
+    QCOMPARE(code->document()->findBlockByNumber(target).text(), ";" + lineText);
+    line = code->textCursor();
+    line.movePosition(QTextCursor::EndOfBlock);
+    code->setTextCursor(line);
+    find("txt_comment")->trigger();
+    QCOMPARE(code->document()->findBlockByNumber(target).text(), lineText);
+
+    // A controller the engine does not know is an error; Next syntax error goes there.
+    code->moveCursor(QTextCursor::End);
+    code->insertPlainText("\n[State 0, Odd]\ntype = NoSuchController\ntrigger1 = 1\n");
+    const int errorBlock = nextErrorBlock(code->document()->firstBlock());
+    QVERIFY(errorBlock > 0);
+    code->moveCursor(QTextCursor::Start);
+    find("txt_next_error")->trigger();
+    QCOMPARE(code->textCursor().blockNumber(), errorBlock);
+    find("txt_next_error")->trigger();
+    QVERIFY(code->textCursor().blockNumber() >= errorBlock);
+
+    // The shipped PlaySnd snippet: its fields asked, the cursor left on its CURSOR.
+    code->moveCursor(QTextCursor::End);
+    const int insertAt = code->textCursor().position();
+    prompt->dialogs << [](QDialog* dialog) {
+        dialog->findChild<QSpinBox*>("group")->setValue(5);
+        return int(QDialog::Accepted);
+    };
+    page()->snippetCombo->activated(0);
+    const QString inserted = QStringLiteral("[State 0, PlaySnd]\ntype = PlaySnd\ntrigger1 = \nvalue = 5, 0\nchannel = 0\n");
+    QCOMPARE(states->text().mid(insertAt), inserted);
+    QCOMPARE(code->textCursor().position(), insertAt + int(inserted.indexOf("trigger1 = ")) + 11);
+    code->insertPlainText("Time = 2");
+
+    // A new template, listed at once and inserted by a double click.
+    QSCtrlManager* templates = QSCtrlManager::instance();
+    const QString templatePath = templates->folder + "/MyGuard.sctrl";
+    prompt->dialogs << [](QDialog* dialog) {
+        static_cast<SCtrlEdit*>(dialog)->editor->setPlainText("[State , MyGuard]\ntype = NotHitBy\nvalue = SCA");
+        return int(QDialog::Accepted);
+    };
+    prompt->fileNames << templatePath;
+    find("st_sctrl_new")->trigger();
+    QCOMPARE(readFile(templatePath), QByteArray("[State , MyGuard]\ntype = NotHitBy\nvalue = SCA"));
+    const int row = int(templates->names.indexOf("MyGuard"));
+    QVERIFY(row >= 0);
+    code->moveCursor(QTextCursor::End);
+    code->insertPlainText("\n");
+    page()->sctrlList->doubleClicked(templates->index(row, 0));
+    QVERIFY(states->text().endsWith("trigger1 = Time = 2\nvalue = 5, 0\nchannel = 0\n\n"
+                                    "[State , MyGuard]\ntype = NotHitBy\nvalue = SCA"));
+    QVERIFY(prompt->kinds() == (QStringList{"exec", "exec", "exec", "save"}));
+
+    if (QCoreApplication::arguments().contains(QStringLiteral("screenshot"))) {
+        // The page after the commands, and the two editors on their shipped files.
+        QMugenModel::instance()->value("show_text_bar") = true;
+        page()->textBarAction->setChecked(true);
+        page()->sctrlList->setCurrentIndex(templates->index(row, 0));
+        window->resize(1280, 860);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTest::qWait(300);
+        QVERIFY(window->grab().save(QDir::current().absoluteFilePath("textcommands_preview.png")));
+        SnipDlg snippet(window.get(), folder->file("snippets/StateDef.xml"), SnipDlg::SnippetFile);
+        snippet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&snippet));
+        QVERIFY(snippet.grab().save(QDir::current().absoluteFilePath("snipdlg_preview.png")));
+        SCtrlEdit sctrl(window.get(), QSCtrlManager::instance()->text(templates->index(0, 0), 0));
+        QTextWorkspace::applyEditorOptions(sctrl.editor);
+        sctrl.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sctrl));
+        QVERIFY(sctrl.grab().save(QDir::current().absoluteFilePath("sctrledit_preview.png")));
+    }
+
+    // Saved, reopened: the inserted code is in the file.
+    find("st_save")->trigger();
+    QCOMPARE(prompt->calls.size(), 4);
+    QSyntaxTextEditor* again = restartWith(def);
+    QVERIFY(again);
+    QVERIFY(again->text().endsWith("[State 0, PlaySnd]\ntype = PlaySnd\ntrigger1 = Time = 2\nvalue = 5, 0\n"
+                                   "channel = 0\n\n[State , MyGuard]\ntype = NotHitBy\nvalue = SCA"));
+    QVERIFY(QInterface::instance() && QSCtrlManager::instance()->names.contains("MyGuard"));
+    QVERIFY(readFile(cns).contains("[State , MyGuard]\r\ntype = NotHitBy\r\nvalue = SCA"));
+}
+
+void TstMainWindowTextPage::screenshot()
+{
+    if (!QCoreApplication::arguments().contains(QStringLiteral("screenshot")))
+        QSKIP("writes textpage_preview.png only when asked: run with the argument \"screenshot\"");
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    start();
+    QMugenModel::instance()->value("show_text_bar") = true;
+    controller()->openProject(kfm);
+    QSyntaxTextEditor* states = statesNamed(controller()->project(), "kfm.cns");
+    QVERIFY(states);
+    states->updateHierarchy();
+
+    // The states editor on kfm.cns, its outline placed by the preset.
+    page()->textBarAction->setChecked(true);
+    controller()->setCurrentEditor(4);
+    QTabBar* tabs = page()->tabBar;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabText(i) == QLatin1String("kfm.cns"))
+            tabs->setCurrentIndex(i);
+    }
+    QTextEditor* code = page()->editor;
+    QCOMPARE(code->document(), states->document);
+    auto* tree = qobject_cast<QTreeView*>(controller()->controlWidget("st_tree", 0));
+    QVERIFY(tree);
+    QSyntaxHierarchy* outline = states->processor->hierarchy();
+    QCOMPARE(tree->model(), outline);
+    // The first statedefs open, the constants closed.
+    int opened = 0;
+    for (int row = 0; row < outline->rowCount() && opened < 3; ++row) {
+        const QModelIndex item = outline->index(row, 0);
+        if (outline->data(item).toString().front().isDigit() && outline->rowCount(item) > 1) {
+            tree->expand(item);
+            ++opened;
+        }
+    }
+    int statedef = 0;
+    for (QTextBlock block = states->document->begin(); block.isValid(); block = block.next()) {
+        if (block.text().startsWith("[Statedef 200")) {
+            statedef = block.blockNumber();
+            break;
+        }
+    }
+    code->gotoLine(statedef - 1, 1);
+    // The quick-find bar below the page, with a search.
+    controller()->actions()->find("edit_find_replace")->setChecked(true);
+    auto* bar = window->findChild<QQuickFind*>();
+    bar->findText->setText(QStringLiteral("HitDef"));
+    bar->replaceText->setText(QStringLiteral("HitDef"));
+    bar->findButton->click();
+
+    window->resize(1280, 860);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::qWait(300);
+    QVERIFY(controller()->leftPanel()->isVisible());
+    QVERIFY(page()->sctrlList->isVisible());
+    QVERIFY(page()->textToolBar->isVisible());
+    QVERIFY(page()->tabBar->isVisible());
+    QVERIFY(tree->isVisible());
+    QVERIFY(bar->isVisible());
+    const QString shot = QDir::current().absoluteFilePath("textpage_preview.png");
+    QVERIFY(window->grab().save(shot));
+    qInfo("screenshot written to %s", qPrintable(shot));
+}
+
+QTEST_MAIN(TstMainWindowTextPage)
+#include "tst_mainwindowtextpage.moc"
