@@ -27,7 +27,7 @@ FLOORS = [
     ["project"],
     ["scripting"],
     ["interface"],
-    ["texteditor/find"],
+    ["interface/find"],
     ["scripting/editor"],
     ["services"],
     ["imageeditor"],

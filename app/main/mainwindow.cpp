@@ -44,8 +44,8 @@
 #include "syntax/colorsets/qcolorsetmanager.h"
 #include "texteditor/document/qfilewatchermanager.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
-#include "texteditor/find/finddlgmlt.h"
-#include "texteditor/find/qquickfind.h"
+#include "interface/find/finddlgmlt.h"
+#include "interface/find/qquickfind.h"
 #include "texteditor/sctrls/qsctrlmanager.h"
 #include "texteditor/snippets/qsnippetmanager.h"
 

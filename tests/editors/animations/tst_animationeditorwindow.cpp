@@ -28,7 +28,7 @@
 #include "tests/editors/animations/animlistfixture.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
-#include "texteditor/find/qquickfind.h"
+#include "interface/find/qquickfind.h"
 
 #include <QAbstractSlider>
 #include <QComboBox>

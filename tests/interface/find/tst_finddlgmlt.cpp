@@ -1,7 +1,7 @@
 // The multi-line find window: the option map of each button, the texts
 // sent whole, and the search text selected after every request.
 
-#include "texteditor/find/finddlgmlt.h"
+#include "interface/find/finddlgmlt.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 // texts, where the focus goes, and the toggles kept in the settings.
 
 #include "core/base/qmugenmodel.h"
-#include "texteditor/find/qquickfind.h"
+#include "interface/find/qquickfind.h"
 
 #include <QLayout>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "texteditor/find/qquickfind.h"
+#include "interface/find/qquickfind.h"
 
 #include "interface/appearance/qiconsetmanager.h"
 #include "core/base/qmugenmodel.h"

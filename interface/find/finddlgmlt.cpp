@@ -1,4 +1,4 @@
-#include "texteditor/find/finddlgmlt.h"
+#include "interface/find/finddlgmlt.h"
 
 #include "ui_finddlgmlt.h"
 
