@@ -28,7 +28,7 @@ FLOORS = [
     ["scripting"],
     ["interface"],
     ["interface/find"],
-    ["scripting/editor"],
+    ["editors/scripts"],
     ["services"],
     ["imageeditor"],
     # The image editor window runs the advanced palette editor.

@@ -26,7 +26,7 @@
 #include "editors/text/qstateseditor.h"
 #include "editors/text/qtextworkspace.h"
 #include "media/animations/qanimations.h"
-#include "scripting/editor/scripted.h"
+#include "editors/scripts/scripted.h"
 #include "scripting/projecttemplate.h"
 #include "scripting/qscriptmanager.h"
 #include "services/aboutdlg.h"

@@ -9,7 +9,7 @@
 #include "interface/qinterface.h"
 #include "app/main/mainwindow.h"
 #include "project/qproject.h"
-#include "scripting/editor/scripted.h"
+#include "editors/scripts/scripted.h"
 #include "scripting/qscriptmanager.h"
 #include "tests/support/fixturefiles.h"
 #include "tests/support/scriptedprompt.h"

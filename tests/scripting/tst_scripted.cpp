@@ -5,7 +5,7 @@
 
 #include "interface/actions/qaction2.h"
 #include "core/base/qmessages.h"
-#include "scripting/editor/scripted.h"
+#include "editors/scripts/scripted.h"
 #include "scripting/qscriptmanager.h"
 #include "scriptingtestenv.h"
 #include "tests/support/fixturefiles.h"

@@ -1,4 +1,4 @@
-#include "scripting/editor/scripted.h"
+#include "editors/scripts/scripted.h"
 
 #include "core/base/helpers.h"
 #include "core/base/qappfolder.h"
