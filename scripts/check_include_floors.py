@@ -33,7 +33,7 @@ FLOORS = [
     ["imageeditor"],
     # The image editor window runs the advanced palette editor.
     ["editors/sprites/paleditor"],
-    ["imageeditor/window"],
+    ["editors/sprites/imagewindow"],
     ["editors"],
     ["app/main"],
 ]

@@ -12,7 +12,7 @@
 #include "interface/qinterface.h"
 #include "project/qproject.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
-#include "imageeditor/window/imgedit.h"
+#include "editors/sprites/imagewindow/imgedit.h"
 #include "media/render/qsprrender.h"
 #include "sprites/qsprites.h"
 

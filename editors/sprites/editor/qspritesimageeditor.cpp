@@ -2,7 +2,7 @@
 // sprite and taking the picture back.
 #include "editors/sprites/editor/qspriteseditor.h"
 
-#include "imageeditor/window/imgedit.h"
+#include "editors/sprites/imagewindow/imgedit.h"
 #include "sprites/qsprites.h"
 
 ImgEdit* QSpritesEditor::imageEditor() const

@@ -13,7 +13,7 @@
 #include "imageeditor/qimagecanvas.h"
 #include "media/widgets/qpalettewidget.h"
 #include "sprites/qsprites.h"
-#include "tests/imageeditor/window/imgeditfixture.h"
+#include "tests/editors/sprites/imagewindow/imgeditfixture.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 

@@ -1,4 +1,4 @@
-#include "imageeditor/window/imgedit.h"
+#include "editors/sprites/imagewindow/imgedit.h"
 
 #include "core/base/qprompt.h"
 #include "interface/actions/qaction2.h"

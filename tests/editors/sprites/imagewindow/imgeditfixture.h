@@ -5,7 +5,7 @@
 #include "interface/actions/qaction2.h"
 #include "imageeditor/layers/qimagelayer.h"
 #include "imageeditor/view/qimagerender.h"
-#include "imageeditor/window/imgedit.h"
+#include "editors/sprites/imagewindow/imgedit.h"
 #include "media/render/qrenderwidget.h"
 #include "tests/support/widgetinput.h"
 

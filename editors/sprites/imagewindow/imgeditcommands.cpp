@@ -1,6 +1,6 @@
 // The commands of the image editor window: files, undo, zoom, image,
 // layers and palette.
-#include "imageeditor/window/imgedit.h"
+#include "editors/sprites/imagewindow/imgedit.h"
 
 #include "core/base/helpers.h"
 #include "core/base/qmugenmodel.h"
