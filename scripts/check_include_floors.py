@@ -35,7 +35,7 @@ FLOORS = [
     ["editors/sprites/paleditor"],
     ["editors/sprites/imagewindow"],
     ["editors"],
-    ["app/main"],
+    ["app"],
 ]
 FREE = ("tests/", "bench/")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -3,7 +3,7 @@
 icons, the splash screen and the program icon. Plain Python (zlib only), so
 it runs anywhere.
 
-    python3 scripts/make_images.py          # rewrites core/base/Imgs/*.png, app/main/Imgs/Splash.png
+    python3 scripts/make_images.py          # rewrites core/base/Imgs/*.png, app/Imgs/Splash.png
                                             # and services/Imgs/pv3.ico
     python3 scripts/make_images.py --check  # fails when one of them is out of date
 """
@@ -159,6 +159,6 @@ if __name__ == "__main__":
     icon(os.path.join(imgs, "error.png"), circle, (200, 30, 30), cross)
     icon(os.path.join(imgs, "warn.png"), triangle, (230, 170, 20), bang)
     icon(os.path.join(imgs, "info.png"), circle, (40, 100, 200), letter_i)
-    splash(os.path.join(ROOT, "app", "main", "Imgs", "Splash.png"))
+    splash(os.path.join(ROOT, "app", "Imgs", "Splash.png"))
     program_icon(os.path.join(ROOT, "services", "Imgs", "pv3.ico"))
     finish("make_images.py")

@@ -15,7 +15,7 @@
 #include "interface/qinterface.h"
 #include "interface/toolbars/toolbarholder.h"
 #include "interface/toolbars/toolbarinfo.h"
-#include "app/main/mainwindow.h"
+#include "app/mainwindow.h"
 #include "recordingcomponents.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"

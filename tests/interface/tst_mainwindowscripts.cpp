@@ -7,7 +7,7 @@
 #include "core/base/qmugenmodel.h"
 #include "interface/actions/qaction2.h"
 #include "interface/qinterface.h"
-#include "app/main/mainwindow.h"
+#include "app/mainwindow.h"
 #include "project/qproject.h"
 #include "editors/scripts/scripted.h"
 #include "scripting/qscriptmanager.h"

@@ -7,7 +7,7 @@
 #include "interface/controls/qclickablelabel.h"
 #include "interface/qinterface.h"
 #include "interface/toolbars/toolbarholder.h"
-#include "app/main/mainwindow.h"
+#include "app/mainwindow.h"
 #include "project/qproject.h"
 #include "recordingcomponents.h"
 #include "project/bugreportarchive.h"

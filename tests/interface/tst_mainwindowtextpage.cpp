@@ -8,7 +8,7 @@
 #include "interface/actions/qaction2.h"
 #include "interface/qinterface.h"
 #include "interface/controls/qpanelwidget.h"
-#include "app/main/mainwindow.h"
+#include "app/mainwindow.h"
 #include "project/qproject.h"
 #include "core/base/qmugenmodel.h"
 #include "editors/text/qstateseditor.h"

@@ -8,7 +8,7 @@
 
 #include "core/base/qappfolder.h"
 #include "interface/qinterface.h"
-#include "app/main/mainwindow.h"
+#include "app/mainwindow.h"
 #include "project/qproject.h"
 #include "core/base/qmugenmodel.h"
 #include "interface/actions/qaction2.h"

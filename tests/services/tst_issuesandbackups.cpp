@@ -9,7 +9,7 @@
 #include "core/base/qprompt.h"
 #include "interface/actions/qaction2.h"
 #include "interface/qinterface.h"
-#include "app/main/mainwindow.h"
+#include "app/mainwindow.h"
 #include "editors/text/qtextworkspace.h"
 #include "texteditor/editor/qtexteditor.h"
 #include "project/qproject.h"

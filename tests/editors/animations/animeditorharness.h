@@ -5,7 +5,7 @@
 
 #include "interface/actions/qaction2.h"
 #include "interface/qinterface.h"
-#include "app/main/mainwindow.h"
+#include "app/mainwindow.h"
 #include "editors/animations/editor/qanimationseditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/render/qsprrender.h"

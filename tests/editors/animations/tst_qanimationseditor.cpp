@@ -7,7 +7,7 @@
 #include "interface/actions/qaction2.h"
 #include "interface/controls/qclickablelabel.h"
 #include "interface/qinterface.h"
-#include "app/main/mainwindow.h"
+#include "app/mainwindow.h"
 #include "project/qproject.h"
 #include "editors/animations/dialogs/animedittxt.h"
 #include "editors/animations/editor/qanimationseditor.h"

@@ -6,7 +6,7 @@
 
 #include "interface/actions/qaction2.h"
 #include "interface/qinterface.h"
-#include "app/main/mainwindow.h"
+#include "app/mainwindow.h"
 #include "project/qproject.h"
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "imageeditor/panels/imgeditpalette.h"

@@ -10,7 +10,7 @@
 #include "interface/actions/qaction2.h"
 #include "interface/controls/qpanelwidget.h"
 #include "interface/qinterface.h"
-#include "app/main/mainwindow.h"
+#include "app/mainwindow.h"
 #include "project/qproject.h"
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "editors/sprites/palettes/qpaletteseditor.h"

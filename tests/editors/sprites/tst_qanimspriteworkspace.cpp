@@ -5,7 +5,7 @@
 #include "interface/actions/qaction2.h"
 #include "interface/controls/qclickablelabel.h"
 #include "interface/qinterface.h"
-#include "app/main/mainwindow.h"
+#include "app/mainwindow.h"
 #include "project/qproject.h"
 #include "editors/sprites/dialogs/exaxisdlg.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"

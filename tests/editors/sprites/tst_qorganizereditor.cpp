@@ -5,7 +5,7 @@
 #include "core/base/qmugenmodel.h"
 #include "interface/actions/qaction2.h"
 #include "interface/qinterface.h"
-#include "app/main/mainwindow.h"
+#include "app/mainwindow.h"
 #include "core/shared/qorganizableobject.h"
 #include "editors/sprites/organizer/qorganizereditor.h"
 #include "tests/support/testdata.h"

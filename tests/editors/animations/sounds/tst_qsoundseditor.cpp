@@ -6,7 +6,7 @@
 #include "core/base/qmugenmodel.h"
 #include "interface/actions/qaction2.h"
 #include "interface/qinterface.h"
-#include "app/main/mainwindow.h"
+#include "app/mainwindow.h"
 #include "project/qproject.h"
 #include "editors/animations/sounds/editor/qsoundseditor.h"
 #include "editors/sprites/organizer/qorganizereditor.h"

@@ -9,7 +9,7 @@
 #include "paleditorfixture.h"
 
 #include "interface/qinterface.h"
-#include "app/main/mainwindow.h"
+#include "app/mainwindow.h"
 #include "project/qproject.h"
 #include "sprites/codecs/imagefiles.h"
 #include "sprites/qsprites.h"

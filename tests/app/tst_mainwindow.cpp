@@ -1,5 +1,5 @@
 #include "core/base/qmugenmodel.h"
-#include "app/main/mainwindow.h"
+#include "app/mainwindow.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 

@@ -1,4 +1,4 @@
-#include "app/main/mainwindow.h"
+#include "app/mainwindow.h"
 
 #include "core/base/qappfolder.h"
 #include "core/base/qmugenmodel.h"
