@@ -6,7 +6,8 @@ targets may include anything; every other source folder must be in a floor.
     python3 scripts/check_include_floors.py [SOURCE_ROOT]
 
 The order is the one the libraries link in (CMakeLists.txt): a folder may
-include from its own floor and from the floors before it.
+include from its own floor and from the floors before it. The floors of one
+top folder stand together, so no two top folders can include each other.
 """
 import os
 import re
@@ -19,18 +20,18 @@ FLOORS = [
     ["core/shared"],
     ["sprites"],
     ["media/animations", "media/sounds"],
+    ["media/render", "media/widgets"],
     ["syntax/colorsets"],
     ["syntax"],
     ["texteditor/document"],
-    ["media/render", "media/widgets"],
     ["texteditor/editor", "texteditor/sctrls", "texteditor/snippets"],
     ["project"],
     ["scripting"],
     ["interface"],
     ["interface/find"],
-    ["editors/scripts"],
     ["services"],
     ["imageeditor"],
+    ["editors/scripts"],
     # The image editor window runs the advanced palette editor.
     ["editors/sprites/paleditor"],
     ["editors/sprites/imagewindow"],
@@ -43,7 +44,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 def floor_of(path):
     """The floor index of a repository path, or None when no floor holds it.
-    The longest matching folder wins, so core/base is not taken for app."""
+    The longest matching folder wins, so editors/scripts is not taken for editors."""
     best, index = "", None
     for i, folders in enumerate(FLOORS):
         for folder in folders:
@@ -63,10 +64,23 @@ def sources(root):
                 yield rel + "/" + name
 
 
+def split_top_folders():
+    """Top folders whose floors another top folder's floors interrupt."""
+    seen, last, split = set(), None, []
+    for folders in FLOORS:
+        for top in sorted({f.split("/")[0] for f in folders}):
+            if top != last and top in seen:
+                split.append(top)
+            seen.add(top)
+            last = top
+    return split
+
+
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
                            os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-    problems = []
+    problems = ["%s: its floors are not together in FLOORS, so it could use a top folder "
+                "that uses it" % top for top in split_top_folders()]
     for path in sorted(sources(root)):
         if path.startswith(FREE):
             continue
