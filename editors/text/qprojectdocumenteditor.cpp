@@ -68,12 +68,7 @@ bool QProjectDocumentEditor::confirmDiscard(QProject* project)
     QSyntaxTextEditor* text = project ? (project->*m_kind.document)() : nullptr;
     if (!text || !text->document->isModified())
         return true;
-    QInterface* controller = QInterface::instance();
-    const QMessageBox::StandardButton answer = QPrompt::question(
-        controller->mainWindow(), controller->texts()->text(319),
-        QCoreApplication::translate(metaObject()->className(), m_kind.discardQuestion),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    return answer == QMessageBox::Yes;
+    return askDiscard(QCoreApplication::translate(metaObject()->className(), m_kind.discardQuestion));
 }
 
 void QProjectDocumentEditor::clear()

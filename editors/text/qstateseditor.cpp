@@ -315,11 +315,7 @@ bool QStatesEditor::confirmDiscardDocument(QSyntaxTextEditor* text)
 {
     if (!text->document->isModified())
         return true;
-    const QMessageBox::StandardButton answer =
-        QPrompt::question(QInterface::instance()->mainWindow(), uiText(319),
-                          tr("Do you really want to discard the changes made in the states?"),
-                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    return answer == QMessageBox::Yes;
+    return askDiscard(tr("Do you really want to discard the changes made in the states?"));
 }
 
 bool QStatesEditor::confirmDiscard(QProject* project)

@@ -1,6 +1,11 @@
 #include "interface/bases/qinterfaceeditor.h"
 
+#include "core/base/qprompt.h"
+#include "core/base/qtranslationunit.h"
 #include "interface/qinterface.h"
+
+#include <QMainWindow>
+#include <QMessageBox>
 
 QInterfaceEditor::QInterfaceEditor() = default;
 
@@ -19,6 +24,14 @@ void QInterfaceEditor::activate(bool connect)
 void QInterfaceEditor::deactivate()
 {
     m_active = false;
+}
+
+bool QInterfaceEditor::askDiscard(const QString& question)
+{
+    QInterface* controller = QInterface::instance();
+    return QPrompt::question(controller->mainWindow(), controller->texts()->text(319), question,
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 void QInterfaceEditor::makeCurrent()

@@ -55,6 +55,10 @@ public:
     // Asks the controller to make this editor current unless it is active already.
     void makeCurrent();
 
+protected:
+    // Asks whether the changes the question names may be discarded; true for Yes.
+    static bool askDiscard(const QString& question);
+
 public slots:
     virtual void clear() = 0;
     virtual void open() = 0;

@@ -4,6 +4,7 @@
 #include "interface/actions/qactionmanager.h"
 #include "interface/controls/qinterfacecontrolaction.h"
 #include "interface/controls/qinterfacecontrolwidget.h"
+#include "interface/controls/qinterfacecontrolwidget2.h"
 #include "interface/qinterface.h"
 
 #include <QAbstractSlider>
@@ -35,10 +36,16 @@ void registerPanelEntries(const QPanelEntry* entries, std::size_t count, const i
             controller->addControl(QLatin1String(entry.key), new QInterfaceControlAction(action));
             continue;
         }
-        auto* control = new QInterfaceControlWidget(entry.kind, entry.textId, receiver, entry.slot, entry.valueSignal,
-                                                    enabler, entry.extra);
-        if (disabled && control->widget(0))
-            control->widget(0)->setEnabled(false);
+        QInterfaceControl* control =
+            entry.copies == 2
+                ? static_cast<QInterfaceControl*>(new QInterfaceControlWidget2(
+                      entry.kind, entry.textId, receiver, entry.slot, entry.valueSignal, enabler, entry.extra))
+                : new QInterfaceControlWidget(entry.kind, entry.textId, receiver, entry.slot, entry.valueSignal,
+                                              enabler, entry.extra);
+        for (int copy = 0; disabled && copy < entry.copies; ++copy) {
+            if (QWidget* widget = control->widget(copy))
+                widget->setEnabled(false);
+        }
         controller->addControl(QLatin1String(entry.key), control);
     }
 }

@@ -2,7 +2,8 @@
 // One row of an editor's table of panel controls, and the registration of a
 // whole table with the controller: an action shown as a tool button (kind 0)
 // or a panel widget of that kind, wired to the receiver's slot, value signal
-// and enabled(bool).
+// and enabled(bool). A widget may stand in two places at once (copies 2), one
+// widget a place, kept in step.
 
 #include <cstddef>
 
@@ -17,6 +18,7 @@ struct QPanelEntry
     const char* valueSignal;
     bool follows;  // the receiver's enabled(bool) drives it
     const void* extra;
+    int copies = 1;
 };
 
 // Registers the entries in order; actions take the scopes given. With

@@ -51,10 +51,7 @@ bool QAnimationsEditor::confirmDiscard(QProject* target)
 {
     if (!target || !target->animations.modified)
         return true;
-    return QPrompt::question(mainWindow(), text(319),
-                             tr("Do you really want to discard the changes made in the animations?"),
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
+    return askDiscard(tr("Do you really want to discard the changes made in the animations?"));
 }
 
 void QAnimationsEditor::clear()

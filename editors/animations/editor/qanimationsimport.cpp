@@ -7,6 +7,7 @@
 #include "interface/qinterface.h"
 #include "project/qproject.h"
 #include "editors/animations/editor/qanimationseditor.h"
+#include "editors/sprites/workspace/qcanvaseditor.h"
 #include "editors/sprites/dialogs/archive/tabimport.h"
 #include "media/animations/qanimations.h"
 
@@ -55,13 +56,10 @@ bool appendCopy(QAnimations& to, QAnimations& from, int i, const TabImportOption
 void QAnimationsEditor::projImport()
 {
     forceStop();
+    if (!QCanvasEditor::anotherProjectOpen())
+        return;
     QInterface* controller = QInterface::instance();
     QWidget* window = controller->mainWindow();
-    if (controller->projects().size() < 2) {
-        QPrompt::warning(window, tr("Warning"), tr("You can't import from the destination project!"),
-                         QMessageBox::Ok);
-        return;
-    }
     if (!animations)
         return;
     makeCurrent();

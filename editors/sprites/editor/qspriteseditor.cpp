@@ -6,9 +6,9 @@
 #include "core/base/qtranslationunit.h"
 #include "interface/actions/qaction2.h"
 #include "interface/bases/qinterfaceextraeditor.h"
-#include "interface/controls/qinterfacecontrolaction.h"
 #include "interface/controls/qinterfacecontrolwidget.h"
-#include "interface/controls/qinterfacecontrolwidget2.h"
+#include "interface/controls/qmenucommand.h"
+#include "interface/controls/qpanelentry.h"
 #include "interface/qinterface.h"
 #include "project/qproject.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
@@ -18,24 +18,11 @@
 
 #include <QAbstractButton>
 #include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 
 namespace {
 const int EditorScope[] = {1, -1};
 
-// One named action of the Sprites menu, in construction order.
-struct Command
-{
-    const char* key;
-    int textId;
-    bool checkable;
-    const char* slot;
-    bool follows;  // the enabling rule drives it
-    bool separatorAfter;
-};
-
-const Command MenuCommands[] = {
+const QMenuCommand MenuCommands[] = {
     {"spr_new", 70, false, SLOT(clear()), false, false},
     {"spr_open", 71, false, SLOT(open()), false, false},
     {"spr_save", 72, false, SLOT(save()), false, false},
@@ -64,76 +51,51 @@ const Range NumberRange{0, 65535};
 const Range AxisRange{-32768, 32767};
 const int NoText = QInterfaceControlWidgetBase::NoText;
 
-// Kind 0 is an action; any other a panel widget of that kind.
-struct PanelEntry
-{
-    const char* key;
-    int kind;
-    int textId;
-    int copies;
-    const char* slot;
-    const char* valueSignal;
-    bool follows;
-    const void* extra;
-};
-
-const PanelEntry PanelEntries[] = {
-    {"spr_sel", QInterfaceControl::ScrollBar, NoText, 1, SLOT(selPosChanged(int)), SIGNAL(setSelPos(int)), false,
-     nullptr},
-    {"spr_sel_lb", QInterfaceControl::Label, NoText, 1, nullptr, SIGNAL(setPosText(QString)), false, nullptr},
-    {"spr_grp_lb", QInterfaceControl::Label, 91, 1, nullptr, nullptr, false, nullptr},
-    {"spr_grp", QInterfaceControl::SpinBox, NoText, 1, SLOT(grpChanged(int)), SIGNAL(setGroup(int)), true, &NumberRange},
-    {"spr_num_lb", QInterfaceControl::Label, 92, 1, nullptr, nullptr, false, nullptr},
-    {"spr_num", QInterfaceControl::SpinBox, NoText, 1, SLOT(numChanged(int)), SIGNAL(setNumber(int)), true, &NumberRange},
-    {"spr_xaxis_lb", QInterfaceControl::Label, 93, 1, nullptr, nullptr, false, nullptr},
-    {"spr_xaxis", QInterfaceControl::SpinBox, NoText, 1, SLOT(xChanged(int)), SIGNAL(setX(int)), true, &AxisRange},
-    {"spr_yaxis_lb", QInterfaceControl::Label, 94, 1, nullptr, nullptr, false, nullptr},
-    {"spr_yaxis", QInterfaceControl::SpinBox, NoText, 1, SLOT(yChanged(int)), SIGNAL(setY(int)), true, &AxisRange},
-    {"spr_prev_grp", 0, 95, 1, SLOT(prevGrp()), nullptr, true, nullptr},
-    {"spr_next_grp", 0, 96, 1, SLOT(nextGrp()), nullptr, true, nullptr},
-    {"spr_pos_left", 0, 97, 1, SLOT(axisLeft()), nullptr, true, nullptr},
-    {"spr_pos_up", 0, 98, 1, SLOT(axisUp()), nullptr, true, nullptr},
-    {"spr_pos_right", 0, 99, 1, SLOT(axisRight()), nullptr, true, nullptr},
-    {"spr_pos_down", 0, 100, 1, SLOT(axisDown()), nullptr, true, nullptr},
-    {"spr_dec_load", QInterfaceControl::CheckBox, 101, 1, SLOT(decLoadChanged(bool)), SIGNAL(setDecLoad(bool)), true, nullptr},
-    {"spr_trans_color", QInterfaceControl::CheckBox, 102, 2, SLOT(transChanged(bool)), SIGNAL(setTrans(bool)), false,
-     nullptr},
-    {"spr_switch_pal", QInterfaceControl::CheckBox, 103, 1, SLOT(switchPalChanged(bool)), SIGNAL(setSwitchPal(bool)),
-     false, nullptr},
-    {"spr_link_lb", QInterfaceControl::Label, NoText, 1, nullptr, SIGNAL(setLinkText(QString)), false, nullptr},
-    {"spr_info_lb", QInterfaceControl::Label, NoText, 1, nullptr, SIGNAL(setInfoText(QString)), false, nullptr},
-    {"spr_onion_skin", QInterfaceControl::CheckBox, 104, 2, SLOT(onionSkinChanged(bool)), SIGNAL(setOnionSkin(bool)),
-     true, nullptr},
-    {"spr_onion_sel", QInterfaceControl::ScrollBar, NoText, 2, SLOT(onionSelPosChanged(int)),
-     SIGNAL(setOnionSelPos(int)), false, nullptr},
-    {"spr_onion_lb", QInterfaceControl::Label, NoText, 2, nullptr, SIGNAL(setOnionText(QString)), false, nullptr},
-    {"spr_align_topleft", 0, 105, 1, SLOT(alignTopLeft()), nullptr, false, nullptr},
-    {"spr_align_topright", 0, 106, 1, SLOT(alignTopRight()), nullptr, false, nullptr},
-    {"spr_align_bottomleft", 0, 107, 1, SLOT(alignBotLeft()), nullptr, false, nullptr},
-    {"spr_align_bottomright", 0, 108, 1, SLOT(alignBotRight()), nullptr, false, nullptr},
-    {"spr_align_topcenter", 0, 109, 1, SLOT(alignTopCenter()), nullptr, false, nullptr},
-    {"spr_align_bottomcenter", 0, 110, 1, SLOT(alignBotCenter()), nullptr, false, nullptr},
-    {"spr_align_centercenter", 0, 111, 1, SLOT(alignCenterCenter()), nullptr, false, nullptr},
-    {"spr_align_centerleft", 0, 112, 1, SLOT(alignCenterLeft()), nullptr, false, nullptr},
-    {"spr_align_centerright", 0, 113, 1, SLOT(alignCenterRight()), nullptr, false, nullptr},
+const QPanelEntry PanelEntries[] = {
+    {"spr_sel", QInterfaceControl::ScrollBar, NoText, SLOT(selPosChanged(int)), SIGNAL(setSelPos(int)), false, nullptr},
+    {"spr_sel_lb", QInterfaceControl::Label, NoText, nullptr, SIGNAL(setPosText(QString)), false, nullptr},
+    {"spr_grp_lb", QInterfaceControl::Label, 91, nullptr, nullptr, false, nullptr},
+    {"spr_grp", QInterfaceControl::SpinBox, NoText, SLOT(grpChanged(int)), SIGNAL(setGroup(int)), true, &NumberRange},
+    {"spr_num_lb", QInterfaceControl::Label, 92, nullptr, nullptr, false, nullptr},
+    {"spr_num", QInterfaceControl::SpinBox, NoText, SLOT(numChanged(int)), SIGNAL(setNumber(int)), true, &NumberRange},
+    {"spr_xaxis_lb", QInterfaceControl::Label, 93, nullptr, nullptr, false, nullptr},
+    {"spr_xaxis", QInterfaceControl::SpinBox, NoText, SLOT(xChanged(int)), SIGNAL(setX(int)), true, &AxisRange},
+    {"spr_yaxis_lb", QInterfaceControl::Label, 94, nullptr, nullptr, false, nullptr},
+    {"spr_yaxis", QInterfaceControl::SpinBox, NoText, SLOT(yChanged(int)), SIGNAL(setY(int)), true, &AxisRange},
+    {"spr_prev_grp", 0, 95, SLOT(prevGrp()), nullptr, true, nullptr},
+    {"spr_next_grp", 0, 96, SLOT(nextGrp()), nullptr, true, nullptr},
+    {"spr_pos_left", 0, 97, SLOT(axisLeft()), nullptr, true, nullptr},
+    {"spr_pos_up", 0, 98, SLOT(axisUp()), nullptr, true, nullptr},
+    {"spr_pos_right", 0, 99, SLOT(axisRight()), nullptr, true, nullptr},
+    {"spr_pos_down", 0, 100, SLOT(axisDown()), nullptr, true, nullptr},
+    {"spr_dec_load", QInterfaceControl::CheckBox, 101, SLOT(decLoadChanged(bool)), SIGNAL(setDecLoad(bool)), true, nullptr},
+    {"spr_trans_color", QInterfaceControl::CheckBox, 102, SLOT(transChanged(bool)), SIGNAL(setTrans(bool)), false, nullptr, 2},
+    {"spr_switch_pal", QInterfaceControl::CheckBox, 103, SLOT(switchPalChanged(bool)), SIGNAL(setSwitchPal(bool)), false, nullptr},
+    {"spr_link_lb", QInterfaceControl::Label, NoText, nullptr, SIGNAL(setLinkText(QString)), false, nullptr},
+    {"spr_info_lb", QInterfaceControl::Label, NoText, nullptr, SIGNAL(setInfoText(QString)), false, nullptr},
+    {"spr_onion_skin", QInterfaceControl::CheckBox, 104, SLOT(onionSkinChanged(bool)), SIGNAL(setOnionSkin(bool)), true, nullptr, 2},
+    {"spr_onion_sel", QInterfaceControl::ScrollBar, NoText, SLOT(onionSelPosChanged(int)), SIGNAL(setOnionSelPos(int)), false, nullptr, 2},
+    {"spr_onion_lb", QInterfaceControl::Label, NoText, nullptr, SIGNAL(setOnionText(QString)), false, nullptr, 2},
+    {"spr_align_topleft", 0, 105, SLOT(alignTopLeft()), nullptr, false, nullptr},
+    {"spr_align_topright", 0, 106, SLOT(alignTopRight()), nullptr, false, nullptr},
+    {"spr_align_bottomleft", 0, 107, SLOT(alignBotLeft()), nullptr, false, nullptr},
+    {"spr_align_bottomright", 0, 108, SLOT(alignBotRight()), nullptr, false, nullptr},
+    {"spr_align_topcenter", 0, 109, SLOT(alignTopCenter()), nullptr, false, nullptr},
+    {"spr_align_bottomcenter", 0, 110, SLOT(alignBotCenter()), nullptr, false, nullptr},
+    {"spr_align_centercenter", 0, 111, SLOT(alignCenterCenter()), nullptr, false, nullptr},
+    {"spr_align_centerleft", 0, 112, SLOT(alignCenterLeft()), nullptr, false, nullptr},
+    {"spr_align_centerright", 0, 113, SLOT(alignCenterRight()), nullptr, false, nullptr},
 };
 
 }  // namespace
 
 QSpritesEditor::QSpritesEditor()
+    : QCanvasEditor(69, QT_TR_NOOP("Do you really want to discard the changes made in the sprites and/or palettes?"))
 {
     QInterface* controller = QInterface::instance();
-    m_workspace = qobject_cast<QAnimSpriteWorkspace*>(controller->workspace(1));
-
-    QMenuBar* bar = controller->mainWindow()->menuBar();
-    m_menu = new QMenu(bar);
-    // Titled now, like the actions, so the menu is never blank before a language is applied.
-    controller->texts()->applyToMenu(m_menu, 69);
-    const QList<QAction*> menus = bar->actions();
-    bar->insertMenu(menus.size() >= 2 ? menus.at(menus.size() - 2) : nullptr, m_menu);
-
-    createActions();
-    createControls();
+    addMenuCommands(m_menu, MenuCommands, EditorScope, this);
+    m_frameSprite = controller->actions()->find(QStringLiteral("spr_frame_spr"));
+    registerPanelEntries(PanelEntries, EditorScope, this, false);
 
     // The main window is the image editor's parent for placement and
     // modality only: this editor deletes it.
@@ -155,60 +117,6 @@ QSpritesEditor::~QSpritesEditor()
         QMugenModel::setSetting("switch_frame_spr", m_frameSprite->isChecked());
 }
 
-void QSpritesEditor::createActions()
-{
-    QInterface* controller = QInterface::instance();
-    QActionManager* actions = controller->actions();
-    for (const Command& command : MenuCommands) {
-        QAction2* action = actions->createAction(EditorScope, QLatin1String(command.key), command.textId,
-                                                 command.checkable, command.slot ? this : nullptr, command.slot,
-                                                 command.slot && command.follows ? SIGNAL(enabled(bool)) : nullptr);
-        action->setEnabled(command.slot != nullptr);
-        m_menu->addAction(action);
-        if (command.separatorAfter)
-            m_menu->addSeparator();
-        if (qstrcmp(command.key, "spr_frame_spr") == 0)
-            m_frameSprite = action;
-    }
-    for (QAction* entry : m_menu->actions()) {
-        if (auto* action = qobject_cast<QAction2*>(entry))
-            controller->addControl(action->key(), new QInterfaceControlAction(action));
-    }
-}
-
-void QSpritesEditor::createControls()
-{
-    QInterface* controller = QInterface::instance();
-    QActionManager* actions = controller->actions();
-    for (const PanelEntry& entry : PanelEntries) {
-        const bool ready = entry.slot || (entry.kind == QInterfaceControl::Label);
-        const char* enabler = ready && entry.follows ? SIGNAL(enabled(bool)) : nullptr;
-        if (entry.kind == 0) {
-            QAction2* action = actions->createAction(EditorScope, QLatin1String(entry.key), entry.textId, false,
-                                                     entry.slot ? this : nullptr, entry.slot, enabler);
-            action->setEnabled(ready);
-            controller->addControl(QLatin1String(entry.key), new QInterfaceControlAction(action));
-            continue;
-        }
-        QInterfaceControl* control =
-            entry.copies == 2
-                ? static_cast<QInterfaceControl*>(new QInterfaceControlWidget2(
-                      entry.kind, entry.textId, this, entry.slot, entry.valueSignal, enabler, entry.extra))
-                : new QInterfaceControlWidget(entry.kind, entry.textId, this, entry.slot, entry.valueSignal, enabler,
-                                              entry.extra);
-        for (int copy = 0; copy < entry.copies; ++copy) {
-            if (QWidget* widget = control->widget(copy))
-                widget->setEnabled(ready);
-        }
-        controller->addControl(QLatin1String(entry.key), control);
-    }
-}
-
-QSprRender* QSpritesEditor::renderer() const
-{
-    return m_workspace ? m_workspace->renderer() : nullptr;
-}
-
 QSpritesEditorData* QSpritesEditor::data()
 {
     if (!m_sprites)
@@ -222,9 +130,9 @@ const QSpritesEditorData* QSpritesEditor::editorData() const
     return const_cast<QSpritesEditor*>(this)->data();
 }
 
-bool QSpritesEditor::isModified()
+bool QSpritesEditor::isModifiedIn(const QProject* project) const
 {
-    return m_sprites && m_sprites->isModified();
+    return project && project->sprites.isModified();
 }
 
 bool QSpritesEditor::hasCurrentSprite() const
@@ -339,24 +247,6 @@ void QSpritesEditor::applyConfig()
 {
     if (m_imageEditor)
         m_imageEditor->updateIcons();
-}
-
-void QSpritesEditor::retranslate(QTranslationUnit* texts)
-{
-    texts->applyToMenu(m_menu, 69);
-    if (m_imageEditor)
-        m_imageEditor->retranslate();
-}
-
-bool QSpritesEditor::confirmDiscard(QProject* project)
-{
-    if (!project || !project->sprites.isModified())
-        return true;
-    QTranslationUnit* texts = QInterface::instance()->texts();
-    return QPrompt::question(QInterface::instance()->mainWindow(), texts->text(319),
-                             tr("Do you really want to discard the changes made in the sprites and/or palettes?"),
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
 }
 
 void QSpritesEditor::copy()

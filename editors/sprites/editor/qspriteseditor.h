@@ -4,8 +4,8 @@
 // the canvas workspace, with each archive's selection and onion skin kept
 // across project tabs.
 
-#include "interface/bases/qinterfaceeditor.h"
 #include "editors/sprites/editor/qspriteseditordata.h"
+#include "editors/sprites/workspace/qcanvaseditor.h"
 #include "media/render/clsnbox.h"
 
 #include <QImage>
@@ -21,7 +21,7 @@ class QOrganizableObject;
 class QSprRender;
 class QSprites;
 
-class QSpritesEditor : public QInterfaceEditor
+class QSpritesEditor : public QCanvasEditor
 {
     Q_OBJECT
 public:
@@ -31,19 +31,12 @@ public:
     int id() override { return 1; }
     const char* name() override { return "editor_sff"; }
     const char* groupName() override { return "sprites"; }
-    bool isModified() override;
-    QMenu* menu() override { return m_menu; }
-    int features() override { return ExtraToolbar | LeftPanel | RightPanel; }
-    int workspaceId() override { return 1; }
     void registered() override;
     void activate(bool connect) override;
     void deactivate() override;
     void applyConfig() override;
     int projectTypes() override { return 15; }
     void setProject(QProject* project) override;
-    bool confirmDiscard(QProject* project) override;
-    int menuTextId() override { return 69; }
-    void retranslate(QTranslationUnit* texts) override;
 
     // The enabling rule: true while the current index names a sprite.
     bool hasCurrentSprite() const;
@@ -167,7 +160,7 @@ public slots:
     void onionSelPosChanged(int index);
 
 private:
-    QSprRender* renderer() const;
+    bool isModifiedIn(const QProject* project) const override;
     bool isCharacter() const;
     // Commits the renderer's copy of the current sprite's description.
     void commitInfo();
@@ -185,8 +178,6 @@ private:
     void showPalette(int palette);
     // The onion flag with the configured effect and opacity.
     void passOnion(bool on);
-    void createActions();
-    void createControls();
     // The filter of the file dialogs that read sprite images.
     static QString imageFilter();
     // The group and number of the palette the palettes side editor shows.
@@ -196,9 +187,6 @@ private:
     // Updates the ranges and shows the sprite at index, or the last one when the archive has shrunk below it.
     void showAfterChange(int index);
 
-    QMenu* m_menu = nullptr;
-    QAnimSpriteWorkspace* m_workspace = nullptr;
-    QPointer<QProject> m_project;
     QPointer<QSprites> m_sprites;
     // One record per archive, from its first binding until it is destroyed.
     QMap<const QSprites*, QSpritesEditorData> m_data;

@@ -168,12 +168,8 @@ void QSpritesEditor::projImport()
 {
     if (!m_sprites)
         return;
-    QInterface* controller = QInterface::instance();
-    if (controller->projects().size() < 2) {
-        QPrompt::warning(mainWindow(), tr("Warning"), tr("You can't import from the destination project!"),
-                         QMessageBox::Ok);
+    if (!anotherProjectOpen())
         return;
-    }
     makeCurrent();
     sprimport dialog(mainWindow());
     if (QPrompt::exec(&dialog) != QDialog::Accepted)

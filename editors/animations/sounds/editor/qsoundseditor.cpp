@@ -7,8 +7,8 @@
 #include "interface/actions/qaction2.h"
 #include "interface/actions/qactionmanager.h"
 #include "interface/bases/qinterfaceextraeditor.h"
-#include "interface/controls/qinterfacecontrolaction.h"
 #include "interface/controls/qinterfacecontrolwidget.h"
+#include "interface/controls/qmenucommand.h"
 #include "interface/controls/qpanelentry.h"
 #include "interface/qinterface.h"
 #include "project/qproject.h"
@@ -17,25 +17,11 @@
 #include "media/sounds/qsounds.h"
 #include "sprites/qsprites.h"
 
-#include <QAbstractSlider>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 
 namespace {
 const int EditorScope[] = {5, -1};
 
-struct Command
-{
-    const char* key;
-    int textId;
-    bool checkable;
-    const char* slot;
-    bool follows;  // the enabling rule drives it
-    bool separatorAfter;
-};
-
-const Command MenuCommands[] = {
+const QMenuCommand MenuCommands[] = {
     {"snd_new", 214, false, SLOT(clear()), false, false},
     {"snd_open", 215, false, SLOT(open()), false, false},
     {"snd_save", 216, false, SLOT(save()), false, false},
@@ -73,60 +59,22 @@ const QPanelEntry PanelEntries[] = {
 }  // namespace
 
 QSoundsEditor::QSoundsEditor()
+    : QCanvasEditor(213, QT_TR_NOOP("Do you really want to discard the changes made in the sounds?"))
 {
-    QInterface* controller = QInterface::instance();
-    m_workspace = qobject_cast<QAnimSpriteWorkspace*>(controller->workspace(1));
-
-    QMenuBar* bar = controller->mainWindow()->menuBar();
-    m_menu = new QMenu(bar);
-    controller->texts()->applyToMenu(m_menu, 213);
-    const QList<QAction*> menus = bar->actions();
-    bar->insertMenu(menus.size() >= 2 ? menus.at(menus.size() - 2) : nullptr, m_menu);
-
-    createActions();
-    createControls();
-}
-
-// The menu belongs to the menu bar; the actions and controls to the controller.
-QSoundsEditor::~QSoundsEditor() = default;
-
-void QSoundsEditor::createActions()
-{
-    QInterface* controller = QInterface::instance();
-    QActionManager* actions = controller->actions();
-    for (const Command& command : MenuCommands) {
-        QAction2* action = actions->createAction(EditorScope, QLatin1String(command.key), command.textId,
-                                                 command.checkable, this, command.slot,
-                                                 command.follows ? SIGNAL(enabled(bool)) : nullptr);
-        m_menu->addAction(action);
-        if (command.separatorAfter)
-            m_menu->addSeparator();
-        if (qstrcmp(command.key, "snd_play") == 0)
-            m_playAction = action;
-        else if (qstrcmp(command.key, "snd_play_loop") == 0)
-            m_playLoopAction = action;
-        else if (qstrcmp(command.key, "snd_stop") == 0)
-            m_stopAction = action;
-    }
-    for (QAction* entry : m_menu->actions()) {
-        if (auto* action = qobject_cast<QAction2*>(entry))
-            controller->addControl(action->key(), new QInterfaceControlAction(action));
-    }
-}
-
-void QSoundsEditor::createControls()
-{
+    addMenuCommands(m_menu, MenuCommands, EditorScope, this);
+    QActionManager* actions = QInterface::instance()->actions();
+    m_playAction = actions->find(QStringLiteral("snd_play"));
+    m_playLoopAction = actions->find(QStringLiteral("snd_play_loop"));
+    m_stopAction = actions->find(QStringLiteral("snd_stop"));
     registerPanelEntries(PanelEntries, EditorScope, this, false);
 }
 
-QSprRender* QSoundsEditor::renderer() const
-{
-    return m_workspace ? m_workspace->renderer() : nullptr;
-}
+// The actions and controls belong to the controller.
+QSoundsEditor::~QSoundsEditor() = default;
 
-bool QSoundsEditor::isModified()
+bool QSoundsEditor::isModifiedIn(const QProject* project) const
 {
-    return m_sounds && m_sounds->modified;
+    return project && project->sounds.modified;
 }
 
 bool QSoundsEditor::hasCurrentSound() const
@@ -143,11 +91,6 @@ void QSoundsEditor::setProject(QProject* project)
 {
     m_project = project;
     m_sounds = project ? &project->sounds : nullptr;
-}
-
-void QSoundsEditor::retranslate(QTranslationUnit* texts)
-{
-    texts->applyToMenu(m_menu, 213);
 }
 
 void QSoundsEditor::activate(bool connect)

@@ -4,7 +4,7 @@
 // chosen with a position scroll bar, renamed, played, grouped, found and
 // replaced, read from and written to SND, WAV and list files.
 
-#include "interface/bases/qinterfaceeditor.h"
+#include "editors/sprites/workspace/qcanvaseditor.h"
 #include "media/sounds/soundinfo.h"
 
 #include <QMap>
@@ -13,12 +13,10 @@
 
 
 class QAction;
-class QAnimSpriteWorkspace;
 class QOrganizableObject;
 class QSounds;
-class QSprRender;
 
-class QSoundsEditor : public QInterfaceEditor
+class QSoundsEditor : public QCanvasEditor
 {
     Q_OBJECT
 public:
@@ -28,18 +26,11 @@ public:
     int id() override { return 5; }
     const char* name() override { return "editor_snd"; }
     const char* groupName() override { return "sounds"; }
-    bool isModified() override;
-    QMenu* menu() override { return m_menu; }
-    int features() override { return ExtraToolbar | LeftPanel | RightPanel; }
-    int workspaceId() override { return 1; }
     void activate(bool connect) override;
     void deactivate() override;
     void applyConfig() override {}
     int projectTypes() override { return 1; }
     void setProject(QProject* project) override;
-    bool confirmDiscard(QProject* project) override;
-    int menuTextId() override { return 213; }
-    void retranslate(QTranslationUnit* texts) override;
 
     // The enabling rule: true while the archive's current index names a sound.
     bool hasCurrentSound() const;
@@ -101,9 +92,7 @@ public slots:
     void numChanged(int value);
 
 private:
-    QSprRender* renderer() const;
-    void createActions();
-    void createControls();
+    bool isModifiedIn(const QProject* project) const override;
     // Checks one of the three playback actions, the others unchecked, without reacting.
     void checkPlayback(QAction* checked);
     void startPlay(QAction* checked, bool loop);
@@ -112,9 +101,6 @@ private:
     // Changes sound i to the captured group and number of the replacement; false when it does not parse.
     bool applyReplacement(int i, const QString& replacement);
 
-    QMenu* m_menu = nullptr;
-    QAnimSpriteWorkspace* m_workspace = nullptr;
-    QPointer<QProject> m_project;
     QPointer<QSounds> m_sounds;
     QPointer<QAction> m_playAction;
     QPointer<QAction> m_playLoopAction;

@@ -63,15 +63,6 @@ void QSoundsEditor::warnWrite(int captionId, const QStringList& files)
                          QMessageBox::Ok);
 }
 
-bool QSoundsEditor::confirmDiscard(QProject* project)
-{
-    if (!project || !project->sounds.modified)
-        return true;
-    return QPrompt::question(mainWindow(), text(319), tr("Do you really want to discard the changes made in the sounds?"),
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
-}
-
 void QSoundsEditor::clear()
 {
     if (!m_sounds || !confirmDiscard(m_project))
@@ -306,12 +297,8 @@ void QSoundsEditor::projImport()
 {
     if (!m_sounds)
         return;
-    QInterface* controller = QInterface::instance();
-    if (controller->projects().size() < 2) {
-        QPrompt::warning(mainWindow(), tr("Warning"), tr("You can't import from the destination project!"),
-                         QMessageBox::Ok);
+    if (!anotherProjectOpen())
         return;
-    }
     makeCurrent();
     TabImport dialog(mainWindow(), m_project, tr("Group"));
     if (QPrompt::exec(&dialog) != QDialog::Accepted)

@@ -1,0 +1,62 @@
+#include "editors/sprites/workspace/qcanvaseditor.h"
+
+#include "core/base/qprompt.h"
+#include "core/base/qtranslationunit.h"
+#include "editors/sprites/workspace/qanimspriteworkspace.h"
+#include "interface/qinterface.h"
+#include "project/qproject.h"
+
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+
+QCanvasEditor::QCanvasEditor(int menuTextId, const char* discardQuestion)
+    : m_menuTextId(menuTextId), m_discardQuestion(discardQuestion)
+{
+    QInterface* controller = QInterface::instance();
+    m_workspace = qobject_cast<QAnimSpriteWorkspace*>(controller->workspace(1));
+
+    QMenuBar* bar = controller->mainWindow()->menuBar();
+    m_menu = new QMenu(bar);
+    // Titled now, like the actions, so the menu is never blank before a language is applied.
+    controller->texts()->applyToMenu(m_menu, m_menuTextId);
+    // In front of Tools, which stands before Help at the end of the bar.
+    const QList<QAction*> menus = bar->actions();
+    bar->insertMenu(menus.size() >= 2 ? menus.at(menus.size() - 2) : nullptr, m_menu);
+}
+
+// The menu belongs to the menu bar.
+QCanvasEditor::~QCanvasEditor() = default;
+
+void QCanvasEditor::retranslate(QTranslationUnit* texts)
+{
+    texts->applyToMenu(m_menu, m_menuTextId);
+}
+
+bool QCanvasEditor::isModified()
+{
+    return isModifiedIn(m_project);
+}
+
+bool QCanvasEditor::confirmDiscard(QProject* project)
+{
+    return !isModifiedIn(project)
+           || askDiscard(QCoreApplication::translate(metaObject()->className(), m_discardQuestion));
+}
+
+bool QCanvasEditor::anotherProjectOpen()
+{
+    QInterface* controller = QInterface::instance();
+    if (controller->projects().size() >= 2)
+        return true;
+    QPrompt::warning(controller->mainWindow(), tr("Warning"), tr("You can't import from the destination project!"),
+                     QMessageBox::Ok);
+    return false;
+}
+
+QSprRender* QCanvasEditor::renderer() const
+{
+    return m_workspace ? m_workspace->renderer() : nullptr;
+}

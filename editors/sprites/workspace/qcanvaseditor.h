@@ -1,0 +1,46 @@
+#pragma once
+// What the editors shown on the canvas page share: the editor's own menu,
+// placed in front of Tools and titled from the text table, the page's
+// renderer, and the toolbar and panels they all show.
+
+#include "interface/bases/qinterfaceeditor.h"
+
+#include <QPointer>
+
+class QAnimSpriteWorkspace;
+class QProject;
+class QSprRender;
+
+class QCanvasEditor : public QInterfaceEditor
+{
+    Q_OBJECT
+public:
+    // The menu takes its title from the text table entry menuTextId;
+    // discardQuestion asks before the editor's part of a project is discarded.
+    QCanvasEditor(int menuTextId, const char* discardQuestion);
+    ~QCanvasEditor() override;
+
+    bool isModified() override;
+    bool confirmDiscard(QProject* project) override;
+    QMenu* menu() override { return m_menu; }
+    int features() override { return ExtraToolbar | LeftPanel | RightPanel; }
+    int workspaceId() override { return 1; }
+    int menuTextId() override { return m_menuTextId; }
+    void retranslate(QTranslationUnit* texts) override;
+
+    // false, after telling the author, while no other project is open to import from.
+    static bool anotherProjectOpen();
+
+protected:
+    // Whether the editor's part of that project (none: false) has unsaved changes.
+    virtual bool isModifiedIn(const QProject* project) const = 0;
+    QSprRender* renderer() const;
+
+    QMenu* m_menu = nullptr;
+    QAnimSpriteWorkspace* m_workspace = nullptr;
+    QPointer<QProject> m_project;
+
+private:
+    const int m_menuTextId;
+    const char* const m_discardQuestion;
+};
