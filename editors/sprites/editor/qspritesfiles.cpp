@@ -10,7 +10,6 @@
 #include "interface/qinterface.h"
 #include "project/qproject.h"
 #include "editors/sprites/dialogs/archive/sprimport.h"
-#include "editors/sprites/dialogs/groups/expdlg.h"
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/render/qsprrender.h"
@@ -125,16 +124,12 @@ void QSpritesEditor::fileExport()
 {
     if (!m_sprites)
         return;
-    ExpDlg dialog(mainWindow());
-    if (QPrompt::exec(&dialog) != QDialog::Accepted)
-        return;
-    const QString file =
-        getSaveFileName(mainWindow(), text(87), startDir(),
-                        QLatin1String(fileFilters[7]) + QStringLiteral(";;Elecbyte SprMaker 2 (*.def)"));
+    ExpDlgValues values;
+    const QString file = askExport(87, startDir(),
+                                   QLatin1String(fileFilters[7]) + QStringLiteral(";;Elecbyte SprMaker 2 (*.def)"), values);
     if (file.isEmpty())
         return;
     m_project->setPath(QStringLiteral("spr_path"), QFileInfo(file).absolutePath());
-    const ExpDlgValues values = dialog.values();
     bool written = false;
     withProgress(m_sprites.data(), tr("Exporting sprites..."), [&] {
         written = values.all ? m_sprites->exportSprites(file) : m_sprites->exportGroup(values.group, file);

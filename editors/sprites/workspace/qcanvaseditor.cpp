@@ -1,5 +1,6 @@
 #include "editors/sprites/workspace/qcanvaseditor.h"
 
+#include "core/base/helpers.h"
 #include "core/base/qprompt.h"
 #include "core/base/qtranslationunit.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
@@ -54,6 +55,16 @@ bool QCanvasEditor::anotherProjectOpen()
     QPrompt::warning(controller->mainWindow(), tr("Warning"), tr("You can't import from the destination project!"),
                      QMessageBox::Ok);
     return false;
+}
+
+QString QCanvasEditor::askExport(int captionId, const QString& folder, const QString& filters, ExpDlgValues& values)
+{
+    QInterface* controller = QInterface::instance();
+    ExpDlg dialog(controller->mainWindow());
+    if (QPrompt::exec(&dialog) != QDialog::Accepted)
+        return QString();
+    values = dialog.values();
+    return getSaveFileName(controller->mainWindow(), controller->texts()->text(captionId), folder, filters);
 }
 
 QSprRender* QCanvasEditor::renderer() const

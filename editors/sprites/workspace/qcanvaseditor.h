@@ -3,6 +3,7 @@
 // placed in front of Tools and titled from the text table, the page's
 // renderer, and the toolbar and panels they all show.
 
+#include "editors/sprites/dialogs/groups/expdlg.h"
 #include "interface/bases/qinterfaceeditor.h"
 
 #include <QPointer>
@@ -30,6 +31,10 @@ public:
 
     // false, after telling the author, while no other project is open to import from.
     static bool anotherProjectOpen();
+    // Asks what to export (everything or one group) and then the file to write,
+    // in a dialog captioned with the text table entry captionId; an empty name
+    // when the author cancelled either.
+    static QString askExport(int captionId, const QString& folder, const QString& filters, ExpDlgValues& values);
 
 protected:
     // Whether the editor's part of that project (none: false) has unsaved changes.

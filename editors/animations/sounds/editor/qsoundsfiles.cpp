@@ -13,7 +13,6 @@
 #include "editors/sprites/dialogs/archive/tabimport.h"
 #include "editors/animations/sounds/editor/qsoundseditor.h"
 #include "editors/sprites/dialogs/addsom.h"
-#include "editors/sprites/dialogs/groups/expdlg.h"
 #include "editors/sprites/dialogs/groups/saveitem.h"
 #include "media/sounds/qsounds.h"
 
@@ -260,15 +259,12 @@ void QSoundsEditor::fileExport()
 {
     if (!m_sounds)
         return;
-    ExpDlg dialog(mainWindow());
-    if (QPrompt::exec(&dialog) != QDialog::Accepted)
-        return;
-    const QString file = getSaveFileName(mainWindow(), text(228), soundDir(),
-                                         QLatin1String(ListFilter) + QStringLiteral(";;Elecbyte SndMaker (*.def)"));
+    ExpDlgValues values;
+    const QString file =
+        askExport(228, soundDir(), QLatin1String(ListFilter) + QStringLiteral(";;Elecbyte SndMaker (*.def)"), values);
     if (file.isEmpty())
         return;
     rememberFolder(file);
-    const ExpDlgValues values = dialog.values();
     bool written = false;
     withProgress(m_sounds.data(), tr("Exporting sounds..."), [&] {
         written = values.all ? m_sounds->exportAll(file) : m_sounds->exportGroup(values.group, file);
