@@ -15,6 +15,7 @@
 #include "tests/editors/sprites/savesprscript.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -46,11 +47,9 @@ QMap<QString, QString> writtenSettings(const QString& path)
 }
 }  // namespace
 
-class TstAnimSpriteWorkspace : public QObject
+class TstAnimSpriteWorkspace : public QObject, WindowFixture
 {
     Q_OBJECT
-    std::unique_ptr<TempAppFolder> folder;
-    std::unique_ptr<MainWindow> window;
     QInterface* controller() { return QInterface::instance(); }
     QAnimSpriteWorkspace* workspace() { return qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(1)); }
     QAction2* action(const char* key) { return controller()->actions()->find(QLatin1String(key)); }
@@ -68,12 +67,7 @@ class TstAnimSpriteWorkspace : public QObject
 
 private slots:
     void init() { folder = std::make_unique<TempAppFolder>(); }
-    void cleanup()
-    {
-        window.reset();
-        QInterface::setServices(QInterface::Services());
-        folder.reset();
-    }
+    void cleanup() { reset(); }
 
     void registration();
     void freshDefaults();

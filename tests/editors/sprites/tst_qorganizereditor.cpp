@@ -9,6 +9,7 @@
 #include "core/shared/qorganizableobject.h"
 #include "editors/sprites/organizer/qorganizereditor.h"
 #include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
 
 #include <QItemSelectionModel>
 #include <QListView>
@@ -63,11 +64,9 @@ public slots:
 };
 }  // namespace
 
-class TstOrganizerEditor : public QObject
+class TstOrganizerEditor : public QObject, WindowFixture
 {
     Q_OBJECT
-    std::unique_ptr<TempAppFolder> folder;
-    std::unique_ptr<MainWindow> window;
     Asker asker;
 
     QOrganizerEditor* organizer()
@@ -104,12 +103,7 @@ private slots:
         QMugenModel::setSetting("show_organizer", true);
         connect(organizer(), &QOrganizerEditor::object, &asker, &Asker::orgObject);
     }
-    void cleanup()
-    {
-        window.reset();
-        QInterface::setServices(QInterface::Services());
-        folder.reset();
-    }
+    void cleanup() { reset(); }
 
     void registration();
     void moves_data();

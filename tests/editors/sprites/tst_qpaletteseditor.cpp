@@ -20,6 +20,7 @@
 #include "tests/sprites/spritetestutil.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -101,11 +102,9 @@ void edit(int step)
 }
 }  // namespace
 
-class TstPalettesEditor : public QObject
+class TstPalettesEditor : public QObject, WindowFixture
 {
     Q_OBJECT
-    std::unique_ptr<TempAppFolder> folder;
-    std::unique_ptr<MainWindow> window;
     QPalettesEditor* panel() { return qobject_cast<QPalettesEditor*>(controller()->extraEditor(1)); }
     QSpritesEditor* spriteEditor() { return qobject_cast<QSpritesEditor*>(controller()->editor(1)); }
     QSprRender* view() { return qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(1))->renderer(); }
@@ -135,12 +134,7 @@ private slots:
     {
         folder = std::make_unique<TempAppFolder>();
     }
-    void cleanup()
-    {
-        window.reset();
-        QInterface::setServices(QInterface::Services());
-        folder.reset();
-    }
+    void cleanup() { reset(); }
 
     void registeredBesideTheSpriteEditor();
     void noPalettes();

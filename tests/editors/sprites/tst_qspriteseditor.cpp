@@ -15,6 +15,7 @@
 #include "tests/sprites/spritetestutil.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
 
 #include <QAbstractSlider>
 #include <QCheckBox>
@@ -85,11 +86,9 @@ QAbstractButton* button(const char* control, int copy = 0)
 }
 }  // namespace
 
-class TstSpritesEditor : public QObject
+class TstSpritesEditor : public QObject, WindowFixture
 {
     Q_OBJECT
-    std::unique_ptr<TempAppFolder> folder;
-    std::unique_ptr<MainWindow> window;
     QInterface* controller() { return QInterface::instance(); }
     QSpritesEditor* editor() { return qobject_cast<QSpritesEditor*>(controller()->editor(1)); }
     QSprRender* view() { return qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(1))->renderer(); }
@@ -107,12 +106,7 @@ class TstSpritesEditor : public QObject
 
 private slots:
     void init() { folder = std::make_unique<TempAppFolder>(); }
-    void cleanup()
-    {
-        window.reset();
-        QInterface::setServices(QInterface::Services());
-        folder.reset();
-    }
+    void cleanup() { reset(); }
 
     void registration();
     void menuAndControls();

@@ -18,6 +18,7 @@
 #include "tests/sprites/spritetestutil.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -78,11 +79,9 @@ std::function<int(QDialog*)> answer(const QMap<QString, int>& values, const QStr
 }
 }  // namespace
 
-class TstSpriteHandEdits : public QObject
+class TstSpriteHandEdits : public QObject, WindowFixture
 {
     Q_OBJECT
-    std::unique_ptr<TempAppFolder> folder;
-    std::unique_ptr<MainWindow> window;
     QInterface* controller() { return QInterface::instance(); }
     QSpritesEditor* editor() { return qobject_cast<QSpritesEditor*>(controller()->editor(1)); }
     QAnimSpriteWorkspace* workspace() { return qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(1)); }
@@ -117,12 +116,7 @@ class TstSpriteHandEdits : public QObject
 
 private slots:
     void init() { folder = std::make_unique<TempAppFolder>(); }
-    void cleanup()
-    {
-        window.reset();
-        QInterface::setServices(QInterface::Services());
-        folder.reset();
-    }
+    void cleanup() { reset(); }
 
     void commandsAreEnabled();
     void panelValuesCommit_data();

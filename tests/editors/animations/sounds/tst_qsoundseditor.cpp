@@ -14,6 +14,7 @@
 #include "tests/media/soundfixtures.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
 
 #include <QAbstractSlider>
 #include <QCheckBox>
@@ -58,18 +59,11 @@ QMap<QQuickFindOption, bool> findOptions(bool regExp, bool backward, bool circul
     return {{QQuickFindRegExp, regExp}, {QQuickFindBackward, backward}, {QQuickFindCircular, circular}};
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 }  // namespace
 
-class TstSoundsEditor : public QObject
+class TstSoundsEditor : public QObject, WindowFixture
 {
     Q_OBJECT
-    std::unique_ptr<TempAppFolder> folder;
-    std::unique_ptr<MainWindow> window;
     QInterface* controller() { return QInterface::instance(); }
     QSoundsEditor* editor() { return qobject_cast<QSoundsEditor*>(controller()->editor(5)); }
     QAction2* action(const char* key) { return controller()->actions()->find(QLatin1String(key)); }
@@ -103,12 +97,7 @@ private slots:
         window = std::make_unique<MainWindow>();
         QMugenModel::setSetting("confirm_delete", false);
     }
-    void cleanup()
-    {
-        window.reset();
-        QInterface::setServices(QInterface::Services());
-        folder.reset();
-    }
+    void cleanup() { reset(); }
 
     void identityAndMenu();
     void enablingRule();
@@ -362,7 +351,7 @@ void TstSoundsEditor::addNumbersWithTheDialog()
     QStringList files;
     for (int i = 0; i < 3; ++i) {
         files.append(dir.filePath(QStringLiteral("w%1.wav").arg(i)));
-        QVERIFY(writeFile(files.last(), fixtures::pcm8(8000, 10 + i)));
+        writeFile(files.last(), fixtures::pcm8(8000, 10 + i));
     }
     QSounds& s = show({{1, 1}, {2, 2}});
     ScriptedPrompt prompt;
@@ -388,7 +377,7 @@ void TstSoundsEditor::addIgnoredUsesPlainNumbers()
     QStringList files;
     for (int i = 0; i < 3; ++i) {
         files.append(dir.filePath(QStringLiteral("w%1.wav").arg(i)));
-        QVERIFY(writeFile(files.last(), fixtures::pcm8(8000, 10)));
+        writeFile(files.last(), fixtures::pcm8(8000, 10));
     }
     QSounds& s = show({});
     ScriptedPrompt prompt;
@@ -407,7 +396,7 @@ void TstSoundsEditor::addSkipsAFileThatDoesNotRead()
     QTemporaryDir dir;
     const QString good = dir.filePath("good.wav");
     const QString missing = dir.filePath("missing.wav");
-    QVERIFY(writeFile(good, fixtures::pcm8(8000, 10)));
+    writeFile(good, fixtures::pcm8(8000, 10));
     QMugenModel::setSetting("show_addsound_dialog", false);
     QSounds& s = show({});
     ScriptedPrompt prompt;
@@ -438,7 +427,7 @@ void TstSoundsEditor::saveAllSamples()
     QVERIFY(!prompt.kinds().contains("question"));
 
     // Files there already: one question for all of them; No writes nothing.
-    QVERIFY(writeFile(dir.filePath("kfm_0-1.wav"), "old"));
+    writeFile(dir.filePath("kfm_0-1.wav"), "old");
     prompt.dialogs << [](QDialog* dialog) {
         dialog->findChild<QRadioButton*>("all")->setChecked(true);
         return int(QDialog::Accepted);
@@ -456,7 +445,7 @@ void TstSoundsEditor::failedOpenKeepsTheSounds()
 {
     QTemporaryDir dir;
     const QString broken = dir.filePath("broken.snd");
-    QVERIFY(writeFile(broken, "not a sound archive"));
+    writeFile(broken, "not a sound archive");
     QSounds& s = show({{1, 1}, {2, 2}}, 1);
     s.modified = false;
     ScriptedPrompt prompt;
