@@ -178,27 +178,30 @@ void convertRow(const Chunks& c, const uchar* in, uchar* out)
     }
 }
 
-QImage::Format formatOf(const Chunks& c)
+// The rows a PNG of that colour type decodes to.
+QImage::Format formatFor(int colourType, bool transparent)
 {
-    if (c.colourType == PNG_COLOR_TYPE_PALETTE || (c.colourType == PNG_COLOR_TYPE_GRAY && !c.alphas))
+    if (colourType == PNG_COLOR_TYPE_PALETTE || (colourType == PNG_COLOR_TYPE_GRAY && !transparent))
         return QImage::Format_Indexed8;
-    if (c.alphas || (c.colourType & PNG_COLOR_MASK_ALPHA))
+    if (transparent || (colourType & PNG_COLOR_MASK_ALPHA))
         return QImage::Format_ARGB32;
     return QImage::Format_RGB32;
 }
 
-void setColourTable(const Chunks& c, PngRows& out)
+// The colour table of 8-bit rows: the palette's colours (three bytes each)
+// with the tRNS alphas, or without a palette the grey ramp.
+void setColourTable(PngRows& out, const uchar* palette, int colours, const uchar* alphas, int alphaCount)
 {
-    if (c.colourType == PNG_COLOR_TYPE_GRAY) {
+    if (!palette) {
         out.colorTable.resize(256);
         for (int i = 0; i < 256; ++i)
             out.colorTable[i] = qRgb(i, i, i);
         return;
     }
-    out.colorTable.resize(c.colours);
-    for (int i = 0; i < c.colours; ++i) {
-        const uchar* rgb = c.palette + 3 * i;
-        out.colorTable[i] = qRgba(rgb[0], rgb[1], rgb[2], i < c.alphaCount ? c.alphas[i] : 255);
+    out.colorTable.resize(colours);
+    for (int i = 0; i < colours; ++i) {
+        const uchar* rgb = palette + 3 * i;
+        out.colorTable[i] = qRgba(rgb[0], rgb[1], rgb[2], i < alphaCount ? alphas[i] : 255);
     }
 }
 
@@ -236,7 +239,7 @@ bool decodeSimple(const Chunks& c, PngRows& out)
         return false;
     out.width = int(c.width);
     out.height = int(c.height);
-    out.format = formatOf(c);
+    out.format = formatFor(c.colourType, c.alphas != nullptr);
     qsizetype line = 0;
     out.rows = newDecodedRows(out.width, out.height, out.format, &line);
     if (out.rows.isEmpty())
@@ -264,7 +267,8 @@ bool decodeSimple(const Chunks& c, PngRows& out)
         std::memset(target + used, 0, size_t(line) - used);
     }
     if (out.format == QImage::Format_Indexed8)
-        setColourTable(c, out);
+        setColourTable(out, c.colourType == PNG_COLOR_TYPE_PALETTE ? c.palette : nullptr, c.colours, c.alphas,
+                       c.alphaCount);
     return true;
 }
 
@@ -294,13 +298,14 @@ void quietError(png_structp png, png_const_charp)
 
 void quietWarning(png_structp, png_const_charp) {}
 
-// Sets up the transforms for the PNG's colour type and the colour table;
-// the output format.
+// Sets up the transforms that give the rows formatFor names, and the colour
+// table; the output format.
 QImage::Format chooseTransforms(png_structp png, png_infop info, PngRows& out)
 {
     const int colourType = png_get_color_type(png, info);
     const int depth = png_get_bit_depth(png, info);
     const bool transparent = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    const QImage::Format format = formatFor(colourType, transparent);
     if (depth == 16)
         png_set_strip_16(png);
     if (colourType == PNG_COLOR_TYPE_PALETTE) {
@@ -313,32 +318,25 @@ QImage::Format chooseTransforms(png_structp png, png_infop info, PngRows& out)
         int alphaCount = 0;
         if (transparent)
             png_get_tRNS(png, info, &alphas, &alphaCount, nullptr);
-        out.colorTable.resize(colours);
-        for (int i = 0; i < colours; ++i)
-            out.colorTable[i] = qRgba(palette[i].red, palette[i].green, palette[i].blue,
-                                      i < alphaCount ? alphas[i] : 255);
-        return QImage::Format_Indexed8;
-    }
-    if (colourType == PNG_COLOR_TYPE_GRAY && !transparent) {
-        if (depth < 8)
-            png_set_expand_gray_1_2_4_to_8(png);
-        out.colorTable.resize(256);
-        for (int i = 0; i < 256; ++i)
-            out.colorTable[i] = qRgb(i, i, i);
-        return QImage::Format_Indexed8;
+        // png_color is three bytes, red, green and blue.
+        setColourTable(out, reinterpret_cast<const uchar*>(palette), colours, alphas, alphaCount);
+        return format;
     }
     if (depth < 8)
         png_set_expand_gray_1_2_4_to_8(png);
+    if (format == QImage::Format_Indexed8) {
+        setColourTable(out, nullptr, 0, nullptr, 0);
+        return format;
+    }
     if (transparent)
         png_set_tRNS_to_alpha(png);
     if (!(colourType & PNG_COLOR_MASK_COLOR))
         png_set_gray_to_rgb(png);
     // Qt's 32-bit pixels are B, G, R, A in memory on this byte order.
     png_set_bgr(png);
-    if (transparent || (colourType & PNG_COLOR_MASK_ALPHA))
-        return QImage::Format_ARGB32;
-    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    return QImage::Format_RGB32;
+    if (format == QImage::Format_RGB32)
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    return format;
 }
 
 // libpng reports errors by a long jump back into this function: it makes no

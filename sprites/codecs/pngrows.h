@@ -1,9 +1,11 @@
 #pragma once
-// PNG decoding with libpng straight into the row memory the data cache keeps
-// (rows as decodedBytesPerLine pads them, padding zero), in the PNG's own
-// colour type: palette and grey images give 8-bit indexed rows, colour
-// images 32-bit RGB, anything with transparency but a palette 32-bit ARGB.
-// Sixteen-bit samples are cut to eight and interlacing is undone.
+// PNG decoding straight into the row memory the data cache keeps (rows as
+// decodedBytesPerLine pads them, padding zero), in the PNG's own colour
+// type: palette and grey images give 8-bit indexed rows, colour images
+// 32-bit RGB, anything with transparency but a palette 32-bit ARGB. The
+// common PNG (8-bit samples, not interlaced) is read over zlib directly,
+// the others through libpng, which cuts 16-bit samples to eight and undoes
+// interlacing.
 
 #include <QByteArray>
 #include <QImage>
@@ -19,6 +21,6 @@ struct PngRows
     QVector<QRgb> colorTable;
 };
 
-// False, and out empty, when the bytes are no PNG libpng reads in full, or
-// announce a size decodableSize refuses.
+// False, and out empty, when the bytes are no PNG that decodes in full
+// (checksums included), or announce a size decodableSize refuses.
 bool decodePngRows(const QByteArray& bytes, PngRows& out);
