@@ -315,23 +315,23 @@ void TestSpriteEditing::editedImagesKeptUncompressed()
 {
     QFETCH(bool, crop);
     Archive a(QDataCache::TemporaryFile, true);
-    QImage picture(64, 64, QImage::Format_Indexed8);
+    QImage picture(128, 128, QImage::Format_Indexed8);
     picture.setColorTable(patternImage(1, 1, 1).colorTable());
     picture.fill(0);
     picture.scanLine(10)[10] = 3;
-    picture.scanLine(49)[49] = 4;
+    picture.scanLine(109)[109] = 4;
     a.sprites.insert();
     QVERIFY(a.sprites.changeImage(0, picture, 255, false, 1, 1));
-    qint64 expected = 64 * 64;
+    qint64 expected = 128 * 128;
     if (crop) {
         a.sprites.crop(0);
-        QCOMPARE(a.sprites.size(0).width, quint16(40));
-        expected += 40 * 40; // a file cache writes a replaced block at its end
+        QCOMPARE(a.sprites.size(0).width, quint16(100));
+        expected += 100 * 100; // a file cache writes a replaced block at its end
     }
     QCOMPARE(a.sprites.cache().fileSize(), expected);
     const QImage back = a.sprites.image(0);
     QCOMPARE(back.pixelIndex(crop ? 0 : 10, crop ? 0 : 10), 3);
-    QCOMPARE(back.pixelIndex(crop ? 39 : 49, crop ? 39 : 49), 4);
+    QCOMPARE(back.pixelIndex(crop ? 99 : 109, crop ? 99 : 109), 4);
 }
 
 void TestSpriteEditing::cropNothing_data()
