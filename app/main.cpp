@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "app/splashscreen.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -12,8 +13,7 @@ int main(int argc, char** argv)
 
     QPixmap* splashImage = new QPixmap(QStringLiteral(":/imgs/Imgs/Splash.png"));
     QSplashScreen* splash = new QSplashScreen(*splashImage);
-    splash->show();
-    app.processEvents();
+    presentSplash(*splash);
     QThread::msleep(1000);
 
     MainWindow* window = new MainWindow;

@@ -11,16 +11,35 @@
 // - 281 LZ5 and RLE8 sprites of about 26 MB of pixels, the shape of a large
 //   high-resolution character: decoding every sprite next to a plain copy of
 //   the same bytes.
+// - a 2.01 archive of 925 PNG sprites, 8-bit sprites and 32-bit portraits as
+//   a real character has them: decoding every sprite next to zlib inflating
+//   the same IDAT data alone, in the same iterations; "ratio" is the decode's
+//   time over the inflate's.
+// - the sample character's archive, every sprite image replaced from its
+//   work files (../shared/testdata/mugen/work/kfm) as the engine maker's
+//   sprite maker builds it from them, then saved. The sprite maker does not
+//   run here, so the time is recorded alone.
 #include "core/base/qmessages.h"
+#include "bench/benchdata.h"
 #include "bench/spriteimage.h"
 #include "sprites/codecs/cachefilters.h"
+#include "sprites/codecs/imagefiles.h"
 #include "sprites/qsprites.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTextStream>
+#include <QtEndian>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -29,12 +48,13 @@ namespace {
 
 constexpr int SpriteCount = 3000;
 
-// Palettes (1, 0) … (1, count − 1): the first of 32 colours, the others of 256.
-void addPalettes(QSprites& s, int count)
+// Palettes (1, 0) … (1, count − 1): the first of 32 colours unless all are
+// to have 256, the others of 256.
+void addPalettes(QSprites& s, int count, bool all256 = false)
 {
     for (int p = 0; p < count; ++p) {
         QRGBPal colours;
-        const int used = p == 0 ? 32 : 256;
+        const int used = p == 0 && !all256 ? 32 : 256;
         for (int i = 0; i < used; ++i)
             colours[i] = QRGBA(uchar(i * 7 + p * 40), uchar(i * 3), uchar(255 - i), 255);
         colours[0].alpha = 0;
@@ -277,6 +297,222 @@ void BM_CopyLargeArchivePixels(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * f.pixelBytes);
 }
 
+// ---- decoding the PNG sprites of a 2.01 archive ----------------------------
+
+constexpr int PngSprites = 925;
+
+// A true-colour portrait: smooth shading with grain inside an oval, fully
+// transparent round it.
+QImage portraitImage(QRandomGenerator& rng, int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    const int cx = width / 2, cy = height / 2;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int dx = x - cx, dy = y - cy;
+            if (dx * dx * 4 + dy * dy * 4 > width * height) {
+                row[x] = 0;
+                continue;
+            }
+            const int grain = int(rng.bounded(9));
+            row[x] = qRgba(qMin(255, x * 200 / width + grain), qMin(255, y * 180 / height + grain),
+                           qMin(255, 90 + grain * 3), 255);
+        }
+    }
+    return image;
+}
+
+// The IDAT data of a PNG as one zlib stream, and the size of the filtered
+// rows it inflates to (non-interlaced PNGs, as the writer makes them).
+struct IdatData
+{
+    QByteArray stream;
+    uLongf inflated = 0;
+};
+
+IdatData idatOf(const QByteArray& png)
+{
+    IdatData d;
+    const auto* p = reinterpret_cast<const uchar*>(png.constData());
+    qsizetype pos = 8;
+    while (pos + 12 <= png.size()) {
+        const quint32 length = qFromBigEndian<quint32>(p + pos);
+        const QByteArray type = png.mid(pos + 4, 4);
+        if (type == "IHDR") {
+            const quint32 w = qFromBigEndian<quint32>(p + pos + 8), h = qFromBigEndian<quint32>(p + pos + 12);
+            const int depth = p[pos + 16], colourType = p[pos + 17];
+            const int channels = colourType == 3 || colourType == 0 ? 1 : colourType == 2 ? 3 : colourType == 4 ? 2 : 4;
+            d.inflated = uLongf((quint64(w) * channels * depth + 7) / 8 + 1) * h;
+        } else if (type == "IDAT") {
+            d.stream += png.mid(pos + 8, length);
+        }
+        pos += 12 + qsizetype(length);
+    }
+    return d;
+}
+
+struct PngFixture
+{
+    QTemporaryDir dir;
+    QMessages messages;
+    QSprites sprites{&messages, 0, false};
+    std::vector<IdatData> idat;
+
+    PngFixture()
+    {
+        initCacheFilters();
+        QSprites& s = sprites;
+        s.setRecordUndo(false);
+        addPalettes(s, 3, true);
+        QRandomGenerator rng(2029);
+        for (int i = 0; i < PngSprites; ++i) {
+            // Portraits 9000,0 to 9000,3 first, as characters list them.
+            const bool portrait = i < 4;
+            QImage image = portrait ? portraitImage(rng, 120 << (i % 2), 140 << (i % 2))
+                                    : spriteImage(rng, 50 + int(rng.bounded(200)), 60 + int(rng.bounded(180)), 200);
+            s.insert();
+            s.changeImage(uint(i), image, 255, false, 1, 1);
+            SpriteInfo info = s.info(uint(i));
+            info.group = quint16(portrait ? 9000 : i / 10);
+            info.number = quint16(portrait ? i : i % 10);
+            info.palette = quint16(i % 3);
+            s.changeInfo(uint(i), info);
+        }
+        const QString file = dir.filePath(QStringLiteral("png.sff"));
+        s.saveSff(file, false, QSprites::Version201, true, true);
+        requireBenchData(s.loadSff(file, false, false), file);
+        for (const SpriteItem* item : s.spriteItems()) {
+            QByteArray stored;
+            if (item->codec != CodecPng || !s.cache().get(item->cacheId, stored))
+                requireBenchData(false, file + QStringLiteral(" (a sprite that is no PNG)"));
+            idat.push_back(idatOf(stored));
+        }
+    }
+};
+
+PngFixture& pngArchive()
+{
+    static PngFixture f;
+    return f;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The time is the decode's; each iteration inflates the IDAT data right
+// after, so both see the same load of the machine. The ratio is of the
+// medians, which a busy machine moves least.
+void BM_DecodePngArchive(benchmark::State& state)
+{
+    PngFixture& f = pngArchive();
+    std::vector<double> decoding, inflating;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < f.sprites.count(); ++i)
+            benchmark::DoNotOptimize(f.sprites.image(uint(i), -1));
+        decoding.push_back(secondsSince(start));
+        start = std::chrono::steady_clock::now();
+        for (const IdatData& d : f.idat) {
+            QByteArray rows(qsizetype(d.inflated), Qt::Uninitialized);
+            uLongf length = d.inflated;
+            if (uncompress(reinterpret_cast<Bytef*>(rows.data()), &length,
+                           reinterpret_cast<const Bytef*>(d.stream.constData()), uLong(d.stream.size())) != Z_OK)
+                state.SkipWithError("the IDAT data do not inflate");
+            benchmark::DoNotOptimize(rows);
+        }
+        inflating.push_back(secondsSince(start));
+        state.SetIterationTime(decoding.back());
+    }
+    state.counters["inflate_ms"] = benchmark::Counter(median(inflating) * 1000);
+    state.counters["decode_ms"] = benchmark::Counter(median(decoding) * 1000);
+    state.counters["ratio"] = benchmark::Counter(median(decoding) / median(inflating));
+}
+
+// ---- replacing the sample character's images from its work files ----------
+
+struct WorkSprite
+{
+    quint16 group;
+    quint16 number;
+    QString file;
+    bool ownPalette; // the sprite maker's "usepal = -1"
+};
+
+// The [Sprite] lines of a sprite-maker definition, with the palette option in force.
+std::vector<WorkSprite> readWorkDefinition(const QString& path)
+{
+    std::vector<WorkSprite> sprites;
+    QFile file(path);
+    requireBenchData(file.open(QIODevice::ReadOnly | QIODevice::Text), path);
+    QTextStream in(&file);
+    QString section;
+    bool ownPalette = false;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().section(QLatin1Char(';'), 0, 0).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            section = line.toLower();
+            continue;
+        }
+        if (line.startsWith(QLatin1String("sprite.usepal")))
+            ownPalette = line.section(QLatin1Char('='), 1).trimmed() == QLatin1String("-1");
+        if (section != QLatin1String("[sprite]"))
+            continue;
+        const QStringList fields = line.section(QLatin1Char('?'), 0, 0).split(QLatin1Char(','));
+        if (fields.size() < 3)
+            continue;
+        sprites.push_back({quint16(fields[0].trimmed().toUInt()), quint16(fields[1].trimmed().toUInt()),
+                           fields[2].trimmed(), ownPalette || line.contains(QLatin1String("usepal = -1"))});
+    }
+    return sprites;
+}
+
+void BM_ReplaceKfmImagesAndSave(benchmark::State& state)
+{
+    const QString data = QStringLiteral(PARVANE_TESTDATA_DIR "/mugen");
+    const QString sff = data + QStringLiteral("/chars/kfm/kfm.sff");
+    const QString work = data + QStringLiteral("/work/kfm");
+    if (!QFileInfo(sff).isFile() || !QFileInfo(work + QStringLiteral("/kfm-sff.def")).isFile()) {
+        state.SkipWithError("the sample character or its work files are absent");
+        return;
+    }
+    initCacheFilters();
+    const std::vector<WorkSprite> list = readWorkDefinition(work + QStringLiteral("/kfm-sff.def"));
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("kfm.sff"));
+    int replaced = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QMessages messages;
+        // The project's default cache: in memory, compressing.
+        QSprites s(&messages, QDataCache::Memory, true);
+        requireBenchData(s.loadSff(sff, true, false), sff);
+        state.ResumeTiming();
+        replaced = 0;
+        for (const WorkSprite& w : list) {
+            const int i = s.find(0, w.group, w.number);
+            QImage image = loadImageFile(QDir(work).filePath(w.file));
+            if (i < 0 || image.isNull())
+                continue;
+            s.changeImage(uint(i), image, w.ownPalette ? 0 : 2, false, 1, 1);
+            ++replaced;
+        }
+        if (!s.saveSff(saved, true, QSprites::Version200, true, true))
+            state.SkipWithError("the archive was not saved");
+    }
+    state.counters["replaced"] = benchmark::Counter(replaced);
+    state.SetLabel("the sprite maker does not run here: no reference");
+}
+
 void versions(benchmark::internal::Benchmark* b)
 {
     b->ArgName("version")->Arg(0x01000100)->Arg(0x02000000)->Arg(0x02000100);
@@ -293,4 +529,6 @@ BENCHMARK(BM_SaveInPlace20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OrganizeSorted20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DecodeLargeArchive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyLargeArchivePixels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodePngArchive)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ReplaceKfmImagesAndSave)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_MAIN();

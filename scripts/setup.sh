@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-5compat-dev libqt6opengl6-dev
   qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-svg-dev
-  liblua5.1-0-dev libuchardet-dev zlib1g-dev libgl-dev
+  liblua5.1-0-dev libuchardet-dev zlib1g-dev libpng-dev libgl-dev
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   python3 xvfb xauth openbox
 )

@@ -187,7 +187,7 @@ private:
     friend class QPaletteObject;
 
     const QRGBPal* paletteColors(int i) const;
-    // Stores an image as the sprite's own raw rows.
+    // Stores an image as the sprite's own raw rows, uncompressed.
     void storeOwnImage(SpriteItem* item, const QImage& image);
     void copySizeToLinked(uint i);
     // `to` takes over the image block `from` holds and becomes its owner.

@@ -120,9 +120,11 @@ void QSprites::storeOwnImage(SpriteItem* item, const QImage& image)
     item->size.width = quint16(image.width());
     item->size.height = quint16(image.height());
     item->size.format = quint32(image.format());
+    // Kept uncompressed: compressing every edited image cost more than the
+    // edit itself, and a save replaces the rows by their encoded form anyway.
     const QByteArray rows = rowsOf(image);
-    if (!item->cacheId || !m_cache.replace(item->cacheId, rows, true))
-        item->cacheId = m_cache.add(rows, true);
+    if (!item->cacheId || !m_cache.replace(item->cacheId, rows, false))
+        item->cacheId = m_cache.add(rows, false);
 }
 
 void QSprites::clearImage(uint i)
@@ -304,7 +306,7 @@ void QSprites::crop(uint i)
     m_undo.push(new SpriteChangeImage(this, i, uncropped));
     m_undo.push(new SpriteChangeInfo(this, i, sprite->info));
     const QByteArray croppedRows = rowsOf(cropped);
-    m_cache.replace(sprite->cacheId, croppedRows, true);
+    m_cache.replace(sprite->cacheId, croppedRows, false); // as storeOwnImage keeps them
     sprite->codec = CodecNone;
     sprite->size.width = quint16(cropped.width());
     sprite->size.height = quint16(cropped.height());

@@ -1,27 +1,25 @@
 #include "sprites/codecs/qpngcachefilter.h"
 
+#include "sprites/codecs/pngrows.h"
+
 #include <QBuffer>
-#include <QImageReader>
 #include <QImageWriter>
 
 QByteArray QPNGCacheFilter::filter(const QByteArray& stored, const SpriteSize*)
 {
-    return imageRows(decodePng(stored));
+    PngRows png;
+    decodePngRows(stored, png);
+    return std::move(png.rows);
 }
 
 QImage decodePng(const QByteArray& bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
+    PngRows png;
+    if (!decodePngRows(bytes, png))
         return QImage();
-    QImageReader reader(&buffer, "PNG");
-    const QSize size = reader.size();
-    if (!size.isValid() || !decodableSize(size.width(), size.height()))
-        return QImage();
-    QImage image;
-    if (!reader.read(&image))
-        return QImage();
+    QImage image = imageOverRows(std::move(png.rows), png.width, png.height, png.format);
+    if (png.format == QImage::Format_Indexed8)
+        image.setColorTable(png.colorTable);
     return image;
 }
 

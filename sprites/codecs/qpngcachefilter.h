@@ -1,5 +1,5 @@
 #pragma once
-// PNG sprites of SFF 2.01, read and written by Qt.
+// PNG sprites of SFF 2.01, read by libpng into the cache's rows and written by Qt.
 
 #include "core/shared/qpvcachefilter.h"
 
@@ -14,7 +14,8 @@ public:
 // about 1 % of level 9's size on sprites at well under half its time.
 constexpr int PngWriteQuality = 35;
 
-// Null image when the bytes are no PNG or announce a size that is refused.
+// The image in the PNG's own colour type (see pngrows.h); null when the
+// bytes are no PNG or announce a size that is refused.
 QImage decodePng(const QByteArray& bytes);
 // An 8-bit image is written with 256 opaque black palette entries: a sprite's
 // real colours live in the archive's palettes. Empty on failure.

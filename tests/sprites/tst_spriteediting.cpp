@@ -31,6 +31,8 @@ private slots:
     void changeImageRefused();
     void changeImageOfOwnerResizesLinked();
     void crop();
+    void editedImagesKeptUncompressed_data();
+    void editedImagesKeptUncompressed();
     void cropNothing_data();
     void cropNothing();
     void cloneLinked();
@@ -297,6 +299,39 @@ void TestSpriteEditing::crop()
     QCOMPARE(pixels(a.sprites.image(1)), QByteArray("\x05\x00\x00\x06", 4));
     QCOMPARE(a.sprites.undoStack()->count(), 1);
     QCOMPARE(a.sprites.undoStack()->text(0), QStringLiteral("crop"));
+}
+
+void TestSpriteEditing::editedImagesKeptUncompressed_data()
+{
+    QTest::addColumn<bool>("crop");
+    QTest::newRow("new image") << false;
+    QTest::newRow("cropped") << true;
+}
+
+// The edit path stores rows as they are, even in a compressing cache, where
+// these nearly empty rows would shrink to a few bytes; a file cache shows
+// how many bytes each block took.
+void TestSpriteEditing::editedImagesKeptUncompressed()
+{
+    QFETCH(bool, crop);
+    Archive a(QDataCache::TemporaryFile, true);
+    QImage picture(128, 128, QImage::Format_Indexed8);
+    picture.setColorTable(patternImage(1, 1, 1).colorTable());
+    picture.fill(0);
+    picture.scanLine(10)[10] = 3;
+    picture.scanLine(109)[109] = 4;
+    a.sprites.insert();
+    QVERIFY(a.sprites.changeImage(0, picture, 255, false, 1, 1));
+    qint64 expected = 128 * 128;
+    if (crop) {
+        a.sprites.crop(0);
+        QCOMPARE(a.sprites.size(0).width, quint16(100));
+        expected += 100 * 100; // a file cache writes a replaced block at its end
+    }
+    QCOMPARE(a.sprites.cache().fileSize(), expected);
+    const QImage back = a.sprites.image(0);
+    QCOMPARE(back.pixelIndex(crop ? 0 : 10, crop ? 0 : 10), 3);
+    QCOMPARE(back.pixelIndex(crop ? 99 : 109, crop ? 99 : 109), 4);
 }
 
 void TestSpriteEditing::cropNothing_data()
