@@ -116,6 +116,15 @@ void TestSnippetManager::fieldOrder_data()
                                << "v = @f" << "v = 2.5\n";
     QTest::newRow("float -3") << "\t<field name=\"f\" title=\"F\" type=\"float\" />\n" << Values{{"f", "-3"}}
                               << "v = @f" << "v = -3\n";
+    // Plain decimals as typed: six significant digits would round the first and
+    // write the second with an exponent.
+    const QString f = "\t<field name=\"f\" title=\"F\" type=\"float\" />\n";
+    QTest::newRow("float 12345.67") << f << Values{{"f", "12345.67"}} << "v = @f" << "v = 12345.67\n";
+    QTest::newRow("float 1000000") << f << Values{{"f", "1000000"}} << "v = @f" << "v = 1000000\n";
+    QTest::newRow("float -99999999") << f << Values{{"f", "-99999999"}} << "v = @f" << "v = -99999999\n";
+    QTest::newRow("float 0.05") << f << Values{{"f", "0.05"}} << "v = @f" << "v = 0.05\n";
+    QTest::newRow("float untouched") << f << Values{} << "v = @f" << "v = 0\n";
+    QTest::newRow("float -0.001 rounds to 0") << f << Values{{"f", "-0.001"}} << "v = @f" << "v = 0\n";
     QTest::newRow("no type is a string") << "\t<field name=\"s\" title=\"S\"/>\n" << Values{{"s", "text"}} << "@s"
                                          << "text\n";
     QTest::newRow("empty name fills every at sign") << "\t<field title=\"E\" type=\"string\" />\n"
