@@ -229,6 +229,10 @@ QString QSnippetManager::runXml(const QString& xml, const QString& name)
         inputs.append({fieldName, input, value});
     }
     dialog.adjustSize();
+    // The button box comes first in the focus chain: without this, typing
+    // right away would go to OK instead of the first field.
+    if (!inputs.isEmpty())
+        inputs.first().widget->setFocus(Qt::OtherFocusReason);
 
     if (!inputs.isEmpty() && QPrompt::exec(&dialog) != QDialog::Accepted)
         return QString();

@@ -64,6 +64,7 @@ private slots:
     void fieldOrder();
     void cancelGivesNothing();
     void dialogLayout();
+    void firstFieldHasTheFocus();
     void itemsField();
     void notASnippet();
     void codeLines_data();
@@ -188,6 +189,25 @@ void TestSnippetManager::dialogLayout()
         {"label A", {0, 0}}, {"a", {1, 0}}, {"label B", {0, 9}}, {"b", {1, 9}}, {"label C", {2, 0}},
         {"c", {3, 0}},       {"label D", {2, 9}}, {"d", {3, 9}}, {"label E", {4, 0}}, {"e", {5, 0}}};
     QCOMPARE(cells, expected);
+}
+
+void TestSnippetManager::firstFieldHasTheFocus()
+{
+    ScriptedPrompt prompt;
+    QString focused;
+    prompt.dialogs << [&](QDialog* dialog) {
+        dialog->show();
+        QTest::qWait(0);
+        if (QWidget* widget = dialog->focusWidget())
+            focused = widget->objectName();
+        return int(QDialog::Rejected);
+    };
+    QSnippetManager manager(nullptr, QString());
+    manager.runXml(snippet("\t<field name=\"first\" title=\"First\" type=\"float\" />\n"
+                           "\t<field name=\"second\" title=\"Second\" type=\"string\" />\n",
+                           "@first @second"),
+                   "S");
+    QCOMPARE(focused, QStringLiteral("first"));
 }
 
 void TestSnippetManager::itemsField()
