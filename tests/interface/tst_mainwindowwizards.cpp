@@ -80,12 +80,6 @@ class TstMainWindowWizards : public QObject, WindowFixture
         }
         return nullptr;
     }
-    void trigger(const char* key)
-    {
-        QAction2* action = controller()->actions()->find(QLatin1String(key));
-        QVERIFY2(action && action->isEnabled(), key);
-        action->trigger();
-    }
 
 private slots:
     void cleanup()
