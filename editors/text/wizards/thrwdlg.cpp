@@ -1,6 +1,7 @@
 #include "editors/text/wizards/thrwdlg.h"
 
 #include "project/qproject.h"
+#include "editors/text/wizards/throwstates.h"
 #include "editors/text/wizards/wizardpreview.h"
 
 #include "ui_thrwdlg.h"
@@ -36,6 +37,7 @@ ThrwDlg::ThrwDlg(QWidget* parent, QProject* project) : QDialog(parent), ui(new U
         ui->p1Anim->setCurrentIndex(found(810));
     }
     on_p2Anim_currentIndexChanged(ui->p2Anim->currentIndex());
+    ui->p1SDef->setValue(firstFreeThrowState(definedStateNumbers(m_project)));
 }
 
 ThrwDlg::~ThrwDlg()

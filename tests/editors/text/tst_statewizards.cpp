@@ -245,7 +245,8 @@ void TstStateWizards::throwTables()
     h.openStates(QStringLiteral("; throws\n"));
     h.prompt.dialogs << [](QDialog*) { return int(QDialog::Accepted); };
     h.states->throwCreator();
-    QCOMPARE(h.shownText(), QStringLiteral("; throws\nStateDef=0;P1AnimStart=-1;P1Anim=-1;P2Anim=-1;"
+    // The first throw states free in the project: it defines none.
+    QCOMPARE(h.shownText(), QStringLiteral("; throws\nStateDef=800;P1AnimStart=-1;P1Anim=-1;P2Anim=-1;"
                                            "XVelocity=0;YVelocity=0;BindCount=0"));
     QVERIFY(!manager.luaState);
     QCOMPARE(h.prompt.kinds(), QStringList{"exec"});

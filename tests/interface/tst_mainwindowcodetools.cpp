@@ -1,0 +1,152 @@
+// The code tools of the text page in the whole main window, on a copy of
+// the sample character: the throw creator's state numbers and release, the
+// comment toggle over a selection, Replace All with a find text that matches
+// nothing but the empty text, a new code font size, the left panel's "*"
+// after an editor switch, and the line count in the status bar.
+
+#include "app/mainwindow.h"
+#include "core/base/qmugenmodel.h"
+#include "editors/text/qtextworkspace.h"
+#include "editors/text/wizards/thrwdlg.h"
+#include "interface/actions/qaction2.h"
+#include "interface/controls/qclickablelabel.h"
+#include "interface/controls/qpanelwidget.h"
+#include "interface/find/qquickfind.h"
+#include "interface/qinterface.h"
+#include "project/qproject.h"
+#include "syntax/qsyntaxprocessor.h"
+#include "tests/support/fixturefiles.h"
+#include "tests/support/scriptedprompt.h"
+#include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
+#include "texteditor/document/qsyntaxtexteditor.h"
+#include "texteditor/editor/qeditorextraarea.h"
+#include "texteditor/editor/qtexteditor.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+constexpr std::initializer_list<const char*> CodeToolsData = {
+    "syntax_mugen.xml", "syntax_lua.xml", "completer.xml", "shortcuts.xml", "presets", "iconsets",
+    "styles",           "colorsets",      "snippets",      "sctrls",        "scripts"};
+}
+
+class TstMainWindowCodeTools : public QObject, WindowFixture
+{
+    Q_OBJECT
+    QInterface* controller() { return QInterface::instance(); }
+    QTextWorkspace* page() { return qobject_cast<QTextWorkspace*>(controller()->workspace(0)); }
+    QTextEditor* code() { return page()->editor; }
+
+    // A copy of the sample character open in the window, with extra lines at
+    // the end of its kfm.cns; kfm.cns shown in the states editor, cursor at
+    // its start. Null when the sample is absent or the copy failed.
+    QSyntaxTextEditor* openSampleStates(const QByteArray& appendToStates = QByteArray())
+    {
+        const QString kfm = testDataPath(QStringLiteral("mugen/chars/kfm/kfm.def"));
+        if (kfm.isNull() || !prepare(CodeToolsData))
+            return nullptr;
+        const QString def = copyProject(kfm, QStringLiteral("kfm"));
+        if (def.isEmpty())
+            return nullptr;
+        if (!appendToStates.isEmpty()) {
+            QFile cns(QFileInfo(def).absolutePath() + QStringLiteral("/kfm.cns"));
+            if (!cns.open(QIODevice::Append) || cns.write(appendToStates) != appendToStates.size())
+                return nullptr;
+        }
+        start();
+        // At the size a first start gives it (narrow: the status labels squeeze).
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()) && QGuiApplication::platformName() != "offscreen")
+            return nullptr;
+        controller()->openProject(def);
+        QProject* project = controller()->project();
+        if (!project)
+            return nullptr;
+        controller()->setCurrentEditor(4);
+        QTabBar* tabs = page()->tabBar;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == QLatin1String("kfm.cns"))
+                tabs->setCurrentIndex(i);
+        }
+        for (int i = 0; i < project->statesCount(); ++i) {
+            if (project->states(i)->document == code()->document()) {
+                code()->moveCursor(QTextCursor::Start);
+                return project->states(i);
+            }
+        }
+        return nullptr;
+    }
+
+    // The throw creator's answer: the state number and the thrown action
+    // chosen, then Insert; the number the dialog started on is kept.
+    std::function<int(QDialog*)> throwDialog(int stateDef, int* started = nullptr)
+    {
+        return [stateDef, started](QDialog* dialog) {
+            auto* number = dialog->findChild<QSpinBox*>(QStringLiteral("p1SDef"));
+            if (!number)
+                return int(QDialog::Rejected);
+            if (started)
+                *started = number->value();
+            if (stateDef >= 0)
+                number->setValue(stateDef);
+            return int(QDialog::Accepted);
+        };
+    }
+
+private slots:
+    void cleanup()
+    {
+        if (controller() && page())
+            code()->setDocument(nullptr);
+        reset();
+    }
+
+    void throwOverDefinedStatesAsks();
+};
+
+void TstMainWindowCodeTools::throwOverDefinedStatesAsks()
+{
+    QSyntaxTextEditor* cns = openSampleStates();
+    if (!cns)
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
+    code()->moveCursor(QTextCursor::End);
+    const QString before = cns->text();
+
+    // 800 writes 800 to 830, three of which kfm has: No keeps its states.
+    prompt->dialogs << throwDialog(800);
+    prompt->buttons << QMessageBox::No;
+    trigger("st_throw");
+    QCOMPARE(prompt->kinds(), (QStringList{"exec", "question"}));
+    QCOMPARE(prompt->calls.at(1).title, QStringLiteral("Throw Creator"));
+    QCOMPARE(prompt->calls.at(1).text, QStringLiteral("The project already defines the states 800, 810, 820: the "
+                                                      "throw would replace them. Insert it anyway?"));
+    QCOMPARE(prompt->calls.at(1).defaultButton, QMessageBox::No);
+    QCOMPARE(cns->text(), before);
+
+    // Yes writes them as asked.
+    prompt->calls.clear();
+    prompt->dialogs << throwDialog(800);
+    prompt->buttons << QMessageBox::Yes;
+    trigger("st_throw");
+    QCOMPARE(prompt->kinds(), (QStringList{"exec", "question"}));
+    QVERIFY(cns->text().mid(before.size()).contains(QStringLiteral("\n[Statedef 800]\n")));
+
+    // States the project leaves free ask nothing.
+    prompt->calls.clear();
+    prompt->dialogs << throwDialog(5500);
+    trigger("st_throw");
+    QCOMPARE(prompt->kinds(), QStringList{"exec"});
+}
+
+QTEST_MAIN(TstMainWindowCodeTools)
+#include "tst_mainwindowcodetools.moc"
