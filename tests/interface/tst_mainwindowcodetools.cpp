@@ -111,8 +111,44 @@ private slots:
         reset();
     }
 
+    void throwOnFreeStatesReleased();
     void throwOverDefinedStatesAsks();
 };
+
+void TstMainWindowCodeTools::throwOnFreeStatesReleased()
+{
+    QSyntaxTextEditor* cns = openSampleStates();
+    if (!cns)
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
+    QProject* kfm = controller()->project();
+    code()->moveCursor(QTextCursor::End);
+    const QString before = cns->text();
+    const int errors = cns->processor->errorCount();
+
+    // kfm defines 800, 810, 820 and 821: 830 to 860 are the first four free.
+    int started = -1;
+    prompt->dialogs << throwDialog(-1, &started);
+    trigger("st_throw");
+    QCOMPARE(started, 830);
+    QCOMPARE(prompt->kinds(), QStringList{"exec"});
+    const QString thrown = cns->text().mid(before.size());
+    QVERIFY2(thrown.contains(QStringLiteral("\n[Statedef 830]\n")) && thrown.contains(QStringLiteral("p2stateno = 850\n")),
+             qPrintable(thrown));
+    QCOMPARE(cns->processor->errorCount(), errors);
+
+    // kfm's throw (810) is shorter than its thrown action (820): every bind
+    // and the release stay within the throw's elements.
+    const int elements = kfm->animations.frameCount(kfm->animations.find(0, QStringLiteral("810")));
+    const int frames = kfm->animations.frameCount(kfm->animations.find(0, QStringLiteral("820")));
+    QVERIFY(elements > 0);
+    static const QRegularExpression animElem(QStringLiteral("AnimElem = (\\d+)"));
+    for (auto it = animElem.globalMatch(thrown); it.hasNext();)
+        QVERIFY2(it.next().captured(1).toInt() <= elements, qPrintable(thrown));
+    const QString release = frames < elements ? QStringLiteral("AnimElem = %1").arg(frames + 1)
+                                              : QStringLiteral("AnimTime = 0");
+    QVERIFY2(thrown.contains(QStringLiteral("type = TargetState\ntrigger1 = %1\nvalue = 860\n").arg(release)),
+             qPrintable(thrown));
+}
 
 void TstMainWindowCodeTools::throwOverDefinedStatesAsks()
 {

@@ -58,6 +58,7 @@ ThrowValues ThrwDlg::values() const
     values.StateDef = ui->p1SDef->value();
     values.P1AnimStart = actionNumber(ui->p1AnimStart->currentIndex());
     values.P1Anim = actionNumber(ui->p1Anim->currentIndex());
+    values.P1AnimElemCount = m_project->animations.frameCount(ui->p1Anim->currentIndex());
     values.P2Anim = actionNumber(ui->p2Anim->currentIndex());
     values.XVelocity = ui->xVel->value();
     values.YVelocity = ui->yVel->value();

@@ -63,6 +63,11 @@ void TestThrwDlg::preselectsTheThrowActions()
     QCOMPARE(values.P1AnimStart, 800);
     QCOMPARE(values.P1Anim, 810);
     QCOMPARE(values.P2Anim, 820);
+    // The elements of the throwing action, which its binds must stay within.
+    QCOMPARE(values.P1AnimElemCount, 3);
+    box(dialog, "p1Anim")->setCurrentIndex(1);
+    QCOMPARE(dialog.values().P1AnimElemCount, 5);
+    box(dialog, "p1Anim")->setCurrentIndex(3);
     // The preview: thrower on layer 0, thrown on layer 1 mirrored.
     QCOMPARE(dialog.renderer()->layerInfo(0).frame.group, qint16(810));
     QCOMPARE(dialog.renderer()->layerInfo(1).frame.group, qint16(820));
