@@ -380,13 +380,16 @@ void QTextWorkspace::comment()
 {
     if (!editable())
         return;
-    QTextCursor cursor = editor->textCursor();
+    const QTextCursor cursor = editor->textCursor();
     int end = cursor.selectionEnd();
-    QTextBlock block = editor->document()->findBlock(cursor.selectionStart());
-    const bool uncomment = block.text().startsWith(QLatin1Char(';'));
+    const QTextBlock first = editor->document()->findBlock(cursor.selectionStart());
+    const bool uncomment = first.text().startsWith(QLatin1Char(';'));
     QTextCursor work(editor->document());
-    bool handled = false;
-    for (; block.isValid() && block.position() < end; block = block.next()) {
+    // Without a selection the caret stays on its character, moved along by the edits.
+    QTextCursor caret = cursor;
+    QTextBlock last;
+    work.beginEditBlock();
+    for (QTextBlock block = first; block.isValid() && block.position() < end; block = block.next()) {
         work.setPosition(block.position());
         if (!uncomment) {
             work.insertText(QStringLiteral(";"));
@@ -395,10 +398,24 @@ void QTextWorkspace::comment()
             work.deleteChar();
             --end;
         }
-        handled = true;
+        last = block;
     }
-    if (handled)
-        editor->setTextCursor(work);
+    work.endEditBlock();
+    if (!last.isValid())
+        return;
+    if (!cursor.hasSelection()) {
+        editor->setTextCursor(caret);
+        return;
+    }
+    // The selection covers the lines it toggled, so the next toggle takes the
+    // same lines back; it keeps its direction.
+    const int start = first.position();
+    const int stop = last.position() + last.length() - 1;
+    const bool backwards = cursor.position() < cursor.anchor();
+    QTextCursor selection(editor->document());
+    selection.setPosition(backwards ? stop : start);
+    selection.setPosition(backwards ? start : stop, QTextCursor::KeepAnchor);
+    editor->setTextCursor(selection);
 }
 
 bool QTextWorkspace::nextMarkInBlock(bool error, const QTextBlock& block, int column, QTextCursor& cursor)

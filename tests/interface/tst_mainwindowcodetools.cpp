@@ -113,6 +113,7 @@ private slots:
 
     void throwOnFreeStatesReleased();
     void throwOverDefinedStatesAsks();
+    void commentToggleKeepsItsLines();
 };
 
 void TstMainWindowCodeTools::throwOnFreeStatesReleased()
@@ -182,6 +183,38 @@ void TstMainWindowCodeTools::throwOverDefinedStatesAsks()
     prompt->dialogs << throwDialog(5500);
     trigger("st_throw");
     QCOMPARE(prompt->kinds(), QStringList{"exec"});
+}
+
+void TstMainWindowCodeTools::commentToggleKeepsItsLines()
+{
+    QSyntaxTextEditor* cns = openSampleStates();
+    if (!cns)
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
+    const QString original = cns->text();
+    QTextDocument* document = code()->document();
+    int first = 0;
+    while (!document->findBlockByNumber(first).text().startsWith(QLatin1String("[Statedef")))
+        ++first;
+    // From inside the statedef line to the start of the fourth line after it.
+    QTextCursor selection(document->findBlockByNumber(first));
+    selection.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 3);
+    selection.setPosition(document->findBlockByNumber(first + 4).position(), QTextCursor::KeepAnchor);
+    code()->setTextCursor(selection);
+
+    trigger("txt_comment");
+    for (int line = first; line < first + 4; ++line)
+        QVERIFY(document->findBlockByNumber(line).text().startsWith(QLatin1Char(';')));
+    QCOMPARE(document->findBlockByNumber(first + 4).text(), original.split(QLatin1Char('\n')).at(first + 4));
+    QVERIFY(code()->textCursor().hasSelection());
+
+    // Pressed again, the same four lines come back; one undo step each.
+    trigger("txt_comment");
+    QCOMPARE(cns->text(), original);
+    code()->undo();
+    QVERIFY(document->findBlockByNumber(first + 3).text().startsWith(QLatin1Char(';')));
+    code()->undo();
+    QCOMPARE(cns->text(), original);
+    document->setModified(false);
 }
 
 QTEST_MAIN(TstMainWindowCodeTools)
