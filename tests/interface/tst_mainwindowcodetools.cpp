@@ -114,6 +114,7 @@ private slots:
     void throwOnFreeStatesReleased();
     void throwOverDefinedStatesAsks();
     void commentToggleKeepsItsLines();
+    void replaceAllRefusesEmptyMatches();
 };
 
 void TstMainWindowCodeTools::throwOnFreeStatesReleased()
@@ -215,6 +216,44 @@ void TstMainWindowCodeTools::commentToggleKeepsItsLines()
     code()->undo();
     QCOMPARE(cns->text(), original);
     document->setModified(false);
+}
+
+void TstMainWindowCodeTools::replaceAllRefusesEmptyMatches()
+{
+    QSyntaxTextEditor* cns = openSampleStates();
+    if (!cns)
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
+    const QString original = cns->text();
+    auto* bar = window->findChild<QQuickFind*>();
+    QVERIFY(bar);
+    controller()->actions()->find(QStringLiteral("edit_find_replace"))->setChecked(true);
+    bar->replaceText->setText(QStringLiteral("-"));
+    const QString refused = QStringLiteral("Nothing replaced: the find text is empty or matches an empty text.");
+
+    bar->findText->clear();
+    bar->replaceAllButton->click();
+    QCOMPARE(prompt->kinds(), QStringList{"information"});
+    QCOMPARE(prompt->calls.first().text, refused);
+    QCOMPARE(cns->text(), original);
+
+    prompt->calls.clear();
+    bar->toggles[0]->setChecked(true);  // regular expression
+    bar->findText->setText(QStringLiteral("x*"));
+    bar->replaceAllButton->click();
+    QCOMPARE(prompt->kinds(), QStringList{"information"});
+    QCOMPARE(prompt->calls.first().text, refused);
+    QCOMPARE(cns->text(), original);
+    QVERIFY(!cns->document->isModified());
+
+    // A pattern that needs a character still replaces every match.
+    prompt->calls.clear();
+    bar->findText->setText(QStringLiteral("KFM's constants and state file\\."));
+    bar->replaceText->setText(QStringLiteral("KFM's states."));
+    bar->replaceAllButton->click();
+    QVERIFY(prompt->calls.isEmpty());
+    QVERIFY(cns->text().startsWith(QStringLiteral("; KFM's states.\n")));
+    bar->toggles[0]->setChecked(false);
+    cns->document->setModified(false);
 }
 
 QTEST_MAIN(TstMainWindowCodeTools)
