@@ -16,6 +16,7 @@
 #include "syntax/qsyntaxprocessor.h"
 #include "syntax/qtextformats.h"
 #include "syntax/colorsets/qcolorsetmanager.h"
+#include "texteditor/editor/qeditorextraarea.h"
 #include "texteditor/editor/qtexteditor.h"
 #include "syntax/blockdata/qtexteditorblockdata.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
@@ -256,6 +257,15 @@ void QTextWorkspace::applyConfig()
 
     const QFont font = codeFont();
     editor->setFont(font);
+    // Under the application's style sheet the margin keeps the font it was
+    // polished with instead of following the editor's: its numbers would
+    // stay small beside taller lines. Its width follows at once, not at the
+    // next resize.
+    editor->extraArea->setFont(font);
+    editor->slotUpdateExtraAreaWidth();
+    // The highlighter's formats carry the font: a document highlighted before
+    // would keep the old size in every coloured word.
+    const bool refont = textFormats && textFormats->font != font;
     bool recoloured = false;
     if (textFormats) {
         textFormats->setFont(font, true);
@@ -276,7 +286,7 @@ void QTextWorkspace::applyConfig()
     progress.setValue(0);
     auto apply = [&](QSyntaxTextEditor* text) {
         text->document->setDefaultFont(font);
-        if (recoloured && text->processor)
+        if ((recoloured || refont) && text->processor)
             text->processor->rehighlight();
     };
     for (int i = 0; i < projects.size(); ++i) {

@@ -115,6 +115,7 @@ private slots:
     void throwOverDefinedStatesAsks();
     void commentToggleKeepsItsLines();
     void replaceAllRefusesEmptyMatches();
+    void codeFontSizeAppliesAtOnce();
 };
 
 void TstMainWindowCodeTools::throwOnFreeStatesReleased()
@@ -254,6 +255,42 @@ void TstMainWindowCodeTools::replaceAllRefusesEmptyMatches()
     QVERIFY(cns->text().startsWith(QStringLiteral("; KFM's states.\n")));
     bar->toggles[0]->setChecked(false);
     cns->document->setModified(false);
+}
+
+void TstMainWindowCodeTools::codeFontSizeAppliesAtOnce()
+{
+    QSyntaxTextEditor* cns = openSampleStates();
+    if (!cns)
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
+    QMugenModel* config = QMugenModel::instance();
+    const int size = config->value(QStringLiteral("font_size")).toInt();
+    const int margin = code()->viewport()->geometry().left();
+    QVERIFY(margin > 0);
+
+    // As the options dialog applies a larger size.
+    const int larger = size + 10;
+    config->value(QStringLiteral("font_size")) = larger;
+    controller()->applyConfig();
+
+    // Every highlighted word of the shown document has the new size, not only
+    // the text between them.
+    int ranges = 0;
+    for (QTextBlock block = code()->document()->begin(); block.isValid() && block.blockNumber() < 200;
+         block = block.next()) {
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            if (!range.format.hasProperty(QTextFormat::FontPointSize))
+                continue;
+            ++ranges;
+            QVERIFY2(qRound(range.format.fontPointSize()) == larger,
+                     qPrintable(QStringLiteral("line %1: %2").arg(block.blockNumber() + 1).arg(range.format.fontPointSize())));
+        }
+    }
+    QVERIFY(ranges > 0);
+    // The margin's numbers take the new size, and its width grows with them
+    // without waiting for a resize.
+    QCOMPARE(code()->extraArea->font().pointSize(), larger);
+    QVERIFY2(code()->viewport()->geometry().left() > margin,
+             qPrintable(QStringLiteral("%1 -> %2").arg(margin).arg(code()->viewport()->geometry().left())));
 }
 
 QTEST_MAIN(TstMainWindowCodeTools)
