@@ -479,7 +479,8 @@ void QInterface::setCurrentEditor(int id)
 {
     QInterfaceEditor* old = m_editors.value(m_currentEditor);
     QInterfaceEditor* editor = old;
-    if (id != m_currentEditor) {
+    const bool changed = id != m_currentEditor;
+    if (changed) {
         if (old) {
             unwireEditor(old);
             old->deactivate();
@@ -488,7 +489,6 @@ void QInterface::setCurrentEditor(int id)
         if (editor)
             wireEditor(editor);
         m_currentEditor = id;
-        updateEditorName();
         if (QAction* action = switchAction(id))
             action->setChecked(true);
     }
@@ -502,6 +502,9 @@ void QInterface::setCurrentEditor(int id)
         m_rightPanel->hide();
     } else {
         editor->activate(true);
+        // A text editor knows whether it is modified only once it shows its document.
+        if (changed)
+            updateEditorName();
 
         const int workspaceId = editor->workspaceId();
         if (workspaceId != m_currentWorkspace) {

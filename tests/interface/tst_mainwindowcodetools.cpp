@@ -116,6 +116,7 @@ private slots:
     void commentToggleKeepsItsLines();
     void replaceAllRefusesEmptyMatches();
     void codeFontSizeAppliesAtOnce();
+    void panelMarksModifiedAfterSwitch();
 };
 
 void TstMainWindowCodeTools::throwOnFreeStatesReleased()
@@ -291,6 +292,26 @@ void TstMainWindowCodeTools::codeFontSizeAppliesAtOnce()
     QCOMPARE(code()->extraArea->font().pointSize(), larger);
     QVERIFY2(code()->viewport()->geometry().left() > margin,
              qPrintable(QStringLiteral("%1 -> %2").arg(margin).arg(code()->viewport()->geometry().left())));
+}
+
+void TstMainWindowCodeTools::panelMarksModifiedAfterSwitch()
+{
+    QSyntaxTextEditor* cns = openSampleStates();
+    if (!cns)
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
+    QPanelWidget* panel = controller()->leftPanel();
+    const QString title = panel->title();
+    QVERIFY(!title.endsWith(QLatin1Char('*')));
+    code()->insertPlainText(QStringLiteral("; edited\n"));
+    QCOMPARE(panel->title(), title + QLatin1Char('*'));
+
+    // Over the commands editor and back: the states editor shows kfm.cns again, still modified.
+    controller()->setCurrentEditor(3);
+    QVERIFY(!controller()->leftPanel()->title().endsWith(QLatin1Char('*')));
+    controller()->setCurrentEditor(4);
+    QCOMPARE(code()->document(), cns->document);
+    QCOMPARE(panel->title(), title + QLatin1Char('*'));
+    cns->document->setModified(false);
 }
 
 QTEST_MAIN(TstMainWindowCodeTools)
