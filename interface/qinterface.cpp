@@ -196,8 +196,18 @@ void QInterface::createStatusBar()
 
 void QInterface::setStatusText(int label, const QString& text)
 {
-    if (label >= 0 && label < 4)
-        m_status[label]->setText(text);
+    if (label < 0 || label >= 4)
+        return;
+    QClickableLabel* shown = m_status[label];
+    shown->setText(text);
+    // A narrow window squeezes the labels to their minimum width, which would
+    // cut a longer text ("Line count: 347" for 3475 lines): each label keeps
+    // the width of the longest text it has shown.
+    const QMargins margins = shown->contentsMargins();
+    const int needed = shown->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right()
+                       + 2 * shown->margin();
+    if (needed > shown->minimumWidth())
+        shown->setMinimumWidth(needed);
 }
 
 void QInterface::createControls()

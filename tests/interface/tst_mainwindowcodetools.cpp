@@ -87,6 +87,7 @@ class TstMainWindowCodeTools : public QObject, WindowFixture
         return nullptr;
     }
 
+
     // The throw creator's answer: the state number and the thrown action
     // chosen, then Insert; the number the dialog started on is kept.
     std::function<int(QDialog*)> throwDialog(int stateDef, int* started = nullptr)
@@ -117,6 +118,7 @@ private slots:
     void replaceAllRefusesEmptyMatches();
     void codeFontSizeAppliesAtOnce();
     void panelMarksModifiedAfterSwitch();
+    void lineCountFitsTheStatusBar();
 };
 
 void TstMainWindowCodeTools::throwOnFreeStatesReleased()
@@ -312,6 +314,30 @@ void TstMainWindowCodeTools::panelMarksModifiedAfterSwitch()
     QCOMPARE(code()->document(), cns->document);
     QCOMPARE(panel->title(), title + QLatin1Char('*'));
     cns->document->setModified(false);
+}
+
+void TstMainWindowCodeTools::lineCountFitsTheStatusBar()
+{
+    // kfm.cns with a four-digit line count and a long last line, as the
+    // status shows them at the end of the file.
+    QByteArray lines;
+    for (int i = 0; i < 3000; ++i)
+        lines += "; filler\r\n";
+    lines += ";" + QByteArray(1200, 'x');
+    QSyntaxTextEditor* cns = openSampleStates(lines);
+    if (!cns)
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
+    QVERIFY(code()->document()->blockCount() >= 1000);
+    code()->moveCursor(QTextCursor::End);
+    QCoreApplication::processEvents();
+    QClickableLabel* label = controller()->statusLabel(0);
+    const QString text = label->text();
+    QVERIFY2(text.endsWith(QStringLiteral("Line count: %1").arg(code()->document()->blockCount())),
+             qPrintable(text));
+    const QMargins margins = label->contentsMargins();
+    const int needed = label->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right()
+                       + 2 * label->margin();
+    QVERIFY2(label->width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(label->width()).arg(needed)));
 }
 
 QTEST_MAIN(TstMainWindowCodeTools)
