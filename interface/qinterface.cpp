@@ -196,8 +196,18 @@ void QInterface::createStatusBar()
 
 void QInterface::setStatusText(int label, const QString& text)
 {
-    if (label >= 0 && label < 4)
-        m_status[label]->setText(text);
+    if (label < 0 || label >= 4)
+        return;
+    QClickableLabel* shown = m_status[label];
+    shown->setText(text);
+    // A narrow window squeezes the labels to their minimum width, which would
+    // cut a longer text ("Line count: 347" for 3475 lines): each label keeps
+    // the width of the longest text it has shown.
+    const QMargins margins = shown->contentsMargins();
+    const int needed = shown->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right()
+                       + 2 * shown->margin();
+    if (needed > shown->minimumWidth())
+        shown->setMinimumWidth(needed);
 }
 
 void QInterface::createControls()
@@ -479,7 +489,8 @@ void QInterface::setCurrentEditor(int id)
 {
     QInterfaceEditor* old = m_editors.value(m_currentEditor);
     QInterfaceEditor* editor = old;
-    if (id != m_currentEditor) {
+    const bool changed = id != m_currentEditor;
+    if (changed) {
         if (old) {
             unwireEditor(old);
             old->deactivate();
@@ -488,7 +499,6 @@ void QInterface::setCurrentEditor(int id)
         if (editor)
             wireEditor(editor);
         m_currentEditor = id;
-        updateEditorName();
         if (QAction* action = switchAction(id))
             action->setChecked(true);
     }
@@ -502,6 +512,9 @@ void QInterface::setCurrentEditor(int id)
         m_rightPanel->hide();
     } else {
         editor->activate(true);
+        // A text editor knows whether it is modified only once it shows its document.
+        if (changed)
+            updateEditorName();
 
         const int workspaceId = editor->workspaceId();
         if (workspaceId != m_currentWorkspace) {

@@ -13,6 +13,8 @@
 
 #include <uchardet/uchardet.h>
 
+#include <cmath>
+
 const char* const fileFilters[8] = {
     "Constants (*.cns);;States (*.st);;Text (*.txt);;Lua script (*.lua)",
     "Animations (*.air)",
@@ -93,6 +95,24 @@ bool writeCrlfXml(const QString& path, QByteArray xml)
     xml.replace("\n", "\r\n");
 
     return writeSaveFile(path, [&](QIODevice& file) { return file.write(xml) == xml.size(); });
+}
+
+QString plainDecimal(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    QString text = QString::number(value, 'f', qMax(0, decimals));
+    if (text.contains(QLatin1Char('.'))) {
+        qsizetype end = text.size();
+        while (text.at(end - 1) == QLatin1Char('0'))
+            --end;
+        if (text.at(end - 1) == QLatin1Char('.'))
+            --end;
+        text.truncate(end);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text;
 }
 
 bool reconnectUnique(const QObject* sender, const char* signal, const QObject* receiver, const char* method)

@@ -43,6 +43,12 @@ QDomElement readXmlFile(const QString& path, const QString& rootTag, QDomDocumen
 // end, the file replaced only once every byte is written. False on failure.
 bool writeCrlfXml(const QString& path, QByteArray xml);
 
+// A number as plain decimal text, as the engine's files hold numbers: fixed
+// notation rounded to at most that many decimals, never an exponent, without
+// trailing zeros or a bare point (2.5, 1000000, 0), "-0" written as 0. A value
+// that is not finite gives 0.
+QString plainDecimal(double value, int decimals);
+
 // Removes any identical connection first, so the pair is connected exactly once.
 bool reconnectUnique(const QObject* sender, const char* signal, const QObject* receiver, const char* method);
 

@@ -13,6 +13,7 @@
 #include "editors/text/wizards/palfxdlg.h"
 #include "editors/text/wizards/statewizardtexts.h"
 #include "editors/text/wizards/throwscript.h"
+#include "editors/text/wizards/throwstates.h"
 #include "editors/text/wizards/thrwdlg.h"
 #include "scripting/qscriptmanager.h"
 #include "syntax/qsyntaxhierarchy.h"
@@ -407,6 +408,20 @@ void QStatesEditor::throwCreator()
             return;
         values = dialog.values();
     }
+    QStringList taken;
+    const QSet<int> defined = definedStateNumbers(m_project);
+    for (int number : throwStateNumbers(values.StateDef)) {
+        if (defined.contains(number))
+            taken << QString::number(number);
+    }
+    if (!taken.isEmpty()
+        && QPrompt::question(mainWindow(), tr("Throw Creator"),
+                             tr("The project already defines the states %1: the throw would replace them. "
+                                "Insert it anyway?")
+                                 .arg(taken.join(QStringLiteral(", "))),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
     // The application's manager when there is one; otherwise one for this run.
     QScriptManager* manager = QScriptManager::instance();
     std::unique_ptr<QScriptManager> own;

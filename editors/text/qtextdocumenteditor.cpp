@@ -215,6 +215,14 @@ void QTextDocumentEditor::replace(const QString& text, const QString& replacemen
 void QTextDocumentEditor::replaceAll(const QString& text, const QString& replacement,
                                      const QMap<QQuickFindOption, bool>& options)
 {
+    const FindPattern find = patternOf(text, options);
+    // An empty match would put the replacement between every two characters.
+    if (text.isEmpty() || find.expression().match(QString()).hasMatch()) {
+        QPrompt::information(mainWindow(), uiText(320),
+                             tr("Nothing replaced: the find text is empty or matches an empty text."),
+                             QMessageBox::Ok);
+        return;
+    }
     QTextEditor* editor = codeEditor();
     QTextDocument* shown = editor->document();
     QTextCursor cursor(shown);
@@ -222,7 +230,8 @@ void QTextDocumentEditor::replaceAll(const QString& text, const QString& replace
 
     // One forward pass over the text as it was: each search starts behind the
     // previous match, so inserted text is never searched, and steps one
-    // character on after an empty match, so every pattern ends.
+    // character on after an empty match (a look-ahead can still make one), so
+    // every pattern ends.
     struct Edit
     {
         int start;
@@ -231,7 +240,6 @@ void QTextDocumentEditor::replaceAll(const QString& text, const QString& replace
     };
     QList<Edit> edits;
     const QString content = plainText(shown);
-    const FindPattern find = patternOf(text, options);
     const bool fill = isOn(options, QQuickFindRegExp);
     for (int from = 0; from <= content.size();) {
         const QRegularExpressionMatch match = find.nextMatch(content, from);

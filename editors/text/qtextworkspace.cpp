@@ -16,6 +16,7 @@
 #include "syntax/qsyntaxprocessor.h"
 #include "syntax/qtextformats.h"
 #include "syntax/colorsets/qcolorsetmanager.h"
+#include "texteditor/editor/qeditorextraarea.h"
 #include "texteditor/editor/qtexteditor.h"
 #include "syntax/blockdata/qtexteditorblockdata.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
@@ -256,6 +257,15 @@ void QTextWorkspace::applyConfig()
 
     const QFont font = codeFont();
     editor->setFont(font);
+    // Under the application's style sheet the margin keeps the font it was
+    // polished with instead of following the editor's: its numbers would
+    // stay small beside taller lines. Its width follows at once, not at the
+    // next resize.
+    editor->extraArea->setFont(font);
+    editor->slotUpdateExtraAreaWidth();
+    // The highlighter's formats carry the font: a document highlighted before
+    // would keep the old size in every coloured word.
+    const bool refont = textFormats && textFormats->font != font;
     bool recoloured = false;
     if (textFormats) {
         textFormats->setFont(font, true);
@@ -276,7 +286,7 @@ void QTextWorkspace::applyConfig()
     progress.setValue(0);
     auto apply = [&](QSyntaxTextEditor* text) {
         text->document->setDefaultFont(font);
-        if (recoloured && text->processor)
+        if ((recoloured || refont) && text->processor)
             text->processor->rehighlight();
     };
     for (int i = 0; i < projects.size(); ++i) {
@@ -380,13 +390,16 @@ void QTextWorkspace::comment()
 {
     if (!editable())
         return;
-    QTextCursor cursor = editor->textCursor();
+    const QTextCursor cursor = editor->textCursor();
     int end = cursor.selectionEnd();
-    QTextBlock block = editor->document()->findBlock(cursor.selectionStart());
-    const bool uncomment = block.text().startsWith(QLatin1Char(';'));
+    const QTextBlock first = editor->document()->findBlock(cursor.selectionStart());
+    const bool uncomment = first.text().startsWith(QLatin1Char(';'));
     QTextCursor work(editor->document());
-    bool handled = false;
-    for (; block.isValid() && block.position() < end; block = block.next()) {
+    // Without a selection the caret stays on its character, moved along by the edits.
+    QTextCursor caret = cursor;
+    QTextBlock last;
+    work.beginEditBlock();
+    for (QTextBlock block = first; block.isValid() && block.position() < end; block = block.next()) {
         work.setPosition(block.position());
         if (!uncomment) {
             work.insertText(QStringLiteral(";"));
@@ -395,10 +408,24 @@ void QTextWorkspace::comment()
             work.deleteChar();
             --end;
         }
-        handled = true;
+        last = block;
     }
-    if (handled)
-        editor->setTextCursor(work);
+    work.endEditBlock();
+    if (!last.isValid())
+        return;
+    if (!cursor.hasSelection()) {
+        editor->setTextCursor(caret);
+        return;
+    }
+    // The selection covers the lines it toggled, so the next toggle takes the
+    // same lines back; it keeps its direction.
+    const int start = first.position();
+    const int stop = last.position() + last.length() - 1;
+    const bool backwards = cursor.position() < cursor.anchor();
+    QTextCursor selection(editor->document());
+    selection.setPosition(backwards ? stop : start);
+    selection.setPosition(backwards ? start : stop, QTextCursor::KeepAnchor);
+    editor->setTextCursor(selection);
 }
 
 bool QTextWorkspace::nextMarkInBlock(bool error, const QTextBlock& block, int column, QTextCursor& cursor)

@@ -1,9 +1,9 @@
 #include "media/animations/qairwriter.h"
 
+#include "core/base/helpers.h"
 #include "core/base/productinfo.h"
 
 #include <QTextCodec>
-#include <cmath>
 
 #include "media/animations/animaction.h"
 #include "media/animations/animframe.h"
@@ -31,20 +31,7 @@ QString QAirWriter::banner()
 
 QString QAirWriter::number(float value)
 {
-    if (!std::isfinite(value))
-        return QStringLiteral("0");
-    QString text = QString::number(double(value), 'f', 6);
-    if (text.contains(QLatin1Char('.'))) {
-        int end = int(text.size());
-        while (text.at(end - 1) == QLatin1Char('0'))
-            --end;
-        if (text.at(end - 1) == QLatin1Char('.'))
-            --end;
-        text.truncate(end);
-    }
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    return text;
+    return plainDecimal(double(value), 6);
 }
 
 QString QAirWriter::frameLine(const AnimFrameData& d)

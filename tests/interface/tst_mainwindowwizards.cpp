@@ -80,12 +80,6 @@ class TstMainWindowWizards : public QObject, WindowFixture
         }
         return nullptr;
     }
-    void trigger(const char* key)
-    {
-        QAction2* action = controller()->actions()->find(QLatin1String(key));
-        QVERIFY2(action && action->isEnabled(), key);
-        action->trigger();
-    }
 
 private slots:
     void cleanup()
@@ -201,7 +195,8 @@ void TstMainWindowWizards::wizardsInsertIntoTheSample()
     text = cns->document->toPlainText();
     QVERIFY(text.startsWith(beforeOffsets));
     const QString thrown = text.mid(beforeOffsets.size());
-    QVERIFY2(thrown.contains(QStringLiteral("[Statedef 10]")) && thrown.contains(QStringLiteral("p2stateno = 20")),
+    // The first four free throw states of kfm, which has 800 to 821.
+    QVERIFY2(thrown.contains(QStringLiteral("[Statedef 830]")) && thrown.contains(QStringLiteral("p2stateno = 850")),
              qPrintable(thrown));
     // The shipped script's states check clean.
     QCOMPARE(cns->processor->errorCount(), withPalFX);

@@ -690,11 +690,24 @@ void TstQInterface::statusBar()
     for (int i = 0; i < 4; ++i) {
         QClickableLabel* label = h.controller->statusLabel(i);
         QVERIFY(label);
-        QCOMPARE(label->minimumWidth(), 250);
+        // 250 at least; the project status may already need more.
+        QCOMPARE(label->minimumWidth(), qMax(250, label->fontMetrics().horizontalAdvance(label->text())
+                                                      + label->contentsMargins().left()
+                                                      + label->contentsMargins().right()));
         QCOMPARE(label->parentWidget(), bar);
     }
     h.controller->setStatusText(1, QStringLiteral("Line 3"));
     QCOMPARE(h.controller->statusLabel(1)->text(), QStringLiteral("Line 3"));
+    QCOMPARE(h.controller->statusLabel(1)->minimumWidth(), 250);
+    // A longer text widens the label, so a narrow window cannot cut it; a
+    // shorter one after it keeps the width, so the bar does not jump.
+    const QString longer = QStringLiteral("Line: 3475, Column: 120, Line count: 3475, and more to make it wide");
+    h.controller->setStatusText(1, longer);
+    const int wide = h.controller->statusLabel(1)->minimumWidth();
+    QVERIFY(wide > 250);
+    QVERIFY(wide >= h.controller->statusLabel(1)->fontMetrics().horizontalAdvance(longer));
+    h.controller->setStatusText(1, QStringLiteral("Line 3"));
+    QCOMPARE(h.controller->statusLabel(1)->minimumWidth(), wide);
 
     h.controller->setCurrentEditor(1);
     h.controller->setCurrentEditor(3);

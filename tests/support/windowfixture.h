@@ -2,6 +2,7 @@
 // The main window over a temporary application folder, as the whole-window
 // tests run it. Header-only: only tests that link the main window use it.
 
+#include "interface/actions/qaction2.h"
 #include "interface/qinterface.h"
 #include "app/mainwindow.h"
 #include "tests/support/fixturefiles.h"
@@ -60,6 +61,13 @@ struct WindowFixture
         if (!copyFolder(QFileInfo(definition).absolutePath(), target))
             return QString();
         return target + QLatin1Char('/') + QFileInfo(definition).fileName();
+    }
+    // Triggers the window's action of that name, which must be there and enabled.
+    void trigger(const char* key)
+    {
+        QAction2* action = QInterface::instance()->actions()->find(QLatin1String(key));
+        QVERIFY2(action && action->isEnabled(), key);
+        action->trigger();
     }
     // Answers "Do you really want to close?" and lets the window go.
     void closeWindow()

@@ -77,8 +77,13 @@ QWidget* makeInput(const QDomElement& field, const QString& snippetName, QString
         auto* spin = new QDoubleSpinBox;
         spin->setRange(-InputLimit, InputLimit);
         spin->setValue(0);
-        // QString::number writes in the C locale: "2.5", whatever the user's decimal comma.
-        *value = [](QWidget* w) { return QString::number(static_cast<QDoubleSpinBox*>(w)->value()); };
+        // The engine reads plain decimals in the C locale: "2.5" whatever the
+        // user's decimal comma, 12345.67 and 1000000 as typed, never rounded
+        // to six digits or written with an exponent.
+        *value = [](QWidget* w) {
+            const auto* spin = static_cast<QDoubleSpinBox*>(w);
+            return plainDecimal(spin->value(), spin->decimals());
+        };
         return spin;
     }
     if (type == QLatin1String("items")) {
@@ -224,6 +229,10 @@ QString QSnippetManager::runXml(const QString& xml, const QString& name)
         inputs.append({fieldName, input, value});
     }
     dialog.adjustSize();
+    // The button box comes first in the focus chain: without this, typing
+    // right away would go to OK instead of the first field.
+    if (!inputs.isEmpty())
+        inputs.first().widget->setFocus(Qt::OtherFocusReason);
 
     if (!inputs.isEmpty() && QPrompt::exec(&dialog) != QDialog::Accepted)
         return QString();

@@ -1,9 +1,14 @@
 -- The throw creator of the states editor: makeThrow(info, binds) returns the
 -- states of a throw as text. info holds StateDef (the attempt's state number;
 -- the throw uses it + 10, the thrown opponent + 20 and + 30), P1AnimStart,
--- P1Anim, P2Anim, XVelocity, YVelocity and BindCount (how many elements of
--- the throw animation hold the opponent); binds lists, per element, X and Y
--- of the opponent and its SprPriority.
+-- P1Anim, P2Anim, XVelocity, YVelocity, BindCount (how many elements of
+-- the throw animation hold the opponent) and P1AnimElemCount (how many
+-- elements the throw animation P1Anim has); binds lists, per element, X and
+-- Y of the opponent and its SprPriority.
+--
+-- An AnimElem past the animation's last element never fires, and an
+-- opponent never released is held forever: binds past the last element
+-- share it, and the release then comes when the animation ends.
 
 local function section(lines, title)
     lines[#lines + 1] = ""
@@ -14,10 +19,26 @@ local function line(lines, key, value)
     lines[#lines + 1] = key .. " = " .. tostring(value)
 end
 
+-- A bind offset as the dialog shows it: three decimals at most, no trailing
+-- zeros, never an exponent (a drag can leave 1e-14 where 0 was meant).
+local function decimal(value)
+    local text = string.format("%.3f", value):gsub("0+$", ""):gsub("%.$", "")
+    if text == "-0" then
+        return "0"
+    end
+    return text
+end
+
 function makeThrow(info, binds)
     local attempt = info.StateDef
     local throw, held, thrown = attempt + 10, attempt + 20, attempt + 30
     local count = math.min(info.BindCount, #binds)
+    -- Without the element count, the elements are taken to go on past the binds.
+    local elements = math.max(1, info.P1AnimElemCount or (count + 1))
+    local release = "AnimTime = 0"
+    if count < elements then
+        release = "AnimElem = " .. (count + 1)
+    end
     local out = { "; " .. translate("Throw") }
 
     section(out, "Statedef " .. attempt)
@@ -55,24 +76,25 @@ function makeThrow(info, binds)
     line(out, "velset", "0,0")
     for i = 1, count do
         local b = binds[i]
+        local element = "AnimElem = " .. math.min(i, elements)
         section(out, "State " .. throw .. ", Bind " .. i)
         line(out, "type", "TargetBind")
-        line(out, "trigger1", "AnimElem = " .. i)
-        line(out, "pos", b.X .. ", " .. b.Y)
+        line(out, "trigger1", element)
+        line(out, "pos", decimal(b.X) .. ", " .. decimal(b.Y))
         line(out, "time", 1)
         section(out, "State " .. throw .. ", Priority " .. i)
         line(out, "type", "SprPriority")
-        line(out, "trigger1", "AnimElem = " .. i)
+        line(out, "trigger1", element)
         line(out, "value", b.SprPriority)
     end
     section(out, "State " .. throw .. ", Release")
     line(out, "type", "TargetVelSet")
-    line(out, "trigger1", "AnimElem = " .. (count + 1))
+    line(out, "trigger1", release)
     line(out, "x", info.XVelocity)
     line(out, "y", info.YVelocity)
     section(out, "State " .. throw .. ", Thrown")
     line(out, "type", "TargetState")
-    line(out, "trigger1", "AnimElem = " .. (count + 1))
+    line(out, "trigger1", release)
     line(out, "value", thrown)
     section(out, "State " .. throw .. ", End")
     line(out, "type", "ChangeState")

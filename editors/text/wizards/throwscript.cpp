@@ -35,6 +35,7 @@ int callMakeThrow(lua_State* L)
     setInteger(L, "XVelocity", values.XVelocity);
     setInteger(L, "YVelocity", values.YVelocity);
     setInteger(L, "BindCount", int(values.binds.size()));
+    setInteger(L, "P1AnimElemCount", values.P1AnimElemCount);
 
     lua_newtable(L);
     for (int i = 0; i < values.binds.size(); ++i) {

@@ -17,6 +17,9 @@ struct ThrowValues
     // Action numbers; -1 when the project has no animations to choose from.
     int P1AnimStart = -1;
     int P1Anim = -1;
+    // The elements of the throwing action: binds and release must fall
+    // within them, an AnimElem past the last never fires.
+    int P1AnimElemCount = 0;
     int P2Anim = -1;
     int XVelocity = 0;
     int YVelocity = 0;

@@ -1,6 +1,7 @@
 #include "editors/text/wizards/thrwdlg.h"
 
 #include "project/qproject.h"
+#include "editors/text/wizards/throwstates.h"
 #include "editors/text/wizards/wizardpreview.h"
 
 #include "ui_thrwdlg.h"
@@ -36,6 +37,7 @@ ThrwDlg::ThrwDlg(QWidget* parent, QProject* project) : QDialog(parent), ui(new U
         ui->p1Anim->setCurrentIndex(found(810));
     }
     on_p2Anim_currentIndexChanged(ui->p2Anim->currentIndex());
+    ui->p1SDef->setValue(firstFreeThrowState(definedStateNumbers(m_project)));
 }
 
 ThrwDlg::~ThrwDlg()
@@ -56,6 +58,7 @@ ThrowValues ThrwDlg::values() const
     values.StateDef = ui->p1SDef->value();
     values.P1AnimStart = actionNumber(ui->p1AnimStart->currentIndex());
     values.P1Anim = actionNumber(ui->p1Anim->currentIndex());
+    values.P1AnimElemCount = m_project->animations.frameCount(ui->p1Anim->currentIndex());
     values.P2Anim = actionNumber(ui->p2Anim->currentIndex());
     values.XVelocity = ui->xVel->value();
     values.YVelocity = ui->yVel->value();

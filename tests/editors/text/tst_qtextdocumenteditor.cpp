@@ -36,6 +36,8 @@ private slots:
     void findWithoutMapKeys();
     void replace_data();
     void replace();
+    void replaceAllRefusesEmptyMatches_data();
+    void replaceAllRefusesEmptyMatches();
     void replaceAllIsOneStep();
     void editCommandsReachTheShownDocument();
     void statusTexts_data();
@@ -143,9 +145,8 @@ void TstTextDocumentEditor::replace_data()
     QTest::newRow("all lowest is whole") << "ab" << "(a)(b)" << "%2%3" << "r" << true << 0 << 0 << "aba" << -1;
     QTest::newRow("all literal keeps placeholders") << "ab" << "ab" << "%1" << "" << true << 0 << 0 << "%1" << -1;
     QTest::newRow("all ignores direction") << "a a" << "a" << "b" << "bo" << true << 3 << 3 << "b b" << -1;
-    QTest::newRow("all empty text ends") << "ab" << "" << "-" << "" << true << 0 << 0 << "-a-b-" << -1;
-    QTest::newRow("all empty expression ends") << "ab" << "x*" << "-" << "r" << true << 0 << 0 << "-a-b-" << -1;
-    QTest::newRow("all caret ends") << "ab\ncd" << "^" << "-" << "r" << true << 0 << 0 << "-ab\ncd" << -1;
+    // A look-ahead matches no empty text yet makes empty matches: the pass still ends.
+    QTest::newRow("all look-ahead ends") << "aba" << "(?=a)" << "-" << "r" << true << 0 << 0 << "-ab-a" << -1;
     QTest::newRow("all nothing found") << "abc" << "z" << "y" << "" << true << 2 << 2 << "abc" << -1;
 }
 
@@ -170,6 +171,35 @@ void TstTextDocumentEditor::replace()
     // Replace all reports nothing, also when nothing matched.
     if (all)
         QVERIFY(h.prompt.calls.isEmpty());
+}
+
+void TstTextDocumentEditor::replaceAllRefusesEmptyMatches_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("flags");
+    QTest::newRow("empty text") << "" << "";
+    QTest::newRow("empty expression") << "" << "r";
+    QTest::newRow("x*") << "x*" << "r";
+    QTest::newRow("caret") << "^" << "r";
+    QTest::newRow("optional group") << "(a)?" << "rc";
+}
+
+// Every empty match would take the replacement: "ab" would become "-a-b-".
+void TstTextDocumentEditor::replaceAllRefusesEmptyMatches()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, flags);
+    TextEditorsHarness h;
+    h.showDefinitions(QStringLiteral("ab\ncd"));
+    h.select(1, 1);
+    h.definitions->replace(pattern, QStringLiteral("-"), options(flags), true);
+    QCOMPARE(h.shownText(), QStringLiteral("ab\ncd"));
+    QVERIFY(!h.code()->document()->isUndoAvailable());
+    QCOMPARE(h.code()->textCursor().position(), 1);
+    QCOMPARE(h.prompt.kinds(), QStringList{"information"});
+    QCOMPARE(h.prompt.calls.first().title, QStringLiteral("Find"));
+    QCOMPARE(h.prompt.calls.first().text,
+             QStringLiteral("Nothing replaced: the find text is empty or matches an empty text."));
 }
 
 void TstTextDocumentEditor::replaceAllIsOneStep()

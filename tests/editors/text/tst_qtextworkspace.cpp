@@ -649,29 +649,47 @@ void TestTextWorkspace::commentToggle_data()
     QTest::addColumn<int>("anchor");
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("first decides: comment") << "x\n;y\nz" << 0 << 6 << ";x\n;;y\n;z";
-    QTest::newRow("and back") << ";x\n;;y\n;z" << 0 << 9 << "x\n;y\nz";
-    QTest::newRow("uncomment") << ";a\nb\n;;c" << 0 << 8 << "a\nb\n;c";
-    QTest::newRow("ends at column 0") << "a\nb\nc" << 0 << 4 << ";a\n;b\nc";
-    QTest::newRow("cursor inside a line") << "a\nbc\nd" << 3 << 3 << "a\n;bc\nd";
-    QTest::newRow("cursor at column 0") << "a\nbc" << 2 << 2 << "a\nbc";
-    QTest::newRow("blanks before ;") << "  ;a" << 1 << 1 << ";  ;a";
-    QTest::newRow("backwards selection") << "a\nb" << 3 << 0 << ";a\n;b";
+    QTest::addColumn<QString>("again");  // after a second toggle
+    QTest::newRow("first decides: comment") << "x\n;y\nz" << 0 << 6 << ";x\n;;y\n;z" << "x\n;y\nz";
+    QTest::newRow("and back") << ";x\n;;y\n;z" << 0 << 9 << "x\n;y\nz" << ";x\n;;y\n;z";
+    QTest::newRow("uncomment") << ";a\nb\n;;c" << 0 << 8 << "a\nb\n;c" << ";a\n;b\n;;c";
+    QTest::newRow("ends at column 0") << "a\nb\nc" << 0 << 4 << ";a\n;b\nc" << "a\nb\nc";
+    QTest::newRow("ends behind a ; taken away") << ";a\n;b" << 0 << 4 << "a\nb" << ";a\n;b";
+    QTest::newRow("starts inside a line") << "ab\ncd\ne" << 1 << 4 << ";ab\n;cd\ne" << "ab\ncd\ne";
+    QTest::newRow("cursor inside a line") << "a\nbc\nd" << 3 << 3 << "a\n;bc\nd" << "a\nbc\nd";
+    QTest::newRow("cursor at column 0") << "a\nbc" << 2 << 2 << "a\nbc" << "a\nbc";
+    QTest::newRow("blanks before ;") << "  ;a" << 1 << 1 << ";  ;a" << "  ;a";
+    QTest::newRow("backwards selection") << "a\nb" << 3 << 0 << ";a\n;b" << "a\nb";
 }
 
+// A toggle keeps the selection over the lines it covered, so the next one
+// takes the same lines back, and each toggle is one undo step.
 void TestTextWorkspace::commentToggle()
 {
     QFETCH(QString, text);
     QFETCH(int, anchor);
     QFETCH(int, position);
     QFETCH(QString, expected);
+    QFETCH(QString, again);
     Harness h;
     QTextWorkspace* w = h.workspace;
     showText(w, text, position, anchor);
     h.action("txt_comment")->trigger();
     QCOMPARE(w->editor->toPlainText(), expected);
-    if (expected != text)
-        QVERIFY(!w->editor->textCursor().hasSelection());
+    const QTextCursor after = w->editor->textCursor();
+    QCOMPARE(after.hasSelection(), anchor != position);
+    if (after.hasSelection())
+        QCOMPARE(after.position() < after.anchor(), position < anchor);
+    h.action("txt_comment")->trigger();
+    QCOMPARE(w->editor->toPlainText(), again);
+    if (again != expected) {
+        w->editor->document()->undo();
+        QCOMPARE(w->editor->toPlainText(), expected);
+    }
+    if (expected != text) {
+        w->editor->document()->undo();
+        QCOMPARE(w->editor->toPlainText(), text);
+    }
 }
 
 void TestTextWorkspace::markNavigation_data()

@@ -7,11 +7,13 @@
 #include "editors/text/wizards/throwscript.h"
 #include "editors/text/wizards/palfxdlg.h"
 #include "scripting/qscriptmanager.h"
+#include "tests/syntax/mugencheckertestutil.h"
 #include "texteditorsharness.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QtTest>
 
@@ -27,7 +29,8 @@ const char* const StatesFixture =
 const char* const EchoScript =
     "function makeThrow(info, binds)\n"
     "  local out = {}\n"
-    "  for _, k in ipairs({'StateDef', 'P1AnimStart', 'P1Anim', 'P2Anim', 'XVelocity', 'YVelocity', 'BindCount'}) do\n"
+    "  for _, k in ipairs({'StateDef', 'P1AnimStart', 'P1Anim', 'P2Anim', 'XVelocity', 'YVelocity', 'BindCount',\n"
+    "                    'P1AnimElemCount'}) do\n"
     "    out[#out + 1] = k .. '=' .. tostring(info[k])\n"
     "  end\n"
     "  for i = 1, #binds do\n"
@@ -70,6 +73,8 @@ private slots:
     void palFXDefaults();
     void palFXNegative();
     void throwTables();
+    void shippedThrowChecksClean_data();
+    void shippedThrowChecksClean();
     void throwFailures_data();
     void throwFailures();
     void throwCancelledRunsNothing();
@@ -231,11 +236,12 @@ void TstStateWizards::throwTables()
     try {
         QCOMPARE(makeThrowText(&manager, values),
                  QStringLiteral("StateDef=800;P1AnimStart=801;P1Anim=810;P2Anim=820;XVelocity=-3;YVelocity=7;"
-                                "BindCount=0"));
+                                "BindCount=0;P1AnimElemCount=0"));
+        values.P1AnimElemCount = 6;
         values.binds = {ThrowBind{12.5, -3.25, 2}, ThrowBind{}, ThrowBind{-1, 0, -4}};
         QCOMPARE(makeThrowText(&manager, values),
                  QStringLiteral("StateDef=800;P1AnimStart=801;P1Anim=810;P2Anim=820;XVelocity=-3;YVelocity=7;"
-                                "BindCount=3;1:12.5,-3.25,2;2:75,0,0;3:-1,0,-4"));
+                                "BindCount=3;P1AnimElemCount=6;1:12.5,-3.25,2;2:75,0,0;3:-1,0,-4"));
     } catch (const std::exception& e) {
         QFAIL(e.what());
     }
@@ -245,11 +251,80 @@ void TstStateWizards::throwTables()
     h.openStates(QStringLiteral("; throws\n"));
     h.prompt.dialogs << [](QDialog*) { return int(QDialog::Accepted); };
     h.states->throwCreator();
-    QCOMPARE(h.shownText(), QStringLiteral("; throws\nStateDef=0;P1AnimStart=-1;P1Anim=-1;P2Anim=-1;"
-                                           "XVelocity=0;YVelocity=0;BindCount=0"));
+    // The first throw states free in the project: it defines none.
+    QCOMPARE(h.shownText(), QStringLiteral("; throws\nStateDef=800;P1AnimStart=-1;P1Anim=-1;P2Anim=-1;"
+                                           "XVelocity=0;YVelocity=0;BindCount=0;P1AnimElemCount=0"));
     QVERIFY(!manager.luaState);
     QCOMPARE(h.prompt.kinds(), QStringList{"exec"});
     QCOMPARE(h.prompt.calls.first().title, QStringLiteral("ThrwDlg"));
+}
+
+void TstStateWizards::shippedThrowChecksClean_data()
+{
+    QTest::addColumn<int>("stateDef");
+    QTest::addColumn<int>("elements");  // of the throwing action
+    QTest::addColumn<int>("binds");     // frames of the thrown action
+    QTest::addColumn<QString>("release");
+    QTest::newRow("thrown longer than the throw") << 830 << 6 << 13 << "AnimTime = 0";
+    QTest::newRow("as long as the throw") << 800 << 3 << 3 << "AnimTime = 0";
+    QTest::newRow("one bind past the throw") << 1000 << 4 << 5 << "AnimTime = 0";
+    QTest::newRow("thrown shorter than the throw") << 5500 << 5 << 2 << "AnimElem = 3";
+    QTest::newRow("one element") << 830 << 1 << 4 << "AnimTime = 0";
+    QTest::newRow("throw without elements") << 900 << 0 << 3 << "AnimTime = 0";
+    QTest::newRow("no binds") << 830 << 4 << 0 << "AnimElem = 1";
+}
+
+// The states the shipped script writes carry no error mark, and every
+// AnimElem it writes names an element the throwing action has, so the
+// opponent is always released.
+void TstStateWizards::shippedThrowChecksClean()
+{
+    QFETCH(int, stateDef);
+    QFETCH(int, elements);
+    QFETCH(int, binds);
+    QFETCH(QString, release);
+    WizardHarness h;
+    h.writeThrowScript(readFile(QStringLiteral(PARVANE_SOURCE_DIR "/data/scripts/common/Throw.lua")));
+    QScriptManager manager(&h.window, h.folder.path());
+    ThrowValues values;
+    values.StateDef = stateDef;
+    values.P1AnimStart = 800;
+    values.P1Anim = 810;
+    values.P2Anim = 820;
+    values.XVelocity = -3;
+    values.YVelocity = -6;
+    values.P1AnimElemCount = elements;
+    for (int i = 0; i < binds; ++i)
+        values.binds.append(ThrowBind{20.0 + i, i % 2 ? -10.125 : 1e-14, i % 3 - 1});
+    QString text;
+    try {
+        text = makeThrowText(&manager, values);
+    } catch (const std::exception& e) {
+        QFAIL(qPrintable(QString::fromUtf8(e.what()) + QLatin1Char(' ') + manager.errorString()));
+    }
+    manager.close();
+
+    QMugenSyntaxProperties vocabulary;
+    QVERIFY(vocabulary.load(QStringLiteral(PARVANE_SOURCE_DIR "/data/syntax_mugen.xml")));
+    for (const CheckedMark& mark : checkText(&vocabulary, text, 0x01000000))
+        QVERIFY2(!mark.message.isError, qPrintable(describe(mark) + QLatin1Char('\n') + text));
+
+    for (int offset : {0, 10, 20, 30})
+        QVERIFY(text.contains(QStringLiteral("\n[Statedef %1]\n").arg(stateDef + offset)));
+    static const QRegularExpression animElem(QStringLiteral("AnimElem = (\\d+)"));
+    for (auto it = animElem.globalMatch(text); it.hasNext();) {
+        const int element = it.next().captured(1).toInt();
+        QVERIFY2(element >= 1 && element <= qMax(1, elements), qPrintable(text));
+    }
+    QCOMPARE(text.count(QStringLiteral("type = TargetBind\n")), binds);
+    QVERIFY2(text.contains(QStringLiteral("type = TargetVelSet\ntrigger1 = %1\n").arg(release)), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("type = TargetState\ntrigger1 = %1\nvalue = %2\n")
+                              .arg(release)
+                              .arg(stateDef + 30)));
+    // Offsets as the dialog shows them, never with an exponent.
+    QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("\\de[-+]\\d"))), qPrintable(text));
+    if (binds > 1)
+        QVERIFY(text.contains(QStringLiteral("pos = 20, 0\n")) && text.contains(QStringLiteral("pos = 21, -10.125\n")));
 }
 
 void TstStateWizards::throwFailures_data()

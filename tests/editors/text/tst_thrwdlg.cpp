@@ -36,6 +36,8 @@ private slots:
     void initTestCase() { services = std::make_unique<Services>(); }
     void cleanupTestCase() { services.reset(); }
     void preselectsTheThrowActions();
+    void startsOnFreeThrowStates_data();
+    void startsOnFreeThrowStates();
     void withoutTheThrowActions();
     void fiveFramesFiveBinds();
     void sliderSelectsTheFrame();
@@ -61,11 +63,43 @@ void TestThrwDlg::preselectsTheThrowActions()
     QCOMPARE(values.P1AnimStart, 800);
     QCOMPARE(values.P1Anim, 810);
     QCOMPARE(values.P2Anim, 820);
+    // The elements of the throwing action, which its binds must stay within.
+    QCOMPARE(values.P1AnimElemCount, 3);
+    box(dialog, "p1Anim")->setCurrentIndex(1);
+    QCOMPARE(dialog.values().P1AnimElemCount, 5);
+    box(dialog, "p1Anim")->setCurrentIndex(3);
     // The preview: thrower on layer 0, thrown on layer 1 mirrored.
     QCOMPARE(dialog.renderer()->layerInfo(0).frame.group, qint16(810));
     QCOMPARE(dialog.renderer()->layerInfo(1).frame.group, qint16(820));
     QCOMPARE(dialog.renderer()->layerInfo(1).frame.flip, qint8(2));
     QCOMPARE(dialog.renderer()->offset(), QPointF(75, 0));
+}
+
+void TestThrwDlg::startsOnFreeThrowStates_data()
+{
+    QTest::addColumn<QList<QByteArray>>("states");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("no states") << QList<QByteArray>{} << 800;
+    QTest::newRow("the sample's throw")
+        << QList<QByteArray>{"[Statedef 800]\r\n[Statedef 810]\r\n[Statedef 820]\r\n[Statedef 821]\r\n"} << 830;
+    QTest::newRow("n + 30 taken") << QList<QByteArray>{"[Statedef 830]\r\n"} << 840;
+    QTest::newRow("named, small letters") << QList<QByteArray>{"[statedef 810, Throw]\r\n"} << 820;
+    QTest::newRow("commented out") << QList<QByteArray>{"; [Statedef 800]\r\n;[Statedef 810]\r\n"} << 800;
+    QTest::newRow("over two files") << QList<QByteArray>{"[Statedef 800]\r\n", "  [ StateDef 840 ]\r\n"} << 850;
+    QTest::newRow("common states only") << QList<QByteArray>{"[Statedef 0]\r\n[Statedef 20]\r\n"} << 800;
+}
+
+// The throw writes n to n + 30: the dialog starts on states the project
+// leaves free, never on 0 and 20, the stand and walk of the common states.
+void TestThrwDlg::startsOnFreeThrowStates()
+{
+    QFETCH(QList<QByteArray>, states);
+    QFETCH(int, expected);
+    Character c("One", "mugenversion = 1.0\r\n", throwActions, states);
+    QCOMPARE(c.project->statesCount(), int(states.size()));
+    ThrwDlg dialog(nullptr, c.project.get());
+    QCOMPARE(whole(dialog, "p1SDef")->value(), expected);
+    QCOMPARE(dialog.values().StateDef, expected);
 }
 
 void TestThrwDlg::withoutTheThrowActions()
@@ -254,7 +288,8 @@ void TestThrwDlg::form_data()
     FORM_ROW("gridLayout", "QGridLayout", {});
     FORM_ROW("label", "QLabel", {{"text", "Start"}, {"alignment", int(Qt::AlignCenter)}});
     FORM_ROW("label_2", "QLabel", {{"text", "StateDef:"}});
-    FORM_ROW("p1SDef", "QSpinBox", {{"minimum", -1}, {"maximum", 99999999}, {"value", 0}});
+    // The dialog starts on the first free throw states: the character defines none.
+    FORM_ROW("p1SDef", "QSpinBox", {{"minimum", -1}, {"maximum", 99999999}, {"value", 800}});
     FORM_ROW("label_3", "QLabel", {{"text", "Animation:"}});
     FORM_ROW("p1AnimStart", "QComboBox", {{"minimumWidth", 100}});
     FORM_ROW("label_5", "QLabel", {{"text", "Throwing"}});

@@ -64,6 +64,7 @@ private slots:
     void fieldOrder();
     void cancelGivesNothing();
     void dialogLayout();
+    void firstFieldHasTheFocus();
     void itemsField();
     void notASnippet();
     void codeLines_data();
@@ -116,6 +117,15 @@ void TestSnippetManager::fieldOrder_data()
                                << "v = @f" << "v = 2.5\n";
     QTest::newRow("float -3") << "\t<field name=\"f\" title=\"F\" type=\"float\" />\n" << Values{{"f", "-3"}}
                               << "v = @f" << "v = -3\n";
+    // Plain decimals as typed: six significant digits would round the first and
+    // write the second with an exponent.
+    const QString f = "\t<field name=\"f\" title=\"F\" type=\"float\" />\n";
+    QTest::newRow("float 12345.67") << f << Values{{"f", "12345.67"}} << "v = @f" << "v = 12345.67\n";
+    QTest::newRow("float 1000000") << f << Values{{"f", "1000000"}} << "v = @f" << "v = 1000000\n";
+    QTest::newRow("float -99999999") << f << Values{{"f", "-99999999"}} << "v = @f" << "v = -99999999\n";
+    QTest::newRow("float 0.05") << f << Values{{"f", "0.05"}} << "v = @f" << "v = 0.05\n";
+    QTest::newRow("float untouched") << f << Values{} << "v = @f" << "v = 0\n";
+    QTest::newRow("float -0.001 rounds to 0") << f << Values{{"f", "-0.001"}} << "v = @f" << "v = 0\n";
     QTest::newRow("no type is a string") << "\t<field name=\"s\" title=\"S\"/>\n" << Values{{"s", "text"}} << "@s"
                                          << "text\n";
     QTest::newRow("empty name fills every at sign") << "\t<field title=\"E\" type=\"string\" />\n"
@@ -179,6 +189,25 @@ void TestSnippetManager::dialogLayout()
         {"label A", {0, 0}}, {"a", {1, 0}}, {"label B", {0, 9}}, {"b", {1, 9}}, {"label C", {2, 0}},
         {"c", {3, 0}},       {"label D", {2, 9}}, {"d", {3, 9}}, {"label E", {4, 0}}, {"e", {5, 0}}};
     QCOMPARE(cells, expected);
+}
+
+void TestSnippetManager::firstFieldHasTheFocus()
+{
+    ScriptedPrompt prompt;
+    QString focused;
+    prompt.dialogs << [&](QDialog* dialog) {
+        dialog->show();
+        QTest::qWait(0);
+        if (QWidget* widget = dialog->focusWidget())
+            focused = widget->objectName();
+        return int(QDialog::Rejected);
+    };
+    QSnippetManager manager(nullptr, QString());
+    manager.runXml(snippet("\t<field name=\"first\" title=\"First\" type=\"float\" />\n"
+                           "\t<field name=\"second\" title=\"Second\" type=\"string\" />\n",
+                           "@first @second"),
+                   "S");
+    QCOMPARE(focused, QStringLiteral("first"));
 }
 
 void TestSnippetManager::itemsField()

@@ -1,0 +1,344 @@
+// The code tools of the text page in the whole main window, on a copy of
+// the sample character: the throw creator's state numbers and release, the
+// comment toggle over a selection, Replace All with a find text that matches
+// nothing but the empty text, a new code font size, the left panel's "*"
+// after an editor switch, and the line count in the status bar.
+
+#include "app/mainwindow.h"
+#include "core/base/qmugenmodel.h"
+#include "editors/text/qtextworkspace.h"
+#include "editors/text/wizards/thrwdlg.h"
+#include "interface/actions/qaction2.h"
+#include "interface/controls/qclickablelabel.h"
+#include "interface/controls/qpanelwidget.h"
+#include "interface/find/qquickfind.h"
+#include "interface/qinterface.h"
+#include "project/qproject.h"
+#include "syntax/qsyntaxprocessor.h"
+#include "tests/support/fixturefiles.h"
+#include "tests/support/scriptedprompt.h"
+#include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
+#include "texteditor/document/qsyntaxtexteditor.h"
+#include "texteditor/editor/qeditorextraarea.h"
+#include "texteditor/editor/qtexteditor.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+constexpr std::initializer_list<const char*> CodeToolsData = {
+    "syntax_mugen.xml", "syntax_lua.xml", "completer.xml", "shortcuts.xml", "presets", "iconsets",
+    "styles",           "colorsets",      "snippets",      "sctrls",        "scripts"};
+}
+
+class TstMainWindowCodeTools : public QObject, WindowFixture
+{
+    Q_OBJECT
+    QInterface* controller() { return QInterface::instance(); }
+    QTextWorkspace* page() { return qobject_cast<QTextWorkspace*>(controller()->workspace(0)); }
+    QTextEditor* code() { return page()->editor; }
+
+    // A copy of the sample character open in the window, with extra lines at
+    // the end of its kfm.cns; kfm.cns shown in the states editor, cursor at
+    // its start. Null when the sample is absent or the copy failed.
+    QSyntaxTextEditor* openSampleStates(const QByteArray& appendToStates = QByteArray())
+    {
+        const QString kfm = testDataPath(QStringLiteral("mugen/chars/kfm/kfm.def"));
+        if (kfm.isNull() || !prepare(CodeToolsData))
+            return nullptr;
+        const QString def = copyProject(kfm, QStringLiteral("kfm"));
+        if (def.isEmpty())
+            return nullptr;
+        if (!appendToStates.isEmpty()) {
+            QFile cns(QFileInfo(def).absolutePath() + QStringLiteral("/kfm.cns"));
+            if (!cns.open(QIODevice::Append) || cns.write(appendToStates) != appendToStates.size())
+                return nullptr;
+        }
+        start();
+        // At the size a first start gives it (narrow: the status labels squeeze).
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()) && QGuiApplication::platformName() != "offscreen")
+            return nullptr;
+        controller()->openProject(def);
+        QProject* project = controller()->project();
+        if (!project)
+            return nullptr;
+        controller()->setCurrentEditor(4);
+        QTabBar* tabs = page()->tabBar;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == QLatin1String("kfm.cns"))
+                tabs->setCurrentIndex(i);
+        }
+        for (int i = 0; i < project->statesCount(); ++i) {
+            if (project->states(i)->document == code()->document()) {
+                code()->moveCursor(QTextCursor::Start);
+                return project->states(i);
+            }
+        }
+        return nullptr;
+    }
+
+
+    // The throw creator's answer: the state number and the thrown action
+    // chosen, then Insert; the number the dialog started on is kept.
+    std::function<int(QDialog*)> throwDialog(int stateDef, int* started = nullptr)
+    {
+        return [stateDef, started](QDialog* dialog) {
+            auto* number = dialog->findChild<QSpinBox*>(QStringLiteral("p1SDef"));
+            if (!number)
+                return int(QDialog::Rejected);
+            if (started)
+                *started = number->value();
+            if (stateDef >= 0)
+                number->setValue(stateDef);
+            return int(QDialog::Accepted);
+        };
+    }
+
+private slots:
+    void cleanup()
+    {
+        if (controller() && page())
+            code()->setDocument(nullptr);
+        reset();
+    }
+
+    void throwOnFreeStatesReleased();
+    void throwOverDefinedStatesAsks();
+    void commentToggleKeepsItsLines();
+    void replaceAllRefusesEmptyMatches();
+    void codeFontSizeAppliesAtOnce();
+    void panelMarksModifiedAfterSwitch();
+    void lineCountFitsTheStatusBar();
+};
+
+void TstMainWindowCodeTools::throwOnFreeStatesReleased()
+{
+    QSyntaxTextEditor* cns = openSampleStates();
+    if (!cns)
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
+    QProject* kfm = controller()->project();
+    code()->moveCursor(QTextCursor::End);
+    const QString before = cns->text();
+    const int errors = cns->processor->errorCount();
+
+    // kfm defines 800, 810, 820 and 821: 830 to 860 are the first four free.
+    int started = -1;
+    prompt->dialogs << throwDialog(-1, &started);
+    trigger("st_throw");
+    QCOMPARE(started, 830);
+    QCOMPARE(prompt->kinds(), QStringList{"exec"});
+    const QString thrown = cns->text().mid(before.size());
+    QVERIFY2(thrown.contains(QStringLiteral("\n[Statedef 830]\n")) && thrown.contains(QStringLiteral("p2stateno = 850\n")),
+             qPrintable(thrown));
+    QCOMPARE(cns->processor->errorCount(), errors);
+
+    // kfm's throw (810) is shorter than its thrown action (820): every bind
+    // and the release stay within the throw's elements.
+    const int elements = kfm->animations.frameCount(kfm->animations.find(0, QStringLiteral("810")));
+    const int frames = kfm->animations.frameCount(kfm->animations.find(0, QStringLiteral("820")));
+    QVERIFY(elements > 0);
+    static const QRegularExpression animElem(QStringLiteral("AnimElem = (\\d+)"));
+    for (auto it = animElem.globalMatch(thrown); it.hasNext();)
+        QVERIFY2(it.next().captured(1).toInt() <= elements, qPrintable(thrown));
+    const QString release = frames < elements ? QStringLiteral("AnimElem = %1").arg(frames + 1)
+                                              : QStringLiteral("AnimTime = 0");
+    QVERIFY2(thrown.contains(QStringLiteral("type = TargetState\ntrigger1 = %1\nvalue = 860\n").arg(release)),
+             qPrintable(thrown));
+}
+
+void TstMainWindowCodeTools::throwOverDefinedStatesAsks()
+{
+    QSyntaxTextEditor* cns = openSampleStates();
+    if (!cns)
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
+    code()->moveCursor(QTextCursor::End);
+    const QString before = cns->text();
+
+    // 800 writes 800 to 830, three of which kfm has: No keeps its states.
+    prompt->dialogs << throwDialog(800);
+    prompt->buttons << QMessageBox::No;
+    trigger("st_throw");
+    QCOMPARE(prompt->kinds(), (QStringList{"exec", "question"}));
+    QCOMPARE(prompt->calls.at(1).title, QStringLiteral("Throw Creator"));
+    QCOMPARE(prompt->calls.at(1).text, QStringLiteral("The project already defines the states 800, 810, 820: the "
+                                                      "throw would replace them. Insert it anyway?"));
+    QCOMPARE(prompt->calls.at(1).defaultButton, QMessageBox::No);
+    QCOMPARE(cns->text(), before);
+
+    // Yes writes them as asked.
+    prompt->calls.clear();
+    prompt->dialogs << throwDialog(800);
+    prompt->buttons << QMessageBox::Yes;
+    trigger("st_throw");
+    QCOMPARE(prompt->kinds(), (QStringList{"exec", "question"}));
+    QVERIFY(cns->text().mid(before.size()).contains(QStringLiteral("\n[Statedef 800]\n")));
+
+    // States the project leaves free ask nothing.
+    prompt->calls.clear();
+    prompt->dialogs << throwDialog(5500);
+    trigger("st_throw");
+    QCOMPARE(prompt->kinds(), QStringList{"exec"});
+}
+
+void TstMainWindowCodeTools::commentToggleKeepsItsLines()
+{
+    QSyntaxTextEditor* cns = openSampleStates();
+    if (!cns)
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
+    const QString original = cns->text();
+    QTextDocument* document = code()->document();
+    int first = 0;
+    while (!document->findBlockByNumber(first).text().startsWith(QLatin1String("[Statedef")))
+        ++first;
+    // From inside the statedef line to the start of the fourth line after it.
+    QTextCursor selection(document->findBlockByNumber(first));
+    selection.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 3);
+    selection.setPosition(document->findBlockByNumber(first + 4).position(), QTextCursor::KeepAnchor);
+    code()->setTextCursor(selection);
+
+    trigger("txt_comment");
+    for (int line = first; line < first + 4; ++line)
+        QVERIFY(document->findBlockByNumber(line).text().startsWith(QLatin1Char(';')));
+    QCOMPARE(document->findBlockByNumber(first + 4).text(), original.split(QLatin1Char('\n')).at(first + 4));
+    QVERIFY(code()->textCursor().hasSelection());
+
+    // Pressed again, the same four lines come back; one undo step each.
+    trigger("txt_comment");
+    QCOMPARE(cns->text(), original);
+    code()->undo();
+    QVERIFY(document->findBlockByNumber(first + 3).text().startsWith(QLatin1Char(';')));
+    code()->undo();
+    QCOMPARE(cns->text(), original);
+    document->setModified(false);
+}
+
+void TstMainWindowCodeTools::replaceAllRefusesEmptyMatches()
+{
+    QSyntaxTextEditor* cns = openSampleStates();
+    if (!cns)
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
+    const QString original = cns->text();
+    auto* bar = window->findChild<QQuickFind*>();
+    QVERIFY(bar);
+    controller()->actions()->find(QStringLiteral("edit_find_replace"))->setChecked(true);
+    bar->replaceText->setText(QStringLiteral("-"));
+    const QString refused = QStringLiteral("Nothing replaced: the find text is empty or matches an empty text.");
+
+    bar->findText->clear();
+    bar->replaceAllButton->click();
+    QCOMPARE(prompt->kinds(), QStringList{"information"});
+    QCOMPARE(prompt->calls.first().text, refused);
+    QCOMPARE(cns->text(), original);
+
+    prompt->calls.clear();
+    bar->toggles[0]->setChecked(true);  // regular expression
+    bar->findText->setText(QStringLiteral("x*"));
+    bar->replaceAllButton->click();
+    QCOMPARE(prompt->kinds(), QStringList{"information"});
+    QCOMPARE(prompt->calls.first().text, refused);
+    QCOMPARE(cns->text(), original);
+    QVERIFY(!cns->document->isModified());
+
+    // A pattern that needs a character still replaces every match.
+    prompt->calls.clear();
+    bar->findText->setText(QStringLiteral("KFM's constants and state file\\."));
+    bar->replaceText->setText(QStringLiteral("KFM's states."));
+    bar->replaceAllButton->click();
+    QVERIFY(prompt->calls.isEmpty());
+    QVERIFY(cns->text().startsWith(QStringLiteral("; KFM's states.\n")));
+    bar->toggles[0]->setChecked(false);
+    cns->document->setModified(false);
+}
+
+void TstMainWindowCodeTools::codeFontSizeAppliesAtOnce()
+{
+    QSyntaxTextEditor* cns = openSampleStates();
+    if (!cns)
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
+    QMugenModel* config = QMugenModel::instance();
+    const int size = config->value(QStringLiteral("font_size")).toInt();
+    const int margin = code()->viewport()->geometry().left();
+    QVERIFY(margin > 0);
+
+    // As the options dialog applies a larger size.
+    const int larger = size + 10;
+    config->value(QStringLiteral("font_size")) = larger;
+    controller()->applyConfig();
+
+    // Every highlighted word of the shown document has the new size, not only
+    // the text between them.
+    int ranges = 0;
+    for (QTextBlock block = code()->document()->begin(); block.isValid() && block.blockNumber() < 200;
+         block = block.next()) {
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            if (!range.format.hasProperty(QTextFormat::FontPointSize))
+                continue;
+            ++ranges;
+            QVERIFY2(qRound(range.format.fontPointSize()) == larger,
+                     qPrintable(QStringLiteral("line %1: %2").arg(block.blockNumber() + 1).arg(range.format.fontPointSize())));
+        }
+    }
+    QVERIFY(ranges > 0);
+    // The margin's numbers take the new size, and its width grows with them
+    // without waiting for a resize.
+    QCOMPARE(code()->extraArea->font().pointSize(), larger);
+    QVERIFY2(code()->viewport()->geometry().left() > margin,
+             qPrintable(QStringLiteral("%1 -> %2").arg(margin).arg(code()->viewport()->geometry().left())));
+}
+
+void TstMainWindowCodeTools::panelMarksModifiedAfterSwitch()
+{
+    QSyntaxTextEditor* cns = openSampleStates();
+    if (!cns)
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
+    QPanelWidget* panel = controller()->leftPanel();
+    const QString title = panel->title();
+    QVERIFY(!title.endsWith(QLatin1Char('*')));
+    code()->insertPlainText(QStringLiteral("; edited\n"));
+    QCOMPARE(panel->title(), title + QLatin1Char('*'));
+
+    // Over the commands editor and back: the states editor shows kfm.cns again, still modified.
+    controller()->setCurrentEditor(3);
+    QVERIFY(!controller()->leftPanel()->title().endsWith(QLatin1Char('*')));
+    controller()->setCurrentEditor(4);
+    QCOMPARE(code()->document(), cns->document);
+    QCOMPARE(panel->title(), title + QLatin1Char('*'));
+    cns->document->setModified(false);
+}
+
+void TstMainWindowCodeTools::lineCountFitsTheStatusBar()
+{
+    // kfm.cns with a four-digit line count and a long last line, as the
+    // status shows them at the end of the file.
+    QByteArray lines;
+    for (int i = 0; i < 3000; ++i)
+        lines += "; filler\r\n";
+    lines += ";" + QByteArray(1200, 'x');
+    QSyntaxTextEditor* cns = openSampleStates(lines);
+    if (!cns)
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
+    QVERIFY(code()->document()->blockCount() >= 1000);
+    code()->moveCursor(QTextCursor::End);
+    QCoreApplication::processEvents();
+    QClickableLabel* label = controller()->statusLabel(0);
+    const QString text = label->text();
+    QVERIFY2(text.endsWith(QStringLiteral("Line count: %1").arg(code()->document()->blockCount())),
+             qPrintable(text));
+    const QMargins margins = label->contentsMargins();
+    const int needed = label->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right()
+                       + 2 * label->margin();
+    QVERIFY2(label->width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(label->width()).arg(needed)));
+}
+
+QTEST_MAIN(TstMainWindowCodeTools)
+#include "tst_mainwindowcodetools.moc"
