@@ -9,6 +9,23 @@ QByteArray QPNGCacheFilter::filter(const QByteArray& stored, const SpriteSize*)
     return imageRows(decodePng(stored));
 }
 
+QImage::Format pngImageFormat(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return QImage::Format_Invalid;
+    const QImage::Format format = QImageReader(&buffer, "PNG").imageFormat();
+    switch (format) {
+    case QImage::Format_Indexed8:
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+        return format;
+    default:
+        return QImage::Format_Invalid;
+    }
+}
+
 QImage decodePng(const QByteArray& bytes)
 {
     QBuffer buffer;

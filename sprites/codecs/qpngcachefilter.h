@@ -14,6 +14,9 @@ public:
 // about 1 % of level 9's size on sprites at well under half its time.
 constexpr int PngWriteQuality = 35;
 
+// The sprite format (8-bit indexed, 32-bit RGB or 32-bit ARGB) the PNG data
+// decode to, read from their header; invalid for no PNG or any other kind.
+QImage::Format pngImageFormat(const QByteArray& bytes);
 // Null image when the bytes are no PNG or announce a size that is refused.
 QImage decodePng(const QByteArray& bytes);
 // An 8-bit image is written with 256 opaque black palette entries: a sprite's
