@@ -86,6 +86,7 @@ private slots:
 
     void organizerMovesSprites();
     void soundsEditedAndSaved();
+    void infoLabelShowsEveryLine();
 };
 
 void TstSoundEditorWindow::organizerMovesSprites()
@@ -181,6 +182,24 @@ void TstSoundEditorWindow::soundsEditedAndSaved()
         QVERIFY2(written[i].info == expected[i].info, qPrintable(QString::number(i)));
         QVERIFY2(written[i].sample == expected[i].sample, qPrintable(QString::number(i)));
     }
+}
+
+void TstSoundEditorWindow::infoLabelShowsEveryLine()
+{
+    if (!openCopy())
+        QSKIP("the sample character is not in the test data");
+    controller()->setCurrentEditor(5);
+    auto* info = qobject_cast<QLabel*>(controller()->controlWidget(QStringLiteral("snd_info_lb"), 0));
+    QVERIFY(info);
+    QTRY_VERIFY(info->isVisible());
+    const QStringList lines = info->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);
+    QVERIFY2(lines.last().startsWith(QStringLiteral("Duration: ")), qPrintable(lines.last()));
+    // Every line fits, the duration on the last one included.
+    const QRect room = info->contentsRect();
+    const QRect needed = info->fontMetrics().boundingRect(room, int(info->alignment()), info->text());
+    QVERIFY2(room.contains(needed), qPrintable(QStringLiteral("%1 pixels high for %2")
+                                                   .arg(room.height()).arg(needed.height())));
 }
 
 QTEST_MAIN(TstSoundEditorWindow)
