@@ -185,6 +185,8 @@ private:
     void showPalette(int palette);
     // The onion flag with the configured effect and opacity.
     void passOnion(bool on);
+    // The onion label: the sprite's place in this archive and its number.
+    void showOnionText(int index);
     void createActions();
     void createControls();
     // The filter of the file dialogs that read sprite images.

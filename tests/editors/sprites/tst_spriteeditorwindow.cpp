@@ -76,6 +76,7 @@ private slots:
     void screenshot();
     void handEditsReachTheDisk();
     void imageCommandsReachTheDisk();
+    void onionLabelFollowsTheProject();
 };
 
 void TstSpriteEditorWindow::everySpriteOfTheSampleShows()
@@ -449,6 +450,31 @@ void TstSpriteEditorWindow::imageCommandsReachTheDisk()
     QCOMPARE(QPoint(reread.info(uint(found)).x, reread.info(uint(found)).y), QPoint(25, 35));
     QCOMPARE(spritetest::pixels(reread.image(uint(found), -1)), spritetest::pixels(picture.copy(5, 5, 50, 30)));
     QCOMPARE(reread.image(uint(found), -1).colorTable().mid(1, 255), picture.colorTable().mid(1, 255));
+}
+
+// The onion controls stand on the animations page too: they show the
+// archive of the project opened while that page is current.
+void TstSpriteEditorWindow::onionLabelFollowsTheProject()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    PARVANE_REQUIRE_TESTDATA(stage, "mugen/stages/stage0.def");
+    openSampleCopy(kfm);
+    auto* onion = qobject_cast<QAbstractSlider*>(controller()->controlWidget(QStringLiteral("spr_onion_sel"), 0));
+    QVERIFY(onion);
+    onion->setValue(40);
+    controller()->setCurrentEditor(2);
+    QCOMPARE(controller()->currentEditorId(), 2);
+
+    controller()->openProject(copyProject(stage, "stage"));
+    const QSprites& sprites = controller()->project()->sprites;
+    QVERIFY(sprites.count() > 0 && sprites.count() < 40);
+    const SpriteInfo first = sprites.info(0);
+    const QString expected = QStringLiteral("1 / %1 (%2, %3)").arg(sprites.count()).arg(first.group).arg(first.number);
+    for (int copy : {0, 1}) {
+        auto* label = qobject_cast<QLabel*>(controller()->controlWidget(QStringLiteral("spr_onion_lb"), copy));
+        QVERIFY(label);
+        QCOMPARE(label->text(), expected);
+    }
 }
 
 QTEST_MAIN(TstSpriteEditorWindow)
