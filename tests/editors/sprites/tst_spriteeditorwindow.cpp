@@ -13,6 +13,7 @@
 #include "app/mainwindow.h"
 #include "project/qproject.h"
 #include "editors/sprites/editor/qspriteseditor.h"
+#include "editors/sprites/imagewindow/imgedit.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/render/qsprrender.h"
 #include "tests/support/fixturefiles.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
@@ -77,6 +79,7 @@ private slots:
     void handEditsReachTheDisk();
     void imageCommandsReachTheDisk();
     void onionLabelFollowsTheProject();
+    void imageEditorOpensOnScreen();
 };
 
 void TstSpriteEditorWindow::everySpriteOfTheSampleShows()
@@ -475,6 +478,27 @@ void TstSpriteEditorWindow::onionLabelFollowsTheProject()
         QVERIFY(label);
         QCOMPARE(label->text(), expected);
     }
+}
+
+// A new image editor window lies inside the screen, wherever the platform
+// would have put it: here low on the screen, as a window manager did.
+void TstSpriteEditorWindow::imageEditorOpensOnScreen()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openSampleCopy(kfm);
+    QWidget* images = editor()->imageEditor();
+    QVERIFY(images);
+    const QRect screen = window->screen()->availableGeometry();
+    images->move(screen.left() + 2, screen.bottom() - images->height() / 2);
+    controller()->actions()->find(QStringLiteral("spr_edit_img"))->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(images));
+    const QRect available = images->screen()->availableGeometry();
+    QVERIFY(available.isValid());
+    QVERIFY2(available.contains(QRect(images->pos(), images->size())),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                            .arg(images->x()).arg(images->y()).arg(images->width()).arg(images->height())
+                            .arg(available.width()).arg(available.height())));
+    images->close();
 }
 
 QTEST_MAIN(TstSpriteEditorWindow)
