@@ -3,16 +3,15 @@
 
 #include "core/base/qappfolder.h"
 #include "core/base/qmugenmodel.h"
+#include "core/base/screenplace.h"
 #include "interface/actions/qaction2.h"
 #include "interface/qinterface.h"
 #include "interface/toolbars/toolbarholder.h"
 
 #include <QDockWidget>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMetaObject>
-#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QWidget>
@@ -51,37 +50,6 @@ QRect storedPlace(const QWidget* window)
     return QRect(window->pos(), window->size());
 }
 
-// A stored place inside the available area of the screen it overlaps most,
-// or of the primary screen when it overlaps none (a screen gone since the
-// last run must not hide the window).
-QRect onScreen(const QRect& place)
-{
-    const QScreen* best = nullptr;
-    qint64 bestArea = 0;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect common = screen->availableGeometry().intersected(place);
-        const qint64 area = qint64(common.width()) * common.height();
-        if (!common.isEmpty() && area > bestArea) {
-            best = screen;
-            bestArea = area;
-        }
-    }
-    if (!best)
-        best = QGuiApplication::primaryScreen();
-    if (!best)
-        return place;
-    const QRect area = best->availableGeometry();
-    QRect fitted(place.topLeft(), place.size().boundedTo(area.size()));
-    if (fitted.right() > area.right())
-        fitted.moveRight(area.right());
-    if (fitted.bottom() > area.bottom())
-        fitted.moveBottom(area.bottom());
-    if (fitted.left() < area.left())
-        fitted.moveLeft(area.left());
-    if (fitted.top() < area.top())
-        fitted.moveTop(area.top());
-    return fitted;
-}
 }  // namespace
 
 // Qt does not keep a maximized window's normal geometry on every

@@ -55,6 +55,15 @@ QString engineFile(const QString& from, const QString& subFolder, const QString&
     return QString();
 }
 
+QString installedFile(const QString& executable, const QString& subFolder, const QString& name)
+{
+    if (executable.isEmpty())
+        return QString();
+    const QString folder = QFileInfo(normalized(executable)).absolutePath();
+    const QString file = readPath(folder, subFolder + QLatin1Char('/') + normalized(name));
+    return QFileInfo(file).isFile() ? file : QString();
+}
+
 QString copyTarget(const QString& folder, const QString& name)
 {
     const QString relative = normalized(name);

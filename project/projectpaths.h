@@ -25,6 +25,10 @@ const int MaxNameLength = 255;
 // there is no such folder or file. "stages" for the sprites a stage names
 // with "stages/", "data" for the common states of a character.
 QString engineFile(const QString& from, const QString& subFolder, const QString& name);
+// The same below an installation of the engine, known by its executable
+// (written with "\" or "/"): the folder that holds it, then subFolder and
+// name, any case; a null string when there is no such regular file.
+QString installedFile(const QString& executable, const QString& subFolder, const QString& name);
 // The path to write a copy of a named file to inside folder (which ends with
 // "/"), or a null string when the name is empty, absolute, has a drive letter
 // or leaves the folder once cleaned: a copy never writes outside its folder.

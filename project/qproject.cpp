@@ -13,6 +13,27 @@
 #include <QFileInfo>
 #include <QTextDocument>
 
+namespace {
+
+// The engine reads common states it does not find beside the character from
+// its data folder: the one of the engine tree the character lies in, or that
+// of an installation the editor is set up to run.
+bool inEngineData(const QString& folder, const QString& name)
+{
+    if (!ProjectPaths::engineFile(folder, QStringLiteral("data"), name).isNull())
+        return true;
+    const QMugenModel* store = QMugenModel::instance();
+    if (!store)
+        return false;
+    for (const MugenInstallEntry* entry : store->installations) {
+        if (!ProjectPaths::installedFile(entry->exe, QStringLiteral("data"), name).isNull())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QProject::QProject(quint32 cacheType, bool cacheCompression)
     : m_definitions(ProjectFacts::DefaultVersion, true),
       sprites(&messages, cacheType, cacheCompression, QDataCache::FastLevel),
@@ -210,9 +231,8 @@ QString QProject::partPath(const ProjectInfo& info, const QString& name, const Q
     const QString file = ProjectPaths::readPath(info.folder, name);
     const QFileInfo found(file);
     if (!found.exists()) {
-        // The engine reads common states it does not find beside the
-        // character from its data folder; they are not the project's.
-        if (!common || ProjectPaths::engineFile(info.folder, QStringLiteral("data"), name).isNull())
+        // Common states found in an engine's data folder are not the project's.
+        if (!common || !inEngineData(info.folder, name))
             messages.addWarning(tr("%1: %2 was not found").arg(definition, name));
         return QString();
     }

@@ -32,6 +32,8 @@ HALF_LABEL = 42
 HALF = {"air_frame_grp_lb", "air_frame_num_lb", "air_frame_xaxis_lb", "air_frame_yaxis_lb",
         "air_frame_transsrc_lb", "air_frame_transdst_lb", "air_frame_xscale_lb", "air_frame_yscale_lb"}
 TALL = {"tree": 520, "list": 520, "palette": 208}
+# Labels that show more than one line of text, by their number of lines.
+LABEL_LINES = {"spr_link_lb": 2, "spr_info_lb": 2, "snd_info_lb": 4}
 # Taller views where a page has room.
 VIEW_HEIGHT = {"thumb_view": 440, "org_list": 560}
 
@@ -120,7 +122,7 @@ def layout(controls):
         elif kind == "label":
             # Readouts under a scroll bar are centred; other captions start left.
             align = "center,center" if name.endswith("_sel_lb") or name.endswith("_onion_lb") else "left,center"
-            height = 36 if name.endswith("info_lb") or name.endswith("link_lb") else 18
+            height = 18 * LABEL_LINES.get(name, 1)
             lines.append(control(name, LEFT, y, WIDTH, height, align=align))
             y += height + GAP
         elif kind == "check" or kind == "combo" and name == "thumb_grp_list":

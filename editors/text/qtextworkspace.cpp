@@ -318,8 +318,10 @@ void QTextWorkspace::updateErrorList()
         const QTextEditorBlockData* data = QTextEditorBlockData::of(block);
         if (!data)
             continue;
+        // Many marks share a text: the line tells the rows apart.
         for (const TextBlockMessage& mark : data->messages)
-            errorCombo->addItem(mark.isError ? errorIcon : warningIcon, mark.text,
+            errorCombo->addItem(mark.isError ? errorIcon : warningIcon,
+                                tr("Line %1: %2").arg(block.blockNumber() + 1).arg(mark.text),
                                 QPoint(block.blockNumber(), mark.start));
     }
 }

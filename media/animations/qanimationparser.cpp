@@ -154,10 +154,11 @@ quint16 QAnimationParser::parseClsnHeader()
     return count;
 }
 
-void QAnimationParser::parseClsnBox(int kind, int corner[4], QList<QRect>& boxes)
+void QAnimationParser::parseClsnBox(int corner[4], QList<QRect>& boxes)
 {
-    const bool firstKind = kind == Clsn1 || kind == Clsn1Default;
-    expectKeyword(TokenIdentifier, QLatin1String(firstKind ? "clsn1" : "clsn2"));
+    // The box line's own name was checked by the caller; it does not matter
+    // which kind it names, the header decides (as the engine reads it).
+    advance();
     expect(TokenOpenBracket);
     expect(TokenInteger);
     expect(TokenCloseBracket);
@@ -176,7 +177,7 @@ void QAnimationParser::parseClsnBox(int kind, int corner[4], QList<QRect>& boxes
     boxes.append(QRect(QPoint(corner[0], corner[1]), QPoint(corner[2], corner[3])));
 }
 
-bool QAnimationParser::parseClsnBoxes(int kind, quint16 count, QList<QRect>& boxes)
+bool QAnimationParser::parseClsnBoxes(quint16 count, QList<QRect>& boxes)
 {
     // A corner a box line leaves out keeps the value it had on the line
     // before, within one section.
@@ -190,7 +191,7 @@ bool QAnimationParser::parseClsnBoxes(int kind, quint16 count, QList<QRect>& box
             reportUnexpected();
             return false;
         }
-        parseClsnBox(kind, corner, boxes);
+        parseClsnBox(corner, boxes);
     }
     return true;
 }
@@ -290,7 +291,7 @@ AnimFrame* QAnimationParser::parseFrame()
             advance();
             frame->lines[LineClsnHeader + kind] = m_tokenizer.line();
             const quint16 count = parseClsnHeader();
-            const bool complete = parseClsnBoxes(kind, count, frame->clsn[kind]);
+            const bool complete = parseClsnBoxes(count, frame->clsn[kind]);
             frame->lines[LineClsnLast + kind] =
                 m_tokenizer.line() - (m_token == TokenEndOfLine ? 1 : 0);
             if (!complete)
@@ -419,7 +420,7 @@ void QAnimationParser::parseClsnSections(QList<QRect> lists[4])
         }
         advance();
         const quint16 count = parseClsnHeader();
-        if (parseClsnBoxes(kind, count, lists[kind]))
+        if (parseClsnBoxes(count, lists[kind]))
             expectEndOfLine();
     }
 }

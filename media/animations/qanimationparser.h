@@ -46,9 +46,10 @@ private:
     void startIfUnmarked(AnimFrame* frame) const;
     quint16 parseClsnHeader();
     // False when a line that is no box line ended the section early.
-    bool parseClsnBoxes(int kind, quint16 count, QList<QRect>& boxes);
+    // A box line may name either kind; its boxes go to the header's list.
+    bool parseClsnBoxes(quint16 count, QList<QRect>& boxes);
     // corner holds the running corners of the section.
-    void parseClsnBox(int kind, int corner[4], QList<QRect>& boxes);
+    void parseClsnBox(int corner[4], QList<QRect>& boxes);
 
     QString m_fileName;
     QString m_text;

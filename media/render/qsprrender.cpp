@@ -154,6 +154,7 @@ void QSprRender::clear()
     anySelected = false;
     currentBox = -1;
     current = 0;
+    showsNothing = false;
     frameSprite = -1;
     frameData.x = 0;
     frameData.y = 0;
@@ -174,6 +175,7 @@ void QSprRender::setCurrent(int i)
         } else {
             spriteInfo = SpriteInfo();
             spriteSize = SpriteSize();
+            showsNothing = i < 0;
         }
         loadSpriteImage(i);
     } else {
@@ -368,7 +370,7 @@ bool QSprRender::needsRasterBlend() const
 void QSprRender::paintScene(QPainter* painter, const QRect& exposed, const QSize& size)
 {
     painter->fillRect(exposed, backgroundBrush);
-    if (!suspended) {
+    if (!suspended && !showsNothing) {
         const float s = scale();
         const quint8 t = quint8(lineWidth());
         if (!background.isNull())

@@ -67,6 +67,9 @@ public:
     QRenderMode mode = SpriteView;
     bool readOnly = false;
     bool suspended = false;
+    // Set by setCurrent(-1) in sprite mode: no sprite, so the canvas shows
+    // only its background and rulers, as while suspended.
+    bool showsNothing = false;
     int current = 0;
     int onionSprite = 0;
     int frameIndex = 0;

@@ -400,3 +400,32 @@ bool decodePngRows(const QByteArray& bytes, PngRows& out)
         out = PngRows();
     return ok;
 }
+
+QImage::Format pngRowsFormat(const QByteArray& bytes)
+{
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0)
+        return QImage::Format_Invalid;
+    // IHDR comes first; a tRNS, when there is one, before the image data.
+    int colourType = -1;
+    for (qsizetype pos = 8; size - pos >= 12;) {
+        const quint32 length = qFromBigEndian<quint32>(data + pos);
+        if (length > quint64(size - pos - 12))
+            break;
+        const uchar* type = data + pos + 4;
+        if (colourType < 0) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || length != 13)
+                break;
+            colourType = type[4 + 9];
+            if (channelsOf(colourType) == 0)
+                break;
+        } else if (std::memcmp(type, "tRNS", 4) == 0) {
+            return formatFor(colourType, true);
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            return formatFor(colourType, false);
+        }
+        pos += 12 + qsizetype(length);
+    }
+    return QImage::Format_Invalid;
+}

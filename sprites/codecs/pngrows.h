@@ -24,3 +24,6 @@ struct PngRows
 // False, and out empty, when the bytes are no PNG that decodes in full
 // (checksums included), or announce a size decodableSize refuses.
 bool decodePngRows(const QByteArray& bytes, PngRows& out);
+// The format decodePngRows gives these bytes, read from the chunks before the
+// image data alone; invalid when they are no PNG of a known colour type.
+QImage::Format pngRowsFormat(const QByteArray& bytes);

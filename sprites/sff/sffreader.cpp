@@ -3,6 +3,7 @@
 #include "core/base/qmessages.h"
 #include "sprites/codecs/cachefilters.h"
 #include "sprites/codecs/qpcxcachefilter.h"
+#include "sprites/codecs/pngrows.h"
 #include "sprites/sff/sffformat.h"
 
 #include <QDataStream>
@@ -340,6 +341,13 @@ SffReader::Result SffReader::readV2()
                 return broken(m, QStringLiteral("the data of sprite %1 reach past the end of the file").arg(m));
             if (sprite->codec == CodecNone)
                 bytes = paddedRows(bytes, sprite->size);
+            // Some tools write a colour depth that does not match their PNG
+            // data: the data say what they hold, the depth only what they may.
+            if (sprite->codec == CodecPng) {
+                const QImage::Format kind = pngRowsFormat(bytes);
+                if (kind != QImage::Format_Invalid)
+                    sprite->size.format = quint32(kind);
+            }
             sprite->cacheId = m_target->store(bytes, false);
         }
         if (!m_target->progress(uint(palettesRead.size() + m + 1), total))

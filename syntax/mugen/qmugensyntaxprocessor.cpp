@@ -1170,6 +1170,7 @@ void QMugenSyntaxProcessor::checkParameterValue(const MugenParamInfo& record)
         break;
     }
     digitsInWords = true;
+    m_valueRead = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -1234,6 +1235,7 @@ void QMugenSyntaxProcessor::highlightBlock(const QString& text)
     int state = Working;
     bool header = false;
     m_tooDeep = false;
+    m_valueRead = false;
     expressionMode = false;
     digitsInWords = true;
 
@@ -1293,6 +1295,22 @@ void QMugenSyntaxProcessor::checkSurplus()
 {
     if (token.kind == K::End)
         return;
+    if (m_valueRead && token.kind == K::Comma) {
+        // The engine reads the values a key takes and passes over any
+        // further comma-separated ones.
+        consume();
+        const int start = token.start;
+        int length = 0;
+        while (token.kind != K::End && token.kind != K::Comma) {
+            length += token.length;
+            consume();
+        }
+        QTextCharFormat warning;
+        markWarning(warning, tr("Value ignored by M.U.G.E.N."), start, length);
+        setFormat(start, length, warning);
+        consumeLine();
+        return;
+    }
     const int start = token.start;
     int length = 0;
     while (token.kind != K::End) {
@@ -1602,14 +1620,17 @@ void QMugenSyntaxProcessor::checkKeyRules(int previous)
         }
     }
     if (token.kind == K::Word && !known) {
+        // One mark for a misspelt key: the engine passes over its line.
         QTextCharFormat error;
         markError(error, tr(set->unknown));
         apply(token, error);
-    } else {
-        expect(K::Word, &textFormat(QTextFormats::Keyword));
+        consumeLine();
+        return;
     }
+    expect(K::Word, &textFormat(QTextFormats::Keyword));
     expect(K::Equal, nullptr);
-    // Sections whose keys share one value rule check the value of an unknown key too.
+    // Sections whose keys share one value rule check the value after a line
+    // that does not start with a key too.
     if (!known && previous != Remap && previous != Defaults && previous != PaletteKeymap)
         return;
 
@@ -1683,6 +1704,7 @@ void QMugenSyntaxProcessor::checkKeyRules(int previous)
     default:
         break;
     }
+    m_valueRead = true;
 }
 
 void QMugenSyntaxProcessor::checkQuotes()
@@ -1800,6 +1822,7 @@ void QMugenSyntaxProcessor::checkControllerLine(int previous)
         expect(K::Word, &textFormat(QTextFormats::Keyword));
         expect(K::Equal, nullptr);
         checkExpression();
+        m_valueRead = true;
         return;
     }
     const QTextCharFormat* number = &textFormat(QTextFormats::Number);
@@ -1812,6 +1835,7 @@ void QMugenSyntaxProcessor::checkControllerLine(int previous)
             consume();
             expect(K::Integer, number);
         }
+        m_valueRead = true;
         return;
     }
     if (token.kind != K::Word || !properties)

@@ -126,4 +126,7 @@ private:
     const QChar* m_end = nullptr;
     int m_depth = 0;
     bool m_tooDeep = false;
+    // Whether the line's key has had its value read: comma-separated values
+    // after it are only passed over.
+    bool m_valueRead = false;
 };

@@ -231,6 +231,9 @@ void TstMainWindowTextPage::sampleCharacterHighlighted()
         QVERIFY(place.x() >= lastBlock);
         lastBlock = place.x();
         QVERIFY2(marks->itemText(i).contains("deprecated"), qPrintable(marks->itemText(i)));
+        // Marks of one text are told apart by their line.
+        QVERIFY2(marks->itemText(i).startsWith(QStringLiteral("Line %1: ").arg(place.x() + 1)),
+                 qPrintable(marks->itemText(i)));
     }
     const QPoint first = marks->itemData(0).toPoint();
     page()->errorActivated(0);

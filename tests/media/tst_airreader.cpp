@@ -225,8 +225,16 @@ void TestAirReader::malformedLines_data()
         << QStringList{action, "  1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i---- c1[(0,0,1,1)]"};
     QTest::newRow("box line of the other kind")
         << head + "Clsn1: 1\n Clsn2[0] = 0,0, 1,1\n1,0, 0,0, 5\n"
-        << QStringList{"E:t.air(3): Unexpected token 'Clsn2'"}
+        << QStringList{}
         << QStringList{action, "  1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i---- c0[(0,0,1,1)]"};
+    QTest::newRow("box lines of both kinds under one header")
+        << head + "Clsn2: 2\n Clsn1[0] = 0,0, 1,1\n Clsn2[1] = 2,2, 3,3\n1,0, 0,0, 5\n"
+        << QStringList{}
+        << QStringList{action, "  1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i---- c1[(0,0,1,1) (2,2,3,3)]"};
+    QTest::newRow("default box line of the other kind")
+        << head + "Clsn2Default: 1\n Clsn1[0] = 0,0, 1,1\n1,0, 0,0, 5\n"
+        << QStringList{}
+        << QStringList{action, "  1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i---- c3[(0,0,1,1)]"};
     QTest::newRow("box section without a colon")
         << head + "Clsn1 1\n1,0, 0,0, 5\n"
         << QStringList{"E:t.air(2): Unexpected token '1'", "E:t.air(2): Unexpected token ''"}
@@ -513,8 +521,10 @@ void TestAirReader::addClsnFromText()
 
     model.addClsnFromText(0, 0, QStringLiteral("Clsn2: 1\r\n  Clsn2[0] = 10, 0, -10, -80\r\n"
                                                "junk here\r\n"
-                                               "Clsn1Default: 1\r\n  Clsn1[0] = 1, 2, 3, 4\r\n"));
+                                               "Clsn1Default: 1\r\n  Clsn1[0] = 1, 2, 3, 4\r\n"
+                                               "Clsn2Default: 1\r\n  Clsn1[0] = 5, 6, 7, 8\r\n"));
     QCOMPARE(boxesDump(*model.clsnList(0, 0, Clsn2)), QStringLiteral("(0,0,1,1) (-10,-80,10,0)"));
+    QCOMPARE(boxesDump(*model.clsnList(0, 0, Clsn2Default)), QStringLiteral("(5,6,7,8)"));
     QCOMPARE(boxesDump(*model.clsnList(0, 0, Clsn1Default)), QStringLiteral("(1,2,3,4)"));
     QVERIFY(model.clsnList(0, 0, Clsn1)->isEmpty());
     QVERIFY(model.modified);

@@ -433,14 +433,9 @@ void TestAirWriter::realFilesRoundTrip_data()
     QTest::addColumn<QString>("firstName");
 
     // The sample character names some boxes of a Clsn1 section "Clsn2"; the
-    // boxes are kept in their section and written back with the right name.
-    QTest::newRow("character") << "mugen/chars/kfm/kfm.air" << 50
-        << QStringList{"E:kfm.air(963): Unexpected token 'Clsn2'",
-                       "E:kfm.air(1567): Unexpected token 'Clsn2'",
-                       "E:kfm.air(1568): Unexpected token 'Clsn2'",
-                       "E:kfm.air(1574): Unexpected token 'Clsn2'",
-                       "E:kfm.air(1575): Unexpected token 'Clsn2'"}
-        << "Standing Animation";
+    // boxes are read into their section, as the engine reads them, and
+    // written back with the section's name.
+    QTest::newRow("character") << "mugen/chars/kfm/kfm.air" << 50 << QStringList() << "Standing Animation";
     QTest::newRow("fight screen effects") << "mugen/data/fightfx.air" << 10 << QStringList() << "Light hit spark";
     QTest::newRow("fight screen definition") << "mugen/data/fight.def" << 5 << QStringList() << "";
     QTest::newRow("intro storyboard") << "mugen/chars/kfm/intro.def" << 5 << QStringList() << "Background image";

@@ -111,17 +111,12 @@ void TestProjectFiles::characterOpens()
     QCOMPARE(project.animations.path, folder + "/kfm.air");
     QCOMPARE(project.sounds.fileName, folder + "/kfm.snd");
     QCOMPARE(project.commands()->fileName(), folder + "/kfm.cmd");
-    // The sample's AIR file opens boxes announced as Clsn1 with Clsn2 lines;
-    // the animation reader reports those lines. Nothing else has a problem.
+    // The sample's AIR file opens boxes announced as Clsn1 with Clsn2 lines,
+    // read as the header says: nothing has a problem.
     const QStringList texts = textsOf(project.messages);
     QCOMPARE(texts.value(0), "Open project - " + def);
-    QStringList others;
-    for (const QString& text : texts.mid(1)) {
-        if (!text.startsWith("kfm.air("))
-            others << text;
-    }
-    QVERIFY2(others.isEmpty(), qPrintable(others.join('\n')));
-    QCOMPARE(project.messages.problems, int(texts.size()) - 1 - int(others.size()));
+    QVERIFY2(texts.size() == 1, qPrintable(texts.join('\n')));
+    QCOMPARE(project.messages.problems, 0);
 
     // Two state names, one file present: steps 0 to 5 of a total of 6.
     QCOMPARE(steps.size(), 6);

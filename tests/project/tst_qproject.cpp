@@ -3,6 +3,7 @@
 
 #include "projecttestsupport.h"
 
+#include "core/base/qmugenmodel.h"
 #include "project/projectpaths.h"
 #include "tests/sprites/spritetestutil.h"
 #include "tests/support/fulldisk.h"
@@ -47,6 +48,8 @@ private slots:
     void definitionMustBeARegularFile();
     void namesNotReadAreTold_data();
     void namesNotReadAreTold();
+    void commonStatesFromAnInstallation_data();
+    void commonStatesFromAnInstallation();
     void stageSpritesFromTheEngineFolder_data();
     void stageSpritesFromTheEngineFolder();
     void typeFromSectionsWhateverTheFirstLine();
@@ -433,6 +436,47 @@ void TestQProject::namesNotReadAreTold()
     QCOMPARE(texts.size(), 2);
     QVERIFY2(texts.last().startsWith("c.def: ") && texts.last().contains(told), qPrintable(texts.last()));
     QCOMPARE(project.messages.problems, 1);
+}
+
+void TestQProject::commonStatesFromAnInstallation_data()
+{
+    QTest::addColumn<QString>("exe");        // of the one installation, "" for none
+    QTest::addColumn<QString>("commonFile"); // below the installation folder, "" for none
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("no installation") << "" << "" << true;
+    QTest::newRow("installation holds it") << "mugen/mugen.exe" << "mugen/data/common1.cns" << false;
+    QTest::newRow("other letter case") << "mugen/mugen.exe" << "mugen/Data/Common1.CNS" << false;
+    QTest::newRow("installation without it") << "mugen/mugen.exe" << "mugen/data/other.cns" << true;
+    QTest::newRow("a folder of that name") << "mugen/mugen.exe" << "mugen/data/common1.cns/x" << true;
+}
+
+void TestQProject::commonStatesFromAnInstallation()
+{
+    QFETCH(QString, exe);
+    QFETCH(QString, commonFile);
+    QFETCH(bool, warned);
+    QTemporaryDir dir;
+    if (!commonFile.isEmpty()) {
+        QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(commonFile)).absolutePath()));
+        QVERIFY(writeFile(dir.filePath(commonFile), "[Statedef 5900]\n"));
+    }
+    // The character lies outside any engine tree.
+    const QString def = dir.filePath("chars/k/k.def");
+    QVERIFY(QDir().mkpath(QFileInfo(def).absolutePath()));
+    QVERIFY(writeFile(def, "[Files]\nstcommon = common1.cns\n"));
+    QMugenModel store;
+    if (!exe.isEmpty())
+        store.installations.append(new MugenInstallEntry{"M", dir.filePath(exe), "%0 %0"});
+    QMugenModel* before = QMugenModel::instance();
+    QMugenModel::setInstance(&store);
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, false));
+    QMugenModel::setInstance(before);
+    const QStringList texts = textsOf(project.messages);
+    QCOMPARE(texts.size(), warned ? 2 : 1);
+    if (warned)
+        QCOMPARE(texts.last(), QStringLiteral("k.def: common1.cns was not found"));
+    QCOMPARE(project.statesCount(), 0);
 }
 
 void TestQProject::stageSpritesFromTheEngineFolder_data()

@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QListView>
 #include <QMouseEvent>
 #include <QTabBar>
@@ -113,6 +114,8 @@ private slots:
     void unreadableBackupLeavesProject();
     void issueListReachesLocation_data();
     void issueListReachesLocation();
+    void realContentOpensClean_data();
+    void realContentOpensClean();
     void screenshot();
 };
 
@@ -282,6 +285,49 @@ void TstIssuesAndBackups::issueListReachesLocation()
     } else {
         QCOMPARE(g_locations, QStringList{QStringLiteral("%1:%2").arg(broken).arg(number - 1)});
     }
+}
+
+void TstIssuesAndBackups::realContentOpensClean_data()
+{
+    QTest::addColumn<QString>("definition"); // below the engine folder
+    QTest::newRow("sample character") << "chars/kfm/kfm.def";
+    QTest::newRow("intro storyboard") << "chars/kfm/intro.def";
+    QTest::newRow("ending storyboard") << "chars/kfm/ending.def";
+    QTest::newRow("stage kfm") << "stages/kfm.def";
+    QTest::newRow("stage stage0") << "stages/stage0.def";
+    QTest::newRow("font") << "font/f-4x6.def";
+}
+
+void TstIssuesAndBackups::realContentOpensClean()
+{
+    QFETCH(QString, definition);
+    const QString source = testDataPath(QStringLiteral("mugen/") + definition);
+    if (source.isNull())
+        QSKIP("real engine files absent");
+    // The engine's own tree, so the common states are where the engine finds them.
+    const QString engine = folder->file(QStringLiteral("mugen"));
+    for (const char* part : {"chars/kfm", "data", "stages", "font"})
+        QVERIFY(copyFolder(testDataPath(QStringLiteral("mugen/") + QLatin1String(part)),
+                           engine + QLatin1Char('/') + QLatin1String(part)));
+    window = std::make_unique<MainWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QString path = engine + QLatin1Char('/') + definition;
+    controller()->openProject(path);
+    QTest::qWait(50);
+    QCOMPARE(controller()->project()->definitions()->fileName(), path);
+
+    const QMessages& messages = controller()->project()->messages;
+    const QImage error = QIcon(QStringLiteral(":/imgs/Imgs/error.png")).pixmap(16).toImage();
+    QStringList problems;
+    for (int row = 0; row < messages.rowCount(); ++row) {
+        const QModelIndex index = messages.index(row);
+        if (messages.data(index, Qt::DecorationRole).value<QIcon>().pixmap(16).toImage() == error)
+            problems << messages.data(index).toString();
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    QVERIFY2(messages.problems == 0, qPrintable(QStringLiteral("%1 warnings").arg(messages.problems)));
+    QVERIFY(!issues()->isVisible());
 }
 
 void TstIssuesAndBackups::screenshot()

@@ -100,6 +100,8 @@ private slots:
     void damagedFiles_data();
     void damagedFiles();
     void unknownFormatKeptAsStored();
+    void pngDataOverDepthByte_data();
+    void pngDataOverDepthByte();
     void undecodableSpritesAreCounted_data();
     void undecodableSpritesAreCounted();
     void badLinkV1();
@@ -487,6 +489,56 @@ void TestSffFormat::unknownFormatKeptAsStored()
     const QByteArray g = fileBytes(dir.filePath("c.sff"));
     QCOMPARE(int(uchar(g[formatAt])), 7);
     QCOMPARE(fileSprites(g)[1].block, fileSprites(f)[1].block);
+}
+
+void TestSffFormat::pngDataOverDepthByte_data()
+{
+    QTest::addColumn<int>("kind"); // QImage::Format of the sprite written
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("depth"); // the byte written over the node's own
+
+    QTest::newRow("RGB data, depth 5") << int(QImage::Format_RGB32) << 11 << 5;
+    QTest::newRow("RGB data, depth 8") << int(QImage::Format_RGB32) << 11 << 8;
+    QTest::newRow("ARGB data, depth 24") << int(QImage::Format_ARGB32) << 12 << 24;
+    QTest::newRow("indexed data, depth 32") << int(QImage::Format_Indexed8) << 10 << 32;
+}
+
+void TestSffFormat::pngDataOverDepthByte()
+{
+    QFETCH(int, kind);
+    QFETCH(int, format);
+    QFETCH(int, depth);
+    QTemporaryDir dir;
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    s.addPalette(spritetest::palette(2).bytes(), false, 1, 1);
+    QImage image = indexedImage(6, 5, 200);
+    if (kind != QImage::Format_Indexed8) {
+        image = QImage(6, 5, QImage::Format(kind));
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 6; ++x)
+                image.setPixel(x, y, qRgba(40 * x, 50 * y, 7, 255 - 30 * x));
+        }
+    }
+    addSprite(s, 1, 0, image, 0);
+    QVERIFY(s.saveSff(dir.filePath("a.sff"), false, Sff::Version201, true, false));
+    QByteArray f = fileBytes(dir.filePath("a.sff"));
+    const int nodeAt = 512 + 16;
+    QCOMPARE(int(uchar(f[nodeAt + 14])), format);
+    f[nodeAt + 15] = char(depth);
+    QVERIFY(writeFile(dir.filePath("b.sff"), f));
+
+    QSprites back(&messages, 0, false);
+    QVERIFY(back.loadSff(dir.filePath("b.sff"), false, false));
+    QCOMPARE(messages.problems, 0);
+    QCOMPARE(back.size(0).imageFormat(), QImage::Format(kind));
+    QCOMPARE(shown(back.image(0), false), shown(s.image(0), false));
+    // Saved unchanged, the data block stays as stored; the depth follows the format.
+    QVERIFY(back.saveSff(dir.filePath("c.sff"), false, 0, true, false));
+    const QByteArray g = fileBytes(dir.filePath("c.sff"));
+    QCOMPARE(int(uchar(g[nodeAt + 14])), format);
+    QCOMPARE(int(uchar(g[nodeAt + 15])), int(Sff::depthForFormat(quint8(format))));
+    QCOMPARE(fileSprites(g)[0].block, fileSprites(f)[0].block);
 }
 
 void TestSffFormat::undecodableSpritesAreCounted_data()

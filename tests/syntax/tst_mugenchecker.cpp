@@ -40,9 +40,9 @@ const char* const fixture = R"xml(<?xml version="1.0"?>
   <trigger name="HitDefAttr" type="valueeq" reg_exp="[sca]+(,(na|sa))*"/>
   <trigger name="Vel" type="value" reg_exp="x|y"/><trigger name="Command" type="opStr"/>
   <trigger name="AnimElem" type="op2int2"/><trigger name="NumHelper" type="expopt"/>
-  <trigger name="Const" type="const"/>
+  <trigger name="Const" type="const"/><trigger name="projcontact([0-9]*)" type="op2int2"/>
   <consts name="Const"><const name="data.life"/></consts>
-  <data name="life" type="int"/>
+  <data name="life" type="int"/><data name="sparkno" type="strexp" reg_exp="s"/>
 </syntax>
 )xml";
 
@@ -243,12 +243,31 @@ void TestMugenChecker::marks_data()
         << v11 << types + "ifo = 1, 2," << QStringList{"2:11-11 E Unexpected token ''"};
     QTest::newRow("exp3nil with one other value")
         << v11 << types + "nil = 5" << QStringList{"2:6-7 E This parameter requires 3 values(s)"};
+    // The engine reads the values a parameter takes and passes over further
+    // comma-separated ones.
     QTest::newRow("exp3nil -1 with more values")
-        << v11 << types + "nil = -1, 2" << QStringList{"2:8-11 E Syntax error - code ends before line"};
+        << v11 << types + "nil = -1, 2" << QStringList{"2:10-12 W Value ignored by M.U.G.E.N."};
     QTest::newRow("intn reads up to its max")
-        << v11 << types + "n = 1, 2, 3, 4" << QStringList{"2:11-14 E Syntax error - code ends before line"};
+        << v11 << types + "n = 1, 2, 3, 4" << QStringList{"2:13-15 W Value ignored by M.U.G.E.N."};
     QTest::newRow("intn with max 1")
-        << v11 << types + "n1 = 1, 2" << QStringList{"2:6-9 E Syntax error - code ends before line"};
+        << v11 << types + "n1 = 1, 2" << QStringList{"2:8-10 W Value ignored by M.U.G.E.N."};
+    QTest::newRow("extra value of a controller parameter")
+        << v11 << types + "i = 1, 2" << QStringList{"2:7-9 W Value ignored by M.U.G.E.N."};
+    QTest::newRow("extra value of a section key")
+        << v11 << "[Data]\nsparkno = 0,7" << QStringList{"1:12-13 W Value ignored by M.U.G.E.N."};
+    QTest::newRow("several extra values, one warning")
+        << v11 << "[Data]\nlife = 1, 2 + 3, 4" << QStringList{"1:10-16 W Value ignored by M.U.G.E.N."};
+    QTest::newRow("trailing comma after the value")
+        << v11 << "[Data]\nlife = 1," << QStringList{"1:9-9 W Value ignored by M.U.G.E.N."};
+    QTest::newRow("leftover that is no value stays an error")
+        << v11 << types + "i = 1 (2)" << QStringList{"2:6-10 E Syntax error - code ends before line"};
+    QTest::newRow("extra values of a trigger stay an error")
+        << v11 << state + "trigger1 = time, 5" << QStringList{"2:15-18 E Syntax error - code ends before line"};
+    QTest::newRow("parenthesis after a numbered trigger")
+        << v11 << state + "trigger1 = projcontact(1200) = 1"
+        << QStringList{"2:22-23 E Unexpected token '('", "2:27-32 E Syntax error - code ends before line"};
+    QTest::newRow("line of dashes")
+        << v11 << state + "----" << QStringList{"2:0-4 E Syntax error - code ends before line"};
     QTest::newRow("unknown enumerated word")
         << v11 << types + "es = 1, foo" << QStringList{"2:8-12 E Unknown parameter value 'foo'"};
     QTest::newRow("unknown enumerated text")
@@ -266,31 +285,32 @@ void TestMugenChecker::marks_data()
         << QStringList{"2:0-3 E Unknown parameter 'foo' for the 'Data' controller"};
     QTest::newRow("bg controller time and ctrlid")
         << v11 << "[BGCtrl 1]\ntype = visible\ntime = 10\ntime = 0, 20, 5\nctrlid = 1, 2\ntime = 1, 2, 3, 4\nvalue = 1"
-        << QStringList{"5:14-17 E Syntax error - code ends before line"};
+        << QStringList{"5:16-18 W Value ignored by M.U.G.E.N."};
     QTest::newRow("bg type and font type")
         << v11 << "[BG 1]\ntype = normal\nspriteno = 1, 2\n[Def]\ntype = bitmap\nfile = a.fnt" << QStringList();
 
     // Section line rules
     QTest::newRow("remap")
         << v11 << "[Remap]\nx = y\nq = x\nx = q"
-        << QStringList{"2:0-1 E Unknown 'Remap' parameter", "2:0-1 E Unexpected token 'q'",
-                       "2:2-4 E Unexpected token '='", "2:4-6 E Syntax error - code ends before line",
-                       "3:4-6 E Unknown 'Remap' value", "3:4-6 E Syntax error - code ends before line"};
+        << QStringList{"2:0-1 E Unknown 'Remap' parameter", "3:4-6 E Unknown 'Remap' value",
+                       "3:4-6 E Syntax error - code ends before line"};
     QTest::newRow("defaults")
         << v11 << "[Defaults]\ncommand.time = 15\nfoo = 1"
-        << QStringList{"2:0-3 E Unknown 'Defaults' parameter", "2:0-3 E Unexpected token 'foo'",
-                       "2:4-6 E Unexpected token '='", "2:6-8 E Syntax error - code ends before line"};
+        << QStringList{"2:0-3 E Unknown 'Defaults' parameter"};
     QTest::newRow("command")
         << v11 << "[Command]\nname = \"a\"\ncommand = ~D, DF, F, x\ntime = 15\nname = a\nfoo = 1"
-        << QStringList{"4:7-9 E Unexpected token 'a'", "5:0-3 E Unknown 'Command' parameter",
-                       "5:0-3 E Unexpected token 'foo'", "5:4-8 E Syntax error - code ends before line"};
+        << QStringList{"4:7-9 E Unexpected token 'a'", "5:0-3 E Unknown 'Command' parameter"};
     QTest::newRow("statedef")
         << v11 << "[Statedef 0]\ntype = S\nphysics = N\nvelset = 0, 0\nanim = 200\ntype = X\nmovetype = Q\nphysics = Z\ntype = 1\nfoo = 1"
         << QStringList{"5:7-9 E Unknown 'StateDef type' value", "5:7-9 E Syntax error - code ends before line",
                        "6:11-13 E Unknown 'StateDef movetype' value", "6:11-13 E Syntax error - code ends before line",
                        "7:10-12 E Unknown 'StateDef physics' value", "7:10-12 E Syntax error - code ends before line",
-                       "8:7-9 E Unexpected token '1'", "9:0-3 E Unknown 'StateDef' parameter",
-                       "9:0-3 E Unexpected token 'foo'", "9:4-8 E Syntax error - code ends before line"};
+                       "8:7-9 E Unexpected token '1'", "9:0-3 E Unknown 'StateDef' parameter"};
+    // A misspelt key gets one mark; the rest of its line is passed over.
+    QTest::newRow("statedef misspelt keys")
+        << v11 << "[Statedef 0]\nnovetype = A\nSorPriority = 2\nvelset = 0,0,0"
+        << QStringList{"1:0-8 E Unknown 'StateDef' parameter", "2:0-11 E Unknown 'StateDef' parameter",
+                       "3:13-14 W Value ignored by M.U.G.E.N."};
     // The engine takes a missing second value as 0.
     QTest::newRow("statedef velset with one value") << v11 << "[Statedef 0]\nvelset = 0\nvelset = -2.5,"
         << QStringList{"2:14-14 E Unknown trigger ''"};
@@ -298,12 +318,10 @@ void TestMugenChecker::marks_data()
         << v11
         << "[Info]\nversiondate = 04,14,2002\nversiondate = 04/14/2002\nmugenversion = 1.0\nmugenversion = 04,14,2002\n"
            "localcoord = 320,240\npal.defaults = 1,2,3,4\nname = \"x\"\nfoo = 1"
-        << QStringList{"8:0-3 E Unknown 'Info'' parameter", "8:0-3 E Unexpected token 'foo'",
-                       "8:4-8 E Syntax error - code ends before line"};
+        << QStringList{"8:0-3 E Unknown 'Info'' parameter"};
     QTest::newRow("palette keymap")
         << v11 << "[Palette Keymap]\nx2 = 7\nq = 1"
-        << QStringList{"2:0-1 E Unknown 'Palette Keymap' parameter", "2:0-1 E Unexpected token 'q'",
-                       "2:2-4 E Unexpected token '='", "2:4-6 E Syntax error - code ends before line"};
+        << QStringList{"2:0-1 E Unknown 'Palette Keymap' parameter"};
     QTest::newRow("quotes")
         << v11 << "[en.Quotes]\nvictory1 = \"x\"\nvictory100 = \"y\""
         << QStringList{"2:0-10 E Unknown 'Quotes' parameter"};

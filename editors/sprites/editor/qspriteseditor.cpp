@@ -171,8 +171,16 @@ void QSpritesEditor::activate(bool connect)
         return;
     const int count = m_sprites->count();
     if (!connect) {
+        // The onion controls are also on the animations page: they show this
+        // archive's onion skin even while this editor is not current.
+        const QSpritesEditorData* record = data();
         m_react = false;
         updateOnionRange();
+        if (record) {
+            emit setOnionSkin(record->onionSkin);
+            emit setOnionSelPos(record->onionSprite);
+            showOnionText(record->onionSprite);
+        }
         m_react = true;
         return;
     }

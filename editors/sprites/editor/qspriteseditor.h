@@ -178,6 +178,8 @@ private:
     void showPalette(int palette);
     // The onion flag with the configured effect and opacity.
     void passOnion(bool on);
+    // The onion label: the sprite's place in this archive and its number.
+    void showOnionText(int index);
     // The filter of the file dialogs that read sprite images.
     static QString imageFilter();
     // The group and number of the palette the palettes side editor shows.

@@ -155,21 +155,22 @@ void QSpritesEditor::onionSelPosChanged(int index)
     if (!m_react || !record)
         return;
     record->onionSprite = index;
-    const int count = m_sprites->count();
-    QSprRender* view = renderer();
-    quint16 group = 0;
-    quint16 number = 0;
-    if (view) {
+    if (QSprRender* view = renderer()) {
         view->setOnionSprite(index);
         view->update();
-        group = view->onionInfo.group;
-        number = view->onionInfo.number;
     }
+    showOnionText(index);
+}
+
+void QSpritesEditor::showOnionText(int index)
+{
+    const int count = m_sprites ? m_sprites->count() : 0;
+    const SpriteInfo info = index >= 0 && index < count ? m_sprites->info(uint(index)) : SpriteInfo();
     emit setOnionText(QStringLiteral("%1 / %2 (%3, %4)")
                           .arg(count > 0 ? index + 1 : 0)
                           .arg(count)
-                          .arg(uint(group))
-                          .arg(uint(number)));
+                          .arg(uint(info.group))
+                          .arg(uint(info.number)));
 }
 
 void QSpritesEditor::transChanged(bool on)

@@ -1,6 +1,7 @@
 #include "editors/sprites/imagewindow/imgedit.h"
 
 #include "core/base/qprompt.h"
+#include "core/base/screenplace.h"
 #include "interface/actions/qaction2.h"
 #include "interface/appearance/qiconsetmanager.h"
 #include "imageeditor/layers/qimagelayer.h"
@@ -15,6 +16,7 @@
 #include "ui_imgedit.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QKeySequence>
 #include <QStackedLayout>
 #include <QUndoStack>
@@ -244,6 +246,22 @@ void ImgEdit::closeEvent(QCloseEvent* event)
     }
     canvas()->layers()->clear();
     QMainWindow::closeEvent(event);
+}
+
+void ImgEdit::showEvent(QShowEvent* event)
+{
+    // A new window opens centred over the main window and inside the screen;
+    // afterwards it stays where the user puts it.
+    if (!placed && !event->spontaneous()) {
+        placed = true;
+        QRect place(pos(), size());
+        if (const QWidget* owner = parentWidget())
+            place.moveCenter(owner->window()->geometry().center());
+        place = onScreen(place);
+        move(place.topLeft());
+        resize(place.size());
+    }
+    QMainWindow::showEvent(event);
 }
 
 // ---- Reactions to the window's own widgets ---------------------------------

@@ -17,6 +17,7 @@ class ImgEditPalette;
 class QAction;
 class QAction2;
 class QCloseEvent;
+class QShowEvent;
 class QImageCanvas;
 class QImageRender;
 class QPaletteWidget;
@@ -86,6 +87,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createActions();
@@ -110,5 +112,7 @@ private:
     QImageRender* view = nullptr;
     ImgEditPalette* palettePanel = nullptr;
     bool layerEditsEnabled = true;
+    // Whether the window has had its first place, over the main window.
+    bool placed = false;
     QString fileName;
 };

@@ -13,6 +13,7 @@
 #include "app/mainwindow.h"
 #include "project/qproject.h"
 #include "editors/sprites/editor/qspriteseditor.h"
+#include "editors/sprites/imagewindow/imgedit.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/render/qsprrender.h"
 #include "tests/support/fixturefiles.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
@@ -76,6 +78,8 @@ private slots:
     void screenshot();
     void handEditsReachTheDisk();
     void imageCommandsReachTheDisk();
+    void onionLabelFollowsTheProject();
+    void imageEditorOpensOnScreen();
 };
 
 void TstSpriteEditorWindow::everySpriteOfTheSampleShows()
@@ -449,6 +453,52 @@ void TstSpriteEditorWindow::imageCommandsReachTheDisk()
     QCOMPARE(QPoint(reread.info(uint(found)).x, reread.info(uint(found)).y), QPoint(25, 35));
     QCOMPARE(spritetest::pixels(reread.image(uint(found), -1)), spritetest::pixels(picture.copy(5, 5, 50, 30)));
     QCOMPARE(reread.image(uint(found), -1).colorTable().mid(1, 255), picture.colorTable().mid(1, 255));
+}
+
+// The onion controls stand on the animations page too: they show the
+// archive of the project opened while that page is current.
+void TstSpriteEditorWindow::onionLabelFollowsTheProject()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    PARVANE_REQUIRE_TESTDATA(stage, "mugen/stages/stage0.def");
+    openSampleCopy(kfm);
+    auto* onion = qobject_cast<QAbstractSlider*>(controller()->controlWidget(QStringLiteral("spr_onion_sel"), 0));
+    QVERIFY(onion);
+    onion->setValue(40);
+    controller()->setCurrentEditor(2);
+    QCOMPARE(controller()->currentEditorId(), 2);
+
+    controller()->openProject(copyProject(stage, "stage"));
+    const QSprites& sprites = controller()->project()->sprites;
+    QVERIFY(sprites.count() > 0 && sprites.count() < 40);
+    const SpriteInfo first = sprites.info(0);
+    const QString expected = QStringLiteral("1 / %1 (%2, %3)").arg(sprites.count()).arg(first.group).arg(first.number);
+    for (int copy : {0, 1}) {
+        auto* label = qobject_cast<QLabel*>(controller()->controlWidget(QStringLiteral("spr_onion_lb"), copy));
+        QVERIFY(label);
+        QCOMPARE(label->text(), expected);
+    }
+}
+
+// A new image editor window lies inside the screen, wherever the platform
+// would have put it: here low on the screen, as a window manager did.
+void TstSpriteEditorWindow::imageEditorOpensOnScreen()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openSampleCopy(kfm);
+    QWidget* images = editor()->imageEditor();
+    QVERIFY(images);
+    const QRect screen = window->screen()->availableGeometry();
+    images->move(screen.left() + 2, screen.bottom() - images->height() / 2);
+    controller()->actions()->find(QStringLiteral("spr_edit_img"))->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(images));
+    const QRect available = images->screen()->availableGeometry();
+    QVERIFY(available.isValid());
+    QVERIFY2(available.contains(QRect(images->pos(), images->size())),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                            .arg(images->x()).arg(images->y()).arg(images->width()).arg(images->height())
+                            .arg(available.width()).arg(available.height())));
+    images->close();
 }
 
 QTEST_MAIN(TstSpriteEditorWindow)

@@ -369,7 +369,9 @@ void TestTextWorkspace::errorList()
 
     QComboBox* list = w->errorCombo;
     QCOMPARE(list->count(), 4);
-    const QStringList texts{"warning in one", "error in three", "second in three", "third in three"};
+    // Each row names its line, counted from 1.
+    const QStringList texts{"Line 2: warning in one", "Line 4: error in three", "Line 4: second in three",
+                            "Line 4: third in three"};
     const QList<QPoint> places{{1, 0}, {3, 5}, {3, 9}, {3, 1}};
     const QList<bool> errors{false, true, false, true};
     const QImage errorImage = QIcon(":/imgs/Imgs/error.png").pixmap(16).toImage();

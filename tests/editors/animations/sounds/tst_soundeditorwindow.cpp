@@ -86,6 +86,8 @@ private slots:
 
     void organizerMovesSprites();
     void soundsEditedAndSaved();
+    void infoLabelShowsEveryLine();
+    void canvasEmptyWithoutPortrait();
 };
 
 void TstSoundEditorWindow::organizerMovesSprites()
@@ -181,6 +183,50 @@ void TstSoundEditorWindow::soundsEditedAndSaved()
         QVERIFY2(written[i].info == expected[i].info, qPrintable(QString::number(i)));
         QVERIFY2(written[i].sample == expected[i].sample, qPrintable(QString::number(i)));
     }
+}
+
+void TstSoundEditorWindow::infoLabelShowsEveryLine()
+{
+    if (!openCopy())
+        QSKIP("the sample character is not in the test data");
+    controller()->setCurrentEditor(5);
+    auto* info = qobject_cast<QLabel*>(controller()->controlWidget(QStringLiteral("snd_info_lb"), 0));
+    QVERIFY(info);
+    QTRY_VERIFY(info->isVisible());
+    const QStringList lines = info->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);
+    QVERIFY2(lines.last().startsWith(QStringLiteral("Duration: ")), qPrintable(lines.last()));
+    // Every line fits, the duration on the last one included.
+    const QRect room = info->contentsRect();
+    const QRect needed = info->fontMetrics().boundingRect(room, int(info->alignment()), info->text());
+    QVERIFY2(room.contains(needed), qPrintable(QStringLiteral("%1 pixels high for %2")
+                                                   .arg(room.height()).arg(needed.height())));
+}
+
+void TstSoundEditorWindow::canvasEmptyWithoutPortrait()
+{
+    if (!openCopy())
+        QSKIP("the sample character is not in the test data");
+    QSprites& sprites = controller()->project()->sprites;
+    const int portrait = sprites.find(0, 9000, 1);
+    QVERIFY(portrait >= 0);
+    sprites.remove(uint(portrait));
+    QVERIFY(sprites.find(0, 9000, 1) < 0);
+    controller()->setCurrentEditor(5);
+    QCOMPARE(controller()->currentEditorId(), 5);
+    auto* workspace = qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(1));
+    QSprRender* view = workspace->renderer();
+    QWidget* canvas = workspace->hostWidget();
+    QVERIFY(canvas->isVisible());
+    QVERIFY(view->image.isNull());
+    QTest::qWait(20);
+    const QImage shown = canvas->grab().toImage();
+    // Nothing but the background and the rulers, as while the view is suspended.
+    view->setSuspended(true);
+    const QImage empty = canvas->grab().toImage();
+    view->setSuspended(false);
+    QVERIFY(!empty.isNull());
+    QVERIFY(shown == empty);
 }
 
 QTEST_MAIN(TstSoundEditorWindow)
