@@ -9,7 +9,10 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QObject>
+#include <QLocale>
 #include <QTextCodec>
+
+#include <utility>
 
 #include <uchardet/uchardet.h>
 
@@ -39,6 +42,16 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
     return QPrompt::getSaveFileName(parent, caption, dir, filter, nullptr);
 }
 
+namespace {
+
+qint64 fileCeilings[] = {
+    qint64(512) << 20, // FileKind::Media
+    qint64(1) << 20,   // FileKind::Palette
+    qint64(64) << 20,  // FileKind::Text
+};
+
+} // namespace
+
 static bool reportXmlResult(bool parsed, const QString& error)
 {
     if (!parsed)
@@ -64,10 +77,40 @@ bool openRegularFile(QFile& file)
     return QFileInfo(file.fileName()).isFile() && file.open(QIODevice::ReadOnly);
 }
 
-bool readRegularFile(const QString& path, QByteArray& bytes)
+qint64 fileCeiling(FileKind kind)
+{
+    return fileCeilings[int(kind)];
+}
+
+qint64 setFileCeiling(FileKind kind, qint64 bytes)
+{
+    return std::exchange(fileCeilings[int(kind)], bytes);
+}
+
+QString fileCeilingProblem(const QFile& file, FileKind kind)
+{
+    const qint64 size = file.size();
+    if (size <= fileCeiling(kind))
+        return QString();
+    const QLocale locale = QLocale::c();
+    return QObject::tr("%1 holds %2 bytes, more than the %3 the editor reads of such a file.")
+        .arg(QDir::toNativeSeparators(file.fileName()), locale.toString(size),
+             locale.formattedDataSize(fileCeiling(kind)));
+}
+
+bool withinFileCeiling(const QFile& file, FileKind kind)
+{
+    const QString problem = fileCeilingProblem(file, kind);
+    if (problem.isEmpty())
+        return true;
+    QPrompt::warning(nullptr, QObject::tr("File too large"), problem);
+    return false;
+}
+
+bool readRegularFile(const QString& path, QByteArray& bytes, FileKind kind)
 {
     QFile file(path);
-    if (!openRegularFile(file))
+    if (!openRegularFile(file) || !withinFileCeiling(file, kind))
         return false;
     bytes = file.read(file.size());
     return file.error() == QFileDevice::NoError;

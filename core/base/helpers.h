@@ -67,9 +67,27 @@ QTextCodec* codePageCodec(int codePage);
 // Opens the file for reading only when it is a regular file: a folder, a
 // device or a FIFO could give no text, never end or block the open.
 bool openRegularFile(QFile& file);
-// The whole content of a regular file, never more than its size; false when
-// the file is not one or cannot be read.
-bool readRegularFile(const QString& path, QByteArray& bytes);
+
+// The most a whole-file read takes of each kind of file, what its format can
+// hold: a wrong pick (a video, a disk image) is refused instead of read.
+enum class FileKind {
+    Media,   // an image or a sound sample: 512 MiB
+    Palette, // a palette file: 1 MiB
+    Text,    // a text or XML file: 64 MiB
+};
+qint64 fileCeiling(FileKind kind);
+// Sets the ceiling of a kind (tests lower them); gives the previous one.
+qint64 setFileCeiling(FileKind kind, qint64 bytes);
+// Empty when the file is within the ceiling of its kind; otherwise a message
+// naming the file, its size and the ceiling.
+QString fileCeilingProblem(const QFile& file, FileKind kind);
+// True when the file is within the ceiling of its kind; otherwise the problem
+// is shown in a warning box, and false.
+bool withinFileCeiling(const QFile& file, FileKind kind);
+// The whole content of a regular file within the ceiling of its kind, never
+// more than its size; false when the file is not one, is larger (told as
+// withinFileCeiling tells it) or cannot be read.
+bool readRegularFile(const QString& path, QByteArray& bytes, FileKind kind);
 
 // The path of a file named on Windows: a backslash read as "/", the path cleaned, and
 // each part that does not exist as written matched without regard to case in
