@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QLocale>
 #include <QTextCodec>
+#include <QXmlStreamReader>
 
 #include <utility>
 
@@ -50,26 +51,64 @@ qint64 fileCeilings[] = {
     qint64(64) << 20,  // FileKind::Text
 };
 
-} // namespace
-
-static bool reportXmlResult(bool parsed, const QString& error)
+bool xmlFailed(const QString& source, qint64 line, const QString& error)
 {
-    if (!parsed)
-        QPrompt::critical(nullptr, QStringLiteral("XML"), error, QMessageBox::Ok, QMessageBox::Ok);
-    return parsed;
+    const QString name = source.isEmpty() ? QObject::tr("XML text") : QDir::toNativeSeparators(source);
+    QPrompt::critical(nullptr, QStringLiteral("XML"), QObject::tr("%1, line %2: %3").arg(name).arg(line).arg(error),
+                      QMessageBox::Ok, QMessageBox::Ok);
+    return false;
 }
 
-bool setXmlContent(QDomDocument& document, const QString& text)
+// Walks the elements before the DOM sees them, so a deep nesting is refused
+// at once. Fed a line at a time, the reader tells an error (one of encoding
+// too) at the line it is on.
+template <class Xml>
+bool parseXml(QDomDocument& document, const Xml& xml, const QString& source)
 {
+    QXmlStreamReader reader;
+    reader.setNamespaceProcessing(false);
+    qsizetype fed = 0;
+    int depth = 0;
+    for (;;) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > xmlDepthLimit)
+            return xmlFailed(source, reader.lineNumber(),
+                             QObject::tr("elements nested deeper than %1 levels").arg(xmlDepthLimit));
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+        if (token == QXmlStreamReader::EndDocument)
+            break;
+        if (token != QXmlStreamReader::Invalid)
+            continue;
+        if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError || fed == xml.size())
+            return xmlFailed(source, reader.lineNumber(), reader.errorString());
+        const qsizetype end = xml.indexOf('\n', fed);
+        const qsizetype next = end < 0 ? xml.size() : end + 1;
+        reader.addData(xml.mid(fed, next - fed));
+        fed = next;
+    }
     QString error;
-    return reportXmlResult(document.setContent(text, &error), error);
+    int line = 0;
+    if (!document.setContent(xml, &error, &line))
+        return xmlFailed(source, line, error);
+    return true;
+}
+
+} // namespace
+
+bool setXmlContent(QDomDocument& document, const QString& text, const QString& source)
+{
+    return parseXml(document, text, source);
 }
 
 bool setXmlContent(QDomDocument& document, QIODevice* device)
 {
-    QString error;
+    auto* file = qobject_cast<QFile*>(device);
+    const QString source = file ? file->fileName() : QString();
+    if (file && !withinFileCeiling(*file, FileKind::Text))
+        return false;
     const QByteArray bytes = device ? device->readAll() : QByteArray();
-    return reportXmlResult(document.setContent(bytes, &error), error);
+    return parseXml(document, bytes, source);
 }
 
 bool openRegularFile(QFile& file)

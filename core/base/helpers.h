@@ -28,10 +28,15 @@ const int codePageCount = 47;
 // The save-file dialog (through QPrompt); empty when cancelled.
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
 
-// Parse XML into the document; a parse error is shown in a box titled "XML"
-// and gives false.
-bool setXmlContent(QDomDocument& document, const QString& text);
+// Parse XML into the document; a parse error, or nesting deeper than any file
+// of the editor needs (the DOM takes minutes over a deep one), is shown in a
+// box titled "XML" naming the source (the device's file, or the name given)
+// and the line, and gives false; so is a file above the text ceiling, before
+// it is read.
+bool setXmlContent(QDomDocument& document, const QString& text, const QString& source = QString());
 bool setXmlContent(QDomDocument& document, QIODevice* device);
+// The deepest nesting of elements setXmlContent takes.
+const int xmlDepthLimit = 64;
 
 // Reads one of the editor's own XML files into the document: its root element
 // when the file opens, parses (errors shown as setXmlContent shows them) and

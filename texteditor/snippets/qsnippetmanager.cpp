@@ -183,7 +183,7 @@ QString QSnippetManager::run(int row)
 QString QSnippetManager::runXml(const QString& xml, const QString& name)
 {
     QDomDocument document;
-    if (!setXmlContent(document, xml))
+    if (!setXmlContent(document, xml, name))
         return QString();
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("snippet"))

@@ -140,11 +140,12 @@ private slots:
                 QCOMPARE(prompt.kinds(), QStringList{"critical"});
                 QCOMPARE(prompt.calls.first().title, QStringLiteral("XML"));
                 QVERIFY(!prompt.calls.first().text.isEmpty());
-                // the parser's message alone, no file or line added
+                // the parser's message after the source (none here) and the line
                 QDomDocument probe;
                 QString error;
-                probe.setContent(xml, &error);
-                QCOMPARE(prompt.calls.first().text, error);
+                int line = 0;
+                probe.setContent(xml, &error, &line);
+                QCOMPARE(prompt.calls.first().text, QStringLiteral("XML text, line %1: %2").arg(line).arg(error));
             }
         }
     }
