@@ -12,6 +12,28 @@
 #include <QVarLengthArray>
 #include <algorithm>
 
+namespace {
+
+qint64 budget = qint64(1) << 30;
+
+} // namespace
+
+qint64 QImageCanvas::bytesNeeded(const QSize& size, int format, int layers)
+{
+    const qint64 bytesPerPixel = format == Indexed ? 1 : 4;
+    return qint64(qMax(0, size.width())) * qMax(0, size.height()) * bytesPerPixel * (qMax(0, layers) + 1);
+}
+
+qint64 QImageCanvas::memoryBudget()
+{
+    return budget;
+}
+
+void QImageCanvas::setMemoryBudget(qint64 bytes)
+{
+    budget = bytes;
+}
+
 QImageCanvas::QImageCanvas(QImagePalette* palette) : m_palette(palette), m_layers(this) {}
 
 QImageCanvas::~QImageCanvas()

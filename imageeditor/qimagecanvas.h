@@ -26,6 +26,14 @@ public:
     explicit QImageCanvas(QImagePalette* palette);
     ~QImageCanvas() override;
 
+    // What a picture of the size and format needs with that many layers and
+    // the undo copy of a change: width x height x bytes per pixel x (layers + 1).
+    static qint64 bytesNeeded(const QSize& size, int format, int layers);
+    // The most bytesNeeded a New, Properties, Resize or Rotate may come to:
+    // 1 GiB (tests lower it).
+    static qint64 memoryBudget();
+    static void setMemoryBudget(qint64 bytes);
+
     QImagePalette* palette() const { return m_palette; }
     QImageSelection* selection() { return &m_selection; }
     const QImageSelection* selection() const { return &m_selection; }

@@ -6,6 +6,7 @@
 
 #include "project/bugreportarchive.h"
 #include "project/qproject.h"
+#include "core/base/helpers.h"
 #include "core/base/qappfolder.h"
 #include "core/base/qprompt.h"
 #include "core/base/qtranslationunit.h"
@@ -22,12 +23,9 @@ namespace {
 QByteArray readLog()
 {
     const QString path = appFolder() + QStringLiteral("/log.txt");
-    if (!QFileInfo(path).isFile())
-        return QByteArray();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
+    QByteArray bytes;
+    readRegularFile(path, bytes, FileKind::Text);
+    return bytes;
 }
 
 bool writeWhole(const QString& path, const QByteArray& bytes)

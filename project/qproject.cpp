@@ -196,17 +196,42 @@ QString QProject::backupFolder()
     return newBackupFolder(QFileInfo(m_definitions.fileName()).absolutePath(), false);
 }
 
-QString QProject::newBackupFolder(const QString& folder, bool create)
+static bool isLink(const QFileInfo& info)
 {
+    return info.isSymbolicLink() || info.isShortcut() || info.isJunction();
+}
+
+QString QProject::newBackupFolder(const QString& folder, bool create, QString* refusal)
+{
+    const QString root = folder + QStringLiteral("/backup");
     // Two backups within one second get folders of their own: "... pm", "... pm (2)".
-    const QString stamp = folder + QStringLiteral("/backup/")
+    const QString stamp = root + QLatin1Char('/')
                           + QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy h-m-s ap"));
-    if (create)
-        QDir().mkpath(folder + QStringLiteral("/backup"));
+    const auto refused = [&]() {
+        if (refusal)
+            *refusal = tr("The backup folder %1 is a link or leads outside the project folder: no backup was made")
+                           .arg(QDir::toNativeSeparators(root));
+        return QString();
+    };
+    if (create) {
+        // Checked before mkpath, which would make the folder a dangling link names.
+        if (isLink(QFileInfo(root)))
+            return refused();
+        QDir().mkpath(root);
+    }
+    const QString inside = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/');
     for (int n = 1;; ++n) {
         const QString candidate = n == 1 ? stamp : QStringLiteral("%1 (%2)").arg(stamp).arg(n);
-        if (create ? QDir().mkdir(candidate) : !QFileInfo::exists(candidate))
+        if (!create && !QFileInfo::exists(candidate))
             return candidate + QLatin1Char('/');
+        if (create && QDir().mkdir(candidate)) {
+            const QFileInfo made(candidate);
+            if (isLink(made) || !made.canonicalFilePath().startsWith(inside)) {
+                QDir().rmdir(candidate);
+                return refused();
+            }
+            return candidate + QLatin1Char('/');
+        }
         if (create && !QFileInfo::exists(candidate))
             return QString(); // the folder cannot be made
     }
@@ -266,8 +291,11 @@ bool QProject::open(const QString& path, int codePage, bool backupOnLoad, bool k
         return false;
     }
     if (backupOnLoad && definition.isFile()) {
-        stampFolder = newBackupFolder(definition.canonicalPath(), true);
-        if (stampFolder.isEmpty())
+        QString refusal;
+        stampFolder = newBackupFolder(definition.canonicalPath(), true, &refusal);
+        if (!refusal.isEmpty())
+            messages.addWarning(refusal);
+        else if (stampFolder.isEmpty())
             written(false, definition.canonicalPath() + QStringLiteral("/backup"));
         backupCopy(stampFolder, path, definition.fileName());
     }
@@ -657,7 +685,12 @@ bool QProject::backup()
     if (definitionPath.isEmpty() || !QFileInfo(definitionPath).absoluteDir().exists())
         return false;
     const ProjectInfo info = defFiles(definitionPath);
-    const QString folder = newBackupFolder(QFileInfo(definitionPath).absolutePath(), true);
+    QString refusal;
+    const QString folder = newBackupFolder(QFileInfo(definitionPath).absolutePath(), true, &refusal);
+    if (!refusal.isEmpty()) {
+        messages.addError(refusal);
+        return false;
+    }
     if (folder.isEmpty()) {
         written(false, QFileInfo(definitionPath).absolutePath() + QStringLiteral("/backup"));
         return reportWrites();

@@ -138,8 +138,11 @@ private:
     // name that would leave the folder.
     QString copyTarget(const QString& folder, const QString& name);
     // A time-stamped folder under folder + "/backup" that no backup holds yet,
-    // made when create is set; empty when it cannot be made.
-    static QString newBackupFolder(const QString& folder, bool create);
+    // made when create is set; empty when it cannot be made. A backup folder
+    // (or the dated folder made in it) that is a link or resolves outside
+    // folder is refused, the reason in *refusal: a copy must not land wherever
+    // a link points.
+    static QString newBackupFolder(const QString& folder, bool create, QString* refusal = nullptr);
     // Copies the file into a backup folder, never over an existing file.
     void backupCopy(const QString& stampFolder, const QString& source, const QString& name);
     QSyntaxTextEditor* stateNamed(const ProjectInfo& info, const QString& name) const;

@@ -32,7 +32,13 @@ int layoutMargin(QLayout* layout)
 
 void setLayoutMargin(QLayout* layout, int margin)
 {
+    checkedLayoutArgument("Layout.margin", "margin", margin);
     layout->setContentsMargins(margin, margin, margin, margin);
+}
+
+void setLayoutSpacing(QLayout* layout, int spacing)
+{
+    layout->setSpacing(checkedLayoutArgument("Layout.spacing", "spacing", spacing));
 }
 
 QLayout* widgetLayout(QWidget* widget)
@@ -91,7 +97,7 @@ void QScriptManager::registerWidgetBindings()
 
     lua::Class<QLayout>(L, "Layout")
         .property("margin", &layoutMargin, &setLayoutMargin)
-        .property("spacing", &QLayout::spacing, &QLayout::setSpacing);
+        .property("spacing", &QLayout::spacing, &setLayoutSpacing);
 
     lua::Class<BoxLayout>(L, "BoxLayout")
         .base<QLayout>()

@@ -39,7 +39,7 @@ lua_State* ScriptLimits::newState()
     closeState();
     m_used = 0;
     m_ran = 0;
-    m_asked = false;
+    m_nextAskNs = 0;
     m_stopped = false;
     m_hurried = false;
     lua_State* L = lua_newstate(&ScriptLimits::allocate, this);
@@ -126,9 +126,9 @@ void ScriptLimits::tick(lua_State* L)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         m_lastEvents = m_lastTick = m_clock.nsecsElapsed();
     }
-    if (m_asked || m_ran < m_timeLimitNs)
+    if (m_ran < std::max(m_timeLimitNs, m_nextAskNs))
         return;
-    m_asked = true;
+    m_nextAskNs = m_ran + m_repeatNs;
     const bool stop = m_ask && m_ask(m_ran / 1000000000);
     m_lastTick = m_clock.nsecsElapsed();
     if (stop) {

@@ -3,7 +3,8 @@
 // state counts against a memory limit, past which Lua gets its "not enough
 // memory" error instead of the process running out. An instruction hook keeps
 // the window painting while the script runs and, once the script has run past
-// the time limit, asks once whether to stop it; stopping raises a Lua error on
+// the time limit, asks whether to stop it, and again after every further
+// stretch of the repeat interval the script runs; stopping raises a Lua error on
 // every following instruction, so no pcall can hold it back.
 
 #include <lua.hpp>
@@ -18,6 +19,7 @@ class ScriptLimits
 public:
     static constexpr size_t defaultMemoryLimit = size_t(512) << 20;
     static constexpr qint64 defaultTimeLimitMs = 10000;
+    static constexpr qint64 defaultRepeatIntervalMs = 30000;
     static const char* const stoppedText;
 
     ScriptLimits() = default;
@@ -35,6 +37,8 @@ public:
     size_t memoryLimit() const { return m_memoryLimit; }
     size_t memoryUsed() const { return m_used; }
     void setTimeLimit(qint64 ms) { m_timeLimitNs = ms * 1000000; }
+    // The running time between a No to the question and the next question.
+    void setRepeatInterval(qint64 ms) { m_repeatNs = ms * 1000000; }
     // Called with the seconds run so far; true stops the script.
     void setStopQuestion(std::function<bool(qint64)> ask) { m_ask = std::move(ask); }
 
@@ -55,12 +59,14 @@ private:
     size_t m_memoryLimit = defaultMemoryLimit;
     size_t m_used = 0;
     qint64 m_timeLimitNs = defaultTimeLimitMs * 1000000;
+    qint64 m_repeatNs = defaultRepeatIntervalMs * 1000000;
+    // The running time the question waits for after a No; 0 before the first.
+    qint64 m_nextAskNs = 0;
     std::function<bool(qint64)> m_ask;
     QElapsedTimer m_clock;
     qint64 m_lastTick = 0;
     qint64 m_lastEvents = 0;
     qint64 m_ran = 0;
-    bool m_asked = false;
     bool m_stopped = false;
     bool m_hurried = false;
 };

@@ -19,10 +19,8 @@ QHistoryManager::~QHistoryManager() = default;
 
 bool QHistoryManager::load()
 {
-    if (!QFileInfo::exists(m_historyFile))
-        return false;
     QFile file(m_historyFile);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return false;
     QDomDocument document;
     if (!setXmlContent(document, &file))

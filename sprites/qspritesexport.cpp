@@ -225,7 +225,7 @@ bool QSprites::exportGroup(quint16 group, const QString& file)
 void QSprites::importSprites(const QString& file, int index)
 {
     QByteArray bytes;
-    if (!readRegularFile(file, bytes))
+    if (!readRegularFile(file, bytes, FileKind::Text))
         return;
     const QString text = QString::fromUtf8(bytes);
     const QString folder = QFileInfo(file).absolutePath();

@@ -11,12 +11,18 @@ QSyntaxProcessor::QSyntaxProcessor(QTextDocument* document, int kind, QSyntaxPro
 {
     if (document) {
         m_blockCount = document->blockCount();
-        connect(document, &QTextDocument::contentsChange, this,
-                [this, document](int from, int, int added) { noteContentsChange(document, from, added); });
+        m_contentsChange =
+            connect(document, &QTextDocument::contentsChange, this,
+                    [this, document](int from, int, int added) { noteContentsChange(document, from, added); });
     }
 }
 
-QSyntaxProcessor::~QSyntaxProcessor() = default;
+// ~QSyntaxHighlighter clears the document's formats, which reports a change
+// of contents; by then this part of the object is gone.
+QSyntaxProcessor::~QSyntaxProcessor()
+{
+    disconnect(m_contentsChange);
+}
 
 void QSyntaxProcessor::versionChanged()
 {

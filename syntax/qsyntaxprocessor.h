@@ -53,6 +53,7 @@ protected:
 private:
     void noteContentsChange(const QTextDocument* document, int from, int added);
 
+    QMetaObject::Connection m_contentsChange;
     quint64 m_foldRevision = 0;
     int m_blockCount = 0;
 };

@@ -9,7 +9,11 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QObject>
+#include <QLocale>
 #include <QTextCodec>
+#include <QXmlStreamReader>
+
+#include <utility>
 
 #include <uchardet/uchardet.h>
 
@@ -41,24 +45,72 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
     return QPrompt::getSaveFileName(parent, caption, dir, filter, nullptr);
 }
 
-static bool reportXmlResult(bool parsed, const QString& error)
+namespace {
+
+qint64 fileCeilings[] = {
+    qint64(512) << 20, // FileKind::Media
+    qint64(1) << 20,   // FileKind::Palette
+    qint64(64) << 20,  // FileKind::Text
+};
+
+bool xmlFailed(const QString& source, qint64 line, const QString& error)
 {
-    if (!parsed)
-        QPrompt::critical(nullptr, QStringLiteral("XML"), error, QMessageBox::Ok, QMessageBox::Ok);
-    return parsed;
+    const QString name = source.isEmpty() ? QObject::tr("XML text") : QDir::toNativeSeparators(source);
+    QPrompt::critical(nullptr, QStringLiteral("XML"), QObject::tr("%1, line %2: %3").arg(name).arg(line).arg(error),
+                      QMessageBox::Ok, QMessageBox::Ok);
+    return false;
 }
 
-bool setXmlContent(QDomDocument& document, const QString& text)
+// Walks the elements before the DOM sees them, so a deep nesting is refused
+// at once. Fed a line at a time, the reader tells an error (one of encoding
+// too) at the line it is on.
+template <class Xml>
+bool parseXml(QDomDocument& document, const Xml& xml, const QString& source)
 {
+    QXmlStreamReader reader;
+    reader.setNamespaceProcessing(false);
+    qsizetype fed = 0;
+    int depth = 0;
+    for (;;) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > xmlDepthLimit)
+            return xmlFailed(source, reader.lineNumber(),
+                             QObject::tr("elements nested deeper than %1 levels").arg(xmlDepthLimit));
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+        if (token == QXmlStreamReader::EndDocument)
+            break;
+        if (token != QXmlStreamReader::Invalid)
+            continue;
+        if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError || fed == xml.size())
+            return xmlFailed(source, reader.lineNumber(), reader.errorString());
+        const qsizetype end = xml.indexOf('\n', fed);
+        const qsizetype next = end < 0 ? xml.size() : end + 1;
+        reader.addData(xml.mid(fed, next - fed));
+        fed = next;
+    }
     QString error;
-    return reportXmlResult(document.setContent(text, &error), error);
+    int line = 0;
+    if (!document.setContent(xml, &error, &line))
+        return xmlFailed(source, line, error);
+    return true;
+}
+
+} // namespace
+
+bool setXmlContent(QDomDocument& document, const QString& text, const QString& source)
+{
+    return parseXml(document, text, source);
 }
 
 bool setXmlContent(QDomDocument& document, QIODevice* device)
 {
-    QString error;
+    auto* file = qobject_cast<QFile*>(device);
+    const QString source = file ? file->fileName() : QString();
+    if (file && !withinFileCeiling(*file, FileKind::Text))
+        return false;
     const QByteArray bytes = device ? device->readAll() : QByteArray();
-    return reportXmlResult(document.setContent(bytes, &error), error);
+    return parseXml(document, bytes, source);
 }
 
 bool openRegularFile(QFile& file)
@@ -66,10 +118,40 @@ bool openRegularFile(QFile& file)
     return QFileInfo(file.fileName()).isFile() && file.open(QIODevice::ReadOnly);
 }
 
-bool readRegularFile(const QString& path, QByteArray& bytes)
+qint64 fileCeiling(FileKind kind)
+{
+    return fileCeilings[int(kind)];
+}
+
+qint64 setFileCeiling(FileKind kind, qint64 bytes)
+{
+    return std::exchange(fileCeilings[int(kind)], bytes);
+}
+
+QString fileCeilingProblem(const QFile& file, FileKind kind)
+{
+    const qint64 size = file.size();
+    if (size <= fileCeiling(kind))
+        return QString();
+    const QLocale locale = QLocale::c();
+    return QObject::tr("%1 holds %2 bytes, more than the %3 the editor reads of such a file.")
+        .arg(QDir::toNativeSeparators(file.fileName()), locale.toString(size),
+             locale.formattedDataSize(fileCeiling(kind)));
+}
+
+bool withinFileCeiling(const QFile& file, FileKind kind)
+{
+    const QString problem = fileCeilingProblem(file, kind);
+    if (problem.isEmpty())
+        return true;
+    QPrompt::warning(nullptr, QObject::tr("File too large"), problem);
+    return false;
+}
+
+bool readRegularFile(const QString& path, QByteArray& bytes, FileKind kind)
 {
     QFile file(path);
-    if (!openRegularFile(file))
+    if (!openRegularFile(file) || !withinFileCeiling(file, kind))
         return false;
     bytes = file.read(file.size());
     return file.error() == QFileDevice::NoError;

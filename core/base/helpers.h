@@ -28,10 +28,15 @@ const int codePageCount = 47;
 // The save-file dialog (through QPrompt); empty when cancelled.
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
 
-// Parse XML into the document; a parse error is shown in a box titled "XML"
-// and gives false.
-bool setXmlContent(QDomDocument& document, const QString& text);
+// Parse XML into the document; a parse error, or nesting deeper than any file
+// of the editor needs (the DOM takes minutes over a deep one), is shown in a
+// box titled "XML" naming the source (the device's file, or the name given)
+// and the line, and gives false; so is a file above the text ceiling, before
+// it is read.
+bool setXmlContent(QDomDocument& document, const QString& text, const QString& source = QString());
 bool setXmlContent(QDomDocument& document, QIODevice* device);
+// The deepest nesting of elements setXmlContent takes.
+const int xmlDepthLimit = 64;
 
 // Reads one of the editor's own XML files into the document: its root element
 // when the file opens, parses (errors shown as setXmlContent shows them) and
@@ -73,9 +78,27 @@ QTextCodec* codePageCodec(int codePage);
 // Opens the file for reading only when it is a regular file: a folder, a
 // device or a FIFO could give no text, never end or block the open.
 bool openRegularFile(QFile& file);
-// The whole content of a regular file, never more than its size; false when
-// the file is not one or cannot be read.
-bool readRegularFile(const QString& path, QByteArray& bytes);
+
+// The most a whole-file read takes of each kind of file, what its format can
+// hold: a wrong pick (a video, a disk image) is refused instead of read.
+enum class FileKind {
+    Media,   // an image or a sound sample: 512 MiB
+    Palette, // a palette file: 1 MiB
+    Text,    // a text or XML file: 64 MiB
+};
+qint64 fileCeiling(FileKind kind);
+// Sets the ceiling of a kind (tests lower them); gives the previous one.
+qint64 setFileCeiling(FileKind kind, qint64 bytes);
+// Empty when the file is within the ceiling of its kind; otherwise a message
+// naming the file, its size and the ceiling.
+QString fileCeilingProblem(const QFile& file, FileKind kind);
+// True when the file is within the ceiling of its kind; otherwise the problem
+// is shown in a warning box, and false.
+bool withinFileCeiling(const QFile& file, FileKind kind);
+// The whole content of a regular file within the ceiling of its kind, never
+// more than its size; false when the file is not one, is larger (told as
+// withinFileCeiling tells it) or cannot be read.
+bool readRegularFile(const QString& path, QByteArray& bytes, FileKind kind);
 
 // The path of a file named on Windows: a backslash read as "/", the path cleaned, and
 // each part that does not exist as written matched without regard to case in

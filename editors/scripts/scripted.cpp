@@ -204,7 +204,7 @@ bool ScriptEd::mayDiscard()
 bool ScriptEd::load(const QString& path)
 {
     QByteArray bytes;
-    if (!readRegularFile(path, bytes))
+    if (!readRegularFile(path, bytes, FileKind::Text))
         return false;
     bool latin1 = false;
     const QString text = decodeScript(bytes, latin1);

@@ -1,5 +1,7 @@
 #include "interface/appearance/qstylesheets.h"
 
+#include "core/base/helpers.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -92,7 +94,7 @@ void QStyleSheets::apply(const QString& name)
 
     const QString folder = m_folder + QLatin1Char('/') + m_current;
     QFile file(folder + QStringLiteral("/Stylesheet.css"));
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file) || !withinFileCeiling(file, FileKind::Text))
         return;
     QTextStream stream(&file);
     const QString sheet = prepare(stream.readAll(), folder);

@@ -335,7 +335,7 @@ void QAnimations::autoOrganize()
 bool QAnimations::load(const QString& path, int codePage, bool noPath)
 {
     QFile file(path);
-    if (!openRegularFile(file))
+    if (!openRegularFile(file) || !withinFileCeiling(file, FileKind::Text))
         return false;
     clear();
     fileName = QFileInfo(path).fileName();

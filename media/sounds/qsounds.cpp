@@ -502,11 +502,8 @@ bool QSounds::replaceSample(int i, const QString& path)
 {
     if (!inRange(i))
         return false;
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    if (!readRegularFile(path, bytes, FileKind::Media))
         return false;
     if (recordUndo)
         push(new SoundChangeSample(this, i, sample(i)));
@@ -566,11 +563,10 @@ bool QSounds::exportSounds(const QList<int>& rows, const QString& listPath)
 
 void QSounds::importDef(const QString& listPath, int position)
 {
-    QFile file(listPath);
-    if (!QFileInfo(listPath).isFile() || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!readRegularFile(listPath, bytes, FileKind::Text))
         return;
-    const QString text = QString::fromUtf8(file.readAll());
-    file.close();
+    const QString text = QString::fromUtf8(bytes);
 
     const bool record = recordUndo;
     int row = (position < 0 || position > count()) ? count() : position;

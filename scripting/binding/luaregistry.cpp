@@ -81,6 +81,19 @@ int instanceIndex(lua_State* L)
     return property->get(L);
 }
 
+// A C++ exception must not cross Lua's frames: it becomes a Lua error.
+template <class F>
+int asLuaError(lua_State* L, F call)
+{
+    std::string failure;
+    try {
+        return call();
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    return luaL_error(L, "%s", failure.c_str());
+}
+
 int instanceNewIndex(lua_State* L)
 {
     Box* box = toBox(L, 1);
@@ -103,8 +116,10 @@ int instanceNewIndex(lua_State* L)
         return luaL_error(L, "property '%s' of class %s takes a %s, not a %s", key.c_str(),
                           box->cls->name.c_str(), property->type.c_str(), typeName(L, 3).c_str());
     liveObject(L, box);
-    property->set(L, 3);
-    return 0;
+    return asLuaError(L, [&] {
+        property->set(L, 3);
+        return 0;
+    });
 }
 
 int classIndex(lua_State* L)
@@ -143,14 +158,7 @@ int dispatch(lua_State* L)
         }
     if (!chosen)
         return noMatch(L, *set);
-    // A C++ exception must not cross Lua's frames: it becomes a Lua error.
-    std::string failure;
-    try {
-        return chosen->invoke(L);
-    } catch (const std::exception& e) {
-        failure = e.what();
-    }
-    return luaL_error(L, "%s", failure.c_str());
+    return asLuaError(L, [&] { return chosen->invoke(L); });
 }
 
 } // namespace

@@ -1,5 +1,19 @@
 #include "scripting/widgets/gridlayout.h"
 
+#include "scripting/widgets/widgetarguments.h"
+
+namespace {
+
+void checkCell(const char* call, int row, int column, int rowSpan, int columnSpan)
+{
+    checkedLayoutArgument(call, "row", row);
+    checkedLayoutArgument(call, "column", column);
+    checkedLayoutArgument(call, "rowSpan", rowSpan);
+    checkedLayoutArgument(call, "columnSpan", columnSpan);
+}
+
+} // namespace
+
 GridLayout::GridLayout() : m_held(this)
 {
 }
@@ -13,6 +27,7 @@ QWidget* GridLayout::addWidget(QWidget* widget, int row, int column)
 
 QWidget* GridLayout::addWidget(QWidget* widget, int row, int column, int rowSpan, int columnSpan)
 {
+    checkCell("GridLayout:addWidget", row, column, rowSpan, columnSpan);
     if (HeldWidgets::closesLoop(parentWidget(), widget)) {
         qWarning("GridLayout::addWidget: a widget cannot hold its own ancestor");
         return widget;
@@ -30,6 +45,7 @@ QLayout* GridLayout::addLayout(QLayout* layout, int row, int column)
 
 QLayout* GridLayout::addLayout(QLayout* layout, int row, int column, int rowSpan, int columnSpan)
 {
+    checkCell("GridLayout:addLayout", row, column, rowSpan, columnSpan);
     if (HeldWidgets::holdsLayout(layout, this) || HeldWidgets::closesLoop(parentWidget(), layout)) {
         qWarning("GridLayout::addLayout: a layout cannot hold itself or its own ancestor");
         return layout;

@@ -24,7 +24,7 @@ QImage loadImageFile(const QString& fileName)
         return QImage();
     if (isPcx(fileName)) {
         QByteArray bytes;
-        return readRegularFile(fileName, bytes) ? decodePcx(bytes) : QImage();
+        return readRegularFile(fileName, bytes, FileKind::Media) ? decodePcx(bytes) : QImage();
     }
     QImageReader reader(fileName);
     QImage image;

@@ -311,6 +311,36 @@ QImage scaleHqx(const QImage& image, const QSize& target, const QRGBPal& palette
     return finish(out, target, palette, finalMode);
 }
 
+namespace {
+
+// The size of the rotated image's bounding box, and its top-left corner.
+QSize rotatedCorners(const QSize& size, float angle, float& minX, float& minY)
+{
+    const float c = float(std::cos(double(angle)));
+    const float s = float(std::sin(double(angle)));
+    const float w = float(size.width()), h = float(size.height());
+    const float xs[4] = {0, c * w, -s * h, c * w - s * h};
+    const float ys[4] = {0, s * w, c * h, s * w + c * h};
+    minX = xs[0];
+    minY = ys[0];
+    float maxX = xs[0], maxY = ys[0];
+    for (int i = 1; i < 4; ++i) {
+        minX = qMin(minX, xs[i]);
+        maxX = qMax(maxX, xs[i]);
+        minY = qMin(minY, ys[i]);
+        maxY = qMax(maxY, ys[i]);
+    }
+    return QSize(int(maxX - minX), int(maxY - minY));
+}
+
+} // namespace
+
+QSize rotatedSize(const QSize& size, float angle)
+{
+    float minX, minY;
+    return rotatedCorners(size, angle, minX, minY);
+}
+
 QImage rotateImage(const QImage& source, float angle, quint32 fill)
 {
     const QImage image = supported(source);
@@ -318,17 +348,9 @@ QImage rotateImage(const QImage& source, float angle, quint32 fill)
         return QImage();
     const float c = float(std::cos(double(angle)));
     const float s = float(std::sin(double(angle)));
-    const float w = float(image.width()), h = float(image.height());
-    const float xs[4] = {0, c * w, -s * h, c * w - s * h};
-    const float ys[4] = {0, s * w, c * h, s * w + c * h};
-    float minX = xs[0], maxX = xs[0], minY = ys[0], maxY = ys[0];
-    for (int i = 1; i < 4; ++i) {
-        minX = qMin(minX, xs[i]);
-        maxX = qMax(maxX, xs[i]);
-        minY = qMin(minY, ys[i]);
-        maxY = qMax(maxY, ys[i]);
-    }
-    QImage out(int(maxX - minX), int(maxY - minY), image.format());
+    float minX, minY;
+    const QSize outSize = rotatedCorners(image.size(), angle, minX, minY);
+    QImage out(outSize, image.format());
     if (out.isNull())
         return out;
     const bool indexed = isIndexed(image);

@@ -35,6 +35,8 @@ QImage scale3xRgb(const QImage& image);
 // Onto a canvas that holds the whole rotated image; uncovered pixels get the
 // fill value (its low byte for an 8-bit image).
 QImage rotateImage(const QImage& image, float angle, quint32 fill);
+// The size of the canvas rotateImage makes for an image of the size.
+QSize rotatedSize(const QSize& size, float angle);
 
 // The box of the content pixels: non-zero indexes, or 32-bit values other than
 // that of pixel (0, 0). Without content: left = top = 100000, right = bottom = 0.

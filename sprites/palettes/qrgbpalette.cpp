@@ -325,6 +325,9 @@ bool QRGBPalette::load(const QString& path, QString* error)
         QFile file(path);
         if (!openRegularFile(file))
             return failed(unreadable(path, file.errorString()));
+        const QString tooLarge = fileCeilingProblem(file, FileKind::Palette);
+        if (!tooLarge.isEmpty())
+            return failed(tooLarge);
         std::memset(loaded.bytes(), 0, QRGBPal::Bytes);
         // The palette is replaced only by a complete read, so a damaged file
         // never leaves it half cleared.

@@ -12,7 +12,7 @@ QLuaSyntaxProperties::~QLuaSyntaxProperties() = default;
 bool QLuaSyntaxProperties::load(const QString& path)
 {
     QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return false;
     QDomDocument document;
     if (!setXmlContent(document, &file))

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -136,10 +135,8 @@ QMugenSyntaxProperties::ParamMap* QMugenSyntaxProperties::sectionMap(const QStri
 bool QMugenSyntaxProperties::load(const QString& path)
 {
     QDomDocument document(QStringLiteral("OBRSyntaxML"));
-    if (!QFileInfo::exists(path))
-        return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return false;
     if (!setXmlContent(document, &file))
         return false;

@@ -5,10 +5,13 @@
 #include "media/sounds/qsounds.h"
 #include "media/sounds/soundplayer.h"
 #include "soundfixtures.h"
+#include "core/base/helpers.h"
+#include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -52,6 +55,7 @@ class TestQSounds : public QObject
 private slots:
     void outOfRangeChangesNothing_data();
     void outOfRangeChangesNothing();
+    void replaceSampleKeepsToTheCeiling();
     void insertPositions_data();
     void insertPositions();
     void duplicateOwnsItsSample();
@@ -109,6 +113,31 @@ void TestQSounds::outOfRangeChangesNothing()
     QCOMPARE(s.group(index), SoundInfo());
     QVERIFY(s.sample(index).isEmpty());
     QCOMPARE(s.waveInfo(index).sampleRate, 0u);
+}
+
+// A file picked as a sample that is larger than any sample (a video) is
+// refused, named with its size, before it is read.
+void TestQSounds::replaceSampleKeepsToTheCeiling()
+{
+    const qint64 ceiling = setFileCeiling(FileKind::Media, 1000);
+    const auto restore = qScopeGuard([ceiling] { setFileCeiling(FileKind::Media, ceiling); });
+    QTemporaryDir dir;
+    const QString fits = dir.filePath("fits.wav");
+    const QString over = dir.filePath("over.wav");
+    QVERIFY(writeFile(fits, fixtures::pcm8(11025, 1000 - 44)));
+    QVERIFY(writeFile(over, fixtures::pcm8(11025, 1000 - 43)));
+    QSounds s(0, true, -1);
+    fill(s, {{1, 1}});
+    const QByteArray before = s.sample(0);
+    ScriptedPrompt prompt;
+    QVERIFY(!s.replaceSample(0, over));
+    QCOMPARE(s.sample(0), before);
+    QCOMPARE(prompt.kinds(), QStringList{"warning"});
+    QVERIFY2(prompt.calls.first().text.startsWith(QDir::toNativeSeparators(over) + " holds 1001 bytes"),
+             qPrintable(prompt.calls.first().text));
+    QVERIFY(s.replaceSample(0, fits));
+    QCOMPARE(s.sample(0).size(), 1000);
+    QCOMPARE(prompt.kinds(), QStringList{"warning"});
 }
 
 void TestQSounds::insertPositions_data()

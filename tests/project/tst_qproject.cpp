@@ -65,6 +65,8 @@ private slots:
     void hostileNamesStayInsideCopy();
     void backupsInOneSecondGetFoldersOfTheirOwn_data();
     void backupsInOneSecondGetFoldersOfTheirOwn();
+    void backupFolderThatIsALinkIsRefused_data();
+    void backupFolderThatIsALinkIsRefused();
     void copiesHoldOnlyThePartsThereAre();
     void backupAfterSaveAsHoldsEveryState();
 
@@ -888,6 +890,47 @@ void TestQProject::backupsInOneSecondGetFoldersOfTheirOwn()
     }
     QVERIFY2(stamps.filter(QRegularExpression(" \\(2\\)$")).size() >= 1, qPrintable(stamps.join(", ")));
     QCOMPARE(project.messages.problems, 0);
+}
+
+void TestQProject::backupFolderThatIsALinkIsRefused_data()
+{
+    QTest::addColumn<bool>("onLoad");
+    QTest::addColumn<QString>("target");  // where "backup" points, below the test's folder
+    QTest::newRow("backup, link outside") << false << "elsewhere";
+    QTest::newRow("backup on load, link outside") << true << "elsewhere";
+    QTest::newRow("backup, dangling link") << false << "missing";
+    QTest::newRow("backup, link inside") << false << "char/kept";
+}
+
+// A "backup" that is a link would take every part wherever it points: the
+// backup is refused with a message, and a backup on load still opens.
+void TestQProject::backupFolderThatIsALinkIsRefused()
+{
+    QFETCH(bool, onLoad);
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("char");
+    const QString def = folder + "/c.def";
+    writeFile(def, "[Files]\nst = c.cns\n");
+    writeFile(folder + "/c.cns", "[Statedef 0]\n");
+    QVERIFY(QDir().mkpath(dir.filePath("elsewhere")));
+    QVERIFY(QDir().mkpath(folder + "/kept"));
+    QVERIFY(QFile::link(dir.filePath(target), folder + "/backup"));
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, false));
+    const int before = project.messages.problems;
+    if (onLoad)
+        QVERIFY(project.open(def, 0, true, true));
+    else
+        QVERIFY(!project.backup());
+    QCOMPARE(project.messages.problems, before + 1);
+    QStringList told;
+    for (int row = 0; row < project.messages.rowCount(); ++row)
+        told << project.messages.index(row).data().toString();
+    QCOMPARE(told.filter("is a link or leads outside the project folder: no backup was made").size(), 1);
+    QCOMPARE(filesBelow(dir.filePath("elsewhere")), QStringList());
+    QCOMPARE(filesBelow(folder + "/kept"), QStringList());
+    QVERIFY(!QFileInfo::exists(dir.filePath("missing")));
 }
 
 void TestQProject::copiesHoldOnlyThePartsThereAre()

@@ -122,6 +122,7 @@ private slots:
     void runawayScriptIsOfferedToStop_data();
     void runawayScriptIsOfferedToStop();
     void stopIsAskedOnce();
+    void stopIsAskedAgainAfterNo();
     void timersRunWhileAScriptLoops();
     void noFinalizerOfTheScriptRunsAtClose_data();
     void noFinalizerOfTheScriptRunsAtClose();
@@ -462,6 +463,25 @@ void TestScriptManager::stopIsAskedOnce()
     QCOMPARE(manager.errorString(), QStringLiteral("1"));
     manager.close();
     QCOMPARE(prompt.kinds(), QStringList{"question"});
+}
+
+// Each No buys the script one more repeat interval of running, then the
+// question comes back, until the author says Yes.
+void TestScriptManager::stopIsAskedAgainAfterNo()
+{
+    ScriptedPrompt prompt;
+    prompt.buttons << QMessageBox::No << QMessageBox::No << QMessageBox::Yes;
+    QScriptManager manager(nullptr, m_folder.path());
+    manager.limits().setTimeLimit(100);
+    manager.limits().setRepeatInterval(150);
+    try {
+        manager.runString("while true do end");
+    } catch (const std::exception&) {
+    }
+    const bool stopped = manager.errorString().endsWith(ScriptLimits::stoppedText);
+    QVERIFY2(stopped, qPrintable(manager.errorString()));
+    manager.close();
+    QCOMPARE(prompt.kinds(), QStringList({"question", "question", "question"}));
 }
 
 void TestScriptManager::timersRunWhileAScriptLoops()

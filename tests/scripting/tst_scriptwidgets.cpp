@@ -123,6 +123,27 @@ void TestScriptWidgets::cases_data()
         << true << "y Label";
     QTest::newRow("installed layout reads as its class")
         << "local d = Dialog() d.layout = GridLayout() return getmetatable(d.layout)" << true << "GridLayout";
+    // Qt sizes a grid's tables by its last row and column, outside Lua's memory limit.
+    QTest::newRow("grid row at the most")
+        << "return getmetatable(GridLayout():addWidget(Label(nil), 10000, 10000, 1, 1))" << true << "Label";
+    QTest::newRow("grid row above the most") << "return GridLayout():addWidget(Label(nil), 10001, 0)" << false
+                                             << "GridLayout:addWidget: row 10001 is more than 10000";
+    QTest::newRow("grid column above the most") << "return GridLayout():addWidget(Label(nil), 0, 20000, 1, 1)"
+                                                << false << "GridLayout:addWidget: column 20000 is more than 10000";
+    QTest::newRow("grid row span above the most") << "return GridLayout():addWidget(Label(nil), 0, 0, 10001, 1)"
+                                                  << false << "GridLayout:addWidget: rowSpan 10001 is more than 10000";
+    QTest::newRow("grid layout's column span above the most")
+        << "return GridLayout():addLayout(BoxLayout(0), 0, 0, 1, 10001)" << false
+        << "GridLayout:addLayout: columnSpan 10001 is more than 10000";
+    QTest::newRow("grid layout's row above the most") << "return GridLayout():addLayout(BoxLayout(0), 10001, 0)"
+                                                      << false << "GridLayout:addLayout: row 10001 is more than 10000";
+    QTest::newRow("margin above the most") << "local l = BoxLayout(0) l.margin = 10001" << false
+                                           << "Layout.margin: margin 10001 is more than 10000";
+    QTest::newRow("spacing above the most") << "local l = GridLayout() l.spacing = 10001" << false
+                                            << "Layout.spacing: spacing 10001 is more than 10000";
+    QTest::newRow("margin and spacing at the most")
+        << "local l = GridLayout() l.margin = 10000 l.spacing = 10000 return l.margin .. ' ' .. l.spacing" << true
+        << "10000 10000";
     QTest::newRow("no layout reads nil") << "return tostring(Dialog().layout)" << true << "nil";
 
     QTest::newRow("IntEdit is held to its range") << "local e = IntEdit(nil) e.value = 150 return e.value" << true << "99";

@@ -28,6 +28,21 @@ struct Bytes
     }
 };
 
+// A picture of one plane of 8 bits, its rows in data (each byte below 0xC0 a
+// pixel of its own), with the 256-colour trailer: entry i is (i, 255 - i, 7).
+QByteArray pcxFile(int width, int height, const QByteArray& data)
+{
+    Bytes pcx;
+    pcx.u8(10).u8(5).u8(1).u8(8).le16(0).le16(0).le16(width - 1).le16(height - 1).le16(72).le16(72);
+    pcx.raw(QByteArray(48, '\0')).u8(0).u8(1).le16(width).le16(1);
+    pcx.raw(QByteArray(128 - pcx.b.size(), '\0'));
+    pcx.raw(data);
+    pcx.u8(0x0C);
+    for (int i = 0; i < 256; ++i)
+        pcx.u8(i).u8(255 - i).u8(7);
+    return pcx.b;
+}
+
 // A palette with a recognisable colour in every entry, to see what a failed
 // load leaves behind.
 QRGBPal marked()
@@ -67,6 +82,7 @@ private slots:
     void imageColourTable_data();
     void imageColourTable();
     void trueColourImageRefused();
+    void ceilings();
     void pcxColourTable_data();
     void pcxColourTable();
 
@@ -441,6 +457,32 @@ void TestPaletteFiles::trueColourImageRefused()
     QCOMPARE(changed.count(), 0);
 }
 
+// A palette file holds a few kilobytes at most: a file of more than 1 MiB is
+// no palette and is not read. An image picked as the source of a palette is
+// read as any image is.
+void TestPaletteFiles::ceilings()
+{
+    QByteArray swatches("ROWS\nR: 1, G: 2, B: 3\n");
+    swatches.append(QByteArray((1 << 20) - swatches.size(), '\n'));
+    QRGBPal pal = marked();
+    QRGBPalette palette(&pal);
+    QString error;
+    QVERIFY2(palette.load(write(QStringLiteral("full.dat"), swatches), &error), qPrintable(error));
+    QCOMPARE(pal[0], QRGBA(1, 2, 3, 0));
+
+    pal = marked();
+    const QString over = write(QStringLiteral("over.dat"), swatches + '\n');
+    QVERIFY(!palette.load(over, &error));
+    QCOMPARE(error, QStringLiteral("%1 holds 1048577 bytes, more than the 1.00 MiB the editor reads of such a file.")
+                        .arg(QDir::toNativeSeparators(over)));
+    QVERIFY(pal == marked());
+
+    // 1100 x 1000 pixels, each a byte of its own: 1.1 MB.
+    const QString image = write(QStringLiteral("large.pcx"), pcxFile(1100, 1000, QByteArray(1100 * 1000, '\x05')));
+    QVERIFY2(palette.load(image, &error), qPrintable(error));
+    QCOMPARE(pal[5], QRGBA(5, 250, 7, 255));
+}
+
 void TestPaletteFiles::pcxColourTable_data()
 {
     QTest::addColumn<QString>("name");
@@ -451,18 +493,9 @@ void TestPaletteFiles::pcxColourTable_data()
 void TestPaletteFiles::pcxColourTable()
 {
     QFETCH(QString, name);
-    // A 2 x 1 picture, one plane of 8 bits, with the 256-colour trailer.
-    Bytes pcx;
-    pcx.u8(10).u8(5).u8(1).u8(8).le16(0).le16(0).le16(1).le16(0).le16(72).le16(72);
-    pcx.raw(QByteArray(48, '\0')).u8(0).u8(1).le16(2).le16(1);
-    pcx.raw(QByteArray(128 - pcx.b.size(), '\0'));
-    pcx.u8(0x01).u8(0x02);
-    pcx.u8(0x0C);
-    for (int i = 0; i < 256; ++i)
-        pcx.u8(i).u8(255 - i).u8(7);
     QRGBPal pal = marked();
     QRGBPalette palette(&pal);
-    QVERIFY(palette.load(write(name, pcx.b)));
+    QVERIFY(palette.load(write(name, pcxFile(2, 1, QByteArray("\x01\x02")))));
     QCOMPARE(pal[0], QRGBA(0, 255, 7, 0));
     QCOMPARE(pal[1], QRGBA(1, 254, 7, 255));
     QCOMPARE(pal[255], QRGBA(255, 0, 7, 255));

@@ -37,6 +37,14 @@ public:
     }
 };
 
+// A document that tells how many connections its contents signal has.
+class WatchedDocument : public QTextDocument
+{
+public:
+    using QTextDocument::QTextDocument;
+    int contentsListeners() const { return receivers(SIGNAL(contentsChange(int, int, int))); }
+};
+
 void addMessages(QTextBlock block, const QList<bool>& errors)
 {
     auto* data = QTextEditorBlockData::of(block);
@@ -61,6 +69,8 @@ private slots:
     void mugenShell();
     void mugenVersionChangeRehighlights();
     void vocabularyOutlivesProcessors();
+    void teardownCallsNothingBack_data();
+    void teardownCallsNothingBack();
     void firstPassFoldsAsARecheck();
     void foldRevisionMovesOnlyWithFolding_data();
     void foldRevisionMovesOnlyWithFolding();
@@ -282,6 +292,34 @@ void TestSyntaxProcessor::vocabularyOutlivesProcessors()
     delete a;
     QCOMPARE(b->properties, &vocabulary);
     delete b;
+}
+
+void TestSyntaxProcessor::teardownCallsNothingBack_data()
+{
+    QTest::addColumn<bool>("mugen");
+    QTest::newRow("mugen") << true;
+    QTest::newRow("plain") << false;
+}
+
+// The highlighter's destructor clears the formats it set, which the document
+// reports as a change of its contents: by then the processor's part of the
+// object is destroyed and must listen no more (a document closed, or a
+// syntax swapped while the document lives on).
+void TestSyntaxProcessor::teardownCallsNothingBack()
+{
+    QFETCH(bool, mugen);
+    WatchedDocument doc(QStringLiteral("[Statedef 200]\ntype = S\n; comment\n"));
+    doc.documentLayout();
+    QMugenSyntaxProperties vocabulary;
+    QSyntaxProcessor* processor = mugen ? static_cast<QSyntaxProcessor*>(new QMugenSyntaxProcessor(&doc, &vocabulary, true))
+                                        : new QNullSyntaxProcessor(&doc);
+    processor->rehighlight();
+    QList<int> listeners;
+    connect(&doc, &QTextDocument::contentsChange, &doc, [&] { listeners << doc.contentsListeners(); });
+    delete processor;
+    QVERIFY(!listeners.isEmpty());
+    QCOMPARE(listeners, QList<int>(listeners.size(), 1));
+    QVERIFY(!QSyntaxProcessor::of(&doc));
 }
 
 QTEST_MAIN(TestSyntaxProcessor)

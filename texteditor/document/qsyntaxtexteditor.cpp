@@ -110,7 +110,7 @@ bool QSyntaxTextEditor::load(const QString& filePath, int codePage, bool keepNam
 {
     const QString found = resolveFilePath(filePath);
     QByteArray bytes;
-    if (found.isEmpty() || !readRegularFile(found, bytes))
+    if (found.isEmpty() || !readRegularFile(found, bytes, FileKind::Text))
         return false;
 
     QTextCodec* codec = TextEncoding::codecForBytes(bytes, codePage);

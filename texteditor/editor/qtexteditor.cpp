@@ -12,7 +12,6 @@
 #include <QContextMenuEvent>
 #include <QDomDocument>
 #include <QFile>
-#include <QFileInfo>
 #include <QHelpEvent>
 #include <QImage>
 #include <QPainter>
@@ -425,10 +424,8 @@ void QTextEditor::setBlockHighlight()
 
 bool QTextEditor::loadCompletion(const QString& path)
 {
-    if (!QFileInfo::exists(path))
-        return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return false;
     QDomDocument xml(QStringLiteral("OBRCompletionML"));
     if (!setXmlContent(xml, &file))

@@ -73,7 +73,7 @@ QString QSCtrlManager::text(const QModelIndex& index, int codepage) const
     if (!index.isValid() || index.row() < 0 || index.row() >= names.size())
         return QString();
     QFile file(folder + QLatin1Char('/') + names.at(index.row()) + QStringLiteral(".sctrl"));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file) || !withinFileCeiling(file, FileKind::Text))
         return QString();
     QTextCodec* codec = detectCodec(&file, codepage);
     return codec->toUnicode(file.readAll());

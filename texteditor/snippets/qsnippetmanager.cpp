@@ -179,16 +179,16 @@ QString QSnippetManager::run(int row)
         return QString();
     const QString name = names.at(row);
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".xml");
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!readRegularFile(path, bytes, FileKind::Text))
         return QString();
-    return runXml(QString::fromUtf8(file.readAll()), name);
+    return runXml(QString::fromUtf8(bytes), name);
 }
 
 QString QSnippetManager::runXml(const QString& xml, const QString& name)
 {
     QDomDocument document;
-    if (!setXmlContent(document, xml))
+    if (!setXmlContent(document, xml, name))
         return QString();
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("snippet"))

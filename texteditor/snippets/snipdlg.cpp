@@ -65,7 +65,7 @@ bool SnipDlg::readSnippet(const QString& path)
 {
     const QString title = tr("Code snippet editor");
     QByteArray bytes;
-    if (!readRegularFile(path, bytes)) {
+    if (!readRegularFile(path, bytes, FileKind::Text)) {
         QPrompt::warning(parentWidget(), title, tr("The code snippet %1 cannot be read.").arg(path));
         return false;
     }

@@ -98,6 +98,10 @@ private:
     void keepCurrentLayer();
     // Writes the flattened picture; a failure is reported naming the file.
     bool writePicture(const QString& file);
+    // True when a picture of the size and format with that many layers fits
+    // the canvas's memory budget; otherwise a warning names the size and what
+    // it would need, and the command changes nothing.
+    bool fitsBudget(const QSize& size, int format, int layers);
     void installPalette(const QRGBPal& table);
     void adaptImage(const QRGBPal* table);
     bool askAdaptImage();

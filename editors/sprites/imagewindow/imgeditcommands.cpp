@@ -17,12 +17,14 @@
 #include "media/render/qrenderwidget.h"
 #include "media/widgets/qpalettewidget.h"
 #include "sprites/codecs/imagefiles.h"
+#include "sprites/imaging/imagetransforms.h"
 #include "sprites/palettes/qrgbpalette.h"
 
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QUndoStack>
 
 namespace {
@@ -59,12 +61,39 @@ QRGBPal defaultPalette()
 
 // ---- Files ------------------------------------------------------------------
 
+namespace {
+
+int canvasFormat(QImage::Format format)
+{
+    return format == QImage::Format_Indexed8 ? QImageCanvas::Indexed : QImageCanvas::RGBA;
+}
+
+} // namespace
+
+bool ImgEdit::fitsBudget(const QSize& size, int format, int layers)
+{
+    const qint64 needed = QImageCanvas::bytesNeeded(size, format, layers);
+    if (needed <= QImageCanvas::memoryBudget())
+        return true;
+    const QLocale locale = QLocale::c();
+    QPrompt::warning(this, tr("Image editor"),
+                     tr("An image of %1 x %2 pixels with %n layer(s) and its undo copy would need %3; "
+                        "the image editor holds at most %4. Nothing was changed.",
+                        nullptr, layers)
+                         .arg(size.width())
+                         .arg(size.height())
+                         .arg(locale.formattedDataSize(needed), locale.formattedDataSize(QImageCanvas::memoryBudget())));
+    return false;
+}
+
 void ImgEdit::fileNew()
 {
     ImgInfoDlg dialog(this, 0, 320, 240);
     if (QPrompt::exec(&dialog) != QDialog::Accepted)
         return;
     const ImgInfoDlg::Info info = dialog.imageInfo();
+    if (!fitsBudget(QSize(info.width, info.height), canvasFormat(info.format), 1))
+        return;
     newImage(info.width, info.height, info.format);
 }
 
@@ -170,8 +199,10 @@ void ImgEdit::imgProps()
     if (QPrompt::exec(&dialog) != QDialog::Accepted)
         return;
     const ImgInfoDlg::Info info = dialog.imageInfo();
+    if (!fitsBudget(QSize(info.width, info.height), canvasFormat(info.format), doc->layers()->count()))
+        return;
     doc->undoStack()->beginMacro(QStringLiteral("properties"));
-    doc->setFormat(info.format == QImage::Format_Indexed8 ? QImageCanvas::Indexed : QImageCanvas::RGBA, true);
+    doc->setFormat(canvasFormat(info.format), true);
     doc->setSize(QSize(info.width, info.height), QImageAnchor::center(), true);
     doc->undoStack()->endMacro();
 }
@@ -182,6 +213,8 @@ void ImgEdit::imgSize()
     if (QPrompt::exec(&dialog) != QDialog::Accepted)
         return;
     const ImgResizeDlg::Size size = dialog.imageSize();
+    if (!fitsBudget(QSize(size.width, size.height), canvas()->format(), canvas()->layers()->count()))
+        return;
     canvas()->resize(QSize(size.width, size.height), size.filter);
 }
 
@@ -191,7 +224,12 @@ void ImgEdit::imgRotate()
     if (QPrompt::exec(&dialog) != QDialog::Accepted)
         return;
     const RotImgDlg::Rotation rotation = dialog.rotation();
-    canvas()->rotate(float(rotation.angle * 0.017453292519943295), rotation.mode);
+    const float angle = float(rotation.angle * 0.017453292519943295);
+    // A filtered turn works on a picture of twice the size.
+    const int scale = rotation.mode == 0 ? 1 : 2;
+    if (!fitsBudget(rotatedSize(canvas()->size() * scale, angle), canvas()->format(), canvas()->layers()->count()))
+        return;
+    canvas()->rotate(angle, rotation.mode);
 }
 
 void ImgEdit::imgCrop()

@@ -1,4 +1,5 @@
 #include "core/base/helpers.h"
+#include "tests/support/fifoprobe.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -138,13 +140,74 @@ private slots:
                 QCOMPARE(prompt.kinds(), QStringList{"critical"});
                 QCOMPARE(prompt.calls.first().title, QStringLiteral("XML"));
                 QVERIFY(!prompt.calls.first().text.isEmpty());
-                // the parser's message alone, no file or line added
+                // the parser's message after the source (none here) and the line
                 QDomDocument probe;
                 QString error;
-                probe.setContent(xml, &error);
-                QCOMPARE(prompt.calls.first().text, error);
+                int line = 0;
+                probe.setContent(xml, &error, &line);
+                QCOMPARE(prompt.calls.first().text, QStringLiteral("XML text, line %1: %2").arg(line).arg(error));
             }
         }
+    }
+
+    void fileCeilingsFitTheFormats()
+    {
+        QCOMPARE(fileCeiling(FileKind::Media), qint64(512) << 20);
+        QCOMPARE(fileCeiling(FileKind::Palette), qint64(1) << 20);
+        QCOMPARE(fileCeiling(FileKind::Text), qint64(64) << 20);
+    }
+
+    void readRegularFileKeepsToTheCeiling_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("read");
+        for (FileKind kind : {FileKind::Media, FileKind::Palette, FileKind::Text}) {
+            const QByteArray name = QByteArray::number(int(kind));
+            QTest::newRow(name + " at the ceiling") << int(kind) << 100 << true;
+            QTest::newRow(name + " above it") << int(kind) << 101 << false;
+        }
+    }
+
+    // A file larger than its kind can be (a video picked as a sample) is
+    // refused before a byte is read, and the author told which file and how large.
+    void readRegularFileKeepsToTheCeiling()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, size);
+        QFETCH(bool, read);
+        const qint64 ceiling = setFileCeiling(FileKind(kind), 100);
+        const auto restore = qScopeGuard([&] { setFileCeiling(FileKind(kind), ceiling); });
+        QTemporaryDir temp;
+        const QString path = temp.filePath("sample.wav");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, 'x'));
+        file.close();
+        ScriptedPrompt prompt;
+        QByteArray bytes;
+        QCOMPARE(readRegularFile(path, bytes, FileKind(kind)), read);
+        QCOMPARE(bytes.size(), read ? size : 0);
+        if (read) {
+            QVERIFY(prompt.calls.isEmpty());
+            return;
+        }
+        QCOMPARE(prompt.kinds(), QStringList{"warning"});
+        QCOMPARE(prompt.calls.first().text,
+                 QStringLiteral("%1 holds 101 bytes, more than the 100 bytes the editor reads of such a file.")
+                     .arg(QDir::toNativeSeparators(path)));
+    }
+
+    void readRegularFileNeverOpensAFifo()
+    {
+        QTemporaryDir temp;
+        const QString path = temp.filePath("fifo.pcx");
+        if (!fifoprobe::make(path))
+            QSKIP("no FIFOs here");
+        QByteArray bytes;
+        bool read = true;
+        QVERIFY(!fifoprobe::opensFifo(path, [&] { read = readRegularFile(path, bytes, FileKind::Media); }));
+        QVERIFY(!read);
     }
 
     void reconnectUniqueConnectsOnce()

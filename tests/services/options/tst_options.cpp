@@ -770,7 +770,7 @@ void TstOptions::removedInstallationLeavesTheFile()
     QVERIFY(store().save(path));
 
     QByteArray xml;
-    QVERIFY(readRegularFile(path, xml));
+    QVERIFY(readRegularFile(path, xml, FileKind::Text));
     for (const char* key : {"mugen_0_name", "mugen_1_name", "mugen_1_exe", "mugen_1_params"})
         QVERIFY2(xml.contains("\"" + QByteArray(key) + "\""), key);
     for (const char* key : {"mugen_2_name", "mugen_2_exe", "mugen_2_params"})

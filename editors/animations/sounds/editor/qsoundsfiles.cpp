@@ -33,11 +33,8 @@ const char* const ListFilter = "Parvane Export (*.pve)";
 // The whole of a regular file; empty when it does not read or holds nothing.
 QByteArray readSample(const QString& path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    if (!readRegularFile(path, bytes, FileKind::Media))
         return QByteArray();
     return bytes;
 }

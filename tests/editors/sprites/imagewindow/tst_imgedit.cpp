@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QListView>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -137,6 +138,10 @@ private slots:
     void fileNew();
     void dialogsCancelled();
     void rotateAndResize();
+    void sizeBudget_data();
+    void sizeBudget();
+    void rotateBudget_data();
+    void rotateBudget();
     void keys();
     void paletteNewRemapsWithoutAsking();
     void paletteOpen_data();
@@ -520,6 +525,114 @@ void TestImgEdit::rotateAndResize()
     QCOMPARE(undoCount(window), 2);
     trigger(window, "imgedit_undo");
     QCOMPARE(window.canvas()->size(), QSize(16, 6));
+}
+
+void TestImgEdit::sizeBudget_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("format");  // the dialog's format row: 0 indexed, 1 RGBA
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("threeLayers");
+    QTest::addColumn<bool>("refused");
+
+    // The budget is 64 KiB; the picture 8 x 6 indexed in one layer, so
+    // 100 x 100 needs 20,000 bytes indexed and 80,000 in RGBA, with the undo copy.
+    QTest::newRow("new, RGBA over") << "imgedit_new" << 1 << QSize(100, 100) << false << true;
+    QTest::newRow("new, indexed within") << "imgedit_new" << 0 << QSize(100, 100) << false << false;
+    QTest::newRow("properties, RGBA over") << "imgedit_image_properties" << 1 << QSize(100, 100) << false << true;
+    QTest::newRow("properties, indexed within")
+        << "imgedit_image_properties" << 0 << QSize(100, 100) << false << false;
+    QTest::newRow("resize over") << "imgedit_image_resize" << 0 << QSize(200, 200) << false << true;
+    QTest::newRow("resize within") << "imgedit_image_resize" << 0 << QSize(130, 130) << false << false;
+    // 130 x 130 in three layers and the undo copy: 67,600 bytes.
+    QTest::newRow("resize, three layers over") << "imgedit_image_resize" << 0 << QSize(130, 130) << true << true;
+}
+
+// One budget for every command that makes the picture anew: one that would
+// need more (the dialogs offer 65535 x 65535) is refused with a warning, and
+// nothing changes.
+void TestImgEdit::sizeBudget()
+{
+    QFETCH(QString, action);
+    QFETCH(int, format);
+    QFETCH(QSize, size);
+    QFETCH(bool, threeLayers);
+    QFETCH(bool, refused);
+    QCOMPARE(QImageCanvas::memoryBudget(), qint64(1) << 30);
+    QCOMPARE(QImageCanvas::bytesNeeded(QSize(65535, 65535), QImageCanvas::RGBA, 2), qint64(65535) * 65535 * 4 * 3);
+    QImageCanvas::setMemoryBudget(64 * 1024);
+    const auto restore = qScopeGuard([] { QImageCanvas::setMemoryBudget(qint64(1) << 30); });
+
+    ScriptedPrompt prompt;
+    ImgEdit window(nullptr);
+    if (threeLayers)
+        ::threeLayers(window);
+    else
+        window.setImage(indexedPicture(), QStringLiteral("base"));
+    const QStringList layersBefore = layerNames(window);
+    prompt.dialogs << [&](QDialog* dialog) {
+        if (auto* box = dialog->findChild<QComboBox*>("fmt"))
+            box->setCurrentIndex(format);
+        if (auto* width = dialog->findChild<QSpinBox*>("wid")) {
+            width->setValue(size.width());
+            field<QSpinBox>(dialog, "hei")->setValue(size.height());
+        }
+        if (auto* width = dialog->findChild<QSpinBox*>("iW")) {
+            width->setValue(size.width());
+            field<QSpinBox>(dialog, "iH")->setValue(size.height());
+        }
+        return int(QDialog::Accepted);
+    };
+    trigger(window, action.toLatin1().constData());
+    if (!refused) {
+        QCOMPARE(prompt.kinds(), QStringList{"exec"});
+        QVERIFY(window.canvas()->size() != QSize(8, 6));
+        return;
+    }
+    QCOMPARE(prompt.kinds(), QStringList({"exec", "warning"}));
+    const QString text = prompt.calls.last().text;
+    QVERIFY2(text.contains(QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height()))
+                 && text.contains("would need") && text.contains("Nothing was changed"),
+             qPrintable(text));
+    QCOMPARE(window.canvas()->size(), QSize(8, 6));
+    QCOMPARE(window.canvas()->format(), int(QImageCanvas::Indexed));
+    QCOMPARE(layerNames(window), layersBefore);
+    QCOMPARE(undoCount(window), 0);
+}
+
+// A turn needs the canvas of the turned picture, and a filtered turn one of
+// twice its size.
+void TestImgEdit::rotateBudget_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<qint64>("budget");
+    QTest::addColumn<bool>("refused");
+    // 8 x 6 turned by 45 degrees: 9 x 9, twice the size 19 x 19; two copies of each.
+    QTest::newRow("plain within") << 0 << qint64(162) << false;
+    QTest::newRow("plain over") << 0 << qint64(161) << true;
+    QTest::newRow("filtered within") << 3 << qint64(722) << false;
+    QTest::newRow("filtered over") << 3 << qint64(721) << true;
+}
+
+void TestImgEdit::rotateBudget()
+{
+    QFETCH(int, filter);
+    QFETCH(qint64, budget);
+    QFETCH(bool, refused);
+    QImageCanvas::setMemoryBudget(budget);
+    const auto restore = qScopeGuard([] { QImageCanvas::setMemoryBudget(qint64(1) << 30); });
+    ScriptedPrompt prompt;
+    ImgEdit window(nullptr);
+    window.setImage(indexedPicture(), QStringLiteral("base"));
+    prompt.dialogs << [&](QDialog* dialog) {
+        field<QDoubleSpinBox>(dialog, "angle")->setValue(45);
+        field<QComboBox>(dialog, "filter")->setCurrentIndex(filter);
+        return int(QDialog::Accepted);
+    };
+    trigger(window, "imgedit_image_rotate");
+    QCOMPARE(prompt.kinds(), refused ? QStringList({"exec", "warning"}) : QStringList{"exec"});
+    QCOMPARE(window.canvas()->size() == QSize(8, 6), refused);
+    QCOMPARE(undoCount(window), refused ? 0 : 1);
 }
 
 void TestImgEdit::keys()
