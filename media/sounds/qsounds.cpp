@@ -600,6 +600,8 @@ void QSounds::importDef(const QString& listPath, int position)
             } else if (key.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
                 if (reader.fileValue(path))
                     replaceSample(row, path);
+                else if (!reader.refusedFile().isEmpty() && m_messages)
+                    m_messages->addError(reader.refusal(listPath));
             }
             break;
         }
@@ -607,6 +609,11 @@ void QSounds::importDef(const QString& listPath, int position)
             if (inSound) {
                 inSound = false;
                 if (m_items.at(row)->handle == 0) {
+                    if (m_messages)
+                        m_messages->addError(tr("%1: sound %2,%3 has no sample that could be read and is not imported")
+                                                 .arg(QDir::toNativeSeparators(listPath))
+                                                 .arg(uint(m_items.at(row)->info.group))
+                                                 .arg(uint(m_items.at(row)->info.number)));
                     remove(row);
                 } else {
                     const QModelIndex at = index(row);
