@@ -307,14 +307,12 @@ void TstAnimationGif::loopBlockAndMissingSprites()
     QCOMPARE(gif.images[1].loopBefore, false);
     QCOMPARE(gif.images[2].loopBefore, true);
 
-    // No frame with a sprite: an empty canvas and no images.
+    // No frame with a sprite: nothing to draw, refused.
     QAnimations missing(&messages);
-    setAction(missing, {{9, 9, 0, 0, 6, 0, false}});
-    gif = parse(gifBytes(archive.sprites, missing));
-    QVERIFY(gif.ok);
-    QCOMPARE(gif.width, 0);
-    QCOMPARE(gif.height, 0);
-    QVERIFY(gif.images.isEmpty());
+    setAction(missing, {{9, 9, 0, 0, 6, 0, false}, {9, 8, 0, 0, 6, 0, false}});
+    QString problem;
+    QVERIFY(gifBytes(archive.sprites, missing, &problem).isEmpty());
+    QVERIFY2(problem.contains("nothing to save as GIF"), qPrintable(problem));
 }
 
 void TstAnimationGif::trueColourFrame()
@@ -398,6 +396,7 @@ void TstAnimationGif::exportInTheWindow()
     setAction(animations, {{0, 0, 0, 0, 6, 0, false}, {0, 0, 40000, 0, 6, 0, false}});
     setAction(animations, {});
     setAction(animations, {{0, 0, 0, 0, 6, 0, false}, {0, 0, 2, 0, 12, 0, false}});
+    setAction(animations, {{7, 7, 0, 0, 6, 0, false}});
     controller()->setCurrentEditor(2);
     QAction2* save = action("air_save_gif");
     QVERIFY(save);
@@ -419,6 +418,16 @@ void TstAnimationGif::exportInTheWindow()
     save->trigger();
     QCOMPARE(prompt.kinds(), QStringList({"save", "warning"}));
     QVERIFY(!QFileInfo::exists(refused));
+
+    // No frame with a sprite: refused, nothing written.
+    prompt.calls.clear();
+    const QString blank = fixture.folder->file("blank.gif");
+    editor()->setSelection(3, 0);
+    prompt.fileNames.enqueue(blank);
+    save->trigger();
+    QCOMPARE(prompt.kinds(), QStringList({"save", "warning"}));
+    QVERIFY2(prompt.calls.last().text.contains("nothing to save as GIF"), qPrintable(prompt.calls.last().text));
+    QVERIFY(!QFileInfo::exists(blank));
 
     // Written, and the next dialog opens in its folder.
     prompt.calls.clear();
