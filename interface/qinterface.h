@@ -103,6 +103,8 @@ public:
     void setCurrentProject(QProject* project);
 
     void setStatusText(int label, const QString& text);
+    // A passing note over the status labels: what a command did or could not do.
+    void showStatusMessage(const QString& text);
 
     // Offers a clicked issue location to the handlers in owner order; the
     // first that returns true took it.

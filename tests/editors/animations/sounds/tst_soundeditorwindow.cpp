@@ -25,6 +25,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
+#include <QStatusBar>
 #include <QtTest>
 
 #include <memory>
@@ -32,7 +33,14 @@
 namespace {
 struct SilentPlayer : SoundPlayer
 {
-    void play(const QString&, bool) override {}
+    bool play(const QString&, bool) override { return true; }
+    void stop() override {}
+};
+
+// A machine without an audio output.
+struct MutePlayer : SoundPlayer
+{
+    bool play(const QString&, bool) override { return false; }
     void stop() override {}
 };
 
@@ -86,6 +94,7 @@ private slots:
 
     void organizerMovesSprites();
     void soundsEditedAndSaved();
+    void playWithoutAudioOutput();
 };
 
 void TstSoundEditorWindow::organizerMovesSprites()
@@ -181,6 +190,43 @@ void TstSoundEditorWindow::soundsEditedAndSaved()
         QVERIFY2(written[i].info == expected[i].info, qPrintable(QString::number(i)));
         QVERIFY2(written[i].sample == expected[i].sample, qPrintable(QString::number(i)));
     }
+}
+
+// Play on a machine without sound: the status bar tells it once, Stop is
+// checked again, and the editor goes on working.
+void TstSoundEditorWindow::playWithoutAudioOutput()
+{
+    if (!openCopy())
+        QSKIP("the sample character is not in the test data");
+    QMugenModel::setSetting("show_organizer", false);
+    QSounds& sounds = controller()->project()->sounds;
+    sounds.setPlayer(std::make_unique<MutePlayer>());
+    controller()->setCurrentEditor(5);
+    QCOMPARE(controller()->currentEditorId(), 5);
+    QStatusBar* bar = window->statusBar();
+    QVERIFY(bar->currentMessage().isEmpty());
+
+    ScriptedPrompt prompt;
+    action("snd_play")->trigger();
+    QCOMPARE(bar->currentMessage(), QStringLiteral("The sound could not be played: there is no audio output."));
+    QVERIFY(!action("snd_play")->isChecked());
+    QVERIFY(action("snd_stop")->isChecked());
+    QVERIFY(sounds.playFile().isEmpty());
+
+    bar->clearMessage();
+    action("snd_play_loop")->trigger();
+    QVERIFY(bar->currentMessage().isEmpty());
+    QVERIFY(!action("snd_play_loop")->isChecked());
+    QVERIFY(action("snd_stop")->isChecked());
+    QVERIFY(prompt.calls.isEmpty());
+
+    // The rest of the editor works on.
+    const int count = sounds.count();
+    auto* selector = qobject_cast<QAbstractSlider*>(controller()->controlWidget("snd_sel", 0));
+    selector->setValue(1);
+    action("snd_duplicate")->trigger();
+    QCOMPARE(sounds.count(), count + 1);
+    QCOMPARE(sounds.current, 2);
 }
 
 QTEST_MAIN(TstSoundEditorWindow)
