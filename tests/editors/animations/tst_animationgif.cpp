@@ -166,6 +166,7 @@ private slots:
     void tooLargeIsRefused_data();
     void tooLargeIsRefused();
     void exportInTheWindow();
+    void nothingToDrawOnTheSampleCharacter();
 };
 
 void TstAnimationGif::delays_data()
@@ -459,6 +460,33 @@ void TstAnimationGif::exportInTheWindow()
         QVERIFY(prompt.calls.last().text.contains(QDir::toNativeSeparators(file)));
         QCOMPARE(prompt.calls.first().dir, QFileInfo(file).absolutePath());
     }
+}
+
+// On a copy of the sample character, an action whose frames all name
+// sprites the archive lacks: the export refuses it and writes no file.
+void TstAnimationGif::nothingToDrawOnTheSampleCharacter()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString copy = fixture.copyProject(kfm, "kfm");
+    QVERIFY(!copy.isEmpty());
+    fixture.window = std::make_unique<MainWindow>();
+    controller()->openProject(copy);
+    QProject* project = controller()->project();
+    QVERIFY(project->sprites.count() > 0);
+    QVERIFY(project->sprites.find(0, 7777, 0) < 0);
+    setAction(project->animations, {{7777, 0, 0, 0, 6, 0, false}, {7777, 1, 0, 0, 6, 0, false}});
+    controller()->setCurrentEditor(2);
+    editor()->setSelection(project->animations.count() - 1, 0);
+
+    ScriptedPrompt prompt;
+    const QString file = fixture.folder->file("nothing.gif");
+    prompt.fileNames.enqueue(file);
+    action("air_save_gif")->trigger();
+    QCOMPARE(prompt.kinds(), QStringList({"save", "warning"}));
+    QCOMPARE(prompt.calls.last().text,
+             QStringLiteral("None of the frames of this animation shows a sprite of the archive: there is nothing to "
+                            "save as GIF."));
+    QVERIFY(!QFileInfo::exists(file));
 }
 
 QTEST_MAIN(TstAnimationGif)
