@@ -32,6 +32,9 @@ QInterface* g_interface = nullptr;
 
 const int GlobalScopes[] = {QAction2::GlobalScope, -1};
 
+// Long enough to be read after the command it tells of.
+const int StatusMessageMsecs = 15000;
+
 QVariant setting(const char* key)
 {
     QMugenModel* config = QMugenModel::instance();
@@ -208,6 +211,12 @@ void QInterface::setStatusText(int label, const QString& text)
                        + 2 * shown->margin();
     if (needed > shown->minimumWidth())
         shown->setMinimumWidth(needed);
+}
+
+void QInterface::showStatusMessage(const QString& text)
+{
+    if (m_statusBar)
+        m_statusBar->showMessage(text, StatusMessageMsecs);
 }
 
 void QInterface::createControls()

@@ -103,6 +103,8 @@ public:
     void setCurrentProject(QProject* project);
 
     void setStatusText(int label, const QString& text);
+    // A passing note over the status labels: what a command did or could not do.
+    void showStatusMessage(const QString& text);
 
     // Offers a clicked issue location to the handlers in owner order; the
     // first that returns true took it.
@@ -307,6 +309,8 @@ private:
     static QString makeCopyFolder(const QString& chars, const QString& base);
     // Ends a test run: the engine's process goes, and so do the copy folders it made.
     void endMugenRun(bool tellFailures);
+    // What the tool script of that menu entry printed, in the issue list.
+    void showToolOutput(const QString& tool);
 
     QWin7Taskbar m_taskbar;
     QActionManager m_actions;

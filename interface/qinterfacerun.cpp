@@ -72,6 +72,21 @@ void QInterface::fileRunMugen()
         QPrompt::warning(m_window, tr("Warning!"), tr("The M.U.G.E.N. executable %1 could not be started.").arg(shownExe));
         return;
     }
+    const auto numbered = [this](int number) { return number == 0 ? m_project : m_projects.value(number - 1); };
+    // A project never saved names no files the engine could read: its copy
+    // would be a definition alone.
+    for (const int number : numbers) {
+        QProject* project = numbered(number);
+        if (project && !QFileInfo(project->definitions()->fileName()).isFile()) {
+            const QString name = project->name();
+            QPrompt::warning(m_window, tr("Warning!"),
+                             name.isEmpty()
+                                 ? tr("The project has never been saved. Save it first, then run it in M.U.G.E.N.")
+                                 : tr("The project %1 has never been saved. Save it first, then run it in M.U.G.E.N.")
+                                       .arg(name));
+            return;
+        }
+    }
     const QString chars = exe.absolutePath() + QStringLiteral("/chars/");
     QDir().mkpath(chars);
 
@@ -81,7 +96,7 @@ void QInterface::fileRunMugen()
     QStringList copies;
     for (int i = 0; i < numbers.size(); ++i) {
         const int number = numbers.at(i);
-        QProject* project = number == 0 ? m_project : m_projects.value(number - 1);
+        QProject* project = numbered(number);
         if (!project)
             continue;
         const QString name = makeCopyFolder(chars, QStringLiteral("pv3_%1").arg(i));

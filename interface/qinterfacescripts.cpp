@@ -3,6 +3,7 @@
 
 #include "core/base/qprompt.h"
 #include "interface/qinterface.h"
+#include "project/qproject.h"
 #include "scripting/binding/luacall.h"
 #include "scripting/qscriptmanager.h"
 
@@ -70,17 +71,32 @@ void QInterface::toolActivated()
     QScriptManager* scripts = QScriptManager::instance();
     if (!action || !scripts)
         return;
+    QString failure;
     try {
         scripts->runScript(action->data().toString());
         lua::call<void>(scripts->luaState, "main");
         // Every editor shows what the script changed.
         projectChanged();
     } catch (const std::exception& e) {
-        QPrompt::critical(m_window, tr("Tool script error"),
-                          QString::fromUtf8(e.what()) + QLatin1Char(' ') + scripts->errorString(), QMessageBox::Ok,
-                          QMessageBox::Ok);
+        failure = QString::fromUtf8(e.what()) + QLatin1Char(' ') + scripts->errorString();
     }
     scripts->close();
+    showToolOutput(action->text());
+    if (!failure.isEmpty())
+        QPrompt::critical(m_window, tr("Tool script error"), failure, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QInterface::showToolOutput(const QString& tool)
+{
+    // The script editor's output pane is not open here: what the script
+    // printed goes to the issue list, which opens to show it.
+    const QMessages& output = QScriptManager::output;
+    if (!m_project || output.rowCount() == 0)
+        return;
+    for (int row = 0; row < output.rowCount(); ++row)
+        m_project->messages.addInfo(tr("%1: %2").arg(tool, output.data(output.index(row)).toString()));
+    if (auto* issues = qobject_cast<QWidget*>(m_issues))
+        issues->show();
 }
 
 void QInterface::toolsScript()

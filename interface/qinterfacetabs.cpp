@@ -309,9 +309,15 @@ void QInterface::fileBackup()
 {
     if (!m_project)
         return;
-    QProgress progress(m_window, tr("Creating backup..."), &m_taskbar);
-    connect(m_project, &QProject::progress, &progress, &QProgress::onProgress);
-    m_project->backup();
+    QString folder;
+    bool made;
+    {
+        QProgress progress(m_window, tr("Creating backup..."), &m_taskbar);
+        connect(m_project, &QProject::progress, &progress, &QProgress::onProgress);
+        made = m_project->backup(&folder);
+    }
+    if (made)
+        showStatusMessage(tr("Backup created in %1").arg(QDir::toNativeSeparators(QDir::cleanPath(folder))));
 }
 
 void QInterface::updateLoadBackup()

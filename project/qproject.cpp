@@ -679,7 +679,7 @@ bool QProject::saveAs(const QString& folder, const QString& baseName)
     return reportWrites();
 }
 
-bool QProject::backup()
+bool QProject::backup(QString* madeFolder)
 {
     const QString definitionPath = m_definitions.fileName();
     if (definitionPath.isEmpty() || !QFileInfo(definitionPath).absoluteDir().exists())
@@ -695,6 +695,8 @@ bool QProject::backup()
         written(false, QFileInfo(definitionPath).absolutePath() + QStringLiteral("/backup"));
         return reportWrites();
     }
+    if (madeFolder)
+        *madeFolder = folder;
     const QString target = folder + QFileInfo(definitionPath).fileName();
     written(m_definitions.saveToFile(target, false, true), target);
     writeCopy(folder, info, true, isCharacter());

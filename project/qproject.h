@@ -78,8 +78,9 @@ public:
     bool saveAs(const QString& folder, const QString& baseName);
     // A complete copy into a new time-stamped folder under "backup/" beside
     // the definition file; false when the project was never saved, its
-    // folder is gone or a write failed.
-    bool backup();
+    // folder is gone or a write failed. madeFolder, when given, gets the
+    // folder the backup went to (empty when none was made).
+    bool backup(QString* madeFolder = nullptr);
     // The folder a backup made now goes to (it does not exist yet).
     QString backupFolder();
 

@@ -90,6 +90,18 @@ void spritesMove(QSprites* sprites, uint from, uint to)
     sprites->move(from, to);
 }
 
+// The outline keeps a value as written, up to its comment; a script wants the
+// value without the blanks that align the comments. A missing key stays null.
+QString documentValue(QSyntaxTextEditor* document, const QString& section, const QString& key)
+{
+    QString value = document->findValue(section, key);
+    qsizetype end = value.size();
+    while (end > 0 && value.at(end - 1).isSpace())
+        --end;
+    value.truncate(end);
+    return value;
+}
+
 } // namespace
 
 void QScriptManager::registerProjectBindings()
@@ -127,7 +139,7 @@ void QScriptManager::registerProjectBindings()
         .def("clearSelection", &QSyntaxTextEditor::clearSelection)
         .def("insertText", &QSyntaxTextEditor::insertText)
         .def("sectionExists", &QSyntaxTextEditor::sectionExists)
-        .def("findValue", &QSyntaxTextEditor::findValue);
+        .def("findValue", &documentValue);
 
     lua::Class<QSprites>(L, "Sprites")
         .constant("Version_101", QSprites::Version101)

@@ -242,8 +242,7 @@ void QSprites::importSprites(const QString& file, int index)
     // Only files inside the export's folder are read.
     const auto reportRefused = [&]() {
         if (!reader.refusedFile().isEmpty() && m_messages)
-            m_messages->addError(tr("%1: the file \"%2\" lies outside the folder of the export and is not read")
-                                     .arg(QDir::toNativeSeparators(file), reader.refusedFile()));
+            m_messages->addError(reader.refusal(file));
     };
     for (auto item = reader.next(); item != ExportDescriptionReader::End; item = reader.next()) {
         const QString name = reader.name();

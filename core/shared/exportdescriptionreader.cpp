@@ -2,6 +2,9 @@
 
 #include "core/base/helpers.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 ExportDescriptionReader::ExportDescriptionReader(const QString& text, const QString& folder,
                                                  const QStringList& sections)
     : m_text(text)
@@ -141,4 +144,13 @@ bool ExportDescriptionReader::fileValue(QString& path)
     }
     path = resolveFilePath(m_folder + QLatin1Char('/') + name);
     return true;
+}
+
+QString ExportDescriptionReader::refusal(const QString& descriptionFile) const
+{
+    if (m_refused.isEmpty())
+        return {};
+    return QCoreApplication::translate("ExportDescriptionReader",
+                                       "%1: the file \"%2\" lies outside the folder of the export and is not read")
+        .arg(QDir::toNativeSeparators(descriptionFile), m_refused);
 }

@@ -47,6 +47,8 @@ public:
     bool fileValue(QString& path);
     // The file value the last fileValue call refused; empty when it refused none.
     QString refusedFile() const { return m_refused; }
+    // What the import tells of that refusal, naming the description file; empty when none was refused.
+    QString refusal(const QString& descriptionFile) const;
 
 private:
     // Drops what is left of the current line; m_token becomes the next line's first token.

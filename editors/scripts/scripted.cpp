@@ -305,6 +305,9 @@ void ScriptEd::sRun()
             lua::call<void>(manager->luaState, "main");
             break;
         default:
+            // Other scripts load a common one; it has no entry of its own.
+            QScriptManager::output.addInfo(tr("A common script is a library that other scripts load: its top-level "
+                                              "code ran, and no entry function is called."));
             break;
         }
     } catch (const std::exception& e) {

@@ -345,28 +345,36 @@ int QSounds::stopInterval(float duration)
     return ms >= double(INT_MAX) ? INT_MAX : int(ms);
 }
 
-void QSounds::play(int i, bool loop)
+bool QSounds::play(int i, bool loop, QString* why)
 {
     stop();
     if (!inRange(i))
-        return;
+        return false;
+    const auto failed = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
     // A private file of a unique name: nobody else can read or replace it.
     auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/parvane-XXXXXX.wav"));
-    if (!file->open())
-        return;
     const QByteArray bytes = sample(i);
-    if (file->write(bytes) != bytes.size() || !file->flush())
-        return;
+    if (!file->open() || file->write(bytes) != bytes.size() || !file->flush())
+        return failed(
+            tr("its temporary file could not be written in %1").arg(QDir::toNativeSeparators(QDir::tempPath())));
     file->close(); // the file stays until the object goes
     m_playFile = std::move(file);
     if (m_player) {
-        m_player->play(m_playFile->fileName(), loop);
+        if (!m_player->play(m_playFile->fileName(), loop)) {
+            m_playFile.reset();
+            return failed(tr("there is no audio output"));
+        }
         m_playing = true;
     }
     if (!loop) {
         m_stopTimer.setInterval(stopInterval(m_items.at(i)->wave.duration));
         m_stopTimer.start();
     }
+    return true;
 }
 
 void QSounds::stop()
@@ -596,6 +604,8 @@ void QSounds::importDef(const QString& listPath, int position)
             } else if (key.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
                 if (reader.fileValue(path))
                     replaceSample(row, path);
+                else if (!reader.refusedFile().isEmpty() && m_messages)
+                    m_messages->addError(reader.refusal(listPath));
             }
             break;
         }
@@ -603,6 +613,11 @@ void QSounds::importDef(const QString& listPath, int position)
             if (inSound) {
                 inSound = false;
                 if (m_items.at(row)->handle == 0) {
+                    if (m_messages)
+                        m_messages->addError(tr("%1: sound %2,%3 has no sample that could be read and is not imported")
+                                                 .arg(QDir::toNativeSeparators(listPath))
+                                                 .arg(uint(m_items.at(row)->info.group))
+                                                 .arg(uint(m_items.at(row)->info.number)));
                     remove(row);
                 } else {
                     const QModelIndex at = index(row);

@@ -79,7 +79,9 @@ public:
     QUndoStack* undoStack() { return &m_undoStack; }
 
     // Playback through the player (a QSoundEffect one unless replaced).
-    void play(int i, bool loop);
+    // False, with why filled, when nothing plays: no temporary file could be
+    // written or the player has no audio output.
+    bool play(int i, bool loop, QString* why = nullptr);
     void stop();
     void setPlayer(std::unique_ptr<SoundPlayer> player);
     // The temporary WAV file being played; empty when none exists.

@@ -14,7 +14,7 @@ public:
     SoundEffectPlayer();
     ~SoundEffectPlayer() override;
 
-    void play(const QString& path, bool loop) override;
+    bool play(const QString& path, bool loop) override;
     void stop() override;
 
 private:

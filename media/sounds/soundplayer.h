@@ -10,7 +10,8 @@ class SoundPlayer
 public:
     virtual ~SoundPlayer() = default;
     // Starts playing the WAV file at path; an earlier sound has been stopped.
-    virtual void play(const QString& path, bool loop) = 0;
+    // False when there is no audio output to play on: nothing plays then.
+    virtual bool play(const QString& path, bool loop) = 0;
     // Stops the sound that plays, if any.
     virtual void stop() = 0;
 };

@@ -11,13 +11,19 @@
 
 bool QACOPalette::load(QIODevice* device, uchar* data)
 {
-    // Words missing at the end of the file read as zero.
     QDataStream in(device);
     in.setByteOrder(QDataStream::BigEndian);
     quint16 version = 0, count = 0;
     in >> version >> count;
     if (version != 1)
         return fail(QStringLiteral("not a colour swatch file of version 1 (version %1)").arg(version));
+    if (in.status() != QDataStream::Ok)
+        return fail(QStringLiteral("the file ends inside its header"));
+    // Each record is five words; a count the file cannot hold means the file is damaged.
+    const qint64 needed = qint64(count) * 10;
+    if (device->bytesAvailable() < needed)
+        return fail(QStringLiteral("the file holds %1 bytes of colour records, its count of %2 needs %3")
+                        .arg(device->bytesAvailable()).arg(count).arg(needed));
 
     int written = 0;
     for (int read = 0; read < count && written < 256; ++read) {

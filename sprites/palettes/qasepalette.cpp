@@ -34,28 +34,38 @@ bool QASEPalette::load(QIODevice* device, uchar* data)
     if (major != 1 || minor != 0)
         return fail(QStringLiteral("not a swatch exchange file of version 1.0 (version %1.%2)").arg(major).arg(minor));
     in >> blocks;
+    if (in.status() != QDataStream::Ok)
+        return fail(QStringLiteral("the file ends inside its header"));
+    if (blocks < 0)
+        return fail(QStringLiteral("a negative block count (%1)").arg(blocks));
 
+    // The file must hold every block its count announces, up to the 256th colour.
+    const auto cutOff = [&](qint32 b) {
+        return fail(QStringLiteral("the file ends inside block %1 of the %2 it announces").arg(b + 1).arg(blocks));
+    };
     int written = 0;
-    for (qint32 b = 0; b < blocks && written < 256 && in.status() == QDataStream::Ok; ++b) {
+    for (qint32 b = 0; b < blocks && written < 256; ++b) {
         quint16 type = 0;
         qint32 length = 0;
         in >> type >> length;
         if (in.status() != QDataStream::Ok)
-            break;
+            return cutOff(b);
         if (type != 0x0001) {
             // Group start and end, and every foreign block, are passed over by
             // their payload length: a group end commonly has an empty payload.
-            if (length < 0 || in.skipRawData(length) != length)
-                break;
+            if (length < 0)
+                return fail(QStringLiteral("block %1 has a negative length (%2)").arg(b + 1).arg(length));
+            if (in.skipRawData(length) != length)
+                return cutOff(b);
             continue;
         }
         quint16 nameLength = 0;
         in >> nameLength;
         if (in.skipRawData(2 * nameLength) != 2 * nameLength)
-            break;
+            return cutOff(b);
         char model[4] = {};
         if (in.readRawData(model, 4) != 4)
-            break;
+            return cutOff(b);
         QRGBA entry;
         bool take = true;
         if (std::memcmp(model, "RGB ", 4) == 0) {
@@ -77,7 +87,7 @@ bool QASEPalette::load(QIODevice* device, uchar* data)
         quint16 colourType = 0;
         in >> colourType;
         if (in.status() != QDataStream::Ok)
-            break; // a colour cut off by the end of the file is not taken
+            return cutOff(b);
         if (take) {
             std::memcpy(data + written * 4, &entry, 4);
             ++written;

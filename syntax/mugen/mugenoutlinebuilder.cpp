@@ -309,13 +309,9 @@ void MugenOutlineBuilder::readInfo(MugenOutlineItem* item)
         const bool isName = equalsWord(key->name, "name");
         token = lexer.next();
         if (token == QMugenLexer::Equal) {
-            if (isName) {
-                token = lexer.next();
-                if (token == QMugenLexer::String)
-                    outline.setName(lexer.text());
-            } else {
-                readValue(key);
-            }
+            QString first;
+            if (readValue(key, &first) == QMugenLexer::String && isName)
+                outline.setName(first);
         }
         toNextLine();
     }
@@ -365,16 +361,20 @@ void MugenOutlineBuilder::readKeys(MugenOutlineItem* item)
 
 // The value is the token after the separator followed by the raw rest of the
 // line up to a comment, untrimmed; a separator that ends the line gives none.
-void MugenOutlineBuilder::readValue(MugenOutlineItem* item)
+int MugenOutlineBuilder::readValue(MugenOutlineItem* item, QString* firstText)
 {
     token = lexer.next();
+    const int first = token;
     if (token == QMugenLexer::LineEnd || token == QMugenLexer::End)
-        return;
+        return first;
     QString value = lexer.text();
+    if (firstText)
+        *firstText = value;
     QString rest;
     token = lexer.restOfLine(rest, QLatin1Char('\n'));
     // A CR LF line end is no part of the value.
     if (rest.endsWith(QLatin1Char('\r')))
         rest.chop(1);
     item->value = value + rest;
+    return first;
 }

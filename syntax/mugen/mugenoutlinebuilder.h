@@ -33,7 +33,8 @@ private:
     void readQuotes(MugenOutlineItem* item);
     void readKeys(MugenOutlineItem* item);
     MugenOutlineItem* takeKeyItem(MugenOutlineItem* section);
-    void readValue(MugenOutlineItem* item);
+    // The kind of the value's first token, whose text goes to firstText.
+    int readValue(MugenOutlineItem* item, QString* firstText = nullptr);
     void enterVariables(MugenOutlineItem* owner, const QVector<int>& numbers, bool isFloat);
     bool tokenIs(const char* word) const;
 

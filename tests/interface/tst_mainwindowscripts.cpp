@@ -11,6 +11,7 @@
 #include "project/qproject.h"
 #include "editors/scripts/scripted.h"
 #include "scripting/qscriptmanager.h"
+#include "services/errordlg.h"
 #include "tests/support/fixturefiles.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
@@ -106,6 +107,7 @@ private slots:
     void toolsMenuWithoutScripts();
     void failingToolScripts();
     void shippedToolChangesCharacter();
+    void toolOutputInTheIssueList();
     void newProjectFromTemplates();
     void scriptEditorFromItsCommand();
     void screenshot();
@@ -182,6 +184,43 @@ void TstMainWindowScripts::shippedToolChangesCharacter()
     QVERIFY2(text.contains("author = \"Tester\"         ;Character author name"), qPrintable(text.left(400)));
     QVERIFY(!text.contains("Elecbyte"));
     QVERIFY(project->definitions()->document->isModified());
+}
+
+// The shipped "Project summary" prints into the issue list, which opens;
+// a script that prints nothing leaves the list as it was.
+void TstMainWindowScripts::toolOutputInTheIssueList()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    start(true, {{"tool/Quiet.lua", "function main() end"},
+                 {"tool/Failing.lua", "function main() print('before') error('stopped') end"}});
+    QVERIFY(!openCharacterCopy(kfm).isEmpty());
+    QProject* project = controller()->project();
+    ErrorDlg* issues = window->findChild<ErrorDlg*>();
+    QVERIFY(issues);
+    issues->hide();
+    const int before = project->messages.rowCount();
+
+    findEntry(toolsMenu(), "Quiet")->trigger();
+    QCOMPARE(project->messages.rowCount(), before);
+    QVERIFY(!issues->isVisible());
+
+    findEntry(toolsMenu(), "Project summary")->trigger();
+    QVERIFY(prompt->calls.isEmpty());
+    QStringList added;
+    for (int row = before; row < project->messages.rowCount(); ++row)
+        added << project->messages.data(project->messages.index(row)).toString();
+    QCOMPARE(added, (QStringList{"Project summary: Type: character", "Project summary: Engine version: 1.0",
+                                 "Project summary: Local coordinates: 320x240", "Project summary: State files: 1",
+                                 "Project summary: Name: Kung Fu Man"}));
+    QVERIFY(issues->isVisible());
+
+    // What a failing script printed before it stopped is shown beside its error.
+    issues->hide();
+    findEntry(toolsMenu(), "Failing")->trigger();
+    QCOMPARE(prompt->kinds(), QStringList({"critical"}));
+    QCOMPARE(project->messages.data(project->messages.index(project->messages.rowCount() - 1)).toString(),
+             QStringLiteral("Failing: before"));
+    QVERIFY(issues->isVisible());
 }
 
 void TstMainWindowScripts::newProjectFromTemplates()

@@ -3,6 +3,7 @@
 
 #include "core/base/qmessages.h"
 #include "media/sounds/qsounds.h"
+#include "media/sounds/soundeffectplayer.h"
 #include "media/sounds/soundplayer.h"
 #include "soundfixtures.h"
 #include "core/base/helpers.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -33,15 +36,17 @@ struct SilentPlayer : SoundPlayer
         int stops = 0;
         bool loop = false;
         QByteArray bytesAtPlay;
+        bool output = true; // false: a machine without an audio output
     };
     explicit SilentPlayer(Log* log) : log(log) {}
-    void play(const QString& path, bool loop) override
+    bool play(const QString& path, bool loop) override
     {
         log->played << path;
         log->loop = loop;
         QFile f(path);
         if (f.open(QIODevice::ReadOnly))
             log->bytesAtPlay = f.readAll();
+        return log->output;
     }
     void stop() override { ++log->stops; }
     Log* log;
@@ -70,6 +75,8 @@ private slots:
     void stopIntervals_data();
     void stopIntervals();
     void playAndStop();
+    void playWithoutOutput();
+    void effectPlayerWithoutDevice();
     void playOutOfRangeStops();
     void stopTimerEndsPlayback();
 
@@ -368,6 +375,45 @@ void TestQSounds::playAndStop()
     other.play(0, true);
     QVERIFY(s.playFile() != other.playFile());
     QVERIFY(QFile::exists(s.playFile()));
+}
+
+void TestQSounds::playWithoutOutput()
+{
+    SilentPlayer::Log log;
+    log.output = false;
+    QSounds s(0, true, -1);
+    s.setPlayer(std::make_unique<SilentPlayer>(&log));
+    s.append();
+    s.setSampleData(0, fixtures::pcm8(1000, 1500));
+    QSignalSpy stopped(&s, &QSounds::stopped);
+    QString why;
+    QVERIFY(!s.play(0, false, &why));
+    QCOMPARE(why, QStringLiteral("there is no audio output"));
+    QCOMPARE(log.played.size(), 1);
+    // Nothing plays, so nothing is left to stop or to remove.
+    QVERIFY(!QFile::exists(log.played.at(0)));
+    QVERIFY(s.playFile().isEmpty());
+    QVERIFY(!s.stopTimer().isActive());
+    s.stop();
+    QCOMPARE(log.stops, 0);
+    QCOMPARE(stopped.count(), 0);
+    QVERIFY(!s.play(0, true));
+    QVERIFY(!s.play(5, false));
+}
+
+void TestQSounds::effectPlayerWithoutDevice()
+{
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        QSKIP("this machine has an audio output");
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("a.wav");
+    QFile f(wav);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(fixtures::pcm8(1000, 100));
+    f.close();
+    SoundEffectPlayer player;
+    QVERIFY(!player.play(wav, false));
+    player.stop();
 }
 
 void TestQSounds::playOutOfRangeStops()

@@ -1,6 +1,7 @@
 // Exporting sounds as loose WAV files with an export description or a
 // SndMaker list, and importing an export description back.
 
+#include "core/base/qmessages.h"
 #include "media/sounds/qsounds.h"
 #include "soundfixtures.h"
 #include "tests/support/testdata.h"
@@ -28,6 +29,8 @@ private slots:
     void roundTrip();
     void import_data();
     void import();
+    void importTellsDroppedSounds_data();
+    void importTellsDroppedSounds();
     void importMissingList();
     void engineSamples();
 };
@@ -210,6 +213,55 @@ void TestSoundLists::import()
     QCOMPARE(pairsOf(s), (Pairs{{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}}));
     for (int i = 0; i < s.count(); ++i)
         QCOMPARE(s.sample(i), before.at(i));
+}
+
+// Every sound the import drops is told in the message list, naming the
+// description; a name outside its folder is told as well.
+void TestSoundLists::importTellsDroppedSounds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("told");
+
+    QTest::newRow("missing file")
+        << "[SoundDef]\ngroup = 4\nsample = 2\nfile = gone.wav\n[SoundDef]\ngroup = 6\nfile = a.wav\n"
+        << QStringList{"list.pve: sound 4,2 has no sample that could be read and is not imported"};
+    QTest::newRow("no file")
+        << "[SoundDef]\ngroup = 5\nsample = 1\n"
+        << QStringList{"list.pve: sound 5,1 has no sample that could be read and is not imported"};
+    QTest::newRow("parent folder")
+        << "[SoundDef]\ngroup = 7\nfile = ../a.wav\n"
+        << QStringList{"list.pve: the file \"../a.wav\" lies outside the folder of the export and is not read",
+                       "list.pve: sound 7,0 has no sample that could be read and is not imported"};
+    QTest::newRow("absolute name")
+        << "[SoundDef]\ngroup = 8\nfile = /tmp/a.wav\n"
+        << QStringList{"\"/tmp/a.wav\" lies outside the folder", "sound 8,0 has no sample"};
+    QTest::newRow("a refused name after a good one keeps the sound")
+        << "[SoundDef]\ngroup = 9\nfile = a.wav\nfile = C:\\a.wav\n"
+        << QStringList{"\"C:\\a.wav\" lies outside the folder"};
+    QTest::newRow("nothing dropped") << "[SoundDef]\ngroup = 3\nfile = a.wav\n" << QStringList();
+}
+
+void TestSoundLists::importTellsDroppedSounds()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, told);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("inner"));
+    const QByteArray a = fixtures::pcm8(11025, 30, 'a');
+    QVERIFY(writeFile(dir.filePath("a.wav"), a));
+    QVERIFY(writeFile(dir.filePath("inner/a.wav"), a));
+    QVERIFY(writeFile(dir.filePath("inner/list.pve"), text.toUtf8()));
+
+    QMessages messages;
+    QSounds s(0, true, -1, &messages);
+    s.importDef(dir.filePath("inner/list.pve"), -1);
+    QCOMPARE(messages.rowCount(), told.size());
+    for (int i = 0; i < told.size(); ++i) {
+        const QString line = messages.data(messages.index(i)).toString();
+        QVERIFY2(line.contains(told.at(i)), qPrintable(line));
+        QVERIFY2(line.startsWith(QDir::toNativeSeparators(dir.filePath("inner/list.pve"))), qPrintable(line));
+    }
 }
 
 void TestSoundLists::importMissingList()

@@ -125,6 +125,10 @@ void TestProjectApi::cases_data()
     QTest::newRow("character localcoord") << "return kfm.localCoord.x .. 'x' .. kfm.localCoord.y" << true << "320x240";
     QTest::newRow("definitions outline") << "return trim(kfm.definitions:findValue('Files', 'SPRITE'))" << true
                                          << "kfm.sff";
+    QTest::newRow("definitions name") << "return trim(kfm.definitions:findValue('Info', 'name'))" << true
+                                      << "Kung Fu Man";
+    QTest::newRow("definitions name without its alignment")
+        << "return '[' .. kfm.definitions:findValue('Info', 'name') .. ']'" << true << "[Kung Fu Man]";
     QTest::newRow("definitions section") << "return tostring(kfm.definitions:sectionExists('files'))" << true << "true";
     QTest::newRow("commands document") << "return tostring(kfm.commands.atEnd and kfm.commands.position > 1000)" << true
                                        << "true";

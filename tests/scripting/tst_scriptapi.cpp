@@ -183,6 +183,10 @@ void TestScriptApi::cases_data()
     QTest::newRow("absent section") << "return tostring(doc:sectionExists('Nothing'))" << true << "false";
     QTest::newRow("key in any case") << "return trim(doc:findValue('info', 'AUTHOR'))" << true << "Elecbyte";
     QTest::newRow("localcoord value") << "return trim(doc:findValue('Info', 'localcoord'))" << true << "320,240";
+    QTest::newRow("value without its trailing blanks")
+        << "return '[' .. doc:findValue('Info', 'author') .. ']'" << true << "[Elecbyte]";
+    QTest::newRow("name key gives the name") << "return '[' .. doc:findValue('Info', 'name') .. ']'" << true
+                                             << "[Kung Fu Man]";
     QTest::newRow("absent key") << "return '[' .. doc:findValue('Info', 'nothing') .. ']'" << true << "[]";
     QTest::newRow("key of another section") << "return '[' .. doc:findValue('Files', 'author') .. ']'" << true << "[]";
     QTest::newRow("empty document has no sections") << "return tostring(fresh:sectionExists('Info'))" << true << "false";

@@ -293,8 +293,10 @@ void TestScriptEd::runs_data()
     QTest::addColumn<QString>("debug");
     QTest::addColumn<QStringList>("printed");
 
-    QTest::newRow("common calls nothing") << 0 << "print('top') function main() print('main') end" << ""
-                                          << "" << QStringList({"top"});
+    QTest::newRow("common calls nothing, and says so")
+        << 0 << "print('top') function main() print('main') end" << "" << ""
+        << QStringList({"top", "A common script is a library that other scripts load: its top-level code ran, and no "
+                               "entry function is called."});
     QTest::newRow("tool calls main") << 3 << "function main() print('main') return 5 end" << "" << ""
                                      << QStringList({"main"});
     QTest::newRow("tool without main") << 3 << "x = 1" << "lua runtime error attempt to call a nil value" << ""

@@ -27,6 +27,7 @@
 #include <QIcon>
 #include <QListView>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -112,6 +113,7 @@ private slots:
     void loadBackupRestoresText_data();
     void loadBackupRestoresText();
     void unreadableBackupLeavesProject();
+    void createBackupTellsWhere();
     void issueListReachesLocation_data();
     void issueListReachesLocation();
     void realContentOpensClean_data();
@@ -219,6 +221,27 @@ void TstIssuesAndBackups::unreadableBackupLeavesProject()
     prompt.dialogs << [](QDialog*) { return int(QDialog::Rejected); };
     action("file_load_backup")->trigger();
     QCOMPARE(prompt.kinds(), QStringList{"exec"});
+}
+
+void TstIssuesAndBackups::createBackupTellsWhere()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString copy = openCharacterCopy(kfm);
+    QVERIFY(!copy.isEmpty());
+    const QStringList before = backupFolders(copy);
+    QVERIFY(window->statusBar()->currentMessage().isEmpty());
+
+    ScriptedPrompt prompt;
+    action("file_backup")->trigger();
+    QVERIFY(prompt.calls.isEmpty());
+    QStringList made = backupFolders(copy);
+    for (const QString& old : before)
+        made.removeOne(old);
+    QCOMPARE(made.size(), 1);
+    const QString folder = copy + QStringLiteral("/backup/") + made.first();
+    QVERIFY(QFileInfo(folder + QStringLiteral("/kfm.def")).isFile());
+    QCOMPARE(window->statusBar()->currentMessage(),
+             QStringLiteral("Backup created in %1").arg(QDir::toNativeSeparators(folder)));
 }
 
 void TstIssuesAndBackups::issueListReachesLocation_data()

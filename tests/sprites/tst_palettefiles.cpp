@@ -211,13 +211,12 @@ void TestPaletteFiles::readers_data()
     }
     {
         Bytes aco;
-        aco.be16(1).be16(3).be16(1).be16(65535).be16(65535).be16(65535).be16(0); // hue 359
+        aco.be16(1).be16(2).be16(1).be16(65535).be16(65535).be16(65535).be16(0); // hue 359
         aco.be16(0).be16(514).be16(0).be16(0).be16(0);
-        // the third record is missing: read as zeros, an opaque black entry
-        QTest::newRow("aco: hue 65535 and a record cut off")
+        aco.be16(2).be16(3).be16(4); // a version 2 section after the records is not read
+        QTest::newRow("aco: hue 65535")
             << "t.aco" << aco.b
-            << Entries{{0, QRGBA(255, 0, 4, 0)}, {1, QRGBA(2, 0, 0, 255)},
-                       {2, QRGBA(0, 0, 0, 255)}, {3, QRGBA(0, 0, 0, 0)}};
+            << Entries{{0, QRGBA(255, 0, 4, 0)}, {1, QRGBA(2, 0, 0, 255)}, {2, QRGBA(0, 0, 0, 0)}};
     }
     {
         QByteArray body = aseGroupStart(QStringLiteral("warm"));
@@ -242,12 +241,14 @@ void TestPaletteFiles::readers_data()
         QByteArray body = aseColour("RGB ", {0.0f, 1.0f, 0.0f}) + aseColour("RGB ", {1.0f, 1.0f, 1.0f});
         QTest::newRow("ase: block count stops reading")
             << "d.ase" << aseFile(1, body) << Entries{{0, QRGBA(0, 255, 0, 0)}, {1, QRGBA(0, 0, 0, 0)}};
-        QByteArray cut = aseColour("RGB ", {0.0f, 1.0f, 0.0f}) + aseColour("RGB ", {1.0f, 1.0f, 1.0f}).left(20);
-        QTest::newRow("ase: a colour cut off by the end is not taken")
-            << "e.ase" << aseFile(5, cut) << Entries{{0, QRGBA(0, 255, 0, 0)}, {1, QRGBA(0, 0, 0, 0)}};
+        QByteArray many;
+        for (int i = 0; i < 257; ++i)
+            many += aseColour("Gray", {1.0f});
+        QTest::newRow("ase: reading stops at 256 colours, whatever the count")
+            << "f.ase" << aseFile(0x7FFFFFFF, many) << Entries{{255, QRGBA(255, 255, 255, 255)}};
     }
 
-    const QByteArray jasc = "JASC-PAL\n0100\n256\n1 2 3\n300 0 0\n10 20 30 40\n4  5 6\n7 8 9\n";
+    const QByteArray jasc = "JASC-PAL\n0100\n5\n1 2 3\n300 0 0\n10 20 30 40\n4  5 6\n7 8 9\n";
     const Entries jascEntries{{0, QRGBA(1, 2, 3, 0)},        {1, QRGBA(255, 0, 0, 255)}, {2, QRGBA(10, 20, 30, 40)},
                               {3, QRGBA(0, 0, 0, 0)},        {4, QRGBA(7, 8, 9, 255)},   {5, QRGBA(0, 0, 0, 0)}};
     QTest::newRow("jasc: lf") << "lf.pal" << jasc << jascEntries;
@@ -312,6 +313,40 @@ void TestPaletteFiles::failures_data()
     QTest::newRow("jasc: wrong version") << "v.pal" << QByteArray("JASC-PAL\r\n0200\r\n1\r\n1 2 3\r\n")
                                          << "not a JASC-PAL palette of version 0100";
     QTest::newRow("jasc: one line only") << "one.pal" << QByteArray("JASC-PAL") << "not a JASC-PAL";
+
+    // Counts the bytes present cannot hold.
+    QTest::newRow("aco: a count of 65535 and no records")
+        << "none.aco" << Bytes().be16(1).be16(65535).b
+        << "the file holds 0 bytes of colour records, its count of 65535 needs 655350";
+    QTest::newRow("aco: the last record cut off")
+        << "cut.aco" << Bytes().be16(1).be16(2).be16(0).be16(257).be16(257).be16(257).be16(0).be16(0).be16(514).b
+        << "the file holds 14 bytes of colour records, its count of 2 needs 20";
+    QTest::newRow("aco: no count") << "head.aco" << Bytes().be16(1).b << "the file ends inside its header";
+    QTest::newRow("ase: 0x7FFFFFFF blocks, one present")
+        << "many.ase" << aseFile(0x7FFFFFFF, aseColour("RGB ", {1, 1, 1}))
+        << "the file ends inside block 2 of the 2147483647 it announces";
+    QTest::newRow("ase: 0x7FFFFFFF blocks, none present") << "none.ase" << aseFile(0x7FFFFFFF, {})
+                                                          << "the file ends inside block 1 of";
+    QTest::newRow("ase: a colour cut off by the end")
+        << "e.ase" << aseFile(2, aseColour("RGB ", {0.0f, 1.0f, 0.0f}) + aseColour("RGB ", {1, 1, 1}).left(20))
+        << "the file ends inside block 2 of the 2 it announces";
+    QTest::newRow("ase: a group longer than the file")
+        << "g.ase" << aseFile(1, Bytes().be16(0xC001).be32(4000).be16(1).be16(0).b) << "inside block 1 of the 1";
+    QTest::newRow("ase: a negative block length")
+        << "n.ase" << aseFile(1, Bytes().be16(0xC002).be32(-6).b) << "block 1 has a negative length (-6)";
+    QTest::newRow("ase: a negative block count") << "c.ase" << aseFile(-1, {}) << "a negative block count (-1)";
+    QTest::newRow("ase: no block count") << "h.ase" << Bytes().raw("ASEF").be16(1).be16(0).be16(0).b
+                                         << "the file ends inside its header";
+    QByteArray nulLines = "JASC-PAL\r\n0100\r\n256\r\n";
+    for (int i = 0; i < 256; ++i)
+        nulLines += QByteArray(3, '\0') + "\r\n";
+    QTest::newRow("jasc: NUL lines") << "nul.pal" << nulLines << "line 4 holds a NUL byte";
+    QTest::newRow("jasc: a count of 256 and no colours")
+        << "few.pal" << QByteArray("JASC-PAL\r\n0100\r\n256\r\n1 2 3\r\n\r\n")
+        << "the count says 256 colours, the file holds 1";
+    QTest::newRow("jasc: no count") << "nocount.pal" << QByteArray("JASC-PAL\r\n0100\r\n") << "line 3 holds no colour count";
+    QTest::newRow("jasc: a count that is no number")
+        << "word.pal" << QByteArray("JASC-PAL\n0100\nmany\n1 2 3\n") << "line 3 holds no colour count";
 }
 
 void TestPaletteFiles::failures()

@@ -145,7 +145,7 @@ void TestMugenSyntaxHierarchy::sectionsTree_data()
         << "s:1@1\n  velset:1, a@2\ns:2@4\n  :2, b@5\n  :2, c@6";
     QTest::newRow("info keys")
         << joined({"[Info]", "name = \"KFM\"", "localcoord = 640,480", "author = \"Me\" ; who", "empty ="})
-        << "info:Info@1\n  :name@2\n  :localcoord=640,480@3\n  :author=Me @4\n  :empty@5";
+        << "info:Info@1\n  :name=KFM@2\n  :localcoord=640,480@3\n  :author=Me @4\n  :empty@5";
     QTest::newRow("begin action has no children")
         << joined({"[Begin Action 200]", "Clsn2: 1", "0,0, 0,0, 5"}) << "anim:Begin Action 200@1";
     QTest::newRow("constants take any separator")
@@ -279,6 +279,8 @@ void TestMugenSyntaxHierarchy::infoName()
 
     outline.rebuild(QStringLiteral("[Info]\nname = KFM\n"));
     QCOMPARE(outline.name, QStringLiteral("Second"));
+    // Not a string, so no name; the key still keeps its value.
+    QCOMPARE(outline.findValue(QStringLiteral("info"), QStringLiteral("name")), QStringLiteral("KFM"));
 }
 
 void TestMugenSyntaxHierarchy::emptyText()
@@ -309,7 +311,7 @@ void TestMugenSyntaxHierarchy::findValue_data()
     QTest::newRow("case-insensitive names") << "INFO" << "MugenVersion" << "1.0";
     QTest::newRow("blank before comment kept") << "info" << "localcoord" << "320,240 ";
     QTest::newRow("key without value") << "info" << "author" << "";
-    QTest::newRow("name key has no value") << "info" << "name" << "";
+    QTest::newRow("name key has its value") << "info" << "name" << "KFM";
     QTest::newRow("second section of the name") << "info" << "pal.defaults" << "1,2";
     QTest::newRow("first section with the key wins") << "files" << "cmd" << "first.cmd";
     QTest::newRow("string value without quotes") << "files" << "sprite" << "my file.sff";
@@ -573,7 +575,7 @@ void TestMugenSyntaxHierarchy::realDefinition()
     QCOMPARE(outline.findValue("INFO", "displayname"), QStringLiteral("Kung Fu Man "));
     QCOMPARE(outline.findValue("files", "cmd"), QStringLiteral("kfm.cmd           "));
     QCOMPARE(outline.findValue("files", "stcommon").trimmed(), QStringLiteral("common1.cns"));
-    QVERIFY(outline.findValue("info", "name").isEmpty());
+    QCOMPARE(outline.findValue("info", "name"), QStringLiteral("Kung Fu Man        "));
     QVERIFY(outline.sectionExists("files"));
     for (const char* other : {"bgdef", "scenedef", "def"})
         QVERIFY(!outline.sectionExists(QLatin1String(other)));

@@ -72,6 +72,14 @@ std::unique_ptr<QGifWriter> makeAnimationGif(const QSprites& sprites, const QAni
         placed.append(frame);
     }
 
+    // A file with an empty canvas and no image is one that no viewer opens.
+    if (placed.isEmpty()) {
+        if (problem)
+            *problem = tr("None of the frames of this animation shows a sprite of the archive: there is nothing to "
+                          "save as GIF.");
+        return nullptr;
+    }
+
     const qint64 width = left + right;
     const qint64 height = top + bottom;
     if (width > 0xFFFF || height > 0xFFFF) {

@@ -13,7 +13,8 @@ class QAnimations;
 class QSprites;
 
 // The writer with every frame whose sprite is in the archive, or null with
-// the reason in problem when the canvas or a position does not fit in a GIF.
+// the reason in problem when no frame has a sprite, or the canvas or a
+// position does not fit in a GIF.
 std::unique_ptr<QGifWriter> makeAnimationGif(const QSprites& sprites, const QAnimations& animations, int action,
                                              QString* problem);
 

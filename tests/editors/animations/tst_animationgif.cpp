@@ -166,6 +166,7 @@ private slots:
     void tooLargeIsRefused_data();
     void tooLargeIsRefused();
     void exportInTheWindow();
+    void nothingToDrawOnTheSampleCharacter();
 };
 
 void TstAnimationGif::delays_data()
@@ -307,14 +308,12 @@ void TstAnimationGif::loopBlockAndMissingSprites()
     QCOMPARE(gif.images[1].loopBefore, false);
     QCOMPARE(gif.images[2].loopBefore, true);
 
-    // No frame with a sprite: an empty canvas and no images.
+    // No frame with a sprite: nothing to draw, refused.
     QAnimations missing(&messages);
-    setAction(missing, {{9, 9, 0, 0, 6, 0, false}});
-    gif = parse(gifBytes(archive.sprites, missing));
-    QVERIFY(gif.ok);
-    QCOMPARE(gif.width, 0);
-    QCOMPARE(gif.height, 0);
-    QVERIFY(gif.images.isEmpty());
+    setAction(missing, {{9, 9, 0, 0, 6, 0, false}, {9, 8, 0, 0, 6, 0, false}});
+    QString problem;
+    QVERIFY(gifBytes(archive.sprites, missing, &problem).isEmpty());
+    QVERIFY2(problem.contains("nothing to save as GIF"), qPrintable(problem));
 }
 
 void TstAnimationGif::trueColourFrame()
@@ -398,6 +397,7 @@ void TstAnimationGif::exportInTheWindow()
     setAction(animations, {{0, 0, 0, 0, 6, 0, false}, {0, 0, 40000, 0, 6, 0, false}});
     setAction(animations, {});
     setAction(animations, {{0, 0, 0, 0, 6, 0, false}, {0, 0, 2, 0, 12, 0, false}});
+    setAction(animations, {{7, 7, 0, 0, 6, 0, false}});
     controller()->setCurrentEditor(2);
     QAction2* save = action("air_save_gif");
     QVERIFY(save);
@@ -419,6 +419,16 @@ void TstAnimationGif::exportInTheWindow()
     save->trigger();
     QCOMPARE(prompt.kinds(), QStringList({"save", "warning"}));
     QVERIFY(!QFileInfo::exists(refused));
+
+    // No frame with a sprite: refused, nothing written.
+    prompt.calls.clear();
+    const QString blank = fixture.folder->file("blank.gif");
+    editor()->setSelection(3, 0);
+    prompt.fileNames.enqueue(blank);
+    save->trigger();
+    QCOMPARE(prompt.kinds(), QStringList({"save", "warning"}));
+    QVERIFY2(prompt.calls.last().text.contains("nothing to save as GIF"), qPrintable(prompt.calls.last().text));
+    QVERIFY(!QFileInfo::exists(blank));
 
     // Written, and the next dialog opens in its folder.
     prompt.calls.clear();
@@ -450,6 +460,33 @@ void TstAnimationGif::exportInTheWindow()
         QVERIFY(prompt.calls.last().text.contains(QDir::toNativeSeparators(file)));
         QCOMPARE(prompt.calls.first().dir, QFileInfo(file).absolutePath());
     }
+}
+
+// On a copy of the sample character, an action whose frames all name
+// sprites the archive lacks: the export refuses it and writes no file.
+void TstAnimationGif::nothingToDrawOnTheSampleCharacter()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString copy = fixture.copyProject(kfm, "kfm");
+    QVERIFY(!copy.isEmpty());
+    fixture.window = std::make_unique<MainWindow>();
+    controller()->openProject(copy);
+    QProject* project = controller()->project();
+    QVERIFY(project->sprites.count() > 0);
+    QVERIFY(project->sprites.find(0, 7777, 0) < 0);
+    setAction(project->animations, {{7777, 0, 0, 0, 6, 0, false}, {7777, 1, 0, 0, 6, 0, false}});
+    controller()->setCurrentEditor(2);
+    editor()->setSelection(project->animations.count() - 1, 0);
+
+    ScriptedPrompt prompt;
+    const QString file = fixture.folder->file("nothing.gif");
+    prompt.fileNames.enqueue(file);
+    action("air_save_gif")->trigger();
+    QCOMPARE(prompt.kinds(), QStringList({"save", "warning"}));
+    QCOMPARE(prompt.calls.last().text,
+             QStringLiteral("None of the frames of this animation shows a sprite of the archive: there is nothing to "
+                            "save as GIF."));
+    QVERIFY(!QFileInfo::exists(file));
 }
 
 QTEST_MAIN(TstAnimationGif)

@@ -121,17 +121,21 @@ class TstTestRunWindow : public QObject, WindowFixture
     {
         return QTest::qWaitFor([this] { return !controller()->mugenRunning(); }, 20000);
     }
-    // Two small characters A (tab 1, current) and B (tab 2), each naming a command file.
+    // A small saved character naming a command file, opened in the window.
+    void openCharacter(const char* name)
+    {
+        const QString base = folder->file(QStringLiteral("projects/%1/%1").arg(QLatin1String(name)));
+        writeFile(base + ".def", QByteArray("[Info]\r\nname = \"") + name + "\"\r\n\r\n[Files]\r\ncmd = "
+                                     + QByteArray(name).toLower() + ".cmd\r\n");
+        writeFile(QFileInfo(base).absolutePath() + "/" + QString(QLatin1String(name)).toLower() + ".cmd",
+                  QByteArray("; commands of ") + name + "\r\n");
+        controller()->openProject(base + ".def");
+    }
+    // Two small characters A (tab 1, current) and B (tab 2).
     void openTwoProjects()
     {
-        for (const char* name : {"A", "B"}) {
-            const QString base = folder->file(QStringLiteral("projects/%1/%1").arg(QLatin1String(name)));
-            writeFile(base + ".def", QByteArray("[Info]\r\nname = \"") + name + "\"\r\n\r\n[Files]\r\ncmd = "
-                                         + QByteArray(name).toLower() + ".cmd\r\n");
-            writeFile(QFileInfo(base).absolutePath() + "/" + QString(QLatin1String(name)).toLower() + ".cmd",
-                      QByteArray("; commands of ") + name + "\r\n");
-            controller()->openProject(base + ".def");
-        }
+        openCharacter("A");
+        openCharacter("B");
         QCOMPARE(controller()->projects().size(), 2);
         controller()->setCurrentProject(controller()->projects().first());
     }
@@ -161,6 +165,7 @@ private slots:
     void copiesAndArguments_data();
     void copiesAndArguments();
     void missingExecutable();
+    void neverSavedRefused();
     void executableThatCannotStart();
     void foundFoldersUntouched();
     void namesLeavingTheCopyRefused();
@@ -196,6 +201,7 @@ void TstTestRunWindow::noProjectMarkWarns()
 
 void TstTestRunWindow::oneInstallationAsksNothing()
 {
+    openCharacter("A");
     addInstallation("Engine", makeEngine(engineDir), "%0 %0");
     release();
     runAction()->trigger();
@@ -206,6 +212,7 @@ void TstTestRunWindow::oneInstallationAsksNothing()
 
 void TstTestRunWindow::twoInstallationsAsk()
 {
+    openCharacter("A");
     const QString otherDir = folder->file(QStringLiteral("other"));
     addInstallation("First", makeEngine(engineDir), "%0");
     addInstallation("Second", makeEngine(otherDir), "-p2 %0");
@@ -309,8 +316,37 @@ void TstTestRunWindow::missingExecutable()
     QVERIFY(runAction()->isEnabled());
 }
 
+// A project never saved has no files for the engine: the run is refused
+// before any copy is made, also when only another project it names is new.
+void TstTestRunWindow::neverSavedRefused()
+{
+    addInstallation("Engine", makeEngine(engineDir), "%0");
+    runAction()->trigger();
+    QCOMPARE(prompt->kinds(), QStringList{"warning"});
+    QCOMPARE(prompt->calls.first().text,
+             QStringLiteral("The project %1 has never been saved. Save it first, then run it in M.U.G.E.N.")
+                 .arg(controller()->project()->name()));
+    QVERIFY(!controller()->mugenRunning());
+    QVERIFY(!QFileInfo::exists(engineDir + "/record"));
+    QVERIFY(entries(engineDir + "/chars").isEmpty());
+
+    prompt->calls.clear();
+    openCharacter("A");
+    controller()->newProject(false);
+    QCOMPARE(controller()->projects().size(), 2);
+    controller()->setCurrentProject(controller()->projects().first());
+    store()->installations.first()->params = QStringLiteral("%1 %2");
+    runAction()->trigger();
+    QCOMPARE(prompt->kinds(), QStringList{"warning"});
+    QVERIFY2(prompt->calls.first().text.contains("has never been saved"), qPrintable(prompt->calls.first().text));
+    QVERIFY(!controller()->mugenRunning());
+    QVERIFY(entries(engineDir + "/chars").isEmpty());
+    QVERIFY(runAction()->isEnabled());
+}
+
 void TstTestRunWindow::executableThatCannotStart()
 {
+    openCharacter("A");
     const QString exe = makeEngine(engineDir);
     QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner);
     addInstallation("Not a program", exe, "%0");
@@ -327,6 +363,7 @@ void TstTestRunWindow::executableThatCannotStart()
 
 void TstTestRunWindow::foundFoldersUntouched()
 {
+    openCharacter("A");
     const QString exe = makeEngine(engineDir);
     const QString chars = engineDir + "/chars/";
     writeFile(chars + "pv3_0/keep.txt", "mine");
@@ -366,6 +403,7 @@ void TstTestRunWindow::namesLeavingTheCopyRefused()
 
 void TstTestRunWindow::oneRunAtATime()
 {
+    openCharacter("A");
     addInstallation("Engine", makeEngine(engineDir), "%0");
     runAction()->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(engineDir + "/record/seen"), 10000);
@@ -385,6 +423,7 @@ void TstTestRunWindow::oneRunAtATime()
 
 void TstTestRunWindow::closingEndsTheEngine()
 {
+    openCharacter("A");
     addInstallation("Engine", makeEngine(engineDir), "%0");
     runAction()->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(engineDir + "/record/seen"), 10000);
@@ -399,6 +438,7 @@ void TstTestRunWindow::closingEndsTheEngine()
 
 void TstTestRunWindow::windowsProgramThroughWine()
 {
+    openCharacter("A");
     const QString exe = engineDir + "/mugen.exe";
     writeFile(exe, QByteArray("MZ\x90\0\3\0", 6));
     QDir().mkpath(engineDir + "/chars");

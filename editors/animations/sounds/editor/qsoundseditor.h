@@ -109,4 +109,6 @@ private:
     SoundWaveInfo m_wave;
     // While false the change slots of the panel and the playback actions ignore what they receive.
     bool m_handleChanges = true;
+    // A failed play is told once: a machine without audio output fails every time.
+    bool m_toldPlayFailure = false;
 };

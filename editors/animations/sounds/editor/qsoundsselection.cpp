@@ -136,7 +136,15 @@ void QSoundsEditor::startPlay(QAction* checked, bool loop)
         return;
     makeCurrent();
     checkPlayback(checked);
-    m_sounds->play(m_sounds->current, loop);
+    QString why;
+    // Without a current sound there is nothing to tell.
+    if (m_sounds->play(m_sounds->current, loop, &why) || why.isEmpty())
+        return;
+    checkPlayback(m_stopAction);
+    if (!m_toldPlayFailure) {
+        m_toldPlayFailure = true;
+        QInterface::instance()->showStatusMessage(tr("The sound could not be played: %1.").arg(why));
+    }
 }
 
 void QSoundsEditor::play(bool)

@@ -33,7 +33,7 @@
 namespace {
 struct SilentPlayer : SoundPlayer
 {
-    void play(const QString&, bool) override {}
+    bool play(const QString&, bool) override { return true; }
     void stop() override {}
 };
 

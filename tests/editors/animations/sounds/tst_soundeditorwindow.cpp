@@ -16,6 +16,7 @@
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/render/qsprrender.h"
 #include "media/sounds/soundplayer.h"
+#include "tests/media/soundfixtures.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 #include "tests/support/windowfixture.h"
@@ -25,6 +26,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
+#include <QStatusBar>
 #include <QtTest>
 
 #include <memory>
@@ -32,7 +34,14 @@
 namespace {
 struct SilentPlayer : SoundPlayer
 {
-    void play(const QString&, bool) override {}
+    bool play(const QString&, bool) override { return true; }
+    void stop() override {}
+};
+
+// A machine without an audio output.
+struct MutePlayer : SoundPlayer
+{
+    bool play(const QString&, bool) override { return false; }
     void stop() override {}
 };
 
@@ -88,6 +97,8 @@ private slots:
     void soundsEditedAndSaved();
     void infoLabelShowsEveryLine();
     void canvasEmptyWithoutPortrait();
+    void playWithoutAudioOutput();
+    void importTellsDroppedSounds();
 };
 
 void TstSoundEditorWindow::organizerMovesSprites()
@@ -227,6 +238,78 @@ void TstSoundEditorWindow::canvasEmptyWithoutPortrait()
     view->setSuspended(false);
     QVERIFY(!empty.isNull());
     QVERIFY(shown == empty);
+}
+
+// Play on a machine without sound: the status bar tells it once, Stop is
+// checked again, and the editor goes on working.
+void TstSoundEditorWindow::playWithoutAudioOutput()
+{
+    if (!openCopy())
+        QSKIP("the sample character is not in the test data");
+    QMugenModel::setSetting("show_organizer", false);
+    QSounds& sounds = controller()->project()->sounds;
+    sounds.setPlayer(std::make_unique<MutePlayer>());
+    controller()->setCurrentEditor(5);
+    QCOMPARE(controller()->currentEditorId(), 5);
+    QStatusBar* bar = window->statusBar();
+    QVERIFY(bar->currentMessage().isEmpty());
+
+    ScriptedPrompt prompt;
+    action("snd_play")->trigger();
+    QCOMPARE(bar->currentMessage(), QStringLiteral("The sound could not be played: there is no audio output."));
+    QVERIFY(!action("snd_play")->isChecked());
+    QVERIFY(action("snd_stop")->isChecked());
+    QVERIFY(sounds.playFile().isEmpty());
+
+    bar->clearMessage();
+    action("snd_play_loop")->trigger();
+    QVERIFY(bar->currentMessage().isEmpty());
+    QVERIFY(!action("snd_play_loop")->isChecked());
+    QVERIFY(action("snd_stop")->isChecked());
+    QVERIFY(prompt.calls.isEmpty());
+
+    // The rest of the editor works on.
+    const int count = sounds.count();
+    auto* selector = qobject_cast<QAbstractSlider*>(controller()->controlWidget("snd_sel", 0));
+    selector->setValue(1);
+    action("snd_duplicate")->trigger();
+    QCOMPARE(sounds.count(), count + 1);
+    QCOMPARE(sounds.current, 2);
+}
+
+// Sound > Import of a description naming a missing WAV and a name outside
+// its folder: the good sound comes in, the two dropped are in the issue list.
+void TstSoundEditorWindow::importTellsDroppedSounds()
+{
+    if (!openCopy())
+        QSKIP("the sample character is not in the test data");
+    QMugenModel::setSetting("show_organizer", false);
+    QProject* project = controller()->project();
+    QSounds& sounds = project->sounds;
+    const int count = sounds.count();
+    const QString list = folder->file("exported/sounds.pve");
+    QVERIFY(QDir().mkpath(folder->file("exported")));
+    QVERIFY(fixtures::writeFile(folder->file("exported/one.wav"), fixtures::pcm8(11025, 40)));
+    QVERIFY(fixtures::writeFile(folder->file("outside.wav"), fixtures::pcm8(11025, 40)));
+    QVERIFY(fixtures::writeFile(list, "[SoundDef]\ngroup = 700\nsample = 1\nfile = one.wav\n"
+                                      "[SoundDef]\ngroup = 700\nsample = 2\nfile = gone.wav\n"
+                                      "[SoundDef]\ngroup = 700\nsample = 3\nfile = ../outside.wav\n"));
+    controller()->setCurrentEditor(5);
+    const int before = project->messages.rowCount();
+
+    ScriptedPrompt prompt;
+    prompt.fileNames << list;
+    action("snd_import")->trigger();
+    QCOMPARE(prompt.kinds(), QStringList{"open"});
+    QCOMPARE(sounds.count(), count + 1);
+    QStringList told;
+    for (int row = before; row < project->messages.rowCount(); ++row)
+        told << project->messages.data(project->messages.index(row)).toString();
+    const QString shown = QDir::toNativeSeparators(list);
+    QCOMPARE(told, (QStringList{shown + ": sound 700,2 has no sample that could be read and is not imported",
+                                shown + ": the file \"../outside.wav\" lies outside the folder of the export and is "
+                                        "not read",
+                                shown + ": sound 700,3 has no sample that could be read and is not imported"}));
 }
 
 QTEST_MAIN(TstSoundEditorWindow)
