@@ -25,6 +25,9 @@ const int MaxNameLength = 255;
 // there is no such folder or file. "stages" for the sprites a stage names
 // with "stages/", "data" for the common states of a character.
 QString engineFile(const QString& from, const QString& subFolder, const QString& name);
+// The name engineFile takes for a file that lies inside that subFolder (the
+// part below it, with "/"), or a null string when the file lies elsewhere.
+QString engineName(const QString& from, const QString& subFolder, const QString& file);
 // The path to write a copy of a named file to inside folder (which ends with
 // "/"), or a null string when the name is empty, absolute, has a drive letter
 // or leaves the folder once cleaned: a copy never writes outside its folder.
