@@ -488,7 +488,6 @@ void QInterface::setCurrentEditor(int id)
         if (editor)
             wireEditor(editor);
         m_currentEditor = id;
-        updateEditorName();
         if (QAction* action = switchAction(id))
             action->setChecked(true);
     }
@@ -502,6 +501,8 @@ void QInterface::setCurrentEditor(int id)
         m_rightPanel->hide();
     } else {
         editor->activate(true);
+        // Only the activated editor knows the document it shows, and so whether it is modified.
+        updateEditorName();
 
         const int workspaceId = editor->workspaceId();
         if (workspaceId != m_currentWorkspace) {

@@ -10,6 +10,7 @@
 #include "interface/actions/qaction2.h"
 #include "interface/qinterface.h"
 #include "app/mainwindow.h"
+#include "interface/controls/qpanelwidget.h"
 #include "editors/sprites/palettes/qpaletteseditor.h"
 #include "media/widgets/qpalettewidget.h"
 #include "project/qproject.h"
@@ -263,15 +264,17 @@ void TstMainWindowSaving::saveAsWritesThePaletteFiles()
 void TstMainWindowSaving::saveAfterLoadBackupWritesItBack_data()
 {
     QTest::addColumn<QString>("changed");  // the file another program rewrites
-    QTest::newRow("commands") << "kfm.cmd";
-    QTest::newRow("animations") << "kfm.air";
-    QTest::newRow("sprites") << "kfm.sff";
-    QTest::newRow("sounds") << "kfm.snd";
+    QTest::addColumn<int>("editor");       // the main editor of that part
+    QTest::newRow("commands") << "kfm.cmd" << 3;
+    QTest::newRow("animations") << "kfm.air" << 2;
+    QTest::newRow("sprites") << "kfm.sff" << 1;
+    QTest::newRow("sounds") << "kfm.snd" << 5;
 }
 
 void TstMainWindowSaving::saveAfterLoadBackupWritesItBack()
 {
     QFETCH(QString, changed);
+    QFETCH(int, editor);
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
     openCopy(kfm, true);
     if (QTest::currentTestFailed())
@@ -301,6 +304,10 @@ void TstMainWindowSaving::saveAfterLoadBackupWritesItBack()
     QCOMPARE(p->sounds.modified, changed == QLatin1String("kfm.snd"));
     QVERIFY(!p->states(0)->document->isModified());
     QVERIFY(!p->definitions()->document->isModified());
+    // The part's editor shows it.
+    controller()->setCurrentEditor(editor);
+    QVERIFY2(controller()->leftPanel()->title().endsWith(QLatin1Char('*')),
+             qPrintable(controller()->leftPanel()->title()));
 
     // Save writes the restored file back without asking for a name.
     prompt->calls.clear();
