@@ -144,6 +144,7 @@ private slots:
     void paletteQuestionOnlyForChangedPalettes_data();
     void paletteQuestionOnlyForChangedPalettes();
     void saveAsWritesThePaletteFiles();
+    void restoredPalettesCountAsChanged();
     void saveAfterLoadBackupWritesItBack_data();
     void saveAfterLoadBackupWritesItBack();
     void saveAsNamesTheFilesItWrote();
@@ -259,6 +260,29 @@ void TstMainWindowSaving::saveAsWritesThePaletteFiles()
     prompt->calls.clear();
     action("file_save")->trigger();
     QVERIFY(!prompt->kinds().contains(QStringLiteral("question")));
+}
+
+void TstMainWindowSaving::restoredPalettesCountAsChanged()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openOldCharacter(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    QMugenModel::instance()->value(QStringLiteral("ask_save_palettes")) = true;
+    action("file_backup")->trigger();
+    prompt->calls.clear();
+    loadFirstBackup();
+    QCOMPARE(prompt->kinds(), QStringList{"exec"});
+
+    // The palettes read from the backup are not in the project's files yet.
+    prompt->calls.clear();
+    prompt->buttons << QMessageBox::Yes;
+    action("file_save")->trigger();
+    QCOMPARE(prompt->kinds(), QStringList{"question"});
+    QVERIFY(prompt->calls.first().text.startsWith(PaletteQuestion));
+    prompt->calls.clear();
+    action("file_save")->trigger();
+    QVERIFY(prompt->calls.isEmpty());
 }
 
 void TstMainWindowSaving::saveAfterLoadBackupWritesItBack_data()
