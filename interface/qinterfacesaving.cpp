@@ -7,6 +7,7 @@
 #include "interface/qinterface.h"
 #include "project/qproject.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QMainWindow>
@@ -24,6 +25,32 @@ bool askSavePalettes()
 bool offersPalettes(QProject* project)
 {
     return project->type() == QProjectType::Character && project->sprites.version() == Sff101 && askSavePalettes();
+}
+
+// Names the files the project's last writes could not write, in a warning
+// or, with offerSaveAs, in a question whose Yes runs Save as; true on Yes.
+bool tellUnwritten(QWidget* window, QProject* project, bool offerSaveAs)
+{
+    const QString files = nativeFileList(project->failedWrites());
+    if (!offerSaveAs) {
+        QPrompt::warning(window, QInterface::tr("Save"), QInterface::tr("Could not write %1").arg(files));
+        return false;
+    }
+    return QPrompt::question(window, QInterface::tr("Save"),
+                             QInterface::tr("Could not write %1\nDo you want to save the project under another name?")
+                                 .arg(files),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+           == QMessageBox::Yes;
+}
+
+// Palettes left out of their files keep the archive modified, so closing
+// asks and the next Save asks again.
+void keepPalettesUnsaved(QProject* project)
+{
+    if (project->changedPalettes().isEmpty())
+        return;
+    project->sprites.setModified(true);
+    QInterface::instance()->updateEditorName();
 }
 }  // namespace
 
@@ -103,23 +130,19 @@ void QInterface::fileSave()
     if (!project)
         return;
     if (!project->save()) {
-        fileSaveAs();
+        // A write that failed is named before Save as is offered; a project
+        // never saved goes to Save as at once.
+        if (project->failedWrites().isEmpty() || tellUnwritten(m_window, project, true))
+            fileSaveAs();
         return;
     }
-    if (!offersPalettes(project))
+    // A 1.01 character keeps its palettes only in the files the definition
+    // names: asked for only when one of them changed.
+    if (!offersPalettes(project) || project->changedPalettes().isEmpty())
         return;
-    if (!askPalettes(121))
-        return;
-
-    const ProjectInfo info = project->defFiles(QString());
-    for (int n = 1; n <= info.palettes.size(); ++n) {
-        const QString path = info.folder + QLatin1Char('/') + info.palettes.at(n - 1);
-        if (!QFileInfo::exists(path))
-            QProject::makeFolder(path);
-        const int palette = project->sprites.findPalette(0, 1, qint16(n));
-        if (palette >= 0)
-            project->sprites.savePalette(uint(palette), path);
-    }
+    if (askPalettes(121) && !project->savePalettes())
+        tellUnwritten(m_window, project, false);
+    keepPalettesUnsaved(project);
 }
 
 void QInterface::fileSaveAs()
@@ -132,21 +155,32 @@ void QInterface::fileSaveAs()
     if (path.isEmpty())
         return;
     const bool utf8 = askSaveUtf8();
-    project->saveAllAs(path, utf8);
+    const bool saved = project->saveAllAs(path, utf8);
+    if (!saved)
+        tellUnwritten(m_window, project, false);
     updateLoadBackup();
+    // Without the new definition the palette files it names have no place.
+    if (!saved && project->definitions()->fileName() != path)
+        return;
     if (!offersPalettes(project))
         return;
-    if (!askPalettes(114))
-        return;
-    QSprites& sprites = project->sprites;
-    for (int i = 0; i < sprites.paletteCount(); ++i) {
-        const PaletteInfo palette = sprites.paletteInfo(uint(i));
-        if (palette.group != 1)
-            continue;
-        const QString file = QPrompt::getSaveFileName(
-            m_window, texts()->text(121) + QStringLiteral(" 1, %1").arg(palette.number),
-            project->paths.value(QStringLiteral("proj_path")), QStringLiteral("Adobe Color Table (*.act)"));
-        if (!file.isEmpty())
-            sprites.savePalette(uint(i), file);
+    // A copy in a new folder needs every palette file: always asked.
+    if (askPalettes(114)) {
+        if (!project->savePalettes())
+            tellUnwritten(m_window, project, false);
+        // A group-1 palette the definition names no file for is offered a file of its own.
+        QSprites& sprites = project->sprites;
+        const int named = int(project->defFiles(QString()).palettes.size());
+        for (int i = 0; i < sprites.paletteCount(); ++i) {
+            const PaletteInfo palette = sprites.paletteInfo(uint(i));
+            if (palette.group != 1 || (palette.number >= 1 && palette.number <= named))
+                continue;
+            const QString file = QPrompt::getSaveFileName(
+                m_window, texts()->text(121) + QStringLiteral(" 1, %1").arg(palette.number),
+                project->paths.value(QStringLiteral("proj_path")), QStringLiteral("Adobe Color Table (*.act)"));
+            if (!file.isEmpty() && !sprites.savePalette(uint(i), file))
+                QPrompt::warning(m_window, tr("Save"), tr("Could not write %1").arg(QDir::toNativeSeparators(file)));
+        }
     }
+    keepPalettesUnsaved(project);
 }

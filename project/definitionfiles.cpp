@@ -175,4 +175,37 @@ void read(const QString& text, ProjectInfo& info, QString& name)
     DefinitionWalk(text, info, name).run();
 }
 
+QList<ValueSpan> findValues(const QStringList& lines, const QString& section,
+                            const std::function<bool(const QString& key, const QString& value)>& matches)
+{
+    QList<ValueSpan> found;
+    bool inSection = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1Char('['))) {
+            const int close = trimmed.indexOf(QLatin1Char(']'));
+            const QString name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
+            inSection = name.compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        const int comment = line.indexOf(QLatin1Char(';'));
+        const QString code = comment < 0 ? line : line.left(comment);
+        const int equal = code.indexOf(QLatin1Char('='));
+        if (equal < 0)
+            continue;
+        const QString key = code.left(equal).trimmed();
+        const QString value = code.mid(equal + 1).trimmed();
+        if (key.isEmpty() || !matches(key, value))
+            continue;
+        int start = equal + 1;
+        while (start < code.size() && code.at(start).isSpace())
+            ++start;
+        found.append(ValueSpan{i, start, int(value.size())});
+    }
+    return found;
+}
+
 } // namespace DefinitionFiles

@@ -1,11 +1,16 @@
 #pragma once
 // The files a definition text names, read with the shared lexer: the
 // "files" section of a character, the sprite archive of a stage ("bgdef"),
-// a storyboard ("scenedef") or a font ("def"), and the name in "info".
+// a storyboard ("scenedef") or a font ("def"), and the name in "info"; and
+// where in the text such a name is written, for giving it another.
 
 #include "project/projectinfo.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace DefinitionFiles {
 
@@ -13,5 +18,19 @@ namespace DefinitionFiles {
 // "name" of the "info" section (a quoted name without its quotes); name is
 // left as it was when the text gives none.
 void read(const QString& text, ProjectInfo& info, QString& name);
+
+// Where an entry's value stands: its line (from 0), and its start and
+// length in that line, without the blanks around it and the comment after it.
+struct ValueSpan
+{
+    int line;
+    int start;
+    int length;
+};
+
+// The values of the "key = value" entries in every section of that name
+// (any letter case) whose key and value pass matches.
+QList<ValueSpan> findValues(const QStringList& lines, const QString& section,
+                            const std::function<bool(const QString& key, const QString& value)>& matches);
 
 } // namespace DefinitionFiles

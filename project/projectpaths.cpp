@@ -42,17 +42,40 @@ NameCheck checkName(const QString& name)
     return NameCheck::Readable;
 }
 
-QString engineFile(const QString& from, const QString& subFolder, const QString& name)
+namespace {
+
+// The subFolder of the nearest folder above (or at) from that holds one; null when none does.
+QString engineFolder(const QString& from, const QString& subFolder)
 {
     QDir folder(from);
     do {
         const QString holder = resolveFilePath(folder.absolutePath() + QLatin1Char('/') + subFolder);
-        if (QFileInfo(holder).isDir()) {
-            const QString file = readPath(holder, name);
-            return QFileInfo(file).exists() ? file : QString();
-        }
+        if (QFileInfo(holder).isDir())
+            return holder;
     } while (folder.cdUp());
     return QString();
+}
+
+} // namespace
+
+QString engineFile(const QString& from, const QString& subFolder, const QString& name)
+{
+    const QString holder = engineFolder(from, subFolder);
+    if (holder.isNull())
+        return QString();
+    const QString file = readPath(holder, name);
+    return QFileInfo(file).exists() ? file : QString();
+}
+
+QString engineName(const QString& from, const QString& subFolder, const QString& file)
+{
+    const QString holder = engineFolder(from, subFolder);
+    if (holder.isNull() || !QFileInfo(file).exists())
+        return QString();
+    const QString inside = QDir(QFileInfo(holder).canonicalFilePath()).relativeFilePath(QFileInfo(file).canonicalFilePath());
+    if (inside.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(inside))
+        return QString();
+    return inside;
 }
 
 QString installedFile(const QString& executable, const QString& subFolder, const QString& name)

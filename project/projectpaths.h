@@ -29,6 +29,9 @@ QString engineFile(const QString& from, const QString& subFolder, const QString&
 // (written with "\" or "/"): the folder that holds it, then subFolder and
 // name, any case; a null string when there is no such regular file.
 QString installedFile(const QString& executable, const QString& subFolder, const QString& name);
+// The name engineFile takes for a file that lies inside that subFolder (the
+// part below it, with "/"), or a null string when the file lies elsewhere.
+QString engineName(const QString& from, const QString& subFolder, const QString& file);
 // The path to write a copy of a named file to inside folder (which ends with
 // "/"), or a null string when the name is empty, absolute, has a drive letter
 // or leaves the folder once cleaned: a copy never writes outside its folder.

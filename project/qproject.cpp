@@ -1,5 +1,6 @@
 #include "project/qproject.h"
 
+#include "core/base/helpers.h"
 #include "core/base/qmugenmodel.h"
 #include "project/definitionfiles.h"
 #include "project/projectfacts.h"
@@ -11,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
@@ -300,10 +304,13 @@ bool QProject::open(const QString& path, int codePage, bool backupOnLoad, bool k
         backupCopy(stampFolder, path, definition.fileName());
     }
 
+    const QString ownDefinition = m_definitions.fileName();
     if (!m_definitions.load(path, codePage, keepPaths)) {
         reportWrites();
         return false;
     }
+    if (keepPaths)
+        keepOwnFile(m_definitions, path, ownDefinition);
     // The type comes from the sections present, even when the text starts
     // with a line that does not look like the engine's.
     if (m_definitions.processor && m_definitions.processor->kind != QSyntaxProcessor::Mugen) {
@@ -326,10 +333,17 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
 
     // Opening over a project (loading a backup) replaces its archive and
     // palettes; the archive goes too, so no sprite points at a removed palette.
+    const QString ownFolder = keepPaths ? ownFolderOfBackup() : QString();
+    const QString ownSprites = sprites.path();
+    const QString ownAnimations = animations.path;
+    const QString ownSounds = sounds.fileName;
     if (sprites.count() > 0 || sprites.paletteCount() > 0) {
         sprites.clear();
         sprites.clearPalettes();
     }
+    // Palettes read from a backup differ from the project's palette files
+    // until they are written there.
+    sprites.forgetPaletteFiles();
 
     uint k = 1;
     for (const QString& name : info.palettes) {
@@ -339,9 +353,11 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
         backupCopy(stampFolder, file, name);
         QRGBPal palette;
         QString why;
-        if (sprites.loadPalette(file, palette.bytes(), &why))
-            sprites.addPalette(palette.bytes(), false, 1, qint16(k));
-        else
+        if (sprites.loadPalette(file, palette.bytes(), &why)) {
+            const int added = sprites.addPalette(palette.bytes(), false, 1, qint16(k));
+            if (!keepPaths)
+                sprites.notePaletteFile(uint(added), file);
+        } else
             messages.addError(tr("%1: the palette was not read: %2").arg(file, why));
         if (!step(k++, total))
             return;
@@ -352,7 +368,11 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
                                                                : partPath(info, info.sprite, definition);
     if (!spriteFile.isNull()) {
         backupCopy(stampFolder, spriteFile, info.sprite);
-        sprites.loadSff(spriteFile, character, keepPaths);
+        if (sprites.loadSff(spriteFile, character, keepPaths) && keepPaths) {
+            const QString own = ownPath(ownSprites, ownFolder, info.sprite);
+            sprites.setPath(own);
+            sprites.setModified(!sameBytes(spriteFile, own));
+        }
     }
     if (!step(k, total))
         return;
@@ -361,7 +381,10 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
         const QString file = info.animation.isEmpty() ? QString() : partPath(info, info.animation, definition);
         if (!file.isNull()) {
             backupCopy(stampFolder, file, info.animation);
-            animations.load(file, codePage, keepPaths);
+            if (animations.load(file, codePage, keepPaths) && keepPaths) {
+                animations.path = ownPath(ownAnimations, ownFolder, info.animation);
+                animations.modified = !sameBytes(file, animations.path);
+            }
         }
     } else if (m_type == QProjectType::Stage || m_type == QProjectType::Storyboard) {
         // Their actions are written inside the definition file itself.
@@ -372,14 +395,19 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
 
     if (const QString file = info.sound.isEmpty() ? QString() : partPath(info, info.sound, definition); !file.isNull()) {
         backupCopy(stampFolder, file, info.sound);
-        sounds.load(file, keepPaths);
+        if (sounds.load(file, keepPaths) && keepPaths) {
+            sounds.fileName = ownPath(ownSounds, ownFolder, info.sound);
+            sounds.modified = !sameBytes(file, sounds.fileName);
+        }
     }
     if (!step(k + 2, total))
         return;
 
     if (const QString file = info.commands.isEmpty() ? QString() : partPath(info, info.commands, definition); !file.isNull()) {
         backupCopy(stampFolder, file, info.commands);
-        m_commands.load(file, codePage, keepPaths);
+        const QString own = ownPath(m_commands.fileName(), ownFolder, info.commands);
+        if (m_commands.load(file, codePage, keepPaths) && keepPaths)
+            keepOwnFile(m_commands, file, own);
         applyVersion(&m_commands);
     }
     if (!step(k + 3, total))
@@ -406,7 +434,9 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
         }
         backupCopy(stampFolder, file, name);
         QSyntaxTextEditor* state = kept.at(i) ? kept.at(i) : new QSyntaxTextEditor(m_version, true);
-        state->load(file, codePage, keepPaths);
+        const QString own = ownPath(state->fileName(), ownFolder, name);
+        if (state->load(file, codePage, keepPaths) && keepPaths)
+            keepOwnFile(*state, file, own);
         applyVersion(state);
         m_states.append(state);
         m_stateNames.append(ProjectPaths::normalized(name));
@@ -416,6 +446,48 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
             return;
         }
     }
+}
+
+// Reading a backup into the project: each part goes on with the project's
+// own file, and is modified where the backup's bytes differ from that file's,
+// so Save writes the restored content back without asking for a name.
+
+QString QProject::ownFolderOfBackup()
+{
+    const QString definition = m_definitions.fileName();
+    return definition.isEmpty() ? QString() : QFileInfo(definition).absolutePath();
+}
+
+QString QProject::ownPath(const QString& had, const QString& ownFolder, const QString& name)
+{
+    if (!had.isEmpty() || ownFolder.isEmpty())
+        return had;
+    return ProjectPaths::readPath(ownFolder, name);
+}
+
+bool QProject::sameBytes(const QString& a, const QString& b)
+{
+    if (b.isEmpty())
+        return false;
+    // Block by block: an archive may be far larger than what is worth holding twice.
+    QFile first(a), second(b);
+    if (!openRegularFile(first) || !openRegularFile(second) || first.size() != second.size())
+        return false;
+    while (!first.atEnd()) {
+        const QByteArray block = first.read(1 << 16);
+        if (block.isEmpty() || block != second.read(block.size()))
+            return false;
+    }
+    return true;
+}
+
+void QProject::keepOwnFile(QSyntaxTextEditor& text, const QString& read, const QString& own)
+{
+    if (own.isEmpty())
+        return;
+    if (text.fileName() != own)
+        text.setPath(own);
+    text.document->setModified(!sameBytes(read, own));
 }
 
 // ---- saving ----------------------------------------------------------------
@@ -428,11 +500,40 @@ void QProject::written(bool ok, const QString& path)
 
 bool QProject::reportWrites()
 {
+    m_lastFailedWrites = m_failedWrites;
     if (m_failedWrites.isEmpty())
         return true;
     messages.addError(tr("Could not write %1").arg(m_failedWrites.join(QStringLiteral(", "))));
     m_failedWrites.clear();
     return false;
+}
+
+QList<int> QProject::changedPalettes()
+{
+    const ProjectInfo info = defFiles(QString());
+    QList<int> changed;
+    for (int n = 1; n <= info.palettes.size(); ++n) {
+        const int palette = sprites.findPalette(0, 1, qint16(n));
+        if (palette >= 0
+            && sprites.paletteDiffersFromFile(uint(palette), ProjectPaths::readPath(info.folder, info.palettes.at(n - 1))))
+            changed << n;
+    }
+    return changed;
+}
+
+bool QProject::savePalettes()
+{
+    const ProjectInfo info = defFiles(QString());
+    for (int n = 1; n <= info.palettes.size(); ++n) {
+        const int palette = sprites.findPalette(0, 1, qint16(n));
+        if (palette < 0)
+            continue;
+        const QString path = ProjectPaths::readPath(info.folder, info.palettes.at(n - 1));
+        if (!QFileInfo::exists(path))
+            makeFolder(path);
+        written(sprites.savePalette(uint(palette), path), path);
+    }
+    return reportWrites();
 }
 
 static bool isFile(const QString& path)
@@ -442,73 +543,79 @@ static bool isFile(const QString& path)
 
 bool QProject::save()
 {
+    m_lastFailedWrites.clear();
     const QString definitionPath = m_definitions.fileName();
     if (!isFile(definitionPath))
         return false;
     written(m_definitions.save(), definitionPath);
     if (!reportWrites())
         return false;
+    eachPart([this](QProjectFile kind, int index) { writeIfChanged(kind, index); });
+    return reportWrites();
+}
 
+void QProject::eachPart(const std::function<void(QProjectFile, int)>& part)
+{
     const uint total = uint(m_states.size() + 4);
     step(0, total);
-    const bool character = isCharacter();
-
-    writeIfChanged(QProjectFile::Sprites, 0);
+    part(QProjectFile::Sprites, 0);
     step(1, total);
-    if (character) {
-        writeIfChanged(QProjectFile::Animations, 0);
-        step(2, total);
-        writeIfChanged(QProjectFile::Commands, 0);
-        step(3, total);
-        for (int i = 0; i < m_states.size(); ++i) {
-            writeIfChanged(QProjectFile::States, i);
-            step(uint(4 + i), total);
-        }
-        writeIfChanged(QProjectFile::Sounds, 0);
-        step(total, total);
+    if (!isCharacter())
+        return;
+    part(QProjectFile::Animations, 0);
+    step(2, total);
+    part(QProjectFile::Commands, 0);
+    step(3, total);
+    for (int i = 0; i < m_states.size(); ++i) {
+        part(QProjectFile::States, i);
+        step(uint(4 + i), total);
     }
-    return reportWrites();
+    part(QProjectFile::Sounds, 0);
+    step(total, total);
+}
+
+QString QProject::partFile(QProjectFile kind, int index)
+{
+    switch (kind) {
+    case QProjectFile::Sprites:
+        return sprites.path();
+    case QProjectFile::Animations:
+        return animations.path;
+    case QProjectFile::Commands:
+        return m_commands.fileName();
+    case QProjectFile::States: {
+        QSyntaxTextEditor* state = m_states.value(index);
+        return state ? state->fileName() : QString();
+    }
+    case QProjectFile::Sounds:
+        return sounds.fileName;
+    case QProjectFile::Definitions:
+        break;
+    }
+    return m_definitions.fileName();
 }
 
 // A part with a file of its own is written there when changed and allowed;
 // one without goes through the questions of saveFile.
-bool QProject::writeIfChanged(QProjectFile kind, int index)
+void QProject::writeIfChanged(QProjectFile kind, int index)
 {
-    QString path;
-    bool modified = false;
-    QSyntaxTextEditor* text = nullptr;
-    switch (kind) {
-    case QProjectFile::Sprites:
-        path = sprites.path();
-        modified = sprites.isModified();
-        break;
-    case QProjectFile::Animations:
-        path = animations.path;
-        modified = animations.modified;
-        break;
-    case QProjectFile::Commands:
-        text = &m_commands;
-        break;
-    case QProjectFile::States:
-        text = m_states.value(index);
-        break;
-    case QProjectFile::Sounds:
-        path = sounds.fileName;
-        modified = sounds.modified;
-        break;
-    case QProjectFile::Definitions:
-        return true;
+    const QString path = partFile(kind, index);
+    if (kind == QProjectFile::Definitions)
+        return;
+    if (!isFile(path)) {
+        writePart(kind, isCharacter(), false, index, QString());
+        return;
     }
-    if (text) {
-        path = text->fileName();
-        modified = text->document->isModified();
-    }
-    if (!isFile(path))
-        return writePart(kind, isCharacter(), false, index);
-
+    QSyntaxTextEditor* text = kind == QProjectFile::Commands ? &m_commands
+                              : kind == QProjectFile::States ? m_states.value(index)
+                                                              : nullptr;
+    const bool modified = text                                ? text->document->isModified()
+                          : kind == QProjectFile::Sprites    ? sprites.isModified()
+                          : kind == QProjectFile::Animations ? animations.modified
+                                                             : sounds.modified;
     const quint32 version = kind == QProjectFile::Sprites ? sprites.version() : 0;
     if (!modified || !emit canSave(this, kind, version))
-        return true;
+        return;
     bool ok = false;
     switch (kind) {
     case QProjectFile::Sprites:
@@ -525,82 +632,171 @@ bool QProject::writeIfChanged(QProjectFile kind, int index)
         break;
     }
     written(ok, path);
-    return ok;
 }
 
 bool QProject::saveAllAs(const QString& newPath, bool utf8)
 {
-    // The names inside the text stay as they are.
-    written(m_definitions.saveToFile(newPath, utf8, false), newPath);
-    const uint total = uint(m_states.size() + 4);
-    step(0, total);
-    const bool character = isCharacter();
-    writePart(QProjectFile::Sprites, character, utf8, 0);
-    step(1, total);
-    if (character) {
-        writePart(QProjectFile::Animations, character, utf8, 0);
-        step(2, total);
-        writePart(QProjectFile::Commands, character, utf8, 0);
-        step(3, total);
-        for (int i = 0; i < m_states.size(); ++i) {
-            writePart(QProjectFile::States, character, utf8, i);
-            step(uint(4 + i), total);
-        }
-        writePart(QProjectFile::Sounds, character, utf8, 0);
-        step(total, total);
+    // Each part is asked for in the new folder under its own file name; one
+    // written under another name is named so in the new text, so the copy
+    // opens what was written. The text is written last, with those names.
+    const ProjectInfo named = defFiles(QString());
+    const QString folder = QFileInfo(newPath).absolutePath();
+    QHash<QSyntaxTextEditor*, QStringList> stateNames;
+    for (const QString& name : named.states) {
+        if (QSyntaxTextEditor* state = stateNamed(named, name))
+            stateNames[state] << name;
     }
+    const bool character = isCharacter();
+    eachPart([&](QProjectFile kind, int index) {
+        QStringList names;
+        switch (kind) {
+        case QProjectFile::Sprites:
+            names << (named.spriteInStages ? QStringLiteral("stages/") + named.sprite : named.sprite);
+            break;
+        case QProjectFile::Animations:
+            names << named.animation;
+            break;
+        case QProjectFile::Commands:
+            names << named.commands;
+            break;
+        case QProjectFile::States:
+            names = stateNames.value(m_states.value(index));
+            break;
+        case QProjectFile::Sounds:
+            names << named.sound;
+            break;
+        case QProjectFile::Definitions:
+            return;
+        }
+        const QString own = partFile(kind, index);
+        const QString file = QFileInfo(!own.isEmpty() ? own : ProjectPaths::normalized(names.value(0))).fileName();
+        const QString start = file.isEmpty() ? folder : folder + QLatin1Char('/') + file;
+        const QString saved = writePart(kind, character, utf8, index, start);
+        if (!saved.isEmpty())
+            nameInDefinition(kind, names, folder, saved, named.spriteInStages);
+    });
+    written(m_definitions.saveToFile(newPath, utf8, false), newPath);
     return reportWrites();
+}
+
+void QProject::nameInDefinition(QProjectFile kind, const QStringList& names, const QString& folder,
+                                const QString& file, bool spriteInStages)
+{
+    QString value;
+    if (kind == QProjectFile::Sprites && m_type == QProjectType::Stage && spriteInStages) {
+        const QString inStages = ProjectPaths::engineName(folder, QStringLiteral("stages"), file);
+        if (!inStages.isNull())
+            value = QStringLiteral("stages/") + inStages;
+    }
+    if (value.isEmpty())
+        value = QDir(folder).relativeFilePath(file);
+
+    QLatin1String section("files");
+    QLatin1String key;
+    switch (kind) {
+    case QProjectFile::Sprites:
+        section = m_type == QProjectType::Stage        ? QLatin1String("bgdef")
+                  : m_type == QProjectType::Storyboard ? QLatin1String("scenedef")
+                  : m_type == QProjectType::Font       ? QLatin1String("def")
+                                                       : QLatin1String("files");
+        key = m_type == QProjectType::Font ? QLatin1String("file")
+              : isCharacter()              ? QLatin1String("sprite")
+                                           : QLatin1String("spr");
+        break;
+    case QProjectFile::Animations:
+        key = QLatin1String("anim");
+        break;
+    case QProjectFile::Commands:
+        key = QLatin1String("cmd");
+        break;
+    case QProjectFile::Sounds:
+        key = QLatin1String("sound");
+        break;
+    default:
+        break;
+    }
+
+    QTextDocument* document = m_definitions.document;
+    QStringList lines;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        lines << block.text();
+    QList<DefinitionFiles::ValueSpan> spans;
+    for (const QString& name : names) {
+        if (ProjectPaths::normalized(name) == value)
+            continue;
+        spans += DefinitionFiles::findValues(lines, section, [&](const QString& entry, const QString& given) {
+            // A character's states are named under "cns" and every "st" key.
+            if (kind == QProjectFile::States)
+                return given == name
+                       && (entry.compare(QLatin1String("cns"), Qt::CaseInsensitive) == 0
+                           || entry.startsWith(QLatin1String("st"), Qt::CaseInsensitive));
+            return entry.compare(key, Qt::CaseInsensitive) == 0;
+        });
+    }
+    if (spans.isEmpty())
+        return;
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (const DefinitionFiles::ValueSpan& span : std::as_const(spans)) {
+        const int at = document->findBlockByNumber(span.line).position() + span.start;
+        cursor.setPosition(at);
+        cursor.setPosition(at + span.length, QTextCursor::KeepAnchor);
+        cursor.insertText(value);
+    }
+    cursor.endEditBlock();
 }
 
 bool QProject::saveFile(QProjectFile kind, bool isCharacter, bool utf8, int index)
 {
-    writePart(kind, isCharacter, utf8, index);
+    writePart(kind, isCharacter, utf8, index, QString());
     return reportWrites();
 }
 
-bool QProject::writePart(QProjectFile kind, bool isCharacter, bool utf8, int index)
+QString QProject::writePart(QProjectFile kind, bool isCharacter, bool utf8, int index, const QString& start)
 {
-    const auto askName = [&]() { return emit saveFileName(kind, paths.value(QStringLiteral("proj_path"))); };
+    const auto askName = [&]() {
+        return emit saveFileName(kind, start.isEmpty() ? paths.value(QStringLiteral("proj_path")) : start);
+    };
     QString name;
     bool ok = true;
     switch (kind) {
     case QProjectFile::Definitions:
-        return true; // the callers write the definition text themselves
+        return QString(); // the callers write the definition text themselves
     case QProjectFile::Sprites: {
         if (sprites.count() == 0)
-            return true;
+            return QString();
         const quint32 version = emit spritesVersionToSave(sprites.version());
         // 0: the version question was cancelled, so the archive is not written.
         if (version == 0 || !emit canSave(this, kind, version) || (name = askName()).isEmpty())
-            return true;
+            return QString();
         ok = sprites.saveSff(name, isCharacter, version, true, false);
         break;
     }
     case QProjectFile::Animations:
         if (animations.count() == 0 || !emit canSave(this, kind, 0) || (name = askName()).isEmpty())
-            return true;
+            return QString();
         ok = animations.save(name, utf8, false);
         break;
     case QProjectFile::Commands:
         if (m_commands.document->isEmpty() || (name = askName()).isEmpty())
-            return true;
+            return QString();
         ok = m_commands.saveToFile(name, utf8, false);
         break;
     case QProjectFile::States: {
         QSyntaxTextEditor* state = m_states.value(index);
         if (!state || state->document->isEmpty() || (name = askName()).isEmpty())
-            return true;
+            return QString();
         ok = state->saveToFile(name, utf8, false);
         break;
     }
     case QProjectFile::Sounds:
         if (sounds.count() == 0 || !emit canSave(this, kind, 0) || (name = askName()).isEmpty())
-            return true;
+            return QString();
         ok = sounds.save(name, false);
         break;
     }
     written(ok, name);
-    return ok;
+    return ok ? name : QString();
 }
 
 // ---- copies ----------------------------------------------------------------

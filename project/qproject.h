@@ -21,6 +21,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QProject : public QObject
 {
     Q_OBJECT
@@ -62,16 +64,30 @@ public:
 
     // Reads the definition file and every file it names; false only when the
     // definition file cannot be read. A cancel through progress keeps what was
-    // read so far. keepPaths: no part takes a read file as its own (loading a backup).
+    // read so far. keepPaths: no part takes a read file as its own (loading a
+    // backup); each keeps the project's own file and is modified where the
+    // bytes read differ from that file's.
     bool open(const QString& path, int codePage, bool backupOnLoad, bool keepPaths);
     // Writes the definition text and the changed parts to their own files;
     // false when the definition file does not exist yet or a write failed.
     bool save();
-    // Writes the definition text to newPath and each other part under a name
-    // the receivers of saveFileName give; false when a write failed.
+    // Writes each part under a name the receivers of saveFileName give (the
+    // question starting in newPath's folder with the part's file name), then
+    // the definition text to newPath, its entries naming the files written;
+    // false when a write failed.
     bool saveAllAs(const QString& newPath, bool utf8);
     // Writes one part under a name the receivers give; false when the write failed.
     bool saveFile(QProjectFile kind, bool isCharacter, bool utf8, int index);
+    // The files the last operation that wrote (a save, Save as, a copy, the
+    // palettes) could not write; empty when every write succeeded.
+    QStringList failedWrites() const { return m_lastFailedWrites; }
+    // The numbers n of the group-1 palettes whose colours differ from what
+    // the n-th palette file the definition names holds (a file never read
+    // nor written counts as differing); a palette the archive lacks is not one.
+    QList<int> changedPalettes();
+    // Writes palette 1,n into the n-th palette file the definition names, for
+    // every n the archive has; false when a write failed.
+    bool savePalettes();
     // A complete copy into folder (ending with "/"), the definition text as
     // baseName + ".def"; every part keeps its path and modified flag. False
     // when a write failed.
@@ -146,17 +162,37 @@ private:
     static QString newBackupFolder(const QString& folder, bool create, QString* refusal = nullptr);
     // Copies the file into a backup folder, never over an existing file.
     void backupCopy(const QString& stampFolder, const QString& source, const QString& name);
+    QString ownFolderOfBackup();
+    // The part's own file: the one it had, else the name's file in ownFolder
+    // (empty ownFolder: the one it had).
+    static QString ownPath(const QString& had, const QString& ownFolder, const QString& name);
+    // Whether both are regular files with the same bytes.
+    static bool sameBytes(const QString& a, const QString& b);
+    static void keepOwnFile(QSyntaxTextEditor& text, const QString& read, const QString& own);
     QSyntaxTextEditor* stateNamed(const ProjectInfo& info, const QString& name) const;
     void clearStates();
     // A part write: its failure is remembered for the one report of the operation.
     void written(bool ok, const QString& path);
     // Reports the failed writes of an operation in one error item; false when there were any.
     bool reportWrites();
-    bool writePart(QProjectFile kind, bool isCharacter, bool utf8, int index);
-    bool writeIfChanged(QProjectFile kind, int index);
+    // Each part a save writes, in order, with the progress steps between them.
+    void eachPart(const std::function<void(QProjectFile, int)>& part);
+    // The part's own file (kind 4: the state document at index).
+    QString partFile(QProjectFile kind, int index);
+    // Asks for a name (the dialog starting at start, else in "proj_path")
+    // and writes the part there; the path written, empty when nothing was.
+    QString writePart(QProjectFile kind, bool isCharacter, bool utf8, int index, const QString& start);
+    void writeIfChanged(QProjectFile kind, int index);
+    // After Save as wrote the part to file: the definition text's entries
+    // that gave it one of names now name file, relative to folder (the new
+    // definition's), or in the "stages/" form where a stage's sprites land in
+    // the engine's stages folder.
+    void nameInDefinition(QProjectFile kind, const QStringList& names, const QString& folder, const QString& file,
+                          bool spriteInStages);
 
     QProjectType m_type = QProjectType::Character;
     quint32 m_version;
     QPoint m_localCoord;
     QStringList m_failedWrites;
+    QStringList m_lastFailedWrites;
 };

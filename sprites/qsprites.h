@@ -7,6 +7,7 @@
 // does; every insertion, removal and move renumbers the links and hands the
 // data over when an owner would come to stand behind a sprite linked to it.
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPoint>
@@ -156,9 +157,16 @@ public:
     // Files.
     QImage loadImage(const QString& file) const;
     bool saveImage(uint i, const QString& file, int palette) const;
+    // A written file is remembered as holding palette i's colours.
     bool savePalette(uint i, const QString& file) const;
     // False when the file cannot be read as a palette; error, given, says why.
     bool loadPalette(const QString& file, uchar* palette, QString* error = nullptr) const;
+    // What the palette files read or written hold, as far as the archive
+    // knows: notePaletteFile remembers that the file holds palette i's
+    // colours; a file never noted differs from every palette.
+    void notePaletteFile(uint i, const QString& file) const;
+    bool paletteDiffersFromFile(uint i, const QString& file) const;
+    void forgetPaletteFiles() { m_paletteFiles.clear(); }
 
     // Built with the SFF reader and writer and the sprite export and import.
     bool loadSff(const QString& path, bool isCharacter, bool keepPath);
@@ -211,4 +219,7 @@ private:
     QUndoStack m_undo;
     QPaletteObject m_paletteModel;
     QList<PaletteItem*> m_palettes;
+    // The colours each noted palette file holds, by absolute path. Not the
+    // archive's content: a const write adds to it.
+    mutable QHash<QString, QRGBPal> m_paletteFiles;
 };

@@ -4,6 +4,9 @@
 
 #include "sprites/palettes/qrgbpalette.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <cstring>
 
 int QSprites::addPalette(const uchar* palette, bool noDuplicate, qint16 group, qint16 number)
@@ -171,7 +174,31 @@ bool QSprites::savePalette(uint i, const QString& file) const
         return false;
     QRGBPal copy;
     std::memcpy(copy.bytes(), colours, QRGBPal::Bytes);
-    return QRGBPalette(&copy).save(file);
+    if (!QRGBPalette(&copy).save(file))
+        return false;
+    notePaletteFile(i, file);
+    return true;
+}
+
+static QString paletteFileKey(const QString& file)
+{
+    return QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+}
+
+void QSprites::notePaletteFile(uint i, const QString& file) const
+{
+    const uchar* colours = paletteData(i);
+    if (!colours)
+        return;
+    QRGBPal& noted = m_paletteFiles[paletteFileKey(file)];
+    std::memcpy(noted.bytes(), colours, QRGBPal::Bytes);
+}
+
+bool QSprites::paletteDiffersFromFile(uint i, const QString& file) const
+{
+    const uchar* colours = paletteData(i);
+    const auto noted = m_paletteFiles.constFind(paletteFileKey(file));
+    return !colours || noted == m_paletteFiles.constEnd() || std::memcmp(noted->bytes(), colours, QRGBPal::Bytes) != 0;
 }
 
 bool QSprites::loadPalette(const QString& file, uchar* palette, QString* error) const

@@ -17,6 +17,7 @@
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 #include "tests/support/windowfixture.h"
+#include "texteditor/document/qsyntaxtexteditor.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -670,8 +671,11 @@ void TstMainWindowShell::savePaletteQuestion()
     controller()->openProject(kfm);
     QVERIFY(controller()->project()->saveAs(folder->path() + QStringLiteral("/kfm/"), QStringLiteral("kfm")));
     controller()->openProject(folder->file(QStringLiteral("kfm/kfm.def")));
-    // The question belongs to a character's SFF 1.01.
+    // The question belongs to a character's SFF 1.01 whose palette 1,1 its
+    // palette file does not hold yet.
     controller()->project()->sprites.setVersion(0x01000100);
+    QSyntaxTextEditor* definitions = controller()->project()->definitions();
+    definitions->setText(definitions->text().replace(QStringLiteral("[Files]\n"), QStringLiteral("[Files]\npal1 = kfm1.act\n")));
     QMugenModel::instance()->value(QStringLiteral("ask_save_palettes")) = ask;
 
     ScriptedPrompt prompt;

@@ -52,6 +52,8 @@ private slots:
     void commonStatesFromAnInstallation();
     void stageSpritesFromTheEngineFolder_data();
     void stageSpritesFromTheEngineFolder();
+    void saveAsNamesTheStageSprites_data();
+    void saveAsNamesTheStageSprites();
     void typeFromSectionsWhateverTheFirstLine();
     void saveWithoutDefinitionFileWritesNothing();
     void saveWritesChangedParts();
@@ -516,6 +518,53 @@ void TestQProject::stageSpritesFromTheEngineFolder()
     QVERIFY2(project.messages.problems == 0, qPrintable(textsOf(project.messages).join('\n')));
 }
 
+void TestQProject::saveAsNamesTheStageSprites_data()
+{
+    QTest::addColumn<QString>("definition"); // where Save as puts the stage, below the engine folder
+    QTest::addColumn<QString>("archive");    // where its sprites are saved
+    QTest::addColumn<QString>("spr");        // what the new definition names them
+    QTest::newRow("in the stages folder") << "stages/copy.def" << "stages/copy.sff" << "stages/copy.sff";
+    QTest::newRow("in a folder of it") << "stages/copy.def" << "stages/mine/copy.sff" << "stages/mine/copy.sff";
+    QTest::newRow("offered name, in the stages folder") << "stages/copy.def" << "stages/s.sff" << "stages/s.sff";
+    QTest::newRow("beside, out of the engine") << "mine/copy.def" << "mine/copy.sff" << "copy.sff";
+    QTest::newRow("elsewhere") << "stages/copy.def" << "other/copy.sff" << "../other/copy.sff";
+}
+
+void TestQProject::saveAsNamesTheStageSprites()
+{
+    QFETCH(QString, definition);
+    QFETCH(QString, archive);
+    QFETCH(QString, spr);
+    QTemporaryDir engine;
+    QVERIFY(QDir().mkpath(engine.filePath("stages/mine")) && QDir().mkpath(engine.filePath("mine"))
+            && QDir().mkpath(engine.filePath("other")));
+    {
+        QSprites sprites(nullptr, 0, false);
+        spritetest::addSprite(sprites, 0, 0, spritetest::patternImage(4, 4, 1));
+        QVERIFY(sprites.saveSff(engine.filePath("stages/s.sff"), false, 0, true, false));
+    }
+    writeFile(engine.filePath("stages/s.def"), "[Info]\nname = \"S\" ; the stage\n[BGdef]\nspr = stages/s.sff ; sprites\n");
+    QProject project(0, false);
+    QVERIFY(project.open(engine.filePath("stages/s.def"), 0, false, false));
+    QCOMPARE(project.type(), QProjectType::Stage);
+    connect(&project, &QProject::spritesVersionToSave, this, [](quint32 version) { return version; });
+    connect(&project, &QProject::canSave, this, [](QProject*, QProjectFile, quint32) { return true; });
+    QStringList starts;
+    connect(&project, &QProject::saveFileName, this, [&](QProjectFile, QString start) {
+        starts << start;
+        return engine.filePath(archive);
+    });
+    const QString def = engine.filePath(definition);
+    QVERIFY(project.saveAllAs(def, false));
+    QCOMPARE(starts, QStringList{QFileInfo(def).absolutePath() + "/s.sff"});
+    const QString text = QString::fromUtf8(readFile(def));
+    QVERIFY2(text.contains(QStringLiteral("spr = %1 ; sprites\r\n").arg(spr)), qPrintable(text));
+    QVERIFY(text.contains("name = \"S\" ; the stage\r\n"));
+    QProject copy(0, false);
+    QVERIFY(copy.open(def, 0, false, false));
+    QCOMPARE(QFileInfo(copy.sprites.path()).canonicalFilePath(), QFileInfo(engine.filePath(archive)).canonicalFilePath());
+}
+
 void TestQProject::typeFromSectionsWhateverTheFirstLine()
 {
     QTemporaryDir dir;
@@ -961,8 +1010,8 @@ void TestQProject::backupAfterSaveAsHoldsEveryState()
     const int states = project.statesCount();
     QVERIFY(states >= 1);
     connect(&project, &QProject::canSave, this, [](QProject*, QProjectFile, quint32) { return true; });
-    // Every part in the new folder, the states under new names: the text
-    // still names them as before.
+    // Every part in the new folder, the states under new names, which the
+    // new text gives them.
     QStringList stateNames;
     for (int i = 0; i < states; ++i)
         stateNames << QFileInfo(project.states(i)->fileName()).fileName();
@@ -981,8 +1030,8 @@ void TestQProject::backupAfterSaveAsHoldsEveryState()
     QVERIFY(project.backup());
     const QStringList files = filesBelow(onlyStamp(dir.path()));
     for (const QString& name : stateNames)
-        QVERIFY2(files.contains(name), qPrintable(files.join(", ")));
-    QVERIFY2(files.contains("kfm.cns"), qPrintable(files.join(", ")));
+        QVERIFY2(files.contains("saved-" + name), qPrintable(files.join(", ")));
+    QVERIFY2(files.contains("saved-kfm.cns"), qPrintable(files.join(", ")));
 }
 
 QTEST_MAIN(TestQProject)

@@ -52,6 +52,9 @@ public:
     // would change (no-break spaces, line separators) are kept.
     QString text() const;
 
+    // Takes the file as the document's own and watches it.
+    void setPath(const QString& newPath);
+
     static void loadSyntaxProperties(const QString& folder);
     static void freeSyntaxProperties();
     static QMugenSyntaxProperties* mugenProperties;
@@ -99,7 +102,6 @@ public slots:
     void docChanged();
 
 private:
-    void setPath(const QString& newPath);
     // The bytes of the text in the encoding, or in UTF-8 when the user takes
     // it for characters the encoding cannot hold; empty codec name when the
     // save must not go on.

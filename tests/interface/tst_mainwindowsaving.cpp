@@ -1,0 +1,469 @@
+// Saving a project in the whole main window on a copy of the sample
+// character: the palette question of an SFF 1.01 character comes only for
+// palettes that changed and keeps them unsaved on No, Save after Load backup
+// writes the restored files back where they belong, Save as gives a copy that
+// opens the files it wrote, and a Save that cannot write says which file
+// before Save as is offered.
+
+#include "core/base/qmugenmodel.h"
+#include "core/base/savefile.h"
+#include "interface/actions/qaction2.h"
+#include "interface/qinterface.h"
+#include "app/mainwindow.h"
+#include "interface/controls/qpanelwidget.h"
+#include "editors/sprites/palettes/qpaletteseditor.h"
+#include "media/widgets/qpalettewidget.h"
+#include "project/qproject.h"
+#include "sprites/palettes/qrgbpalette.h"
+#include "tests/editors/sprites/savesprscript.h"
+#include "tests/support/fixturefiles.h"
+#include "tests/support/fulldisk.h"
+#include "tests/support/scriptedprompt.h"
+#include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
+#include "texteditor/document/qsyntaxtexteditor.h"
+
+#include <QAbstractSlider>
+#include <QDir>
+#include <QFile>
+#include <QListView>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+QInterface* controller()
+{
+    return QInterface::instance();
+}
+
+QAction2* action(const char* key)
+{
+    return controller()->actions()->find(QLatin1String(key));
+}
+
+QWidget* control(const char* name)
+{
+    return controller()->controlWidget(QLatin1String(name), 0);
+}
+
+const QString PaletteQuestion = QStringLiteral("Do you want to save the palettes of the group 1");
+const QString Discard = QStringLiteral("Do you really want to discard the changes made in the sprites and/or palettes?");
+
+// Appends text to the end of the document's line (counted from 0), as typing there does.
+void typeAtLineEnd(QSyntaxTextEditor* text, int line, const QString& typed)
+{
+    QTextCursor cursor(text->document->findBlockByNumber(line));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertText(typed);
+}
+}  // namespace
+
+class TstMainWindowSaving : public QObject, WindowFixture
+{
+    Q_OBJECT
+    QString definition;
+    QProject* project() { return controller()->project(); }
+
+    // The sample character's copy in the folder "kfm", opened in the window.
+    void openCopy(const QString& kfm, bool backupOnLoad = false)
+    {
+        QVERIFY(prepare());
+        definition = copyProject(kfm, QStringLiteral("kfm"));
+        QVERIFY(!definition.isEmpty());
+        start();
+        showWindow();
+        QMugenModel::instance()->value(QStringLiteral("backup_onload")) = backupOnLoad;
+        controller()->openProject(definition);
+        QCOMPARE(project()->definitions()->fileName(), definition);
+    }
+
+    // The copy made an SFF 1.01 character whose definition names three
+    // palette files, each holding one of the archive's first palettes.
+    void openOldCharacter(const QString& kfm)
+    {
+        QVERIFY(prepare());
+        definition = copyProject(kfm, QStringLiteral("kfm"));
+        QVERIFY(!definition.isEmpty());
+        const QString folder = QFileInfo(definition).absolutePath();
+        // The window registers the codecs the archive is converted with.
+        start();
+        showWindow();
+        {
+            QSprites sprites(nullptr, 0, false);
+            QVERIFY(sprites.loadSff(folder + QStringLiteral("/kfm.sff"), true, false));
+            for (int n = 1; n <= 3; ++n) {
+                const int palette = sprites.findPalette(0, 1, qint16(n));
+                QVERIFY(palette >= 0);
+                QVERIFY(sprites.savePalette(uint(palette), folder + QStringLiteral("/kfm%1.act").arg(n)));
+            }
+            QVERIFY2(sprites.saveSff(folder + QStringLiteral("/kfm.sff"), true, QSprites::Version101, true, false),
+                     qPrintable(prompt->calls.value(0).text));
+        }
+        QByteArray text = readFile(definition);
+        text.replace("[Files]\r\n", "[Files]\r\npal1 = kfm1.act\r\npal2 = kfm2.act\r\npal3 = kfm3.act\r\n");
+        writeFile(definition, text);
+        QMugenModel::instance()->value(QStringLiteral("backup_onload")) = false;
+        controller()->openProject(definition);
+        QCOMPARE(project()->sprites.version(), QSprites::Version101);
+        QVERIFY(project()->sprites.findPalette(0, 1, 3) >= 0);
+        QVERIFY(!project()->sprites.isModified());
+    }
+
+    // Changes one colour of palette 1,3 in the palettes panel.
+    void changePalette3()
+    {
+        controller()->setCurrentEditor(1);
+        QSprites& sprites = project()->sprites;
+        const int palette = sprites.findPalette(0, 1, 3);
+        qobject_cast<QAbstractSlider*>(control("pal_sel"))->setValue(palette);
+        QCOMPARE(int(sprites.currentPalette()), palette);
+        qobject_cast<QPaletteWidget*>(control("pal_view"))->palette()->setColor(7, QRGBA(12, 34, 56, 255));
+        QVERIFY(sprites.isModified());
+    }
+
+    // Chooses the first backup in the backup dialog and loads it.
+    void loadFirstBackup()
+    {
+        QVERIFY(action("file_load_backup")->isEnabled());
+        prompt->dialogs << [](QDialog* chooser) {
+            auto* list = chooser->findChild<QListView*>(QStringLiteral("listView"));
+            list->setCurrentIndex(list->model()->index(0, 0));
+            return int(QDialog::Accepted);
+        };
+        action("file_load_backup")->trigger();
+    }
+
+private slots:
+    void cleanup() { reset(); }
+
+    void paletteQuestionOnlyForChangedPalettes_data();
+    void paletteQuestionOnlyForChangedPalettes();
+    void saveAsWritesThePaletteFiles();
+    void restoredPalettesCountAsChanged();
+    void saveAfterLoadBackupWritesItBack_data();
+    void saveAfterLoadBackupWritesItBack();
+    void saveAsNamesTheFilesItWrote();
+    void failedSaveNamesTheFile_data();
+    void failedSaveNamesTheFile();
+};
+
+void TstMainWindowSaving::paletteQuestionOnlyForChangedPalettes_data()
+{
+    QTest::addColumn<bool>("paletteChanged");
+    QTest::addColumn<bool>("ask");  // the setting "ask_save_palettes"
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("written");  // kfm3.act holds the new colour
+    QTest::addColumn<bool>("keptModified");
+    QTest::newRow("only sounds changed") << false << true << int(QMessageBox::Yes) << false << false << false;
+    QTest::newRow("palette changed, Yes") << true << true << int(QMessageBox::Yes) << true << true << false;
+    QTest::newRow("palette changed, No") << true << true << int(QMessageBox::No) << true << false << true;
+    QTest::newRow("palette changed, never asked") << true << false << int(QMessageBox::Yes) << false << false << false;
+}
+
+void TstMainWindowSaving::paletteQuestionOnlyForChangedPalettes()
+{
+    QFETCH(bool, paletteChanged);
+    QFETCH(bool, ask);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, written);
+    QFETCH(bool, keptModified);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openOldCharacter(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    QMugenModel::instance()->value(QStringLiteral("ask_save_palettes")) = ask;
+    const QString act3 = QFileInfo(definition).absolutePath() + QStringLiteral("/kfm3.act");
+    const QByteArray before = readFile(act3);
+    if (paletteChanged)
+        changePalette3();
+    else
+        project()->sounds.modified = true;
+
+    prompt->calls.clear();
+    prompt->buttons << QMessageBox::StandardButton(answer);
+    action("file_save")->trigger();
+    QCOMPARE(prompt->kinds(), asked ? QStringList{"question"} : QStringList{});
+    if (asked) {
+        QCOMPARE(prompt->calls.first().title, QStringLiteral("Save as..."));
+        QVERIFY(prompt->calls.first().text.startsWith(PaletteQuestion));
+        QCOMPARE(prompt->calls.first().defaultButton, QMessageBox::No);
+    }
+    QCOMPARE(readFile(act3) != before, written);
+    if (written) {
+        QRGBPal colours;
+        QVERIFY(QRGBPalette(&colours).load(act3));
+        QCOMPARE(colours[7].rgb(), QRGB(12, 34, 56));
+    }
+    QCOMPARE(project()->sprites.isModified(), keptModified);
+
+    // The next Save asks again only for palettes still unsaved.
+    prompt->calls.clear();
+    prompt->buttons << QMessageBox::No;
+    action("file_save")->trigger();
+    QCOMPARE(prompt->kinds(), keptModified ? QStringList{"question"} : QStringList{});
+
+    // Closing the tab asks about the unsaved palettes; No keeps it open.
+    prompt->calls.clear();
+    prompt->buttons << QMessageBox::No;
+    QProject* open = project();
+    controller()->fileClose();
+    if (keptModified) {
+        QCOMPARE(prompt->kinds(), QStringList{"question"});
+        QCOMPARE(prompt->calls.first().text, Discard);
+        QCOMPARE(project(), open);
+        project()->sprites.setModified(false);
+    } else {
+        QVERIFY(prompt->calls.isEmpty());
+    }
+}
+
+void TstMainWindowSaving::saveAsWritesThePaletteFiles()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openOldCharacter(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    QMugenModel::instance()->value(QStringLiteral("ask_save_palettes")) = true;
+    changePalette3();
+    const QString copy = folder->file(QStringLiteral("copy"));
+    QVERIFY(QDir().mkpath(copy));
+
+    prompt->calls.clear();
+    prompt->fileNames << copy + QStringLiteral("/kfm.def");
+    prompt->buttons << QMessageBox::No;  // not as UTF-8
+    prompt->dialogs << answerSaveSpr(QStringLiteral("mugenBT"), nullptr);
+    for (const char* name : {"kfm.sff", "kfm.air", "kfm.cmd", "kfm.cns", "kfm.snd"})
+        prompt->fileNames << copy + QLatin1Char('/') + QLatin1String(name);
+    prompt->buttons << QMessageBox::Yes;  // the palettes
+    action("file_saveas")->trigger();
+    QCOMPARE(prompt->calls.value(8).kind, QStringLiteral("question"));
+    QVERIFY(prompt->calls.value(8).text.startsWith(PaletteQuestion));
+    QCOMPARE(prompt->calls.value(8).title, QStringLiteral("Palettes"));
+
+    // The files the new definition names are written beside it.
+    QSprites& sprites = project()->sprites;
+    for (int n = 1; n <= 3; ++n) {
+        QRGBPal colours;
+        QVERIFY(QRGBPalette(&colours).load(copy + QStringLiteral("/kfm%1.act").arg(n)));
+        const uchar* held = sprites.paletteData(uint(sprites.findPalette(0, 1, qint16(n))));
+        for (int i = 1; i < QRGBPal::Count; ++i)
+            QCOMPARE(colours[i].rgb(), reinterpret_cast<const QRGBPal*>(held)->entries[i].rgb());
+    }
+    // Nothing is left unsaved: Save asks no palette question.
+    prompt->calls.clear();
+    action("file_save")->trigger();
+    QVERIFY(!prompt->kinds().contains(QStringLiteral("question")));
+}
+
+void TstMainWindowSaving::restoredPalettesCountAsChanged()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openOldCharacter(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    QMugenModel::instance()->value(QStringLiteral("ask_save_palettes")) = true;
+    action("file_backup")->trigger();
+    prompt->calls.clear();
+    loadFirstBackup();
+    QCOMPARE(prompt->kinds(), QStringList{"exec"});
+
+    // The palettes read from the backup are not in the project's files yet.
+    prompt->calls.clear();
+    prompt->buttons << QMessageBox::Yes;
+    action("file_save")->trigger();
+    QCOMPARE(prompt->kinds(), QStringList{"question"});
+    QVERIFY(prompt->calls.first().text.startsWith(PaletteQuestion));
+    prompt->calls.clear();
+    action("file_save")->trigger();
+    QVERIFY(prompt->calls.isEmpty());
+}
+
+void TstMainWindowSaving::saveAfterLoadBackupWritesItBack_data()
+{
+    QTest::addColumn<QString>("changed");  // the file another program rewrites
+    QTest::addColumn<int>("editor");       // the main editor of that part
+    QTest::newRow("commands") << "kfm.cmd" << 3;
+    QTest::newRow("animations") << "kfm.air" << 2;
+    QTest::newRow("sprites") << "kfm.sff" << 1;
+    QTest::newRow("sounds") << "kfm.snd" << 5;
+}
+
+void TstMainWindowSaving::saveAfterLoadBackupWritesItBack()
+{
+    QFETCH(QString, changed);
+    QFETCH(int, editor);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openCopy(kfm, true);
+    if (QTest::currentTestFailed())
+        return;
+    const QString own = QFileInfo(definition).absolutePath();
+    const QStringList stamps = QDir(own + QStringLiteral("/backup")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(stamps.size(), 1);
+    const QString backup = own + QStringLiteral("/backup/") + stamps.first();
+    QVERIFY(readFile(backup + QLatin1Char('/') + changed) == readFile(own + QLatin1Char('/') + changed));
+    writeFile(own + QLatin1Char('/') + changed, QByteArray("changed by another program\r\n"));
+
+    prompt->calls.clear();
+    loadFirstBackup();
+    QCOMPARE(prompt->kinds(), QStringList{"exec"});
+    QProject* p = project();
+    // Every part goes on with the project's own file.
+    QCOMPARE(p->definitions()->fileName(), definition);
+    QCOMPARE(p->sprites.path(), own + QStringLiteral("/kfm.sff"));
+    QCOMPARE(p->animations.path, own + QStringLiteral("/kfm.air"));
+    QCOMPARE(p->sounds.fileName, own + QStringLiteral("/kfm.snd"));
+    QCOMPARE(p->commands()->fileName(), own + QStringLiteral("/kfm.cmd"));
+    QCOMPARE(p->states(0)->fileName(), own + QStringLiteral("/kfm.cns"));
+    // Only the part whose file differs from the backup's is modified.
+    QCOMPARE(p->commands()->document->isModified(), changed == QLatin1String("kfm.cmd"));
+    QCOMPARE(p->animations.modified, changed == QLatin1String("kfm.air"));
+    QCOMPARE(p->sprites.isModified(), changed == QLatin1String("kfm.sff"));
+    QCOMPARE(p->sounds.modified, changed == QLatin1String("kfm.snd"));
+    QVERIFY(!p->states(0)->document->isModified());
+    QVERIFY(!p->definitions()->document->isModified());
+    // The part's editor shows it.
+    controller()->setCurrentEditor(editor);
+    QVERIFY2(controller()->leftPanel()->title().endsWith(QLatin1Char('*')),
+             qPrintable(controller()->leftPanel()->title()));
+
+    // Save writes the restored file back without asking for a name.
+    prompt->calls.clear();
+    action("file_save")->trigger();
+    QVERIFY2(prompt->calls.isEmpty(), qPrintable(prompt->kinds().join(", ")));
+    QVERIFY(readFile(own + QLatin1Char('/') + changed) != "changed by another program\r\n");
+    QProject reread(0, false);
+    QVERIFY(reread.open(definition, 0, false, false));
+    QCOMPARE(reread.sprites.count(), p->sprites.count());
+    QCOMPARE(reread.animations.count(), p->animations.count());
+    QCOMPARE(reread.sounds.count(), p->sounds.count());
+    QCOMPARE(reread.commands()->text(), p->commands()->text());
+}
+
+void TstMainWindowSaving::saveAsNamesTheFilesItWrote()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openCopy(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    const QString own = QFileInfo(definition).absolutePath();
+    QMap<QString, QByteArray> originals;
+    for (const QString& name : QDir(own).entryList(QDir::Files))
+        originals[name] = readFile(own + QLatin1Char('/') + name);
+    const QString copy = folder->file(QStringLiteral("copy"));
+    QVERIFY(QDir().mkpath(copy + QStringLiteral("/anim")));
+
+    // The sprites and sounds keep the offered name; the actions go into a
+    // folder of their own and the states under another name.
+    prompt->calls.clear();
+    prompt->fileNames << copy + QStringLiteral("/kfm.def");
+    prompt->buttons << QMessageBox::No;  // not as UTF-8
+    prompt->dialogs << answerSaveSpr(QStringLiteral("mugen10"), nullptr);
+    prompt->fileNames << copy + QStringLiteral("/kfm.sff") << copy + QStringLiteral("/anim/moves.air")
+                      << copy + QStringLiteral("/kfm.cmd") << copy + QStringLiteral("/states.cns")
+                      << copy + QStringLiteral("/kfm.snd");
+    action("file_saveas")->trigger();
+
+    QStringList starts;
+    for (const PromptCall& call : std::as_const(prompt->calls)) {
+        if (call.kind == QLatin1String("save"))
+            starts << call.dir;
+    }
+    // Each part's dialog starts in the new folder with the part's file name.
+    QCOMPARE(starts.mid(1), (QStringList{copy + "/kfm.sff", copy + "/kfm.air", copy + "/kfm.cmd",
+                                         copy + "/kfm.cns", copy + "/kfm.snd"}));
+    QVERIFY(!prompt->kinds().contains(QStringLiteral("warning")));
+
+    // The new definition names what was written; the originals are untouched.
+    const QByteArray text = readFile(copy + QStringLiteral("/kfm.def"));
+    QVERIFY2(text.contains("anim    = anim/moves.air"), text.constData());
+    QVERIFY(text.contains("cns     = states.cns"));
+    QVERIFY(text.contains("st      = states.cns"));
+    QVERIFY(text.contains("sprite  = kfm.sff"));
+    QVERIFY(text.contains("stcommon = common1.cns"));
+    for (auto it = originals.cbegin(); it != originals.cend(); ++it)
+        QVERIFY2(readFile(own + QLatin1Char('/') + it.key()) == it.value(), qPrintable(it.key()));
+
+    // The copy opens as it was saved.
+    controller()->openProject(copy + QStringLiteral("/kfm.def"));
+    QProject* opened = project();
+    QCOMPARE(opened->definitions()->fileName(), copy + QStringLiteral("/kfm.def"));
+    QCOMPARE(opened->sprites.path(), copy + QStringLiteral("/kfm.sff"));
+    QCOMPARE(opened->animations.path, copy + QStringLiteral("/anim/moves.air"));
+    QCOMPARE(opened->commands()->fileName(), copy + QStringLiteral("/kfm.cmd"));
+    QCOMPARE(opened->sounds.fileName, copy + QStringLiteral("/kfm.snd"));
+    QCOMPARE(opened->statesCount(), 1);
+    QCOMPARE(opened->states(0)->fileName(), copy + QStringLiteral("/states.cns"));
+    QVERIFY(opened->animations.count() > 0);
+}
+
+namespace {
+// Saves that fail for every path whose file name is in the list, as a full
+// disk fails them; the others are written.
+class FailingFiles
+{
+public:
+    explicit FailingFiles(const QStringList& names)
+    {
+        setSaveDeviceFactory([names](const QString& path) -> std::unique_ptr<QFileDevice> {
+            if (names.contains(QFileInfo(path).fileName()))
+                return std::make_unique<QFile>(QStringLiteral("/dev/full"));
+            return std::make_unique<QSaveFile>(path);
+        });
+    }
+    ~FailingFiles() { setSaveDeviceFactory({}); }
+};
+}  // namespace
+
+void TstMainWindowSaving::failedSaveNamesTheFile_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("definition, Save as taken") << "kfm.def" << int(QMessageBox::Yes);
+    QTest::newRow("definition, Save as declined") << "kfm.def" << int(QMessageBox::No);
+    QTest::newRow("part after the definition") << "kfm.cmd" << int(QMessageBox::Yes);
+}
+
+void TstMainWindowSaving::failedSaveNamesTheFile()
+{
+    QFETCH(QString, failing);
+    QFETCH(int, answer);
+    PARVANE_REQUIRE_FULL_DISK();
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openCopy(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    const QString own = QFileInfo(definition).absolutePath();
+    const QByteArray before = readFile(own + QLatin1Char('/') + failing);
+    typeAtLineEnd(project()->definitions(), 0, QStringLiteral(" edited"));
+    typeAtLineEnd(project()->commands(), 0, QStringLiteral(" edited"));
+
+    prompt->calls.clear();
+    prompt->buttons << QMessageBox::StandardButton(answer);
+    {
+        FailingFiles full({failing});
+        action("file_save")->trigger();
+    }
+    // First the file that could not be written, then Save as when taken.
+    QVERIFY(!prompt->calls.isEmpty());
+    const PromptCall told = prompt->calls.first();
+    QCOMPARE(told.kind, QStringLiteral("question"));
+    QVERIFY2(told.text.contains(QDir::toNativeSeparators(own + QLatin1Char('/') + failing)), qPrintable(told.text));
+    QVERIFY(told.text.startsWith(QStringLiteral("Could not write")));
+    const QStringList rest = prompt->kinds().mid(1);
+    QCOMPARE(rest, answer == QMessageBox::Yes ? QStringList{"save"} : QStringList{});
+    if (answer == QMessageBox::Yes)
+        QCOMPARE(prompt->calls.at(1).title, QStringLiteral("Save project"));
+    // The file on disk is as it was, and the edit is still unsaved.
+    QCOMPARE(readFile(own + QLatin1Char('/') + failing), before);
+    QVERIFY(project()->commands()->document->isModified());
+}
+
+QTEST_MAIN(TstMainWindowSaving)
+#include "tst_mainwindowsaving.moc"
