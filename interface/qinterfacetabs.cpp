@@ -128,6 +128,8 @@ void QInterface::openProject(const QString& path)
         opened = project->open(path, setting("default_codepage").toInt(), setting("backup_onload").toBool(), false);
     }
     if (!opened) {
+        if (!project->refusal.isEmpty())
+            QPrompt::warning(m_window, tr("Open project"), project->refusal);
         delete project;
         return;
     }

@@ -1,11 +1,13 @@
 #include "project/qproject.h"
 
+#include "core/base/helpers.h"
 #include "core/base/qmugenmodel.h"
 #include "project/definitionfiles.h"
 #include "project/projectfacts.h"
 #include "project/projectpaths.h"
 #include "syntax/qsyntaxhierarchy.h"
 #include "syntax/qsyntaxprocessor.h"
+#include "texteditor/document/textencoding.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -243,6 +245,15 @@ bool QProject::open(const QString& path, int codePage, bool backupOnLoad, bool k
     const QFileInfo definition(path);
     if (definition.exists() && !definition.isFile()) {
         messages.addError(tr("%1 is not a regular file and was not read").arg(path));
+        return false;
+    }
+    // A binary file saved as text would lose bytes: it is never a definition.
+    refusal.clear();
+    QByteArray bytes;
+    if (definition.isFile() && readRegularFile(path, bytes) && TextEncoding::holdsNul(bytes)) {
+        refusal = tr("%1 holds a NUL byte: it is not a definition file and was not opened.")
+                      .arg(QDir::toNativeSeparators(path));
+        messages.addError(refusal);
         return false;
     }
     if (backupOnLoad && definition.isFile()) {

@@ -64,6 +64,9 @@ public:
     // definition file cannot be read. A cancel through progress keeps what was
     // read so far. keepPaths: no part takes a read file as its own (loading a backup).
     bool open(const QString& path, int codePage, bool backupOnLoad, bool keepPaths);
+    // Why the last open refused its file before anything was read or copied
+    // (a file that is not text); empty when it did not.
+    QString refusal;
     // Writes the definition text and the changed parts to their own files;
     // false when the definition file does not exist yet or a write failed.
     bool save();
