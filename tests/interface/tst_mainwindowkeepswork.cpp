@@ -70,9 +70,62 @@ private slots:
         reset();
     }
 
+    void editedStatesChangedOutside();
     void binaryDefinitionRefused_data();
     void binaryDefinitionRefused();
 };
+
+void TstMainWindowKeepsWork::editedStatesChangedOutside()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString def = startOnSample();
+    QVERIFY(!def.isEmpty());
+    QMugenModel::instance()->value(QStringLiteral("enable_file_watcher")) = true;
+    const QString cns = QFileInfo(def).absolutePath() + QStringLiteral("/kfm.cns");
+    QVERIFY(QFileInfo::exists(cns));
+
+    controller()->setCurrentEditor(4);
+    QTabBar* tabs = page()->tabBar;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabText(i) == QLatin1String("kfm.cns"))
+            tabs->setCurrentIndex(i);
+    }
+    QSyntaxTextEditor* states = nullptr;
+    for (int i = 0; i < controller()->project()->statesCount(); ++i) {
+        if (controller()->project()->states(i)->fileName() == cns)
+            states = controller()->project()->states(i);
+    }
+    QVERIFY(states);
+    QTextDocument* document = states->document;
+    QCOMPARE(page()->editor->document(), document);
+    QTextCursor end(document);
+    end.movePosition(QTextCursor::End);
+    page()->editor->setTextCursor(end);
+    QTest::keyClicks(page()->editor, QStringLiteral("; my unsaved note"));
+    QVERIFY(document->isModified());
+    const QString edited = document->toPlainText();
+    QVERIFY(edited.endsWith(QLatin1String("; my unsaved note")));
+
+    // Another program rewrites the file; the author takes the reload.
+    prompt->buttons << QMessageBox::Yes;
+    writeFile(cns, "; Rewritten outside\r\n[Statedef 0]\r\ntype = S\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(prompt->kinds().contains(QLatin1String("question")), 5000);
+    const PromptCall asked = prompt->calls.last();
+    QCOMPARE(asked.title, QStringLiteral("File modified"));
+    QCOMPARE(asked.text, QStringLiteral("The file '%1' has been modified. Do you want to reload all other instances "
+                                        "of this file now? The unsaved changes to it will be discarded.")
+                             .arg(cns));
+    QCOMPARE(document->toPlainText(), QStringLiteral("; Rewritten outside\n[Statedef 0]\ntype = S\n"));
+    QVERIFY(!document->isModified());
+
+    // One undo brings the edits back, unsaved again.
+    action("edit_undo")->trigger();
+    QCOMPARE(document->toPlainText(), edited);
+    QVERIFY(document->isModified());
+    action("edit_redo")->trigger();
+    QVERIFY(!document->isModified());
+    document->setModified(false);
+}
 
 void TstMainWindowKeepsWork::binaryDefinitionRefused_data()
 {
