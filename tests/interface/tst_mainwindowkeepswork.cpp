@@ -71,6 +71,9 @@ private slots:
     }
 
     void editedStatesChangedOutside();
+    void animationTextWithoutAnimation_data();
+    void animationTextWithoutAnimation();
+    void animationTextMessagesNameTheWindow();
     void binaryDefinitionRefused_data();
     void binaryDefinitionRefused();
 };
@@ -125,6 +128,72 @@ void TstMainWindowKeepsWork::editedStatesChangedOutside()
     action("edit_redo")->trigger();
     QVERIFY(!document->isModified());
     document->setModified(false);
+}
+
+void TstMainWindowKeepsWork::animationTextWithoutAnimation_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("warning");
+    const QString noHeader = QStringLiteral("Line %1 of the text window: the text holds no action header "
+                                            "(\"[Begin Action n]\"). The animation was not changed.");
+    const QString noFrame = QStringLiteral("Line %1 of the text window: the action header is not followed by a "
+                                           "frame. The animation was not changed.");
+    QTest::newRow("everything deleted") << "" << noHeader.arg(1);
+    QTest::newRow("frames without a header") << "; Stand\n\n0,0, 0,0, 5\n" << noHeader.arg(3);
+    QTest::newRow("garbage") << "\n  garbage ]]] 12\n" << noHeader.arg(2);
+    QTest::newRow("a header alone") << "; Stand\n[Begin Action 0]\n" << noFrame.arg(2);
+    QTest::newRow("a header over garbage") << "[Begin Action 0]\n?? 12\n" << noFrame.arg(1);
+}
+
+void TstMainWindowKeepsWork::animationTextWithoutAnimation()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, warning);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QVERIFY(!startOnSample().isEmpty());
+    QAnimations& animations = controller()->project()->animations;
+    controller()->setCurrentEditor(2);
+    QAnimationsEditor* editor = animationEditor();
+    QVERIFY(editor);
+    const int action = editor->currentAction();
+    const QString before = animations.actionText(action);
+    const int count = animations.count();
+    QVERIFY(animations.frameCount(action) > 0);
+
+    editor->editText();
+    AnimEditTxt* window = editor->textDialog;
+    QVERIFY(window->isVisible());
+    window->setText(text);
+    window->findChild<QPushButton*>(QStringLiteral("pushButton_2"))->click();
+
+    QCOMPARE(prompt->kinds(), QStringList{"warning"});
+    QCOMPARE(prompt->calls.last().title, QStringLiteral("Edit animation as text"));
+    QCOMPARE(prompt->calls.last().text, warning);
+    // The action is as it was, its number, name, frames and boxes kept; the text stays for the author.
+    QCOMPARE(animations.count(), count);
+    QCOMPARE(animations.actionText(action), before);
+    QVERIFY(!animations.modified);
+    QCOMPARE(window->text(), text);
+}
+
+void TstMainWindowKeepsWork::animationTextMessagesNameTheWindow()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QVERIFY(!startOnSample().isEmpty());
+    QProject* project = controller()->project();
+    controller()->setCurrentEditor(2);
+    QAnimationsEditor* editor = animationEditor();
+    editor->editText();
+    const int read = project->messages.rowCount();
+    editor->textDialog->setText(QStringLiteral("; Stand\n[Begin Action 0]\n0,0, 0,0, 5, ?\n"));
+    editor->textDialog->findChild<QPushButton*>(QStringLiteral("pushButton_2"))->click();
+    QVERIFY(prompt->calls.isEmpty());
+    QCOMPARE(project->animations.frameCount(editor->currentAction()), 1);
+    const QStringList added = messageTexts(project->messages).mid(read);
+    QVERIFY2(!added.filter(QRegularExpression(QStringLiteral("^Text window\\(3\\): Unexpected token"))).isEmpty(),
+             qPrintable(added.join('\n')));
+    for (const QString& message : added)
+        QVERIFY2(!message.contains(QLatin1String("kfm.air")), qPrintable(message));
 }
 
 void TstMainWindowKeepsWork::binaryDefinitionRefused_data()
