@@ -76,6 +76,7 @@ private slots:
     void animationTextMessagesNameTheWindow();
     void binaryDefinitionRefused_data();
     void binaryDefinitionRefused();
+    void templateNamedWithoutSuffix();
 };
 
 void TstMainWindowKeepsWork::editedStatesChangedOutside()
@@ -238,6 +239,47 @@ void TstMainWindowKeepsWork::binaryDefinitionRefused()
         QVERIFY(QFileInfo::exists(backups));
     }
     QCOMPARE(readFile(path), bytes);
+}
+
+void TstMainWindowKeepsWork::templateNamedWithoutSuffix()
+{
+    QVERIFY(prepare());
+    WindowFixture::start();
+    QSCtrlManager* templates = QSCtrlManager::instance();
+    QVERIFY(templates);
+    const QString text = QStringLiteral("[State , Accent]\ntype = Null\n; déplacement ✓");
+    prompt->dialogs << [text](QDialog* dialog) {
+        static_cast<SCtrlEdit*>(dialog)->editor->setPlainText(text);
+        return int(QDialog::Accepted);
+    };
+    prompt->fileNames << templates->folder + QStringLiteral("/Accent");
+    action("st_sctrl_new")->trigger();
+    const QString file = templates->folder + QStringLiteral("/Accent.sctrl");
+    QVERIFY(!QFileInfo::exists(templates->folder + QStringLiteral("/Accent")));
+    const QByteArray written = readFile(file);
+    QCOMPARE(written, text.toUtf8());
+    const int row = int(templates->names.indexOf(QStringLiteral("Accent")));
+    QVERIFY(row >= 0);
+
+    // Read back as written, whatever the configured code page; OK without a change keeps the bytes.
+    QMugenModel::instance()->value(QStringLiteral("default_codepage")) = 1;
+    emit page()->sctrlList->clicked(templates->index(row, 0));
+    QString shown;
+    prompt->dialogs << [&shown](QDialog* dialog) {
+        shown = static_cast<SCtrlEdit*>(dialog)->editor->toPlainText();
+        return int(QDialog::Accepted);
+    };
+    action("st_sctrl_edit")->trigger();
+    QCOMPARE(shown, text);
+    QCOMPARE(readFile(file), written);
+
+    // The name so made is not replaced without a question.
+    prompt->dialogs << [](QDialog*) { return int(QDialog::Accepted); };
+    prompt->fileNames << templates->folder + QStringLiteral("/Accent");
+    prompt->buttons << QMessageBox::No;
+    action("st_sctrl_new")->trigger();
+    QCOMPARE(prompt->calls.last().kind, QStringLiteral("question"));
+    QCOMPARE(readFile(file), written);
 }
 
 QTEST_MAIN(TstMainWindowKeepsWork)
