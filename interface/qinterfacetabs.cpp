@@ -373,3 +373,16 @@ bool QInterface::confirmClose()
     }
     return agreed;
 }
+
+void QInterface::closeAccepted()
+{
+    // The current editor lets go first, as at destruction: the documentation
+    // page gives back the tool windows it put away.
+    if (QInterfaceEditor* current = m_editors.value(m_currentEditor)) {
+        unwireEditor(current);
+        current->deactivate();
+    }
+    m_currentEditor = NoEditor;
+    saveState();
+    m_stateSaved = true;
+}
