@@ -209,6 +209,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (m_interface)
+        m_interface->closeAccepted();
     QMainWindow::closeEvent(event);
 }
 

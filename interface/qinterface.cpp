@@ -163,7 +163,8 @@ QInterface::~QInterface()
     qDeleteAll(m_toolbars);
     m_toolbars.clear();
 
-    saveState();
+    if (!m_stateSaved)
+        saveState();
     // The quick-find bar, laid out in the window, writes its options into the configuration as it goes.
     if (auto* bar = qobject_cast<QWidget*>(m_quickFind); bar && m_window->isAncestorOf(bar))
         delete bar;

@@ -123,6 +123,10 @@ public:
     // Asks every editor about every open project before the program closes;
     // false when any refused (every one is still asked).
     bool confirmClose();
+    // Once the close is accepted: the current editor lets go, and the
+    // interface state goes into the configuration while the tool windows
+    // are still shown; the destructor stores it only when this never ran.
+    void closeAccepted();
 
     // Services of later folders, installed by the main window before the
     // controller is built; without one the command that needs it is disabled.
@@ -282,6 +286,7 @@ protected:
     void createProjectTabs(QVBoxLayout* central);
     void restoreState();
     void saveState();
+    bool m_stateSaved = false;
     void connectProject(QProject* project);
     // The palette question of Save and Save as, under the title of that text id.
     bool askPalettes(int titleId);

@@ -128,6 +128,8 @@ void QInterface::openProject(const QString& path)
         opened = project->open(path, setting("default_codepage").toInt(), setting("backup_onload").toBool(), false);
     }
     if (!opened) {
+        if (!project->refusal.isEmpty())
+            QPrompt::warning(m_window, tr("Open project"), project->refusal);
         delete project;
         return;
     }
@@ -376,4 +378,17 @@ bool QInterface::confirmClose()
             agreed = editor->confirmDiscard(project) && agreed;
     }
     return agreed;
+}
+
+void QInterface::closeAccepted()
+{
+    // The current editor lets go first, as at destruction: the documentation
+    // page gives back the tool windows it put away.
+    if (QInterfaceEditor* current = m_editors.value(m_currentEditor)) {
+        unwireEditor(current);
+        current->deactivate();
+    }
+    m_currentEditor = NoEditor;
+    saveState();
+    m_stateSaved = true;
 }

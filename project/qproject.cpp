@@ -7,6 +7,7 @@
 #include "project/projectpaths.h"
 #include "syntax/qsyntaxhierarchy.h"
 #include "syntax/qsyntaxprocessor.h"
+#include "texteditor/document/textencoding.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -294,11 +295,20 @@ bool QProject::open(const QString& path, int codePage, bool backupOnLoad, bool k
         messages.addError(tr("%1 is not a regular file and was not read").arg(path));
         return false;
     }
+    // A binary file saved as text would lose bytes: it is never a definition.
+    refusal.clear();
+    QByteArray bytes;
+    if (definition.isFile() && readRegularFile(path, bytes, FileKind::Text) && TextEncoding::holdsNul(bytes)) {
+        refusal = tr("%1 holds a NUL byte: it is not a definition file and was not opened.")
+                      .arg(QDir::toNativeSeparators(path));
+        messages.addError(refusal);
+        return false;
+    }
     if (backupOnLoad && definition.isFile()) {
-        QString refusal;
-        stampFolder = newBackupFolder(definition.canonicalPath(), true, &refusal);
-        if (!refusal.isEmpty())
-            messages.addWarning(refusal);
+        QString backupRefusal;
+        stampFolder = newBackupFolder(definition.canonicalPath(), true, &backupRefusal);
+        if (!backupRefusal.isEmpty())
+            messages.addWarning(backupRefusal);
         else if (stampFolder.isEmpty())
             written(false, definition.canonicalPath() + QStringLiteral("/backup"));
         backupCopy(stampFolder, path, definition.fileName());

@@ -68,6 +68,9 @@ public:
     // backup); each keeps the project's own file and is modified where the
     // bytes read differ from that file's.
     bool open(const QString& path, int codePage, bool backupOnLoad, bool keepPaths);
+    // Why the last open refused its file before anything was read or copied
+    // (a file that is not text); empty when it did not.
+    QString refusal;
     // Writes the definition text and the changed parts to their own files;
     // false when the definition file does not exist yet or a write failed.
     bool save();

@@ -174,6 +174,12 @@ public:
     bool saveIfExists(bool isCharacter);
     bool prepareForVersion(bool isCharacter, bool linkIdentical);
     bool exportImage(uint index, const QString& file, int left, int top, int right, int bottom, int palette);
+    // The stem of each sprite's (each palette's) file when sprites are written
+    // as files, in archive order: "<group>-<number>", with "_2", "_3"... after
+    // it for the second, third... of one group and number, so no file
+    // replaces another.
+    QStringList imageStems() const;
+    QStringList paletteStems() const;
     // False when the description or one of its image and palette files was not written.
     bool exportSprites(const QString& file);
     bool exportGroup(quint16 group, const QString& file);

@@ -22,14 +22,20 @@
 
 namespace {
 
-QString paletteFileName(const PaletteInfo& p)
+// "<group>-<number>" for each pair in order; a pair met again gets "_<count>".
+QStringList numberedStems(const QList<QPair<int, int>>& pairs)
 {
-    return QStringLiteral("%1-%2.act").arg(p.group).arg(p.number);
-}
-
-QString imageFileName(const SpriteInfo& s)
-{
-    return QStringLiteral("%1-%2.png").arg(uint(s.group)).arg(uint(s.number));
+    QHash<QPair<int, int>, int> seen;
+    QStringList stems;
+    stems.reserve(pairs.size());
+    for (const QPair<int, int>& pair : pairs) {
+        const int met = ++seen[pair];
+        QString stem = QStringLiteral("%1-%2").arg(pair.first).arg(pair.second);
+        if (met > 1)
+            stem += QStringLiteral("_%1").arg(met);
+        stems.append(stem);
+    }
+    return stems;
 }
 
 // The description and loose files of a set of sprites and palettes.
@@ -54,6 +60,10 @@ bool exportSet(QSprites& archive, const QString& file, const QList<uint>& sprite
         const int holder = archive.dataHolder(i);
         return holder >= 0 ? uint(holder) : uint(s->info.link < uint(archive.count()) ? s->info.link : i);
     };
+    const QStringList imageStems = archive.imageStems();
+    const QStringList paletteStems = archive.paletteStems();
+    const auto imageFileName = [&imageStems](uint i) { return imageStems.at(int(i)) + QStringLiteral(".png"); };
+    const auto paletteFileName = [&paletteStems](uint k) { return paletteStems.at(int(k)) + QStringLiteral(".act"); };
     const auto paletteOf = [&archive](uint i) -> const PaletteItem* {
         const uint p = archive.spriteItems()[int(i)]->info.palette;
         return p < uint(archive.paletteCount()) ? archive.paletteItems()[int(p)] : nullptr;
@@ -71,8 +81,8 @@ bool exportSet(QSprites& archive, const QString& file, const QList<uint>& sprite
             for (const uint k : palettes) {
                 const PaletteInfo& p = archive.paletteItems()[int(k)]->info;
                 text << "\n[PaletteDef]\ngroup = " << p.group << "\nnumber = " << p.number << "\nfile = "
-                     << paletteFileName(p) << "\n";
-                filesWritten &= archive.savePalette(k, folder + paletteFileName(p));
+                     << paletteFileName(k) << "\n";
+                filesWritten &= archive.savePalette(k, folder + paletteFileName(k));
                 if (!next()) {
                     cancelled = true;
                     break;
@@ -88,7 +98,7 @@ bool exportSet(QSprites& archive, const QString& file, const QList<uint>& sprite
                     if (const PaletteItem* p = paletteOf(i))
                         text << "palette = " << p->info.group << "," << p->info.number << "\n";
                 }
-                const QString name = imageFileName(archive.spriteItems()[int(owner(i))]->info);
+                const QString name = imageFileName(owner(i));
                 text << "file = " << name << "\n";
                 if (s->info.own)
                     filesWritten &= archive.saveImage(i, folder + name, -1);
@@ -115,8 +125,8 @@ bool exportSet(QSprites& archive, const QString& file, const QList<uint>& sprite
                 text << "\n[Pal]\n";
                 for (const uint k : palettes) {
                     const PaletteInfo& p = archive.paletteItems()[int(k)]->info;
-                    text << p.group << "," << p.number << ", " << paletteFileName(p) << ", 0," << int(p.colors) - 1 << "\n";
-                    filesWritten &= archive.savePalette(k, folder + paletteFileName(p));
+                    text << p.group << "," << p.number << ", " << paletteFileName(k) << ", 0," << int(p.colors) - 1 << "\n";
+                    filesWritten &= archive.savePalette(k, folder + paletteFileName(k));
                     if (!next()) {
                         cancelled = true;
                         break;
@@ -146,7 +156,7 @@ bool exportSet(QSprites& archive, const QString& file, const QList<uint>& sprite
                     text << "\n[Sprite]\n";
                 }
                 first = false;
-                const QString name = imageFileName(holder->info);
+                const QString name = imageFileName(o);
                 text << uint(s->info.group) << "," << uint(s->info.number) << ", " << name << ", " << s->info.x << ","
                      << s->info.y;
                 if (palette)
@@ -195,6 +205,22 @@ bool QSprites::exportImage(uint index, const QString& file, int left, int top, i
     return writeSaveFile(file, [&](QIODevice& out) {
         return suffix == QLatin1String("pcx") ? encodePcx(canvas, &out) : canvas.save(&out, suffix.toLatin1().constData());
     });
+}
+
+QStringList QSprites::imageStems() const
+{
+    QList<QPair<int, int>> pairs;
+    for (const SpriteItem* s : m_sprites)
+        pairs.append({int(s->info.group), int(s->info.number)});
+    return numberedStems(pairs);
+}
+
+QStringList QSprites::paletteStems() const
+{
+    QList<QPair<int, int>> pairs;
+    for (const PaletteItem* p : m_palettes)
+        pairs.append({int(p->info.group), int(p->info.number)});
+    return numberedStems(pairs);
 }
 
 bool QSprites::exportSprites(const QString& file)

@@ -45,6 +45,23 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
     return QPrompt::getSaveFileName(parent, caption, dir, filter, nullptr);
 }
 
+QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                        const QString& suffix)
+{
+    const QString chosen = getSaveFileName(parent, caption, dir, filter);
+    if (chosen.isEmpty() || !QFileInfo(chosen).suffix().isEmpty())
+        return chosen;
+    const QString path = (chosen.endsWith(QLatin1Char('.')) ? chosen : chosen + QLatin1Char('.')) + suffix;
+    if (QFileInfo::exists(path)
+        && QPrompt::question(parent, caption,
+                             QObject::tr("%1 already exists. Do you want to replace it?")
+                                 .arg(QDir::toNativeSeparators(path)),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes)
+        return QString();
+    return path;
+}
+
 namespace {
 
 qint64 fileCeilings[] = {

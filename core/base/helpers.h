@@ -27,6 +27,12 @@ const int codePageCount = 47;
 
 // The save-file dialog (through QPrompt); empty when cancelled.
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+// The same, with "." and suffix added to a chosen name that has no suffix, as
+// the lists that show such files find them only by it. The dialog did not ask
+// about the name so made: an existing file of that name is replaced only
+// when the user says so (empty otherwise).
+QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                        const QString& suffix);
 
 // Parse XML into the document; a parse error, or nesting deeper than any file
 // of the editor needs (the DOM takes minutes over a deep one), is shown in a

@@ -271,7 +271,7 @@ void ScriptEd::sSave()
 
 void ScriptEd::sSaveAs()
 {
-    const QString path = getSaveFileName(this, tr("Save script"), folder, tr("Lua Script (*.lua)"));
+    const QString path = getSaveFileName(this, tr("Save script"), folder, tr("Lua Script (*.lua)"), QStringLiteral("lua"));
     if (path.isEmpty() || !write(path))
         return;
     m_fileName = path;

@@ -568,7 +568,7 @@ void QTextWorkspace::editTemplate(const QString& text, QString path)
     while (QPrompt::exec(&dialog) == QDialog::Accepted) {
         if (isNew) {
             path = getSaveFileName(window, QInterface::instance()->texts()->text(203), templates->folder,
-                                   QStringLiteral("State controller (*.sctrl)"));
+                                   QStringLiteral("State controller (*.sctrl)"), QStringLiteral("sctrl"));
             if (path.isEmpty())
                 return;
         }

@@ -366,13 +366,33 @@ bool QAnimations::load(const QString& path, int codePage, bool noPath)
     return true;
 }
 
-void QAnimations::updateFromText(int i, const QString& text)
+QAnimations::TextProblem QAnimations::actionTextProblem(const QString& text, int* line)
+{
+    QAnimationParser parser(nullptr, QString());
+    parser.setText(text);
+    if (parser.token() == TokenEndOfText) {
+        // Where a header was looked for: the first line with more than blanks and a comment.
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        int at = 0;
+        while (at < lines.size() && lines.at(at).section(QLatin1Char(';'), 0, 0).trimmed().isEmpty())
+            ++at;
+        *line = at < lines.size() ? at + 1 : 1;
+        return NoActionHeader;
+    }
+    AnimAction* action = parser.parseAction();
+    const bool framed = !action->frames.isEmpty();
+    *line = action->headerLine + 1;
+    recycleAction(action);
+    return framed ? NoTextProblem : NoFrame;
+}
+
+void QAnimations::updateFromText(int i, const QString& text, const QString& source)
 {
     if (!validAction(i))
         return;
     if (messages)
         messages->addInfo(tr("Update animation %1 from text").arg(i));
-    QAnimationParser parser(messages, fileName);
+    QAnimationParser parser(messages, source.isEmpty() ? fileName : source);
     parser.setText(text);
     AnimAction* action = parser.parseAction();
     recycleAction(actions.at(i));

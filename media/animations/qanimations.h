@@ -62,7 +62,12 @@ public:
 
     // AIR text in.
     bool load(const QString& path, int codePage, bool noPath);
-    void updateFromText(int i, const QString& text);
+    // What keeps a text from replacing an action, with the 1-based line of
+    // the text at fault.
+    enum TextProblem { NoTextProblem, NoActionHeader, NoFrame };
+    static TextProblem actionTextProblem(const QString& text, int* line);
+    // source names the text in the parse messages; empty names the AIR file.
+    void updateFromText(int i, const QString& text, const QString& source = QString());
     bool pasteAction(int i);
     void addClsnFromText(int i, int j, const QString& text);
 

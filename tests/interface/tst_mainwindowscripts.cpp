@@ -109,6 +109,7 @@ private slots:
     void shippedToolChangesCharacter();
     void toolOutputInTheIssueList();
     void newProjectFromTemplates();
+    void scriptEditorFromItsCommand_data();
     void scriptEditorFromItsCommand();
     void screenshot();
 };
@@ -279,17 +280,26 @@ void TstMainWindowScripts::newProjectFromTemplates()
     QCOMPARE(controller()->project()->type(), QProjectType::Stage);
 }
 
+void TstMainWindowScripts::scriptEditorFromItsCommand_data()
+{
+    QTest::addColumn<QString>("typed");  // the name given in the file dialog
+    QTest::newRow("with its suffix") << "New tool.lua";
+    QTest::newRow("without a suffix") << "New tool";
+}
+
 void TstMainWindowScripts::scriptEditorFromItsCommand()
 {
+    QFETCH(QString, typed);
     start(false, {{"tool/Zeta.lua", "function main() end"}});
     const QString saved = folder->file("scripts/tool/New tool.lua");
-    prompt->dialogs << [this, saved](QDialog* dialog) {
+    const QString chosen = folder->file("scripts/tool/" + typed);
+    prompt->dialogs << [this, chosen](QDialog* dialog) {
         auto* editor = qobject_cast<ScriptEd*>(dialog);
         if (!editor)
             return int(QDialog::Rejected);
         editor->categories()->setCurrentIndex(3);
         editor->scriptDocument()->setPlainText("function main() print('new') end");
-        prompt->fileNames << saved;
+        prompt->fileNames << chosen;
         editor->sSaveAs();
         return int(QDialog::Rejected);
     };

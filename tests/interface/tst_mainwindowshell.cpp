@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QTabBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -605,7 +606,34 @@ void TstMainWindowShell::toolWindowsComeBack()
     controller()->actions()->find(QStringLiteral("view_calculator"))->trigger();
     QVERIFY(calculator->isVisible());
     calculator->setGeometry(QRect(QPoint(300, 200), calculator->size()));
-    stop();
+
+    // A close the author refuses (No to the discard question) stores nothing and leaves the windows shown.
+    QMugenModel::instance()->value(QStringLiteral("confirm_close")) = true;
+    controller()->project()->sprites.setModified(true);
+    {
+        ScriptedPrompt refusing;
+        refusing.buttons << QMessageBox::Yes << QMessageBox::No;
+        QVERIFY(!window->close());
+        QVERIFY(calculator->isVisible());
+        QVERIFY(!QMugenModel::instance()->value(QStringLiteral("show_calculator")).toBool());
+    }
+    controller()->project()->sprites.setModified(false);
+
+    // Closed as the program closes: the event loop runs until the window has gone,
+    // and quitting closes the tool windows before the window is destroyed.
+    {
+        ScriptedPrompt prompt;
+        prompt.buttons << QMessageBox::Yes;  // "Do you really want to close?"
+        QTimer::singleShot(0, window.get(), &QWidget::close);
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        connect(&stuck, &QTimer::timeout, qApp, &QCoreApplication::quit);
+        stuck.start(10000);
+        QCoreApplication::exec();
+        QVERIFY(stuck.isActive());
+        QVERIFY(!window->isVisible());
+        window.reset();
+    }
     {
         QMugenModel config;
         QVERIFY(config.load(folder->file(QStringLiteral("config.xml"))));

@@ -92,6 +92,8 @@ private slots:
     void loadStageDefinition();
     void loadShiftJis();
     void updateFromText();
+    void actionTextProblem_data();
+    void actionTextProblem();
     void pasteAction_data();
     void pasteAction();
     void addClsnFromText();
@@ -469,6 +471,42 @@ void TestAirReader::updateFromText()
     QCOMPARE(model.frameCount(0), 0);
     QCOMPARE(messageDump(messages).mid(1),
              (QStringList{"I:Update animation 0 from text", "E:kfm.air(2): Unexpected token ''"}));
+
+    // A text from elsewhere is named in the messages, with its own lines.
+    model.updateFromText(0, QStringLiteral("\n[Begin Action 4]\n4,0, 0,0, 5, x\n"), QStringLiteral("Text window"));
+    QCOMPARE(messageDump(messages).mid(3),
+             (QStringList{"I:Update animation 0 from text", "W:Text window(3): Invalid flip type 'x'"}));
+}
+
+void TestAirReader::actionTextProblem_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("problem");
+    QTest::addColumn<int>("line");
+
+    const int header = QAnimations::NoActionHeader;
+    const int frame = QAnimations::NoFrame;
+    QTest::newRow("empty") << "" << header << 1;
+    QTest::newRow("only comments and blanks") << "; note\n\n  ; more\n" << header << 1;
+    QTest::newRow("frames without a header") << "; note\n\n0,0, 0,0, 5\n" << header << 3;
+    QTest::newRow("garbage") << "\x01\x02garbage" << header << 1;
+    QTest::newRow("another section") << "[Statedef 200]\ntype = S\n" << header << 1;
+    QTest::newRow("header alone") << "; Stand\n[Begin Action 5]\n" << frame << 2;
+    QTest::newRow("header over garbage") << "[Begin Action 5]\nxyz\n" << frame << 1;
+    QTest::newRow("header over another header") << "\n[Begin Action 5]\n[Begin Action 6]\n6,0, 0,0, 3\n"
+                                                << frame << 2;
+    QTest::newRow("a frame, CR LF") << "[Begin Action 5]\r\n5,0, 0,0, 3\r\n" << int(QAnimations::NoTextProblem)
+                                    << 1;
+}
+
+void TestAirReader::actionTextProblem()
+{
+    QFETCH(QString, text);
+    QFETCH(int, problem);
+    QFETCH(int, line);
+    int at = 0;
+    QCOMPARE(int(QAnimations::actionTextProblem(text, &at)), problem);
+    QCOMPARE(at, line);
 }
 
 void TestAirReader::pasteAction_data()

@@ -58,6 +58,7 @@ private slots:
     void emptyArchive();
     void roundTrip();
     void groupExport();
+    void sameGroupAndNumber();
     void cancelKeepsDescription();
     void exportImage();
     void readingRules_data();
@@ -219,6 +220,48 @@ void TestSffExport::groupExport()
     const QString def = readText(dir.filePath("g.def"));
     QVERIFY(def.contains(QStringLiteral("\n\n[Sprite]\n\n[Option]\nsprite.removecolors = 32,255\n\n[Sprite]\n0,0, 0-0.png")));
     QVERIFY(QFile::exists(dir.filePath("65535-0.png")));
+}
+
+// Sprites 0, 1 and 3 share 5,0, sprite 2 shows sprite 1; palettes 0 and 1 share 1,1.
+void TestSffExport::sameGroupAndNumber()
+{
+    QTemporaryDir dir;
+    QSprites s(nullptr, 0, false);
+    s.addPalette(spritetest::palette(1).bytes(), false, 1, 1);
+    s.addPalette(spritetest::palette(2).bytes(), false, 1, 1);
+    addSprite(s, 5, 0, indexedImage(3, 2, 31, 1), 0);
+    addSprite(s, 5, 0, indexedImage(4, 3, 31, 2), 1);
+    addLinked(s, 1, 5, 0, 1);
+    addSprite(s, 5, 0, indexedImage(2, 5, 31, 3), 0);
+    QCOMPARE(s.imageStems(), (QStringList{"5-0", "5-0_2", "5-0_3", "5-0_4"}));
+    QCOMPARE(s.paletteStems(), (QStringList{"1-1", "1-1_2"}));
+
+    const QString path = dir.filePath("same.pve");
+    QVERIFY(s.exportSprites(path));
+    const QString text = readText(path);
+    QCOMPARE(text.count(QStringLiteral("file = 5-0.png\n")), 1);
+    QCOMPARE(text.count(QStringLiteral("file = 5-0_2.png\n")), 2);
+    QCOMPARE(text.count(QStringLiteral("file = 5-0_4.png\n")), 1);
+    QVERIFY(text.contains(QStringLiteral("file = 1-1.act\n")) && text.contains(QStringLiteral("file = 1-1_2.act\n")));
+    QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    files.sort();
+    QCOMPARE(files, (QStringList{"1-1.act", "1-1_2.act", "5-0.png", "5-0_2.png", "5-0_4.png", "same.pve"}));
+
+    // Every sprite comes back with its own image, the linked one linked again.
+    QSprites back(nullptr, 0, false);
+    back.importSprites(path, -1);
+    compareSprites(s, back, false);
+    QVERIFY(!back.info(2).own);
+    QCOMPARE(back.info(2).link, quint16(1));
+
+    // The sprite maker's definition names the same files.
+    const QString def = dir.filePath("same.def");
+    QVERIFY(s.exportSprites(def));
+    const QString maker = readText(def);
+    QVERIFY(maker.contains(QStringLiteral("[Pal]\n1,1, 1-1.act, 0,255\n1,1, 1-1_2.act, 0,255\n")));
+    for (const char* line : {"5,0, 5-0.png, 0,0", "5,0, 5-0_2.png, 0,0", "5,0, 5-0_4.png, 0,0"})
+        QVERIFY2(maker.contains(QLatin1String(line)), line);
+    QCOMPARE(maker.count(QStringLiteral("5-0_2.png")), 2);
 }
 
 void TestSffExport::cancelKeepsDescription()

@@ -14,3 +14,8 @@ QElementTextEditor::~QElementTextEditor()
 {
     delete document;
 }
+
+bool QElementTextEditor::isModified()
+{
+    return document->isModified();
+}

@@ -16,6 +16,9 @@ public:
     QElementTextEditor(const QElementTextEditor&) = delete;
     QElementTextEditor& operator=(const QElementTextEditor&) = delete;
 
+    // The document's own modified flag.
+    bool isModified() override;
+
     // Owned; no parent object. Its layout is a child of it.
     QTextDocument* document;
 };

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 QFileWatcherManager* theInstance = nullptr;
 }
@@ -93,10 +95,13 @@ void QFileWatcherManager::fileChanged(const QString& path)
     if (taken.isEmpty())
         return;
 
-    const QMessageBox::StandardButton answer = QPrompt::question(
-        QApplication::activeWindow(), tr("File modified"),
-        tr("The file '%1' has been modified. Do you want to reload all other instances of this file now?").arg(path),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    QString text =
+        tr("The file '%1' has been modified. Do you want to reload all other instances of this file now?").arg(path);
+    if (std::any_of(taken.cbegin(), taken.cend(), [](QFileWatchObject* object) { return object->isModified(); }))
+        text += QLatin1Char(' ') + tr("The unsaved changes to it will be discarded.");
+    const QMessageBox::StandardButton answer = QPrompt::question(QApplication::activeWindow(), tr("File modified"),
+                                                                 text, QMessageBox::Yes | QMessageBox::No,
+                                                                 QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
     // The question runs its own event loop: a document closed meanwhile has

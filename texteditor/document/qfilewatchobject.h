@@ -16,6 +16,8 @@ public:
     virtual QString fileName() = 0;
     // Reads the file at the path again, keeping the object's name and watch.
     virtual void reload(const QString& path) = 0;
+    // Whether the object holds edits its file does not have.
+    virtual bool isModified() = 0;
 
     // Set just after the object replaced its own watched file, so the notice
     // that write causes is not offered to it; the watcher clears it.

@@ -73,7 +73,7 @@ void QSyntaxTextEditor::reload(const QString& filePath)
 {
     QMugenModel* settings = QMugenModel::instance();
     const int codePage = settings ? settings->value(QStringLiteral("default_codepage")).toInt() : 0;
-    load(filePath, codePage, true);
+    read(filePath, codePage, true, true);
 }
 
 void QSyntaxTextEditor::setSyntax(int kind)
@@ -108,6 +108,11 @@ int QSyntaxTextEditor::guessSyntax(const QString& text)
 
 bool QSyntaxTextEditor::load(const QString& filePath, int codePage, bool keepName)
 {
+    return read(filePath, codePage, keepName, false);
+}
+
+bool QSyntaxTextEditor::read(const QString& filePath, int codePage, bool keepName, bool undoable)
+{
     const QString found = resolveFilePath(filePath);
     QByteArray bytes;
     if (found.isEmpty() || !readRegularFile(found, bytes, FileKind::Text))
@@ -116,7 +121,15 @@ bool QSyntaxTextEditor::load(const QString& filePath, int codePage, bool keepNam
     QTextCodec* codec = TextEncoding::codecForBytes(bytes, codePage);
     const QString content = TextEncoding::decode(codec, bytes);
     setSyntax(guessSyntax(content));
-    document->setPlainText(content);
+    if (undoable) {
+        QTextCursor all(document);
+        all.beginEditBlock();
+        all.select(QTextCursor::Document);
+        all.insertText(content);
+        all.endEditBlock();
+    } else {
+        document->setPlainText(content);
+    }
     document->setModified(false);
     if (!keepName)
         setPath(found);

@@ -29,6 +29,8 @@ public:
     ~QSyntaxTextEditor() override;
 
     QString fileName() override;
+    // One undo step: the text read replaces the document's, which is then
+    // unmodified; undoing it brings back the text as it was, modified.
     void reload(const QString& path) override;
 
     void setSyntax(int kind);
@@ -102,6 +104,8 @@ public slots:
     void docChanged();
 
 private:
+    // load's reading; undoable replaces the text as one undo step.
+    bool read(const QString& path, int codePage, bool keepName, bool undoable);
     // The bytes of the text in the encoding, or in UTF-8 when the user takes
     // it for characters the encoding cannot hold; empty codec name when the
     // save must not go on.

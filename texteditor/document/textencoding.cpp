@@ -85,6 +85,14 @@ bool isUnicode(const QTextCodec* codec)
     return codec && codec->name().toUpper().startsWith("UTF-");
 }
 
+bool holdsNul(const QByteArray& bytes)
+{
+    QTextCodec* codec = codecForBom(bytes);
+    if (!codec)
+        return bytes.contains('\0');
+    return decode(codec, bytes).contains(QChar(0));
+}
+
 QString decode(QTextCodec* codec, const QByteArray& bytes)
 {
     return codec->toUnicode(bytes);

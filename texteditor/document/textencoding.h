@@ -18,6 +18,9 @@ namespace TextEncoding {
 QTextCodec* codecForBytes(const QByteArray& bytes, int codePage);
 
 bool isUnicode(const QTextCodec* codec);
+// Whether the bytes hold a NUL character, as binary files do: read in the
+// encoding a UTF-16 or UTF-32 byte-order mark names, else byte by byte.
+bool holdsNul(const QByteArray& bytes);
 // The bytes' text; a leading byte-order mark is not part of it.
 QString decode(QTextCodec* codec, const QByteArray& bytes);
 // The text's bytes, after a byte-order mark when bom is set. lossless is

@@ -1,11 +1,10 @@
 #include "texteditor/sctrls/qsctrlmanager.h"
 
 #include "core/base/helpers.h"
+#include "texteditor/document/textencoding.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTextCodec>
 
 namespace {
 QSCtrlManager* g_templates = nullptr;
@@ -72,9 +71,9 @@ QString QSCtrlManager::text(const QModelIndex& index, int codepage) const
 {
     if (!index.isValid() || index.row() < 0 || index.row() >= names.size())
         return QString();
-    QFile file(folder + QLatin1Char('/') + names.at(index.row()) + QStringLiteral(".sctrl"));
-    if (!openRegularFile(file) || !withinFileCeiling(file, FileKind::Text))
+    // Templates are written as UTF-8; older ones in the configured code page.
+    QByteArray bytes;
+    if (!readRegularFile(folder + QLatin1Char('/') + names.at(index.row()) + QStringLiteral(".sctrl"), bytes, FileKind::Text))
         return QString();
-    QTextCodec* codec = detectCodec(&file, codepage);
-    return codec->toUnicode(file.readAll());
+    return TextEncoding::decode(TextEncoding::codecForBytes(bytes, codepage), bytes);
 }

@@ -83,10 +83,23 @@ void QAnimationsEditor::updateFromText(const QString& text)
     makeCurrent();
     if (!hasCurrentAction())
         return;
+    // A text the parser would turn into an empty action number 0 is refused
+    // before the action it would replace is touched.
+    int line = 0;
+    const QAnimations::TextProblem problem = QAnimations::actionTextProblem(text, &line);
+    if (problem != QAnimations::NoTextProblem) {
+        const QString why = problem == QAnimations::NoActionHeader
+                                ? tr("Line %1 of the text window: the text holds no action header "
+                                     "(\"[Begin Action n]\"). The animation was not changed.")
+                                : tr("Line %1 of the text window: the action header is not followed by a frame. "
+                                     "The animation was not changed.");
+        QPrompt::warning(textDialog, textDialog->windowTitle(), why.arg(line));
+        return;
+    }
     forceStop();
     const int action = currentAction();
     const int frame = currentFrame();
-    animations->updateFromText(action, text);
+    animations->updateFromText(action, text, tr("Text window"));
     selPosChanged(action);
     // The frame bar holds the value to the new frame count; a change selects that frame.
     emit setFrameSelPos(frame);

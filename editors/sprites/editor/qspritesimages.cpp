@@ -40,16 +40,14 @@ bool sameColours(const QImage& image, const uchar* palette)
     return true;
 }
 
-// <folder>/<name>_<group>-<number>.<suffix> for the chosen <folder>/<name>.<suffix>.
-QString numberedName(const QString& chosen, quint16 group, quint16 number)
+// <folder>/<name>_<stem>.<suffix> for the chosen <folder>/<name>.<suffix>.
+QString numberedName(const QString& chosen, const QString& stem)
 {
     const int slash = int(chosen.lastIndexOf(QLatin1Char('/')));
     const int dot = int(chosen.lastIndexOf(QLatin1Char('.')));
     const bool hasSuffix = dot > slash;
-    const QString stem = hasSuffix ? chosen.left(dot) : chosen;
-    const QString numbered = QStringLiteral("%1-%2").arg(uint(group)).arg(uint(number));
-    return hasSuffix ? stem + QLatin1Char('_') + numbered + QLatin1Char('.') + chosen.mid(dot + 1)
-                     : stem + QLatin1Char('_') + numbered;
+    const QString named = (hasSuffix ? chosen.left(dot) : chosen) + QLatin1Char('_') + stem;
+    return hasSuffix ? named + QLatin1Char('.') + chosen.mid(dot + 1) : named;
 }
 
 void reportUnwritten(uint titleId, const QStringList& files)
@@ -145,6 +143,7 @@ void QSpritesEditor::saveImages(bool aligned)
         QProgress progress(controller->mainWindow(), tr("Saving images..."), controller->taskbar());
         progress.setRange(0, m_sprites->count());
         progress.setValue(0);
+        const QStringList stems = m_sprites->imageStems();
         for (int i = 0; i < m_sprites->count(); ++i) {
             const SpriteInfo info = m_sprites->info(uint(i));
             const bool taken = range.range == SaveItemValues::All
@@ -152,7 +151,7 @@ void QSpritesEditor::saveImages(bool aligned)
                                    && (!range.interval || (range.start <= info.number && info.number <= range.end)));
             if (!taken)
                 continue;
-            const QString name = numberedName(file, info.group, info.number);
+            const QString name = numberedName(file, stems.at(i));
             if (!write(uint(i), name, -1))
                 unwritten << QDir::toNativeSeparators(name);
             if (!progress.setValue(i + 1))

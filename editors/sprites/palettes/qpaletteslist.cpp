@@ -264,12 +264,12 @@ void QPalettesEditor::save()
         const QString stem = chosen.absolutePath() + QLatin1Char('/') + chosen.completeBaseName() + QLatin1Char('_');
         QMap<int, QString> targets;
         bool existing = false;
+        const QStringList stems = m_sprites->paletteStems();
         for (int k = 0; k < m_sprites->paletteCount(); ++k) {
             const PaletteInfo info = m_sprites->paletteInfo(uint(k));
             if (!inRange(range, quint16(info.group), quint16(info.number)))
                 continue;
-            const QString name =
-                stem + QStringLiteral("%1-%2.%3").arg(info.group).arg(info.number).arg(chosen.suffix());
+            const QString name = stem + stems.at(k) + QLatin1Char('.') + chosen.suffix();
             targets.insert(k, name);
             existing = existing || QFileInfo::exists(name);
         }

@@ -515,12 +515,17 @@ void TstSpriteImageCommands::saveImageNames_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("range");
     QTest::addColumn<QStringList>("written");
-    QTest::newRow("current") << "walk.png" << "cur" << QStringList{"walk.png"};
+    QTest::addColumn<bool>("twice");  // sprite 7,1 a second time
+    QTest::newRow("current") << "walk.png" << "cur" << QStringList{"walk.png"} << false;
     QTest::newRow("group interval") << "kfm.png" << "grp"
-                                    << QStringList{"kfm_200-0.png", "kfm_200-1.png", "kfm_200-2.png"};
+                                    << QStringList{"kfm_200-0.png", "kfm_200-1.png", "kfm_200-2.png"} << false;
     QTest::newRow("two dots") << "a.b.png" << "all"
                               << QStringList{"a.b_200-0.png", "a.b_200-1.png", "a.b_200-2.png", "a.b_200-5.png",
-                                             "a.b_7-1.png"};
+                                             "a.b_7-1.png"} << false;
+    QTest::newRow("one group and number twice") << "kfm.png" << "all"
+                                                << QStringList{"kfm_200-0.png", "kfm_200-1.png", "kfm_200-2.png",
+                                                               "kfm_200-5.png", "kfm_7-1.png", "kfm_7-1_2.png"}
+                                                << true;
 }
 
 void TstSpriteImageCommands::saveImageNames()
@@ -528,8 +533,11 @@ void TstSpriteImageCommands::saveImageNames()
     QFETCH(QString, chosen);
     QFETCH(QString, range);
     QFETCH(QStringList, written);
+    QFETCH(bool, twice);
     QSprites& s = show({0, 1, 2, 5}, 200);
     spritetest::addSprite(s, 7, 1, indexedImage(3, 3, 1));
+    if (twice)
+        spritetest::addSprite(s, 7, 1, indexedImage(4, 2, 1));
     editor()->updateSelRange();
     QTemporaryDir out;
     prompt->dialogs << [range](QDialog* dialog) {

@@ -24,10 +24,12 @@ public:
     }
     QString fileName() override { return path; }
     void reload(const QString& changed) override { log->append(name + QLatin1Char(':') + changed); }
+    bool isModified() override { return modified; }
 
     QString name;
     QString path;
     QStringList* log;
+    bool modified = false;
 };
 
 // Runs a hook while the reload question is open, as a user could close a
@@ -138,19 +140,31 @@ void TestFileWatcherManager::notice_data()
     QTest::addColumn<int>("asked");
     QTest::addColumn<QStringList>("reloaded");
     QTest::addColumn<QString>("skippedAfter");
+    QTest::addColumn<QString>("modified");
+    QTest::addColumn<bool>("warned");
 
     const auto yes = QMessageBox::Yes;
     const auto no = QMessageBox::No;
-    QTest::newRow("setting off: nothing, flags kept") << false << true << "A" << yes << 0 << QStringList() << "A";
-    QTest::newRow("file gone: nothing, flags kept") << true << false << "A" << yes << 0 << QStringList() << "A";
+    QTest::newRow("setting off: nothing, flags kept") << false << true << "A" << yes << 0 << QStringList() << "A"
+                                                      << "A" << false;
+    QTest::newRow("file gone: nothing, flags kept") << true << false << "A" << yes << 0 << QStringList() << "A"
+                                                    << "" << false;
     QTest::newRow("outside change, yes: both copies in watch order")
-        << true << true << "" << yes << 1 << QStringList{"A", "B"} << "";
-    QTest::newRow("outside change, no: nothing reloaded") << true << true << "" << no << 1 << QStringList() << "";
-    QTest::newRow("A wrote it: only B offered") << true << true << "A" << yes << 1 << QStringList{"B"} << "";
+        << true << true << "" << yes << 1 << QStringList{"A", "B"} << "" << "" << false;
+    QTest::newRow("outside change, no: nothing reloaded")
+        << true << true << "" << no << 1 << QStringList() << "" << "" << false;
+    QTest::newRow("A wrote it: only B offered") << true << true << "A" << yes << 1 << QStringList{"B"} << ""
+                                                << "" << false;
     QTest::newRow("both wrote it: no question, flags cleared")
-        << true << true << "AB" << yes << 0 << QStringList() << "";
+        << true << true << "AB" << yes << 0 << QStringList() << "" << "" << false;
     QTest::newRow("another file's flag is cleared too")
-        << true << true << "C" << yes << 1 << QStringList{"A", "B"} << "";
+        << true << true << "C" << yes << 1 << QStringList{"A", "B"} << "" << "" << false;
+    QTest::newRow("B has edits: the question says they go")
+        << true << true << "" << yes << 1 << QStringList{"A", "B"} << "" << "B" << true;
+    QTest::newRow("edits of another file are not told")
+        << true << true << "" << no << 1 << QStringList() << "" << "C" << false;
+    QTest::newRow("edits of the copy that wrote it are not told")
+        << true << true << "A" << yes << 1 << QStringList{"B"} << "" << "A" << false;
 }
 
 void TestFileWatcherManager::notice()
@@ -162,6 +176,8 @@ void TestFileWatcherManager::notice()
     QFETCH(int, asked);
     QFETCH(QStringList, reloaded);
     QFETCH(QString, skippedAfter);
+    QFETCH(QString, modified);
+    QFETCH(bool, warned);
 
     const QString file = m_dir->filePath(QStringLiteral("kfm.cmd"));
     const QString other = m_dir->filePath(QStringLiteral("kfm.cns"));
@@ -178,6 +194,7 @@ void TestFileWatcherManager::notice()
     for (WatchedObject* object : all) {
         QFileWatcherManager::watch(object);
         object->skipNextChange = skipped.contains(object->name);
+        object->modified = modified.contains(object->name);
     }
 
     ScriptedPrompt prompt;
@@ -189,8 +206,8 @@ void TestFileWatcherManager::notice()
         QCOMPARE(prompt.calls.first().title, QStringLiteral("File modified"));
         QCOMPARE(prompt.calls.first().text,
                  QStringLiteral("The file '%1' has been modified. Do you want to reload all other instances of "
-                                "this file now?")
-                     .arg(file));
+                                "this file now?%2")
+                     .arg(file, warned ? QStringLiteral(" The unsaved changes to it will be discarded.") : QString()));
     }
     QStringList expectedLog;
     for (const QString& name : reloaded)

@@ -1,0 +1,286 @@
+// Everyday paths of the whole main window that must not lose an author's
+// work, on a copy of the sample character: a state file changed outside
+// while it has unsaved edits, Apply in the animation text window with a
+// text that holds no animation, a binary file typed into the Open dialog,
+// and a state-controller template named without its suffix or holding
+// text beyond ASCII.
+
+#include "app/mainwindow.h"
+#include "core/base/qmessages.h"
+#include "core/base/qmugenmodel.h"
+#include "editors/animations/dialogs/animedittxt.h"
+#include "editors/animations/editor/qanimationseditor.h"
+#include "editors/text/qtextworkspace.h"
+#include "interface/actions/qaction2.h"
+#include "interface/qinterface.h"
+#include "media/animations/qanimations.h"
+#include "project/qproject.h"
+#include "tests/support/fixturefiles.h"
+#include "tests/support/scriptedprompt.h"
+#include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
+#include "texteditor/document/qsyntaxtexteditor.h"
+#include "texteditor/editor/qtexteditor.h"
+#include "texteditor/sctrls/qsctrlmanager.h"
+#include "texteditor/sctrls/sctrledit.h"
+
+#include <QDir>
+#include <QListView>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStringEncoder>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QtTest>
+
+class TstMainWindowKeepsWork : public QObject, WindowFixture
+{
+    Q_OBJECT
+    QInterface* controller() { return QInterface::instance(); }
+    QTextWorkspace* page() { return qobject_cast<QTextWorkspace*>(controller()->workspace(0)); }
+    QAction2* action(const char* key) { return controller()->actions()->find(QLatin1String(key)); }
+    QAnimationsEditor* animationEditor() { return qobject_cast<QAnimationsEditor*>(controller()->editor(2)); }
+    // The window on a copy of the sample character; the copy's definition file.
+    QString startOnSample()
+    {
+        const QString kfm = testDataPath(QStringLiteral("mugen/chars/kfm/kfm.def"));
+        if (kfm.isNull() || !prepare())
+            return QString();
+        WindowFixture::start();
+        showWindow();
+        const QString copy = copyProject(kfm, QStringLiteral("kfm"));
+        if (!copy.isEmpty())
+            controller()->openProject(copy);
+        return copy;
+    }
+    // The texts of the project's messages.
+    static QStringList messageTexts(const QMessages& messages)
+    {
+        QStringList texts;
+        for (int row = 0; row < messages.rowCount(); ++row)
+            texts << messages.data(messages.index(row), Qt::DisplayRole).toString();
+        return texts;
+    }
+
+private slots:
+    void cleanup()
+    {
+        if (page())
+            page()->editor->setDocument(nullptr);
+        reset();
+    }
+
+    void editedStatesChangedOutside();
+    void animationTextWithoutAnimation_data();
+    void animationTextWithoutAnimation();
+    void animationTextMessagesNameTheWindow();
+    void binaryDefinitionRefused_data();
+    void binaryDefinitionRefused();
+    void templateNamedWithoutSuffix();
+};
+
+void TstMainWindowKeepsWork::editedStatesChangedOutside()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString def = startOnSample();
+    QVERIFY(!def.isEmpty());
+    QMugenModel::instance()->value(QStringLiteral("enable_file_watcher")) = true;
+    const QString cns = QFileInfo(def).absolutePath() + QStringLiteral("/kfm.cns");
+    QVERIFY(QFileInfo::exists(cns));
+
+    controller()->setCurrentEditor(4);
+    QTabBar* tabs = page()->tabBar;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabText(i) == QLatin1String("kfm.cns"))
+            tabs->setCurrentIndex(i);
+    }
+    QSyntaxTextEditor* states = nullptr;
+    for (int i = 0; i < controller()->project()->statesCount(); ++i) {
+        if (controller()->project()->states(i)->fileName() == cns)
+            states = controller()->project()->states(i);
+    }
+    QVERIFY(states);
+    QTextDocument* document = states->document;
+    QCOMPARE(page()->editor->document(), document);
+    QTextCursor end(document);
+    end.movePosition(QTextCursor::End);
+    page()->editor->setTextCursor(end);
+    QTest::keyClicks(page()->editor, QStringLiteral("; my unsaved note"));
+    QVERIFY(document->isModified());
+    const QString edited = document->toPlainText();
+    QVERIFY(edited.endsWith(QLatin1String("; my unsaved note")));
+
+    // Another program rewrites the file; the author takes the reload.
+    prompt->buttons << QMessageBox::Yes;
+    writeFile(cns, "; Rewritten outside\r\n[Statedef 0]\r\ntype = S\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(prompt->kinds().contains(QLatin1String("question")), 5000);
+    const PromptCall asked = prompt->calls.last();
+    QCOMPARE(asked.title, QStringLiteral("File modified"));
+    QCOMPARE(asked.text, QStringLiteral("The file '%1' has been modified. Do you want to reload all other instances "
+                                        "of this file now? The unsaved changes to it will be discarded.")
+                             .arg(cns));
+    QCOMPARE(document->toPlainText(), QStringLiteral("; Rewritten outside\n[Statedef 0]\ntype = S\n"));
+    QVERIFY(!document->isModified());
+
+    // One undo brings the edits back, unsaved again.
+    action("edit_undo")->trigger();
+    QCOMPARE(document->toPlainText(), edited);
+    QVERIFY(document->isModified());
+    action("edit_redo")->trigger();
+    QVERIFY(!document->isModified());
+    document->setModified(false);
+}
+
+void TstMainWindowKeepsWork::animationTextWithoutAnimation_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("warning");
+    const QString noHeader = QStringLiteral("Line %1 of the text window: the text holds no action header "
+                                            "(\"[Begin Action n]\"). The animation was not changed.");
+    const QString noFrame = QStringLiteral("Line %1 of the text window: the action header is not followed by a "
+                                           "frame. The animation was not changed.");
+    QTest::newRow("everything deleted") << "" << noHeader.arg(1);
+    QTest::newRow("frames without a header") << "; Stand\n\n0,0, 0,0, 5\n" << noHeader.arg(3);
+    QTest::newRow("garbage") << "\n  garbage ]]] 12\n" << noHeader.arg(2);
+    QTest::newRow("a header alone") << "; Stand\n[Begin Action 0]\n" << noFrame.arg(2);
+    QTest::newRow("a header over garbage") << "[Begin Action 0]\n?? 12\n" << noFrame.arg(1);
+}
+
+void TstMainWindowKeepsWork::animationTextWithoutAnimation()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, warning);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QVERIFY(!startOnSample().isEmpty());
+    QAnimations& animations = controller()->project()->animations;
+    controller()->setCurrentEditor(2);
+    QAnimationsEditor* editor = animationEditor();
+    QVERIFY(editor);
+    const int action = editor->currentAction();
+    const QString before = animations.actionText(action);
+    const int count = animations.count();
+    QVERIFY(animations.frameCount(action) > 0);
+
+    editor->editText();
+    AnimEditTxt* window = editor->textDialog;
+    QVERIFY(window->isVisible());
+    window->setText(text);
+    window->findChild<QPushButton*>(QStringLiteral("pushButton_2"))->click();
+
+    QCOMPARE(prompt->kinds(), QStringList{"warning"});
+    QCOMPARE(prompt->calls.last().title, QStringLiteral("Edit animation as text"));
+    QCOMPARE(prompt->calls.last().text, warning);
+    // The action is as it was, its number, name, frames and boxes kept; the text stays for the author.
+    QCOMPARE(animations.count(), count);
+    QCOMPARE(animations.actionText(action), before);
+    QVERIFY(!animations.modified);
+    QCOMPARE(window->text(), text);
+}
+
+void TstMainWindowKeepsWork::animationTextMessagesNameTheWindow()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QVERIFY(!startOnSample().isEmpty());
+    QProject* project = controller()->project();
+    controller()->setCurrentEditor(2);
+    QAnimationsEditor* editor = animationEditor();
+    editor->editText();
+    const int read = project->messages.rowCount();
+    editor->textDialog->setText(QStringLiteral("; Stand\n[Begin Action 0]\n0,0, 0,0, 5, ?\n"));
+    editor->textDialog->findChild<QPushButton*>(QStringLiteral("pushButton_2"))->click();
+    QVERIFY(prompt->calls.isEmpty());
+    QCOMPARE(project->animations.frameCount(editor->currentAction()), 1);
+    const QStringList added = messageTexts(project->messages).mid(read);
+    QVERIFY2(!added.filter(QRegularExpression(QStringLiteral("^Text window\\(3\\): Unexpected token"))).isEmpty(),
+             qPrintable(added.join('\n')));
+    for (const QString& message : added)
+        QVERIFY2(!message.contains(QLatin1String("kfm.air")), qPrintable(message));
+}
+
+void TstMainWindowKeepsWork::binaryDefinitionRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("refused");
+    const auto utf16 = [](const QByteArray& text) {
+        QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+        return QByteArray(encoder(QString::fromLatin1(text)));
+    };
+    QTest::newRow("a FNT 1.0 font") << QByteArray("ElecbyteFnt\0\x01\0\x01\0\0\0\x10\0\0\0\n[Def]\r\n\n", 30)
+                                    << true;
+    QTest::newRow("text with one NUL") << QByteArray("[Info]\r\nname = \"a\"\r\n\0\r\n", 24) << true;
+    QTest::newRow("UTF-16 text") << utf16("[Info]\r\nname = \"u\"\r\n") << false;
+    QTest::newRow("UTF-16 text with a NUL") << utf16(QByteArray("[Info]\r\n\0x\r\n", 12)) << true;
+}
+
+void TstMainWindowKeepsWork::binaryDefinitionRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, refused);
+    QVERIFY(prepare());
+    WindowFixture::start();
+    QMugenModel::instance()->value(QStringLiteral("backup_onload")) = true;
+    const QString path = folder->file(QStringLiteral("font/kfm.def"));
+    writeFile(path, bytes);
+    const int open = int(controller()->projects().size());
+
+    prompt->fileNames << path;
+    action("file_open")->trigger();
+    const QString backups = folder->file(QStringLiteral("font/backup"));
+    if (refused) {
+        QCOMPARE(prompt->kinds(), (QStringList{"open", "warning"}));
+        QCOMPARE(prompt->calls.last().text,
+                 QStringLiteral("%1 holds a NUL byte: it is not a definition file and was not opened.")
+                     .arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(int(controller()->projects().size()), open);
+        QVERIFY(!QFileInfo::exists(backups));
+    } else {
+        QCOMPARE(prompt->kinds(), QStringList{"open"});
+        QCOMPARE(controller()->project()->definitions()->fileName(), path);
+        QVERIFY(QFileInfo::exists(backups));
+    }
+    QCOMPARE(readFile(path), bytes);
+}
+
+void TstMainWindowKeepsWork::templateNamedWithoutSuffix()
+{
+    QVERIFY(prepare());
+    WindowFixture::start();
+    QSCtrlManager* templates = QSCtrlManager::instance();
+    QVERIFY(templates);
+    const QString text = QStringLiteral("[State , Accent]\ntype = Null\n; déplacement ✓");
+    prompt->dialogs << [text](QDialog* dialog) {
+        static_cast<SCtrlEdit*>(dialog)->editor->setPlainText(text);
+        return int(QDialog::Accepted);
+    };
+    prompt->fileNames << templates->folder + QStringLiteral("/Accent");
+    action("st_sctrl_new")->trigger();
+    const QString file = templates->folder + QStringLiteral("/Accent.sctrl");
+    QVERIFY(!QFileInfo::exists(templates->folder + QStringLiteral("/Accent")));
+    const QByteArray written = readFile(file);
+    QCOMPARE(written, text.toUtf8());
+    const int row = int(templates->names.indexOf(QStringLiteral("Accent")));
+    QVERIFY(row >= 0);
+
+    // Read back as written, whatever the configured code page; OK without a change keeps the bytes.
+    QMugenModel::instance()->value(QStringLiteral("default_codepage")) = 1;
+    emit page()->sctrlList->clicked(templates->index(row, 0));
+    QString shown;
+    prompt->dialogs << [&shown](QDialog* dialog) {
+        shown = static_cast<SCtrlEdit*>(dialog)->editor->toPlainText();
+        return int(QDialog::Accepted);
+    };
+    action("st_sctrl_edit")->trigger();
+    QCOMPARE(shown, text);
+    QCOMPARE(readFile(file), written);
+
+    // The name so made is not replaced without a question.
+    prompt->dialogs << [](QDialog*) { return int(QDialog::Accepted); };
+    prompt->fileNames << templates->folder + QStringLiteral("/Accent");
+    prompt->buttons << QMessageBox::No;
+    action("st_sctrl_new")->trigger();
+    QCOMPARE(prompt->calls.last().kind, QStringLiteral("question"));
+    QCOMPARE(readFile(file), written);
+}
+
+QTEST_MAIN(TstMainWindowKeepsWork)
+#include "tst_mainwindowkeepswork.moc"
