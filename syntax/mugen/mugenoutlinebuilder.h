@@ -34,6 +34,8 @@ private:
     void readKeys(MugenOutlineItem* item);
     MugenOutlineItem* takeKeyItem(MugenOutlineItem* section);
     void readValue(MugenOutlineItem* item);
+    // Records each variable that the rest of a line assigns with ":=".
+    static void recordAssignments(const QString& rest, QVector<int>& numbers, bool& setsVariables);
     void enterVariables(MugenOutlineItem* owner, const QVector<int>& numbers, bool isFloat);
     bool tokenIs(const char* word) const;
 
