@@ -1254,7 +1254,7 @@ void QMugenSyntaxProcessor::highlightBlock(const QString& text)
     }
 
     if (data) {
-        data->messages = std::move(blockMessages);
+        data->setMessages(std::move(blockMessages));
         data->parentheses = std::move(blockParentheses);
     }
     blockMessages.clear();
