@@ -5,12 +5,20 @@
 // types a space and takes it back, so the document stays the same. Run on the
 // sample character's states, on a generated 20,000-line state file and on a
 // 13,000-line one of a single state, whose range holds every line.
-// Opening a file: the text read into a document and every block checked
-// once, for states around a run of 20,000 comment or blank lines; beside it
-// Qt alone putting the same text into a plain-text document, the floor an
-// open cannot go below (wall times on a shared machine swing; the ratio holds).
+// Opening a file: the text read into a document, every block checked once
+// and the outline built, for a generated 13,000-line state file and for
+// states around a run of 20,000 comment or blank lines; beside it Qt alone
+// putting the same text into a plain-text document, the floor an open cannot
+// go below. Closing: the documents of a project with large texts destroyed,
+// beside Qt alone destroying the same documents: the same text with the
+// same colours in every line, as the checker leaves them, but without
+// processor, block data or outline. The ratios to the floors are printed at
+// the end.
 
 #include "bench/benchdata.h"
+#include "bench/benchopen.h"
+#include "bench/benchratio.h"
+#include "bench/benchtexts.h"
 #include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/mugen/qmugensyntaxproperties.h"
 #include "syntax/qsyntaxprocessor.h"
@@ -27,6 +35,10 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -36,33 +48,6 @@ QString readText(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromLatin1(file.readAll());
-}
-
-QString generatedStates(int lines)
-{
-    QStringList out;
-    for (int state = 0; out.size() < lines; ++state) {
-        out << QStringLiteral("[Statedef %1]").arg(state) << QStringLiteral("type = S")
-            << QStringLiteral("movetype = I") << QStringLiteral("physics = S") << QString();
-        for (int c = 1; c <= 4 && out.size() < lines; ++c) {
-            out << QStringLiteral("[State %1, %2]").arg(state).arg(c) << QStringLiteral("type = VelSet")
-                << QStringLiteral("trigger1 = Time = %1 && (AnimElem = 2 || Vel X > 0)").arg(c)
-                << QStringLiteral("x = %1").arg(c) << QString();
-        }
-    }
-    return out.mid(0, lines).join(QLatin1Char('\n'));
-}
-
-// One state of many controllers: every line lies in the one range it opens.
-QString generatedOneState(int lines)
-{
-    QStringList out{QStringLiteral("[Statedef 200]"), QStringLiteral("type = S"), QString()};
-    for (int c = 1; out.size() < lines; ++c) {
-        out << QStringLiteral("[State 200, %1]").arg(c) << QStringLiteral("type = VelSet")
-            << QStringLiteral("trigger1 = Time = %1 && (AnimElem = 2 || Vel X > 0)").arg(c)
-            << QStringLiteral("x = %1").arg(c) << QString();
-    }
-    return out.mid(0, lines).join(QLatin1Char('\n'));
 }
 
 void sendKey(QWidget* widget, int key, const QString& text)
@@ -142,43 +127,29 @@ QString runText(const QString& run)
     return text + QStringLiteral("[State 0, 1]\r\ntype = Null\r\ntrigger1 = 1\r\n");
 }
 
-void openFile(benchmark::State& state, const QString& run)
+void openFile(benchmark::State& state, const QString& text)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("run.cns"));
-    const QString text = runText(run);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toLatin1()) != text.size()) {
+    const QString path = dir.filePath(QStringLiteral("opened.cns"));
+    if (!writeBenchFile(path, text)) {
         state.SkipWithError("the text file cannot be written");
         return;
     }
-    file.close();
     int blocks = 0;
     for (auto _ : state) {
-        QSyntaxTextEditor document(QSyntaxProcessor::DefaultVersion, true);
-        document.load(path, 0, false);
-        // Setting the text checks every block, as the processor is attached
-        // to the empty document; a pass Qt leaves to the event loop (for a
-        // processor attached to a document with text) runs here.
-        QCoreApplication::processEvents();
-        if (!QTextEditorBlockData::of(document.document->lastBlock())) {
+        const std::unique_ptr<QSyntaxTextEditor> document = openHeadless(path);
+        if (!document) {
             state.SkipWithError("opening left the text unchecked");
             return;
         }
-        blocks = document.document->blockCount();
+        blocks = document->document->blockCount();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
     state.counters["lines"] = double(blocks);
 }
 
-void BM_OpenCommentRun20000(benchmark::State& state)
+void fillQtOnly(benchmark::State& state, const QString& text)
 {
-    openFile(state, QStringLiteral("; note %1\r\n"));
-}
-
-void BM_QtOnlyCommentRun20000(benchmark::State& state)
-{
-    const QString text = runText(QStringLiteral("; note %1\r\n"));
     for (auto _ : state) {
         QTextDocument document;
         document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
@@ -188,9 +159,85 @@ void BM_QtOnlyCommentRun20000(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
 }
 
+void BM_OpenCommentRun20000(benchmark::State& state)
+{
+    openFile(state, runText(QStringLiteral("; note %1\r\n")));
+}
+
+void BM_QtOnlyCommentRun20000(benchmark::State& state)
+{
+    fillQtOnly(state, runText(QStringLiteral("; note %1\r\n")));
+}
+
 void BM_OpenBlankRun20000(benchmark::State& state)
 {
-    openFile(state, QStringLiteral("\r\n"));
+    openFile(state, runText(QStringLiteral("\r\n")));
+}
+
+void BM_OpenGeneratedStates13000(benchmark::State& state)
+{
+    openFile(state, generatedStates(13000));
+}
+
+void BM_QtOnlyGeneratedStates13000(benchmark::State& state)
+{
+    fillQtOnly(state, generatedStates(13000));
+}
+
+// A project's nine state files, each of 13,000 lines, opened and then closed;
+// only the closing is timed.
+const int ClosedDocuments = 9;
+
+void BM_CloseLargeTexts(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("closed.cns"));
+    if (!writeBenchFile(path, generatedStates(13000))) {
+        state.SkipWithError("the text file cannot be written");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::unique_ptr<QSyntaxTextEditor>> documents;
+        for (int i = 0; i < ClosedDocuments; ++i)
+            documents.push_back(openHeadless(path));
+        state.ResumeTiming();
+        documents.clear();
+    }
+    state.counters["documents"] = ClosedDocuments;
+}
+
+void BM_QtOnlyCloseLargeTexts(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("closed.cns"));
+    const QString text = generatedStates(13000);
+    std::unique_ptr<QSyntaxTextEditor> checked = writeBenchFile(path, text) ? openHeadless(path) : nullptr;
+    if (!checked) {
+        state.SkipWithError("the text file cannot be opened");
+        return;
+    }
+    // The colours the checker gave each line.
+    QVector<QList<QTextLayout::FormatRange>> colours;
+    for (QTextBlock block = checked->document->firstBlock(); block.isValid(); block = block.next())
+        colours.append(block.layout()->formats());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::unique_ptr<QTextDocument>> documents;
+        for (int i = 0; i < ClosedDocuments; ++i) {
+            auto document = std::make_unique<QTextDocument>();
+            document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
+            document->setPlainText(text);
+            int line = 0;
+            for (QTextBlock block = document->firstBlock(); block.isValid() && line < colours.size();
+                 block = block.next())
+                block.layout()->setFormats(colours.at(line++));
+            documents.push_back(std::move(document));
+        }
+        state.ResumeTiming();
+        documents.clear();
+    }
+    state.counters["documents"] = ClosedDocuments;
 }
 
 void BM_KeystrokeOneState13000Lines(benchmark::State& state)
@@ -203,6 +250,10 @@ void BM_KeystrokeOneState13000Lines(benchmark::State& state)
 BENCHMARK(BM_OpenCommentRun20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtOnlyCommentRun20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenBlankRun20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenGeneratedStates13000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtOnlyGeneratedStates13000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloseLargeTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtOnlyCloseLargeTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeKfmCns)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeystrokeGenerated20000Lines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeystrokeOneState13000Lines)->Unit(benchmark::kMicrosecond);
@@ -222,10 +273,12 @@ int main(int argc, char** argv)
     const QString mugen = benchDataFile("syntax_mugen.xml");
     requireBenchData(vocabulary.load(mugen), mugen);
     QSyntaxTextEditor::loadSyntaxProperties(benchDataFolder());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = runBenchmarksWithRatios(
+        argc, argv,
+        {{"BM_OpenGeneratedStates13000", "BM_QtOnlyGeneratedStates13000", 4.0},
+         {"BM_OpenCommentRun20000", "BM_QtOnlyCommentRun20000", 2.5},
+         {"BM_CloseLargeTexts", "BM_QtOnlyCloseLargeTexts", 1.5}});
     QSyntaxTextEditor::freeSyntaxProperties();
     textFormats = nullptr;
-    return 0;
+    return result;
 }

@@ -1,7 +1,11 @@
 // Outline rebuild, which runs a second after every pause in typing: the
 // sample character's states, a generated 20,000-line state file and states
-// around a run of 20,000 comment lines.
+// around a run of 20,000 comment lines; beside the generated file one pass
+// of the lexer over it, the floor a rebuild cannot go below, and the ratio
+// of the two printed at the end.
 
+#include "bench/benchratio.h"
+#include "core/base/qmugenlexer.h"
 #include "syntax/mugen/qmugensyntaxhierarchy.h"
 
 #include <benchmark/benchmark.h>
@@ -82,6 +86,19 @@ void BM_OutlineGenerated20000(benchmark::State& state)
     rebuild(state, generatedStates(20000));
 }
 
+void BM_LexerGenerated20000(benchmark::State& state)
+{
+    const QString text = generatedStates(20000);
+    for (auto _ : state) {
+        QMugenLexer lexer(text);
+        int tokens = 0;
+        while (lexer.next() != QMugenLexer::End)
+            ++tokens;
+        benchmark::DoNotOptimize(tokens);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size() * int64_t(sizeof(QChar)));
+}
+
 void BM_OutlineCommentRun20000(benchmark::State& state)
 {
     QString text = QStringLiteral("[Statedef 0]\ntype = S\n");
@@ -95,6 +112,10 @@ void BM_OutlineCommentRun20000(benchmark::State& state)
 
 BENCHMARK(BM_OutlineKfmCns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OutlineGenerated20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LexerGenerated20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OutlineCommentRun20000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return runBenchmarksWithRatios(argc, argv, {{"BM_OutlineGenerated20000", "BM_LexerGenerated20000", 3.0}});
+}

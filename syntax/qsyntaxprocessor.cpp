@@ -10,6 +10,11 @@ QSyntaxProcessor::QSyntaxProcessor(QTextDocument* document, int kind, QSyntaxPro
     , properties(properties)
 {
     if (document) {
+        // Marks a processor before this one left in the blocks count here.
+        for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+            if (QTextEditorBlockData* data = QTextEditorBlockData::of(block))
+                data->countIn(m_errors);
+        }
         m_blockCount = document->blockCount();
         m_contentsChange =
             connect(document, &QTextDocument::contentsChange, this,
@@ -63,31 +68,21 @@ void QSyntaxProcessor::setFoldLevel(QTextEditorBlockData* data, int level)
 
 int QSyntaxProcessor::errorCount() const
 {
-    const QTextDocument* doc = document();
-    if (!doc)
-        return 0;
-    int count = 0;
-    for (QTextBlock block = doc->firstBlock(); block.isValid(); block = block.next()) {
-        const QTextEditorBlockData* data = QTextEditorBlockData::of(block);
-        if (!data)
-            continue;
-        for (const TextBlockMessage& message : data->messages) {
-            if (message.isError)
-                ++count;
-        }
-    }
-    return count;
+    return *m_errors;
 }
 
 void QSyntaxProcessor::highlightBlock(const QString&)
 {
-    if (!currentBlockUserData())
+    if (auto* data = dynamic_cast<QTextEditorBlockData*>(currentBlockUserData()))
+        data->countIn(m_errors);
+    else if (!currentBlockUserData())
         createBlockData();
 }
 
 QTextEditorBlockData* QSyntaxProcessor::createBlockData()
 {
     auto* data = new QTextEditorBlockData;
+    data->countIn(m_errors);
     setCurrentBlockUserData(data);
     return data;
 }

@@ -3,11 +3,12 @@
 // the block data the code editor reads, carries the engine version the text
 // is checked against and owns the document's outline.
 
+#include "syntax/blockdata/qtexteditorblockdata.h"
+
 #include <QSyntaxHighlighter>
 
 class QSyntaxHierarchy;
 class QSyntaxProperties;
-class QTextEditorBlockData;
 
 class QSyntaxProcessor : public QSyntaxHighlighter
 {
@@ -28,6 +29,8 @@ public:
     // Always announces the change, so a document is re-checked even when the
     // version read again is the one already stored.
     void setVersion(quint32 version);
+    // The error marks of the whole document, kept up to date as its blocks
+    // are checked and removed.
     int errorCount() const;
 
     // Changes whenever the fold level at some block number may have changed:
@@ -54,6 +57,7 @@ private:
     void noteContentsChange(const QTextDocument* document, int from, int added);
 
     QMetaObject::Connection m_contentsChange;
+    QTextEditorBlockData::ErrorTally m_errors = std::make_shared<int>(0);
     quint64 m_foldRevision = 0;
     int m_blockCount = 0;
 };

@@ -60,10 +60,12 @@ void QMugenLexer::ungetChar()
 
 QString QMugenLexer::text() const { return QString(tokenText, tokenLength); }
 
+QStringView QMugenLexer::view() const { return QStringView(tokenText, tokenLength); }
+
 int QMugenLexer::toInt() const
 {
     bool ok = false;
-    const int v = text().toInt(&ok, 10);
+    const int v = view().toInt(&ok, 10);
     return ok ? v : 0;
 }
 
@@ -277,7 +279,8 @@ int QMugenLexer::skipTo(QChar stop)
 int QMugenLexer::restOfLine(QString& out, QChar stop)
 {
     comment = QString();
-    out.clear();
+    // The raw text is copied in one piece once its end is found.
+    const QChar* start = position;
     QChar c;
     for (;;) {
         c = getChar();
@@ -285,8 +288,9 @@ int QMugenLexer::restOfLine(QString& out, QChar stop)
             break;
         if (c.unicode() == '\n')
             ++line;
-        out.append(c);
     }
+    const QChar* end = atEnd ? position : position - 1;
+    out = QString(start, end - start);
     if (atEnd)
         return next();
     ungetChar();

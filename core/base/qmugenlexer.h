@@ -5,6 +5,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringView>
 
 class QMugenLexer
 {
@@ -57,6 +58,8 @@ public:
 
     int next();
     QString text() const;
+    // The token's text in place, valid until the next read.
+    QStringView view() const;
     int toInt() const;
     float toFloat() const;
     // Drops the rest of the line; returns LineEnd.

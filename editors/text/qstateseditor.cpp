@@ -207,8 +207,13 @@ void QStatesEditor::cursorChanged(const QPoint& position)
 
 void QStatesEditor::textChanged()
 {
-    if (m_current)
-        workspace->tabBar->setTabText(workspace->tabBar->currentIndex(), tabLabel(m_current));
+    if (!m_current)
+        return;
+    // Relabelling a tab lays the tab bar out again: only a new label is set.
+    QTabBar* tabs = workspace->tabBar;
+    const QString label = tabLabel(m_current);
+    if (tabs->tabText(tabs->currentIndex()) != label)
+        tabs->setTabText(tabs->currentIndex(), label);
 }
 
 void QStatesEditor::varList(bool on)

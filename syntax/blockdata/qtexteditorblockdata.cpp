@@ -2,7 +2,43 @@
 
 #include <QTextLayout>
 
-QTextEditorBlockData::~QTextEditorBlockData() = default;
+QTextEditorBlockData::~QTextEditorBlockData()
+{
+    if (m_tally)
+        *m_tally -= m_errors;
+}
+
+int QTextEditorBlockData::errorsOf(const QVector<TextBlockMessage>& marks)
+{
+    int count = 0;
+    for (const TextBlockMessage& message : marks) {
+        if (message.isError)
+            ++count;
+    }
+    return count;
+}
+
+void QTextEditorBlockData::setMessages(QVector<TextBlockMessage> marks)
+{
+    messages = std::move(marks);
+    const int errors = errorsOf(messages);
+    if (m_tally)
+        *m_tally += errors - m_errors;
+    m_errors = errors;
+}
+
+void QTextEditorBlockData::countIn(const ErrorTally& tally)
+{
+    if (m_tally == tally)
+        return;
+    if (m_tally)
+        *m_tally -= m_errors;
+    m_tally = tally;
+    // Marks written straight into the list since the last count join here.
+    m_errors = errorsOf(messages);
+    if (m_tally)
+        *m_tally += m_errors;
+}
 
 // A mark's end column is exclusive (end = start + length), as the checkers set it.
 QString QTextEditorBlockData::messageAt(int column) const

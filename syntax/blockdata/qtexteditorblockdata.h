@@ -10,13 +10,21 @@
 #include <QTextCursor>
 #include <QVector>
 
+#include <memory>
+
 class QTextElement;
 
 class QTextEditorBlockData : public QTextBlockUserData
 {
 public:
+    // The number of error marks over the blocks of one document; its
+    // processor keeps one and every block it checks adds its own errors.
+    using ErrorTally = std::shared_ptr<int>;
+
     QTextEditorBlockData() = default;
     ~QTextEditorBlockData() override;
+    QTextEditorBlockData(const QTextEditorBlockData&) = delete;
+    QTextEditorBlockData& operator=(const QTextEditorBlockData&) = delete;
 
     QTextElement* element = nullptr;
     bool headerLine = false;
@@ -28,6 +36,12 @@ public:
 
     // The text of the first mark spanning the column (end inclusive); null when none.
     QString messageAt(int column) const;
+
+    // Replaces the marks, keeping the tally the block counts in up to date.
+    void setMessages(QVector<TextBlockMessage> marks);
+    // Counts this block's errors in the tally from now on, no longer in the
+    // one it counted in before.
+    void countIn(const ErrorTally& tally);
 
     // The data of a block, or null for an invalid block or one without data.
     static QTextEditorBlockData* of(const QTextBlock& block);
@@ -61,5 +75,9 @@ public:
 
 private:
     static QTextEditorBlockData* ensure(QTextBlock& block);
+    static int errorsOf(const QVector<TextBlockMessage>& marks);
+
+    ErrorTally m_tally;
+    int m_errors = 0;  // what this block adds to m_tally
     static bool scanFrom(QTextCursor& cursor, bool forward);
 };

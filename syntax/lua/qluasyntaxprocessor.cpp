@@ -334,7 +334,7 @@ void QLuaSyntaxProcessor::highlightBlock(const QString& text)
 
     if (auto* data = static_cast<QTextEditorBlockData*>(currentBlockUserData())) {
         data->parentheses = blockParentheses;
-        data->messages = blockMessages;
+        data->setMessages(blockMessages);
     }
     setCurrentBlockState(text.isEmpty() ? previous : m_open);
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-bool equalsWord(const QString& text, const char* word)
+bool equalsWord(QStringView text, const char* word)
 {
     return text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
@@ -29,7 +29,7 @@ MugenOutlineBuilder::MugenOutlineBuilder(QMugenSyntaxHierarchy& outline, const Q
 
 bool MugenOutlineBuilder::tokenIs(const char* word) const
 {
-    return equalsWord(lexer.text(), word);
+    return equalsWord(lexer.view(), word);
 }
 
 // Moves to the first token of the next line that is not blank, skipping what
@@ -220,22 +220,29 @@ void MugenOutlineBuilder::readState(MugenOutlineItem* item)
         if (token != QMugenLexer::LineEnd && token != QMugenLexer::End) {
             QString rest;
             token = lexer.restOfLine(rest, QLatin1Char('\n'));
-            const QRegularExpression& pattern = assignmentPattern();
-            int from = 0;
-            for (;;) {
-                const QRegularExpressionMatch match = pattern.match(rest, from);
-                if (!match.hasMatch())
-                    break;
-                numbers.append(match.captured(1).toInt());
-                setsVariables = true;
-                from = int(match.capturedStart(0)) + 6;
-            }
+            // Most lines assign nothing; only one with ":=" can match.
+            if (rest.contains(QLatin1String(":=")))
+                recordAssignments(rest, numbers, setsVariables);
         }
         toNextLine();
     }
 
     if (setsVariables && !numbers.isEmpty())
         enterVariables(owner, numbers, isFloat);
+}
+
+void MugenOutlineBuilder::recordAssignments(const QString& rest, QVector<int>& numbers, bool& setsVariables)
+{
+    const QRegularExpression& pattern = assignmentPattern();
+    int from = 0;
+    for (;;) {
+        const QRegularExpressionMatch match = pattern.match(rest, from);
+        if (!match.hasMatch())
+            break;
+        numbers.append(match.captured(1).toInt());
+        setsVariables = true;
+        from = int(match.capturedStart(0)) + 6;
+    }
 }
 
 void MugenOutlineBuilder::enterVariables(MugenOutlineItem* owner, const QVector<int>& numbers, bool isFloat)

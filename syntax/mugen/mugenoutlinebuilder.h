@@ -35,6 +35,8 @@ private:
     MugenOutlineItem* takeKeyItem(MugenOutlineItem* section);
     // The kind of the value's first token, whose text goes to firstText.
     int readValue(MugenOutlineItem* item, QString* firstText = nullptr);
+    // Records each variable that the rest of a line assigns with ":=".
+    static void recordAssignments(const QString& rest, QVector<int>& numbers, bool& setsVariables);
     void enterVariables(MugenOutlineItem* owner, const QVector<int>& numbers, bool isFloat);
     bool tokenIs(const char* word) const;
 

@@ -8,6 +8,24 @@
 
 namespace {
 
+// The initial state of a taken item, apart from its children.
+void resetFields(MugenOutlineItem& item)
+{
+    item.parent = nullptr;
+    item.kind.clear();
+    item.name.clear();
+    item.value.clear();
+    item.row = 0;
+    item.line = 0;
+}
+
+void resetFields(MugenVarItem& item)
+{
+    item.parent = nullptr;
+    item.section = nullptr;
+    item.number = -1;
+}
+
 template <typename Item>
 struct ItemPool
 {
@@ -24,7 +42,9 @@ struct ItemPool
             return item;
         }
         Item* item = free.takeLast();
-        *item = Item();
+        // Emptied in place: the lists keep their room for the next tree.
+        item->children.clear();
+        resetFields(*item);
         return item;
     }
 

@@ -1256,7 +1256,7 @@ void QMugenSyntaxProcessor::highlightBlock(const QString& text)
     }
 
     if (data) {
-        data->messages = std::move(blockMessages);
+        data->setMessages(std::move(blockMessages));
         data->parentheses = std::move(blockParentheses);
     }
     blockMessages.clear();

@@ -66,6 +66,21 @@ QString anchored(const QString& pattern)
     return QStringLiteral("^(?:") + pattern + QStringLiteral(")$");
 }
 
+// The letters, digits and underscores every text the pattern matches in
+// whole must begin with (a quantified last one left out); empty when an
+// alternative could begin otherwise.
+QStringView literalPrefix(const QString& pattern)
+{
+    if (pattern.contains(QLatin1Char('|')))
+        return {};
+    qsizetype n = 0;
+    while (n < pattern.size() && (pattern.at(n).isLetterOrNumber() || pattern.at(n) == QLatin1Char('_')))
+        ++n;
+    if (n < pattern.size() && n > 0 && QStringView(u"?*{").contains(pattern.at(n)))
+        --n;
+    return QStringView(pattern).left(n);
+}
+
 // The records past the list's range would share block states with the next
 // range, so they are dropped; the name of the list is noted for one warning.
 void appendCapped(QMugenSyntaxProperties::ControllerList& list, MugenControllerInfo* info, int cap,
@@ -265,8 +280,10 @@ bool QMugenSyntaxProperties::findParam(const ParamMap& params, const QString& na
 bool QMugenSyntaxProperties::findTrigger(const QString& name, QString* key, MugenParamInfo* info) const
 {
     for (auto it = triggers.constBegin(); it != triggers.constEnd(); ++it) {
-        const bool hit = it.key().contains(QLatin1Char('(')) ? matches(anchored(it.key()), name)
-                                                             : it.key().compare(name, Qt::CaseInsensitive) == 0;
+        // The pattern runs only on a name that can match it: most names are not numbered triggers.
+        const bool hit = it.key().contains(QLatin1Char('('))
+                             ? name.startsWith(literalPrefix(it.key())) && matches(anchored(it.key()), name)
+                             : it.key().compare(name, Qt::CaseInsensitive) == 0;
         if (hit) {
             if (key)
                 *key = it.key();

@@ -239,6 +239,11 @@ void TestMugenSyntaxProperties::findTrigger_data()
     QTest::newRow("parenthesis makes a pattern") << QStringList{"projhit([0-9]*)"} << "projhit12" << "projhit([0-9]*)";
     QTest::newRow("pattern is case-sensitive") << QStringList{"ProjHit([0-9]*)"} << "projhit12" << QString();
     QTest::newRow("backslash alone is literal") << QStringList{"a\\d"} << "a1" << QString();
+    // A name passed over before the pattern runs must be one it cannot match.
+    QTest::newRow("other start passed over") << QStringList{"projhit([0-9]*)"} << "hitprojhit1" << QString();
+    QTest::newRow("optional last letter") << QStringList{"projx?hit([0-9]*)"} << "projhit3" << "projx?hit([0-9]*)";
+    QTest::newRow("alternative start") << QStringList{"x([0-9])|proj([0-9]*)"} << "proj3" << "x([0-9])|proj([0-9]*)";
+    QTest::newRow("pattern from its first letter") << QStringList{"(p|q)roj([0-9]*)"} << "qroj3" << "(p|q)roj([0-9]*)";
 }
 
 void TestMugenSyntaxProperties::findTrigger()

@@ -49,8 +49,10 @@ void addMessages(QTextBlock block, const QList<bool>& errors)
 {
     auto* data = QTextEditorBlockData::of(block);
     QVERIFY(data);
+    QVector<TextBlockMessage> marks = data->messages;
     for (bool error : errors)
-        data->messages.append({error, 0, 1, QStringLiteral("mark")});
+        marks.append({error, 0, 1, QStringLiteral("mark")});
+    data->setMessages(marks);
 }
 
 } // namespace
@@ -65,6 +67,9 @@ private slots:
     void nullOutlineAnswersNothing();
     void errorCount_data();
     void errorCount();
+    void errorCountFollowsEdits_data();
+    void errorCountFollowsEdits();
+    void errorCountKeepsMarksOfAnEarlierProcessor();
     void setVersionAlwaysAnnounces();
     void mugenShell();
     void mugenVersionChangeRehighlights();
@@ -172,6 +177,107 @@ void TestSyntaxProcessor::errorCount()
     if (dropLastData)
         doc.lastBlock().setUserData(nullptr);
     QCOMPARE(processor.errorCount(), expected);
+}
+
+namespace {
+
+// Every error mark the blocks hold, counted one by one.
+int countedErrors(const QTextDocument& doc)
+{
+    int count = 0;
+    for (QTextBlock block = doc.firstBlock(); block.isValid(); block = block.next()) {
+        if (const QTextEditorBlockData* data = QTextEditorBlockData::of(block)) {
+            for (const TextBlockMessage& message : data->messages)
+                count += message.isError ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+enum Edit { RemoveFirstLine, TypeSurplus, RemoveSurplus, MergeLines, UndoRemoval, ReplaceText, ClearText };
+
+} // namespace
+
+// The count kept as lines are checked matches a count of every mark after
+// each kind of edit: lines removed, merged, typed into, undone, replaced.
+void TestSyntaxProcessor::errorCountFollowsEdits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<int>("expected");
+
+    const QString twoErrors = QStringLiteral("[Data] x\n[Data]\n[Data] y");
+    QTest::newRow("error line removed") << twoErrors << int(RemoveFirstLine) << 1;
+    QTest::newRow("error typed") << QStringLiteral("[Data]\n[Data]") << int(TypeSurplus) << 1;
+    QTest::newRow("error taken back") << QStringLiteral("[Data] x\n[Data]") << int(RemoveSurplus) << 0;
+    QTest::newRow("error lines merged") << twoErrors << int(MergeLines) << 2;
+    QTest::newRow("removal undone") << twoErrors << int(UndoRemoval) << 2;
+    QTest::newRow("text replaced") << twoErrors << int(ReplaceText) << 1;
+    QTest::newRow("text cleared") << twoErrors << int(ClearText) << 0;
+}
+
+void TestSyntaxProcessor::errorCountFollowsEdits()
+{
+    QFETCH(QString, text);
+    QFETCH(int, edit);
+    QFETCH(int, expected);
+
+    QTextDocument doc;
+    doc.documentLayout();  // Qt tells of changes only to a document with a layout
+    QMugenSyntaxProperties vocabulary;
+    QMugenSyntaxProcessor processor(&doc, &vocabulary, true);
+    doc.setPlainText(text);
+    QCOMPARE(processor.errorCount(), countedErrors(doc));
+
+    QTextCursor cursor(&doc);
+    switch (edit) {
+    case RemoveFirstLine:
+    case UndoRemoval:
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        QCOMPARE(processor.errorCount(), countedErrors(doc));
+        if (edit == UndoRemoval)
+            doc.undo();
+        break;
+    case TypeSurplus:
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(QStringLiteral(" x"));
+        break;
+    case RemoveSurplus:
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 2);
+        cursor.removeSelectedText();
+        break;
+    case MergeLines:
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.deleteChar();
+        break;
+    case ReplaceText:
+        doc.setPlainText(QStringLiteral("[Data] z"));
+        break;
+    case ClearText:
+        doc.clear();
+        break;
+    }
+    QCOMPARE(countedErrors(doc), expected);
+    QCOMPARE(processor.errorCount(), expected);
+}
+
+// A document changing kind keeps the marks its blocks hold until they are
+// checked again; the new processor counts them from the start.
+void TestSyntaxProcessor::errorCountKeepsMarksOfAnEarlierProcessor()
+{
+    QTextDocument doc;
+    doc.documentLayout();
+    QMugenSyntaxProperties vocabulary;
+    auto* mugen = new QMugenSyntaxProcessor(&doc, &vocabulary, true);
+    doc.setPlainText(QStringLiteral("[Data] x\n[Data] y"));
+    QCOMPARE(mugen->errorCount(), 2);
+    delete mugen;
+    QNullSyntaxProcessor plain(&doc);
+    QCOMPARE(plain.errorCount(), 2);
+    doc.lastBlock().setUserData(nullptr);
+    QCOMPARE(plain.errorCount(), 1);
 }
 
 void TestSyntaxProcessor::setVersionAlwaysAnnounces()

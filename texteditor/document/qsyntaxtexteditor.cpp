@@ -60,7 +60,9 @@ QSyntaxTextEditor::~QSyntaxTextEditor()
 {
     QFileWatcherManager::unwatch(this);
     disconnect(document, nullptr, this, nullptr);
-    delete processor;
+    // The processor is a child of the document and goes with it. Deleted
+    // first, it would detach from the document and walk every block to
+    // clear the colours of a text that is about to go anyway.
     processor = nullptr;
 }
 

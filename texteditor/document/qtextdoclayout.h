@@ -12,7 +12,11 @@ public:
     explicit QTextDocLayout(QTextDocument* document);
 
     QSizeF documentSize() const override;
+    void documentChanged(int from, int charsRemoved, int charsAdded) override;
     void setMinimumWidth(int width);
 
     int minimumWidth = 0;
+
+private:
+    int m_blockCount;
 };

@@ -1,8 +1,27 @@
 #include "texteditor/document/qtextdoclayout.h"
 
 #include <QSignalSpy>
+#include <QSyntaxHighlighter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
+
+namespace {
+
+// Colours every line whole, as the checker colours a line it re-checks.
+class WholeLineColour : public QSyntaxHighlighter
+{
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+
+protected:
+    void highlightBlock(const QString& text) override { setFormat(0, int(text.size()), QColor(Qt::blue)); }
+};
+
+enum Edit { TypeInLine, DeleteInLine, DeleteLineBreak };
+
+} // namespace
 
 class TestTextDocLayout : public QObject
 {
@@ -11,6 +30,8 @@ class TestTextDocLayout : public QObject
 private slots:
     void minimumWidth_data();
     void minimumWidth();
+    void editRepaints_data();
+    void editRepaints();
 };
 
 void TestTextDocLayout::minimumWidth_data()
@@ -50,6 +71,51 @@ void TestTextDocLayout::minimumWidth()
     QVERIFY(layout->documentSize().width() >= wanted);
     QVERIFY(layout->documentSize().width() >= natural);
     QCOMPARE(layout->documentSize().height(), height);
+}
+
+void TestTextDocLayout::editRepaints_data()
+{
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<bool>("wholeView");
+
+    QTest::newRow("a character typed into a coloured line") << int(TypeInLine) << false;
+    QTest::newRow("a character of a coloured line deleted") << int(DeleteInLine) << false;
+    QTest::newRow("a line break deleted") << int(DeleteLineBreak) << true;
+}
+
+// An edit inside one line asks to repaint that line alone, also when the
+// highlighter re-colours it; one that adds a line repaints what follows.
+void TestTextDocLayout::editRepaints()
+{
+    QFETCH(int, edit);
+    QFETCH(bool, wholeView);
+
+    QTextDocument doc;
+    auto* layout = new QTextDocLayout(&doc);
+    doc.setDocumentLayout(layout);
+    WholeLineColour colour(&doc);
+    doc.setPlainText(QStringLiteral("first line\nsecond line\nthird line"));
+    for (QTextBlock block = doc.firstBlock(); block.isValid(); block = block.next())
+        layout->blockBoundingRect(block);
+
+    QSignalSpy views(layout, qOverload<const QRectF&>(&QAbstractTextDocumentLayout::update));
+    QSignalSpy lines(layout, &QAbstractTextDocumentLayout::updateBlock);
+    QTextCursor cursor(doc.findBlockByNumber(1));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    if (edit == TypeInLine)
+        cursor.insertText(QStringLiteral("!"));
+    else if (edit == DeleteInLine)
+        cursor.deletePreviousChar();
+    else
+        cursor.deleteChar();
+
+    QCOMPARE(doc.findBlockByNumber(1).layout()->formats().size(), 1);
+    QCOMPARE(!views.isEmpty(), wholeView);
+    // The changed line, and after a deletion the next one the highlighter checks again.
+    for (const QList<QVariant>& line : std::as_const(lines))
+        QVERIFY(line.first().value<QTextBlock>().blockNumber() >= 1);
+    if (!wholeView)
+        QVERIFY(!lines.isEmpty());
 }
 
 QTEST_MAIN(TestTextDocLayout)

@@ -1,0 +1,80 @@
+#pragma once
+// Runs the registered benchmarks and then prints each case's time as a ratio
+// to its reference measured in the same run, beside the ratio it should keep
+// to. Wall times on a shared machine swing with its load; the ratio of two
+// cases measured side by side holds. With --benchmark_repetitions the
+// medians are compared.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+struct BenchRatio
+{
+    const char* measured;
+    const char* reference;
+    double goal;  // the ratio the case should stay at or below
+};
+
+class BenchRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    BenchRatioReporter()
+        : ConsoleReporter(OO_Tabular)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports) {
+            if (run.error_occurred || run.iterations <= 0)
+                continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median)
+                continue;
+            const std::string name = run.run_name.str();
+            // A median, once there, stands for every repetition.
+            if (!median && medians.count(name))
+                continue;
+            seconds[name] = run.real_accumulated_time / double(run.iterations);
+            if (median)
+                medians[name] = true;
+        }
+    }
+
+    // Prints every ratio both of whose cases ran; MISSED marks one above its goal.
+    void printRatios(std::initializer_list<BenchRatio> ratios) const
+    {
+        for (const BenchRatio& ratio : ratios) {
+            const auto measured = seconds.find(ratio.measured);
+            const auto reference = seconds.find(ratio.reference);
+            if (measured == seconds.end() || reference == seconds.end() || reference->second <= 0)
+                continue;
+            const double value = measured->second / reference->second;
+            std::printf("ratio %s / %s = %.2f (goal <= %.2f)%s\n", ratio.measured, ratio.reference, value,
+                        ratio.goal, value <= ratio.goal ? "" : "  MISSED");
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::map<std::string, double> seconds;
+    std::map<std::string, bool> medians;
+};
+
+// Initializes Google Benchmark with the program's arguments, runs what they
+// select and prints the ratios; the exit code of a benchmark program.
+inline int runBenchmarksWithRatios(int argc, char** argv, std::initializer_list<BenchRatio> ratios)
+{
+    benchmark::Initialize(&argc, argv);
+    BenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios(ratios);
+    benchmark::Shutdown();
+    return 0;
+}
