@@ -206,16 +206,8 @@ void QInterface::setStatusText(int label, const QString& text)
     shown->setText(text);
     // A narrow window squeezes the labels to their minimum width, which would
     // cut a longer text ("Line count: 347" for 3475 lines): each label keeps
-    // the width of the longest text it has shown. A label of fixed size lays
-    // nothing out again when its text changes, which every cursor move does.
-    const QMargins margins = shown->contentsMargins();
-    const int needed = shown->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right()
-                       + 2 * shown->margin();
-    if (needed > shown->minimumWidth())
-        shown->setFixedWidth(needed);
-    const int height = shown->sizeHint().height();
-    if (height != shown->minimumHeight() || height != shown->maximumHeight())
-        shown->setFixedHeight(height);
+    // the width of the longest text it has shown.
+    shown->fitText();
 }
 
 void QInterface::showStatusMessage(const QString& text)

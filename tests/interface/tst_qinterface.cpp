@@ -691,9 +691,9 @@ void TstQInterface::statusBar()
         QClickableLabel* label = h.controller->statusLabel(i);
         QVERIFY(label);
         // 250 at least; the project status may already need more.
-        QCOMPARE(label->minimumWidth(), qMax(250, label->fontMetrics().horizontalAdvance(label->text())
-                                                      + label->contentsMargins().left()
-                                                      + label->contentsMargins().right()));
+        QVERIFY(label->minimumWidth() >= qMax(250, label->fontMetrics().horizontalAdvance(label->text())
+                                                       + label->contentsMargins().left()
+                                                       + label->contentsMargins().right()));
         QCOMPARE(label->parentWidget(), bar);
     }
     h.controller->setStatusText(1, QStringLiteral("Line 3"));
@@ -708,6 +708,15 @@ void TstQInterface::statusBar()
     QVERIFY(wide >= h.controller->statusLabel(1)->fontMetrics().horizontalAdvance(longer));
     h.controller->setStatusText(1, QStringLiteral("Line 3"));
     QCOMPARE(h.controller->statusLabel(1)->minimumWidth(), wide);
+    // A larger font after the text was set (a style sheet's comes so) widens
+    // the label again instead of cutting its text.
+    h.controller->setStatusText(1, longer);
+    QClickableLabel* line = h.controller->statusLabel(1);
+    QFont larger = line->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    line->setFont(larger);
+    QVERIFY(line->minimumWidth() >= line->fontMetrics().horizontalAdvance(longer));
+    QCOMPARE(line->minimumWidth(), line->maximumWidth());
 
     h.controller->setCurrentEditor(1);
     h.controller->setCurrentEditor(3);
