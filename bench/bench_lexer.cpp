@@ -1,7 +1,7 @@
 // Lexing rate of a state file: every outline rebuild and project open walks
 // its texts with this lexer. Uses the engine's common states when present,
 // else a generated text of the same shape.
-#include "core/base/qmugenlexer.h"
+#include "bench/benchlexer.h"
 
 #include <QFile>
 #include <QString>
@@ -25,15 +25,7 @@ QString stateText()
 
 void lexWholeText(benchmark::State& state)
 {
-    const QString text = stateText();
-    for (auto _ : state) {
-        QMugenLexer lexer(text);
-        int tokens = 0;
-        while (lexer.next() != QMugenLexer::End)
-            ++tokens;
-        benchmark::DoNotOptimize(tokens);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * text.size() * int64_t(sizeof(QChar)));
+    lexEveryToken(state, stateText());
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 // of the two printed at the end.
 
 #include "bench/benchratio.h"
-#include "core/base/qmugenlexer.h"
+#include "bench/benchlexer.h"
 #include "syntax/mugen/qmugensyntaxhierarchy.h"
 
 #include <benchmark/benchmark.h>
@@ -88,15 +88,7 @@ void BM_OutlineGenerated20000(benchmark::State& state)
 
 void BM_LexerGenerated20000(benchmark::State& state)
 {
-    const QString text = generatedStates(20000);
-    for (auto _ : state) {
-        QMugenLexer lexer(text);
-        int tokens = 0;
-        while (lexer.next() != QMugenLexer::End)
-            ++tokens;
-        benchmark::DoNotOptimize(tokens);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * text.size() * int64_t(sizeof(QChar)));
+    lexEveryToken(state, generatedStates(20000));
 }
 
 void BM_OutlineCommentRun20000(benchmark::State& state)
