@@ -518,30 +518,34 @@ bool QProject::reportWrites()
     return false;
 }
 
-QList<int> QProject::changedPalettes()
+QList<QProject::NamedPalette> QProject::namedPalettes()
 {
     const ProjectInfo info = defFiles(QString());
-    QList<int> changed;
+    QList<NamedPalette> named;
     for (int n = 1; n <= info.palettes.size(); ++n) {
         const int palette = sprites.findPalette(0, 1, qint16(n));
-        if (palette >= 0
-            && sprites.paletteDiffersFromFile(uint(palette), ProjectPaths::readPath(info.folder, info.palettes.at(n - 1))))
-            changed << n;
+        if (palette >= 0)
+            named.append({n, uint(palette), ProjectPaths::readPath(info.folder, info.palettes.at(n - 1))});
+    }
+    return named;
+}
+
+QList<int> QProject::changedPalettes()
+{
+    QList<int> changed;
+    for (const NamedPalette& named : namedPalettes()) {
+        if (sprites.paletteDiffersFromFile(named.index, named.path))
+            changed << named.number;
     }
     return changed;
 }
 
 bool QProject::savePalettes()
 {
-    const ProjectInfo info = defFiles(QString());
-    for (int n = 1; n <= info.palettes.size(); ++n) {
-        const int palette = sprites.findPalette(0, 1, qint16(n));
-        if (palette < 0)
-            continue;
-        const QString path = ProjectPaths::readPath(info.folder, info.palettes.at(n - 1));
-        if (!QFileInfo::exists(path))
-            makeFolder(path);
-        written(sprites.savePalette(uint(palette), path), path);
+    for (const NamedPalette& named : namedPalettes()) {
+        if (!QFileInfo::exists(named.path))
+            makeFolder(named.path);
+        written(sprites.savePalette(named.index, named.path), named.path);
     }
     return reportWrites();
 }

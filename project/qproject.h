@@ -104,6 +104,15 @@ public:
     QString backupFolder();
 
 private:
+    // Palette 1,n of the archive with the n-th palette file the definition names.
+    struct NamedPalette
+    {
+        int number;
+        uint index;
+        QString path;
+    };
+    QList<NamedPalette> namedPalettes();
+
     // Members in the order they are built (and released in reverse).
     QList<QSyntaxTextEditor*> m_states;
     // The name the definition text gave each state when it was read.

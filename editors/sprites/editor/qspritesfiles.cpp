@@ -11,6 +11,7 @@
 #include "project/qproject.h"
 #include "editors/sprites/dialogs/archive/sprimport.h"
 #include "editors/sprites/editor/qspriteseditor.h"
+#include "editors/sprites/dialogs/groups/expdlg.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/render/qsprrender.h"
 #include "sprites/qsprites.h"

@@ -3,6 +3,7 @@
 #include "core/base/helpers.h"
 #include "core/base/qprompt.h"
 #include "core/base/qtranslationunit.h"
+#include "editors/sprites/dialogs/groups/expdlg.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "interface/qinterface.h"
 #include "project/qproject.h"

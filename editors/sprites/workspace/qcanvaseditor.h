@@ -3,12 +3,12 @@
 // placed in front of Tools and titled from the text table, the page's
 // renderer, and the toolbar and panels they all show.
 
-#include "editors/sprites/dialogs/groups/expdlg.h"
 #include "interface/bases/qinterfaceeditor.h"
 
 #include <QPointer>
 
 class QAnimSpriteWorkspace;
+struct ExpDlgValues;
 class QProject;
 class QSprRender;
 

@@ -10,6 +10,7 @@
 #include "interface/editorcontext.h"
 #include "interface/qinterface.h"
 #include "project/qproject.h"
+#include "editors/sprites/dialogs/groups/expdlg.h"
 #include "editors/sprites/dialogs/archive/tabimport.h"
 #include "editors/animations/sounds/editor/qsoundseditor.h"
 #include "editors/sprites/dialogs/addsom.h"
