@@ -37,7 +37,11 @@ class TstMainWindowKeepsWork : public QObject, WindowFixture
 {
     Q_OBJECT
     QInterface* controller() { return QInterface::instance(); }
-    QTextWorkspace* page() { return qobject_cast<QTextWorkspace*>(controller()->workspace(0)); }
+    // Null until a test has started the window (a test skipped without the data never does).
+    QTextWorkspace* page()
+    {
+        return controller() ? qobject_cast<QTextWorkspace*>(controller()->workspace(0)) : nullptr;
+    }
     QAction2* action(const char* key) { return controller()->actions()->find(QLatin1String(key)); }
     QAnimationsEditor* animationEditor() { return qobject_cast<QAnimationsEditor*>(controller()->editor(2)); }
     // The window on a copy of the sample character; the copy's definition file.
