@@ -39,6 +39,8 @@ public:
     // Overrides call the base first, then show their document.
     void activate(bool connect) override;
     void deactivate() override;
+    // The code editor takes the settings; the document editors read none of their own.
+    void applyConfig() override {}
 
     // The document edited now, or null.
     virtual QSyntaxTextEditor* document() = 0;

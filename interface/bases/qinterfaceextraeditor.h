@@ -21,10 +21,12 @@ public:
     // true: the side editor became (or stays) current; false: a refresh after setProject.
     virtual void activate(bool connect);
     virtual void deactivate();
-    virtual void applyConfig() = 0;
+    // No side editor reads a setting of its own; one that did would override this.
+    virtual void applyConfig() {}
     virtual void setProject(QProject* project) = 0;
     virtual int menuTextId() = 0;
-    virtual void retranslate(QTranslationUnit* texts) = 0;
+    // For a side editor that shows texts of the text table.
+    virtual void retranslate(QTranslationUnit*) {}
 
     bool isActive() const { return m_active; }
 
