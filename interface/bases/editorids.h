@@ -12,6 +12,7 @@ enum Id : int {
     States = 4,
     Sounds = 5,
     ReferenceDocs = 6,
+    None = 8, // no main editor is current
 };
 } // namespace MainEditor
 
@@ -29,5 +30,6 @@ enum Id : int {
     Text = 0,
     Canvas = 1,
     Browser = 2,
+    None = 3, // no workspace is shown
 };
 } // namespace Workspace
