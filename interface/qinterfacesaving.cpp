@@ -106,7 +106,12 @@ QString QInterface::saveFileName(QProjectFile kind, QString folder)
         int textId;  // -1: the project's own caption
         int filter;
     };
-    static const Question questions[] = {{-1, 3}, {72, 4}, {139, 1}, {198, 2}, {203, 0}, {216, 5}};
+    static const Question questions[] = {{-1, 3},
+                                         {UiText::SpriteSave, 4},
+                                         {UiText::AnimationSave, 1},
+                                         {UiText::CommandsSave, 2},
+                                         {UiText::StatesSave, 0},
+                                         {UiText::SoundSave, 5}};
     const int i = int(kind);
     if (i < 0 || i > 5)
         return QString();

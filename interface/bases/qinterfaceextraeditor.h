@@ -2,6 +2,8 @@
 // Base of the side editors of the right panel (organizer, palettes,
 // thumbnails), which a main editor selects.
 
+#include "interface/bases/editorids.h"
+
 #include <QObject>
 
 class QProject;
