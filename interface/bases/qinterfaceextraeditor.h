@@ -2,6 +2,7 @@
 // Base of the side editors of the right panel (organizer, palettes,
 // thumbnails), which a main editor selects.
 
+#include "core/base/uitext.h"
 #include "interface/bases/editorids.h"
 
 #include <QObject>
