@@ -19,6 +19,7 @@
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 #include "tests/support/windowfixture.h"
+#include "texteditor/document/qfilewatchermanager.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
 #include "texteditor/editor/qtexteditor.h"
 #include "texteditor/sctrls/qsctrlmanager.h"
@@ -28,6 +29,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTabBar>
 #include <QTextDocument>
@@ -71,6 +73,7 @@ private slots:
     }
 
     void editedStatesChangedOutside();
+    void ownSaveOfTwoFilesAsksNothing();
     void animationTextWithoutAnimation_data();
     void animationTextWithoutAnimation();
     void animationTextMessagesNameTheWindow();
@@ -129,6 +132,34 @@ void TstMainWindowKeepsWork::editedStatesChangedOutside()
     action("edit_redo")->trigger();
     QVERIFY(!document->isModified());
     document->setModified(false);
+}
+
+void TstMainWindowKeepsWork::ownSaveOfTwoFilesAsksNothing()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString def = startOnSample();
+    QVERIFY(!def.isEmpty());
+    QMugenModel::instance()->value(QStringLiteral("enable_file_watcher")) = true;
+    QProject* project = controller()->project();
+    for (QSyntaxTextEditor* text : {project->definitions(), project->commands()}) {
+        QTextCursor start(text->document);
+        start.insertText(QStringLiteral("; mine\n"));
+    }
+    QFileWatcherManager* watcher = QFileWatcherManager::instance();
+    QVERIFY(watcher);
+    QSignalSpy notices(&watcher->watcher, &QFileSystemWatcher::fileChanged);
+
+    // One Save writes both files; each notice is the author's own.
+    prompt->calls.clear();
+    action("file_save")->trigger();
+    QVERIFY(prompt->calls.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(notices.count() >= 2, 5000);
+    QStringList noticed;
+    for (const QList<QVariant>& notice : std::as_const(notices))
+        noticed << notice.first().toString();
+    QVERIFY(noticed.contains(def));
+    QVERIFY(noticed.contains(project->commands()->fileName()));
+    QVERIFY2(prompt->calls.isEmpty(), qPrintable(prompt->kinds().join(", ")));
 }
 
 void TstMainWindowKeepsWork::animationTextWithoutAnimation_data()
