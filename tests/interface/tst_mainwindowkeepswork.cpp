@@ -29,9 +29,11 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTabBar>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -74,6 +76,8 @@ private slots:
 
     void editedStatesChangedOutside();
     void ownSaveOfTwoFilesAsksNothing();
+    void reloadKeepsTheView_data();
+    void reloadKeepsTheView();
     void animationTextWithoutAnimation_data();
     void animationTextWithoutAnimation();
     void animationTextMessagesNameTheWindow();
@@ -160,6 +164,55 @@ void TstMainWindowKeepsWork::ownSaveOfTwoFilesAsksNothing()
     QVERIFY(noticed.contains(def));
     QVERIFY(noticed.contains(project->commands()->fileName()));
     QVERIFY2(prompt->calls.isEmpty(), qPrintable(prompt->kinds().join(", ")));
+}
+
+void TstMainWindowKeepsWork::reloadKeepsTheView_data()
+{
+    QTest::addColumn<bool>("shorter");  // the file rewritten outside has fewer lines than the caret's
+    QTest::newRow("as many lines") << false;
+    QTest::newRow("fewer lines") << true;
+}
+
+void TstMainWindowKeepsWork::reloadKeepsTheView()
+{
+    QFETCH(bool, shorter);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString def = startOnSample();
+    QVERIFY(!def.isEmpty());
+    QMugenModel::instance()->value(QStringLiteral("enable_file_watcher")) = true;
+    controller()->setCurrentEditor(3);
+    QSyntaxTextEditor* commands = controller()->project()->commands();
+    QTextEditor* code = page()->editor;
+    QCOMPARE(code->document(), commands->document);
+    QVERIFY(commands->document->blockCount() > 120);
+
+    // The caret on line 100, column 4, the view scrolled to line 80.
+    QTextCursor caret(commands->document->findBlockByNumber(100));
+    caret.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 4);
+    code->setTextCursor(caret);
+    code->verticalScrollBar()->setValue(80);
+    QCOMPARE(code->verticalScrollBar()->value(), 80);
+
+    QStringList lines = commands->text().split(QLatin1Char('\n'));
+    lines[0] = QStringLiteral("; changed outside");
+    if (shorter)
+        lines = lines.mid(0, 50);
+    prompt->buttons << QMessageBox::Yes;
+    writeFile(commands->fileName(), lines.join(QStringLiteral("\r\n")).toUtf8());
+    QTRY_VERIFY_WITH_TIMEOUT(commands->text().startsWith(QLatin1String("; changed outside")), 5000);
+
+    const QTextCursor after = code->textCursor();
+    if (shorter) {
+        // As near as the text allows: the last line, at the column where it can.
+        const QTextBlock last = commands->document->lastBlock();
+        QVERIFY(last.length() > 5);
+        QCOMPARE(after.blockNumber(), last.blockNumber());
+        QCOMPARE(after.positionInBlock(), 4);
+    } else {
+        QCOMPARE(after.blockNumber(), 100);
+        QCOMPARE(after.positionInBlock(), 4);
+        QCOMPARE(code->verticalScrollBar()->value(), 80);
+    }
 }
 
 void TstMainWindowKeepsWork::animationTextWithoutAnimation_data()
