@@ -155,32 +155,20 @@ void QInterface::fileSaveAs()
     if (path.isEmpty())
         return;
     const bool utf8 = askSaveUtf8();
-    const bool saved = project->saveAllAs(path, utf8);
-    if (!saved)
-        tellUnwritten(m_window, project, false);
+    // A copy in a new folder needs every palette file its definition names:
+    // written without asking.
+    const bool saved = project->saveAllAs(path, utf8, askSavePalettes());
+    if (project->saveAsCancelled())
+        return;
     updateLoadBackup();
-    // Without the new definition the palette files it names have no place.
-    if (!saved && project->definitions()->fileName() != path)
+    if (!saved) {
+        tellUnwritten(m_window, project, false);
         return;
-    if (!offersPalettes(project))
-        return;
-    // A copy in a new folder needs every palette file: always asked.
-    if (askPalettes(114)) {
-        if (!project->savePalettes())
-            tellUnwritten(m_window, project, false);
-        // A group-1 palette the definition names no file for is offered a file of its own.
-        QSprites& sprites = project->sprites;
-        const int named = int(project->defFiles(QString()).palettes.size());
-        for (int i = 0; i < sprites.paletteCount(); ++i) {
-            const PaletteInfo palette = sprites.paletteInfo(uint(i));
-            if (palette.group != 1 || (palette.number >= 1 && palette.number <= named))
-                continue;
-            const QString file = QPrompt::getSaveFileName(
-                m_window, texts()->text(121) + QStringLiteral(" 1, %1").arg(palette.number),
-                project->paths.value(QStringLiteral("proj_path")), QStringLiteral("Adobe Color Table (*.act)"));
-            if (!file.isEmpty() && !sprites.savePalette(uint(i), file))
-                QPrompt::warning(m_window, tr("Save"), tr("Could not write %1").arg(QDir::toNativeSeparators(file)));
-        }
     }
+    const QStringList refused = project->refusedParts();
+    if (!refused.isEmpty())
+        QPrompt::warning(m_window, tr("Save"),
+                         tr("Saved as %1 without %2, which could not be saved.")
+                             .arg(QDir::toNativeSeparators(path), refused.join(QStringLiteral(", "))));
     keepPalettesUnsaved(project);
 }

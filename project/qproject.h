@@ -74,11 +74,19 @@ public:
     // Writes the definition text and the changed parts to their own files;
     // false when the definition file does not exist yet or a write failed.
     bool save();
-    // Writes each part under a name the receivers of saveFileName give (the
-    // question starting in newPath's folder with the part's file name), then
-    // the definition text to newPath, its entries naming the files written;
-    // false when a write failed.
-    bool saveAllAs(const QString& newPath, bool utf8);
+    // Asks the version and a name for each part (the question starting in
+    // newPath's folder with the part's file name), then writes each part
+    // there, with palettes set and a character's archive in SFF 1.01 the
+    // palette files the new definition names, and last the definition text to newPath, its entries naming the files
+    // written. Whole or nothing: a cancelled question writes nothing, and a
+    // failed write leaves the text and every path as they were (what was
+    // written stays on disk). False when cancelled or a write failed.
+    bool saveAllAs(const QString& newPath, bool utf8, bool palettes = false);
+    // Whether the last saveAllAs stopped at a cancelled question.
+    bool saveAsCancelled() const { return m_saveAsCancelled; }
+    // The names the definition gives the parts the last saveAllAs left
+    // unwritten because canSave refused them.
+    QStringList refusedParts() const { return m_refusedParts; }
     // Writes one part under a name the receivers give; false when the write failed.
     bool saveFile(QProjectFile kind, bool isCharacter, bool utf8, int index);
     // The files the last operation that wrote (a save, Save as, a copy, the
@@ -112,6 +120,8 @@ private:
         QString path;
     };
     QList<NamedPalette> namedPalettes();
+    // namedPalettes, the files taken from folder.
+    QList<NamedPalette> namedPalettes(const QString& folder);
 
     // Members in the order they are built (and released in reverse).
     QList<QSyntaxTextEditor*> m_states;
@@ -187,13 +197,40 @@ private:
     void written(bool ok, const QString& path);
     // Reports the failed writes of an operation in one error item; false when there were any.
     bool reportWrites();
-    // Each part a save writes, in order, with the progress steps between them.
-    void eachPart(const std::function<void(QProjectFile, int)>& part);
+    // Each part a save writes, in order, with the progress steps between them
+    // when steps is set.
+    void eachPart(const std::function<void(QProjectFile, int)>& part, bool steps = true);
     // The part's own file (kind 4: the state document at index).
     QString partFile(QProjectFile kind, int index);
     // Asks for a name (the dialog starting at start, else in "proj_path")
     // and writes the part there; the path written, empty when nothing was.
     QString writePart(QProjectFile kind, bool isCharacter, bool utf8, int index, const QString& start);
+    // The questions before a part is written under a new name: the version
+    // (sprites), the permission, the name. Skip: the part is empty.
+    enum class Asked { Skip, Refused, Cancelled, Write };
+    Asked askPart(QProjectFile kind, int index, const QString& start, QString& name, quint32& version);
+    // Writes the part to name (not a copy); version: the sprites' version.
+    bool writePartTo(QProjectFile kind, bool isCharacter, bool utf8, int index, const QString& name,
+                     quint32 version);
+    // What a save that is not a copy changes in the project besides the
+    // files, so that a failed Save as can put it back.
+    struct TextState
+    {
+        QSyntaxTextEditor* text;
+        QString path;
+        QByteArray codec;
+        bool modified;
+    };
+    struct PartsState
+    {
+        QList<TextState> texts;
+        QString sprites, animations, animationsName, sounds;
+        QByteArray animationsCodec;
+        bool spritesModified, animationsModified, soundsModified;
+        quint32 spritesVersion;
+    };
+    PartsState partsState();
+    void restore(const PartsState& state);
     void writeIfChanged(QProjectFile kind, int index);
     // After Save as wrote the part to file: the definition text's entries
     // that gave it one of names now name file, relative to folder (the new
@@ -207,4 +244,6 @@ private:
     QPoint m_localCoord;
     QStringList m_failedWrites;
     QStringList m_lastFailedWrites;
+    QStringList m_refusedParts;
+    bool m_saveAsCancelled = false;
 };

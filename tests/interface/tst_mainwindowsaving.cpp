@@ -51,6 +51,28 @@ QWidget* control(const char* name)
     return controller()->controlWidget(QLatin1String(name), 0);
 }
 
+// Where the project keeps its text and each part, and whether the text is edited.
+QStringList projectState(QProject* p)
+{
+    QStringList state{p->definitions()->fileName(), p->definitions()->text(),
+                      QString::number(p->definitions()->document->isModified()), p->sprites.path(),
+                      p->animations.path, p->commands()->fileName(),
+                      QString::number(p->commands()->document->isModified()), p->sounds.fileName};
+    for (int i = 0; i < p->statesCount(); ++i)
+        state << p->states(i)->fileName();
+    return state;
+}
+
+// The SFF version dialog's button that keeps the archive's version.
+QString versionButton(quint32 version)
+{
+    return version == QSprites::Version101   ? QStringLiteral("mugenBT")
+           : version == QSprites::Version200 ? QStringLiteral("mugen10")
+                                             : QStringLiteral("mugen11");
+}
+
+const QStringList PartNames{"kfm.sff", "kfm.air", "kfm.cmd", "kfm.cns", "kfm.snd"};
+
 const QString PaletteQuestion = QStringLiteral("Do you want to save the palettes of the group 1");
 const QString Discard = QStringLiteral("Do you really want to discard the changes made in the sprites and/or palettes?");
 
@@ -143,6 +165,7 @@ private slots:
 
     void paletteQuestionOnlyForChangedPalettes_data();
     void paletteQuestionOnlyForChangedPalettes();
+    void saveAsWritesThePaletteFiles_data();
     void saveAsWritesThePaletteFiles();
     void restoredPalettesCountAsChanged();
     void saveAfterLoadBackupWritesItBack_data();
@@ -150,6 +173,10 @@ private slots:
     void saveAsNamesTheFilesItWrote();
     void failedSaveNamesTheFile_data();
     void failedSaveNamesTheFile();
+    void cancelledSaveAsWritesNothing_data();
+    void cancelledSaveAsWritesNothing();
+    void failedSaveAsLeavesTheProjectAsItWas_data();
+    void failedSaveAsLeavesTheProjectAsItWas();
 };
 
 void TstMainWindowSaving::paletteQuestionOnlyForChangedPalettes_data()
@@ -224,13 +251,21 @@ void TstMainWindowSaving::paletteQuestionOnlyForChangedPalettes()
     }
 }
 
+void TstMainWindowSaving::saveAsWritesThePaletteFiles_data()
+{
+    QTest::addColumn<bool>("ask");  // the setting "ask_save_palettes"
+    QTest::newRow("palettes saved") << true;
+    QTest::newRow("palettes never saved") << false;
+}
+
 void TstMainWindowSaving::saveAsWritesThePaletteFiles()
 {
+    QFETCH(bool, ask);
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
     openOldCharacter(kfm);
     if (QTest::currentTestFailed())
         return;
-    QMugenModel::instance()->value(QStringLiteral("ask_save_palettes")) = true;
+    QMugenModel::instance()->value(QStringLiteral("ask_save_palettes")) = ask;
     changePalette3();
     const QString copy = folder->file(QStringLiteral("copy"));
     QVERIFY(QDir().mkpath(copy));
@@ -241,11 +276,15 @@ void TstMainWindowSaving::saveAsWritesThePaletteFiles()
     prompt->dialogs << answerSaveSpr(QStringLiteral("mugenBT"), nullptr);
     for (const char* name : {"kfm.sff", "kfm.air", "kfm.cmd", "kfm.cns", "kfm.snd"})
         prompt->fileNames << copy + QLatin1Char('/') + QLatin1String(name);
-    prompt->buttons << QMessageBox::Yes;  // the palettes
     action("file_saveas")->trigger();
-    QCOMPARE(prompt->calls.value(8).kind, QStringLiteral("question"));
-    QVERIFY(prompt->calls.value(8).text.startsWith(PaletteQuestion));
-    QCOMPARE(prompt->calls.value(8).title, QStringLiteral("Palettes"));
+    // A copy needs its palette files: nothing is asked about them.
+    QCOMPARE(prompt->kinds(), (QStringList{"save", "question", "exec", "save", "save", "save", "save", "save"}));
+    QCOMPARE(project()->definitions()->fileName(), copy + QStringLiteral("/kfm.def"));
+    if (!ask) {
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY(!QFileInfo::exists(copy + QStringLiteral("/kfm%1.act").arg(n)));
+        return;
+    }
 
     // The files the new definition names are written beside it.
     QSprites& sprites = project()->sprites;
@@ -463,6 +502,109 @@ void TstMainWindowSaving::failedSaveNamesTheFile()
     // The file on disk is as it was, and the edit is still unsaved.
     QCOMPARE(readFile(own + QLatin1Char('/') + failing), before);
     QVERIFY(project()->commands()->document->isModified());
+}
+
+void TstMainWindowSaving::cancelledSaveAsWritesNothing_data()
+{
+    QTest::addColumn<bool>("versionTaken");  // the SFF version dialog is accepted
+    QTest::addColumn<int>("named");          // the parts named before the cancelled dialog
+    QTest::newRow("version dialog") << false << 0;
+    QTest::newRow("sprites' name") << true << 0;
+    QTest::newRow("commands' name") << true << 2;
+    QTest::newRow("sounds' name, the last") << true << 4;
+}
+
+void TstMainWindowSaving::cancelledSaveAsWritesNothing()
+{
+    QFETCH(bool, versionTaken);
+    QFETCH(int, named);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openCopy(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    const QString own = QFileInfo(definition).absolutePath();
+    typeAtLineEnd(project()->commands(), 0, QStringLiteral(" edited"));
+    const QStringList before = projectState(project());
+    const QString copy = folder->file(QStringLiteral("copy"));
+    QVERIFY(QDir().mkpath(copy));
+
+    prompt->calls.clear();
+    prompt->fileNames << copy + QStringLiteral("/kfm.def");
+    prompt->buttons << QMessageBox::No;  // not as UTF-8
+    prompt->dialogs << answerSaveSpr(versionTaken ? versionButton(project()->sprites.version()) : QString(), nullptr);
+    for (int i = 0; i < named; ++i)
+        prompt->fileNames << copy + QLatin1Char('/') + PartNames.at(i);
+    prompt->fileNames << QString();  // cancelled
+    action("file_saveas")->trigger();
+
+    // No question after the cancelled one, nothing written, nothing moved.
+    const QStringList asked = prompt->kinds();
+    QCOMPARE(asked.count(QStringLiteral("save")), 1 + (versionTaken ? named + 1 : 0));
+    QVERIFY2(!asked.contains(QStringLiteral("warning")), qPrintable(asked.join(", ")));
+    QCOMPARE(QDir(copy).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(projectState(project()), before);
+
+    // Save writes the edits into the project's own files.
+    prompt->calls.clear();
+    action("file_save")->trigger();
+    QVERIFY2(!prompt->kinds().contains(QStringLiteral("save")), qPrintable(prompt->kinds().join(", ")));
+    QVERIFY(readFile(own + QStringLiteral("/kfm.cmd")).contains(" edited"));
+    QCOMPARE(QDir(copy).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TstMainWindowSaving::failedSaveAsLeavesTheProjectAsItWas_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QStringList>("writtenBefore");  // what the new folder holds afterwards
+    QTest::newRow("the definition, written last") << "kfm.def" << PartNames;
+    QTest::newRow("the sounds, the last part") << "kfm.snd" << PartNames.mid(0, 4);
+    QTest::newRow("the commands") << "kfm.cmd" << PartNames.mid(0, 2);
+}
+
+void TstMainWindowSaving::failedSaveAsLeavesTheProjectAsItWas()
+{
+    QFETCH(QString, failing);
+    QFETCH(QStringList, writtenBefore);
+    PARVANE_REQUIRE_FULL_DISK();
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openCopy(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    typeAtLineEnd(project()->commands(), 0, QStringLiteral(" edited"));
+    const QStringList before = projectState(project());
+    const QString copy = folder->file(QStringLiteral("copy"));
+    QVERIFY(QDir().mkpath(copy + QStringLiteral("/anim")));
+
+    prompt->calls.clear();
+    prompt->fileNames << copy + QStringLiteral("/kfm.def");
+    prompt->buttons << QMessageBox::No;  // not as UTF-8
+    prompt->dialogs << answerSaveSpr(versionButton(project()->sprites.version()), nullptr);
+    for (const QString& name : PartNames)
+        prompt->fileNames << copy + QLatin1Char('/') + name;
+    {
+        FailingFiles full({failing});
+        action("file_saveas")->trigger();
+    }
+    const PromptCall told = prompt->calls.last();
+    QCOMPARE(told.kind, QStringLiteral("warning"));
+    QVERIFY2(told.text.contains(QDir::toNativeSeparators(copy + QLatin1Char('/') + failing)), qPrintable(told.text));
+    // The project's text and every path are those before Save as; what was
+    // written stays in the new folder.
+    QCOMPARE(projectState(project()), before);
+    QStringList held = QDir(copy).entryList(QDir::Files);
+    held.sort();
+    QStringList expected = writtenBefore;
+    expected.sort();
+    QCOMPARE(held, expected);
+
+    // Save goes on in the project's own folder, and it opens what was saved.
+    prompt->calls.clear();
+    action("file_save")->trigger();
+    QVERIFY2(prompt->calls.isEmpty(), qPrintable(prompt->kinds().join(", ")));
+    QProject reread(0, false);
+    QVERIFY(reread.open(definition, 0, false, false));
+    QCOMPARE(reread.commands()->text(), project()->commands()->text());
+    QCOMPARE(reread.sprites.path(), QFileInfo(definition).absolutePath() + QStringLiteral("/kfm.sff"));
 }
 
 QTEST_MAIN(TstMainWindowSaving)

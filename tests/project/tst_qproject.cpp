@@ -713,7 +713,11 @@ void TestQProject::failedWritesAreReported()
     QVERIFY(!project.saveAllAs(dir.filePath("renamed.def"), false));
     QVERIFY(textsOf(project.messages).last().contains("c.air"));
     QVERIFY(project.animations.modified);
-    QCOMPARE(project.commands()->fileName(), dir.filePath("ok.cmd"));
+    // Save as stops at the failure and leaves every path as it was.
+    QCOMPARE(project.commands()->fileName(), QString());
+    QCOMPARE(project.definitions()->fileName(), def);
+    QVERIFY(!QFileInfo::exists(dir.filePath("ok.cmd")));
+    QVERIFY(!QFileInfo::exists(dir.filePath("renamed.def")));
 }
 
 namespace {
@@ -1010,6 +1014,8 @@ void TestQProject::backupAfterSaveAsHoldsEveryState()
     const int states = project.statesCount();
     QVERIFY(states >= 1);
     connect(&project, &QProject::canSave, this, [](QProject*, QProjectFile, quint32) { return true; });
+    // A version dialog that answers nothing would cancel the whole Save as.
+    connect(&project, &QProject::spritesVersionToSave, this, [](quint32 version) { return version; });
     // Every part in the new folder, the states under new names, which the
     // new text gives them.
     QStringList stateNames;
