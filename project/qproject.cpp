@@ -816,6 +816,65 @@ void QProject::restore(const PartsState& state)
     sounds.modified = state.soundsModified;
 }
 
+QStringList QProject::entriesNaming(QProjectFile kind, int index, const ProjectInfo& info, const QString& file)
+{
+    if (file.isEmpty())
+        return {};
+    const QString wanted = QFileInfo(file).absoluteFilePath();
+    const auto names = [&](const QString& name) {
+        return !name.isEmpty() && QFileInfo(ProjectPaths::readPath(info.folder, name)).absoluteFilePath() == wanted;
+    };
+    QStringList found;
+    switch (kind) {
+    case QProjectFile::Sprites:
+        if (info.spriteInStages) {
+            const QString inEngine = ProjectPaths::engineFile(info.folder, QStringLiteral("stages"), info.sprite);
+            if (!inEngine.isNull() && QFileInfo(inEngine).absoluteFilePath() == wanted)
+                return {QStringLiteral("stages/") + info.sprite};
+        }
+        if (names(info.sprite))
+            found << (info.spriteInStages ? QStringLiteral("stages/") + info.sprite : info.sprite);
+        break;
+    case QProjectFile::Animations:
+        if (names(info.animation))
+            found << info.animation;
+        break;
+    case QProjectFile::Commands:
+        if (names(info.commands))
+            found << info.commands;
+        break;
+    case QProjectFile::Sounds:
+        if (names(info.sound))
+            found << info.sound;
+        break;
+    case QProjectFile::States:
+        if (index >= 0 && index < m_states.size()) {
+            for (const QString& name : info.states) {
+                if (names(name))
+                    found << name;
+            }
+        }
+        break;
+    case QProjectFile::Definitions:
+        break;
+    }
+    return found;
+}
+
+bool QProject::partRenamed(QProjectFile kind, int index, const QString& oldFile)
+{
+    const QString file = partFile(kind, index);
+    if (kind == QProjectFile::Definitions || file.isEmpty() || file == oldFile || m_definitions.fileName().isEmpty())
+        return false;
+    const ProjectInfo info = defFiles(QString());
+    const QStringList names = entriesNaming(kind, index, info, oldFile);
+    if (names.isEmpty())
+        return false;
+    const int steps = m_definitions.document->availableUndoSteps();
+    nameInDefinition(kind, names, info.folder, file, info.spriteInStages);
+    return m_definitions.document->availableUndoSteps() > steps;
+}
+
 void QProject::nameInDefinition(QProjectFile kind, const QStringList& names, const QString& folder,
                                 const QString& file, bool spriteInStages)
 {

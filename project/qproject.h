@@ -99,6 +99,11 @@ public:
     // Writes palette 1,n into the n-th palette file the definition names, for
     // every n the archive has; false when a write failed.
     bool savePalettes();
+    // After the part's editor's Save as, given the part's file before it:
+    // when the part took another file, the definition's entries that named
+    // the old one name the new one, as one undo step; a part the definition
+    // does not name leaves it alone. True when an entry was renamed.
+    bool partRenamed(QProjectFile kind, int index, const QString& oldFile);
     // A complete copy into folder (ending with "/"), the definition text as
     // baseName + ".def"; every part keeps its path and modified flag. False
     // when a write failed.
@@ -212,6 +217,8 @@ private:
     // Writes the part to name (not a copy); version: the sprites' version.
     bool writePartTo(QProjectFile kind, bool isCharacter, bool utf8, int index, const QString& name,
                      quint32 version);
+    // The entries of the definition text that name the part's file, as the text spells them.
+    QStringList entriesNaming(QProjectFile kind, int index, const ProjectInfo& info, const QString& file);
     // What a save that is not a copy changes in the project besides the
     // files, so that a failed Save as can put it back.
     struct TextState

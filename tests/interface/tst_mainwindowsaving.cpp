@@ -177,6 +177,8 @@ private slots:
     void cancelledSaveAsWritesNothing();
     void failedSaveAsLeavesTheProjectAsItWas_data();
     void failedSaveAsLeavesTheProjectAsItWas();
+    void partSaveAsRenamesTheEntries_data();
+    void partSaveAsRenamesTheEntries();
 };
 
 void TstMainWindowSaving::paletteQuestionOnlyForChangedPalettes_data()
@@ -605,6 +607,71 @@ void TstMainWindowSaving::failedSaveAsLeavesTheProjectAsItWas()
     QVERIFY(reread.open(definition, 0, false, false));
     QCOMPARE(reread.commands()->text(), project()->commands()->text());
     QCOMPARE(reread.sprites.path(), QFileInfo(definition).absolutePath() + QStringLiteral("/kfm.sff"));
+}
+
+void TstMainWindowSaving::partSaveAsRenamesTheEntries_data()
+{
+    QTest::addColumn<int>("editor");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("file");     // the new name, in the project's folder
+    QTest::addColumn<bool>("utf8Asked");   // the editor asks whether to write UTF-8
+    QTest::addColumn<QStringList>("lines"); // the entries the definition then holds
+    QTest::newRow("sprites") << 1 << "spr_saveas" << "kfm-v1.sff" << false << QStringList{"sprite  = kfm-v1.sff"};
+    QTest::newRow("animations into a folder")
+        << 2 << "air_saveas" << "anim/moves.air" << true << QStringList{"anim    = anim/moves.air"};
+    QTest::newRow("commands") << 3 << "cmd_saveas" << "kfm2.cmd" << true << QStringList{"cmd     = kfm2.cmd"};
+    QTest::newRow("states, under both keys")
+        << 4 << "st_saveas" << "states.cns" << true << QStringList{"cns     = states.cns", "st      = states.cns"};
+    QTest::newRow("sounds") << 5 << "snd_saveas" << "kfm2.snd" << false << QStringList{"sound   = kfm2.snd"};
+}
+
+void TstMainWindowSaving::partSaveAsRenamesTheEntries()
+{
+    QFETCH(int, editor);
+    QFETCH(QString, command);
+    QFETCH(QString, file);
+    QFETCH(bool, utf8Asked);
+    QFETCH(QStringList, lines);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openCopy(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    const QString own = QFileInfo(definition).absolutePath();
+    QVERIFY(QDir().mkpath(own + QStringLiteral("/anim")));
+    QSyntaxTextEditor* text = project()->definitions();
+    const QString before = text->text();
+    QVERIFY(!text->document->isModified());
+
+    controller()->setCurrentEditor(editor);
+    prompt->calls.clear();
+    if (editor == 1)
+        prompt->dialogs << answerSaveSpr(versionButton(project()->sprites.version()), nullptr);
+    prompt->fileNames << own + QLatin1Char('/') + file;
+    if (utf8Asked)
+        prompt->buttons << QMessageBox::No;
+    trigger(command.toLatin1().constData());
+    QVERIFY2(!prompt->kinds().contains(QStringLiteral("warning")), qPrintable(prompt->kinds().join(", ")));
+    QVERIFY(QFileInfo::exists(own + QLatin1Char('/') + file));
+
+    // The definition follows, modified, as one undo step.
+    for (const QString& line : lines)
+        QVERIFY2(text->text().contains(line), qPrintable(text->text()));
+    QVERIFY(text->document->isModified());
+    text->document->undo();
+    QCOMPARE(text->text(), before);
+    text->document->redo();
+
+    // Project > Save writes a definition that opens what was saved.
+    prompt->calls.clear();
+    action("file_save")->trigger();
+    QVERIFY2(prompt->calls.isEmpty(), qPrintable(prompt->kinds().join(", ")));
+    QProject reread(0, false);
+    QVERIFY(reread.open(definition, 0, false, false));
+    const QString saved = own + QLatin1Char('/') + file;
+    const QStringList paths{reread.sprites.path(), reread.animations.path, reread.commands()->fileName(),
+                            reread.statesCount() > 0 ? reread.states(0)->fileName() : QString(),
+                            reread.sounds.fileName};
+    QCOMPARE(paths.at(editor - 1), saved);
 }
 
 QTEST_MAIN(TstMainWindowSaving)

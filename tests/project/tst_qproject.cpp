@@ -60,6 +60,8 @@ private slots:
     void saveAllAsStageAsksOnlyForSprites();
     void saveFileAsksInOrder();
     void failedWritesAreReported();
+    void partRenamedFollowsOnlyNamedFiles_data();
+    void partRenamedFollowsOnlyNamedFiles();
     void fullDiskKeepsEveryFile_data();
     void fullDiskKeepsEveryFile();
     void fullDiskProjectSaveKeepsTheDefinition();
@@ -718,6 +720,38 @@ void TestQProject::failedWritesAreReported()
     QCOMPARE(project.definitions()->fileName(), def);
     QVERIFY(!QFileInfo::exists(dir.filePath("ok.cmd")));
     QVERIFY(!QFileInfo::exists(dir.filePath("renamed.def")));
+}
+
+void TestQProject::partRenamedFollowsOnlyNamedFiles_data()
+{
+    QTest::addColumn<QString>("oldFile"); // the states' file before their Save as
+    QTest::addColumn<bool>("renamed");
+    QTest::addColumn<QString>("text");
+    const QString named = "[Files]\nCNS = sub\\c.cns ; constants\nst = sub\\c.cns\nst1 = other.st\n";
+    QTest::newRow("named with \\ in another case") << "Sub/C.cns" << true
+        << "[Files]\nCNS = new/c.cns ; constants\nst = new/c.cns\nst1 = other.st\n";
+    QTest::newRow("a loose file") << "loose.cns" << false << named;
+    QTest::newRow("the same file") << "new/c.cns" << false << named;
+}
+
+void TestQProject::partRenamedFollowsOnlyNamedFiles()
+{
+    QFETCH(QString, oldFile);
+    QFETCH(bool, renamed);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("Sub")) && QDir().mkpath(dir.filePath("new")));
+    writeFile(dir.filePath("c.def"), "[Files]\nCNS = sub\\c.cns ; constants\nst = sub\\c.cns\nst1 = other.st\n");
+    writeFile(dir.filePath("Sub/C.cns"), "[Statedef 0]\n");
+    writeFile(dir.filePath("loose.cns"), "[Statedef 1]\n");
+    QProject project(0, false);
+    QVERIFY(project.open(dir.filePath("c.def"), 0, false, false));
+    QCOMPARE(project.statesCount(), 1);
+    QSyntaxTextEditor* states = project.states(0);
+    QVERIFY(states->saveToFile(dir.filePath("new/c.cns"), false, false));
+        QCOMPARE(project.partRenamed(QProjectFile::States, 0, dir.filePath(oldFile)), renamed);
+    QCOMPARE(project.definitions()->text(), text);
+    QCOMPARE(project.definitions()->document->isModified(), renamed);
 }
 
 namespace {
