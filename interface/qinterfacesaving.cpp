@@ -43,6 +43,29 @@ bool tellUnwritten(QWidget* window, QProject* project, bool offerSaveAs)
            == QMessageBox::Yes;
 }
 
+// Asks whether parts whose definition entries name other files than their
+// own are written there (Yes), named by their own files again (No), or the
+// Save is cancelled.
+QMessageBox::StandardButton askRenamedParts(QWidget* window, QProject* project,
+                                            const QList<QProject::RenamedPart>& parts)
+{
+    const QDir folder(QFileInfo(project->definitions()->fileName()).absolutePath());
+    QStringList lines;
+    for (const QProject::RenamedPart& part : parts) {
+        QString line = QInterface::tr("%1, kept in %2").arg(part.entry, QDir::toNativeSeparators(folder.relativeFilePath(part.own)));
+        if (QFileInfo::exists(part.named))
+            line += QLatin1Char(' ') + QInterface::tr("(%1 exists and will be replaced)").arg(part.entry);
+        lines << line;
+    }
+    return QPrompt::question(
+        window, QInterface::tr("Save"),
+        QInterface::tr("The definition names other files than the ones these parts are kept in:\n%1\nDo you want "
+                       "to save them under the names the definition gives? Choose No to name their own files in the "
+                       "definition again, or Cancel to stop saving.")
+            .arg(lines.join(QLatin1Char('\n'))),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+}
+
 // Palettes left out of their files keep the archive modified, so closing
 // asks and the next Save asks again.
 void keepPalettesUnsaved(QProject* project)
@@ -129,7 +152,22 @@ void QInterface::fileSave()
     QProject* project = m_project;
     if (!project)
         return;
-    if (!project->save()) {
+    // A part renamed in the definition goes where the definition says, or
+    // the definition names its file again: never a file this Save leaves unwritten.
+    QList<QProject::RenamedPart> underNamedFiles = project->renamedParts();
+    if (!underNamedFiles.isEmpty()) {
+        switch (askRenamedParts(m_window, project, underNamedFiles)) {
+        case QMessageBox::Yes:
+            break;
+        case QMessageBox::No:
+            project->nameOwnFiles(underNamedFiles);
+            underNamedFiles.clear();
+            break;
+        default:
+            return;
+        }
+    }
+    if (!project->saveUnderNamedFiles(underNamedFiles)) {
         // A write that failed is named before Save as is offered; a project
         // never saved goes to Save as at once.
         if (project->failedWrites().isEmpty() || tellUnwritten(m_window, project, true))

@@ -562,17 +562,77 @@ static bool isFile(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-bool QProject::save()
+bool QProject::saveUnderNamedFiles(const QList<RenamedPart>& parts)
 {
     m_lastFailedWrites.clear();
     const QString definitionPath = m_definitions.fileName();
     if (!isFile(definitionPath))
         return false;
+    QList<RenamedPart> unwritten;
+    for (const RenamedPart& part : parts) {
+        const quint32 version = part.kind == QProjectFile::Sprites ? sprites.version() : 0;
+        bool ok = false;
+        if (emit canSave(this, part.kind, version)) {
+            ok = writePartTo(part.kind, isCharacter(), false, 0, part.named, 0);
+            written(ok, part.named);
+        }
+        if (!ok)
+            unwritten << part;
+    }
+    nameOwnFiles(unwritten);
+    // Parts that failed are told with the rest; only the definition decides
+    // whether the project could be saved here at all.
+    const QStringList partsFailed = m_failedWrites;
+    m_failedWrites.clear();
     written(m_definitions.save(), definitionPath);
     if (!reportWrites())
         return false;
+    m_failedWrites = partsFailed;
     eachPart([this](QProjectFile kind, int index) { writeIfChanged(kind, index); });
     return reportWrites();
+}
+
+QList<QProject::RenamedPart> QProject::renamedParts()
+{
+    QList<RenamedPart> renamed;
+    if (!isFile(m_definitions.fileName()))
+        return renamed;
+    const ProjectInfo info = defFiles(QString());
+    const auto check = [&](QProjectFile kind, const QString& entry, const QString& file, bool modified) {
+        const QString own = partFile(kind, 0);
+        if (entry.isEmpty() || !isFile(own) || !entriesNaming(kind, 0, info, own).isEmpty())
+            return;
+        if (modified || !QFileInfo::exists(file))
+            renamed.append({kind, own, file, entry});
+    };
+    QString sprite = ProjectPaths::readPath(info.folder, info.sprite);
+    if (info.spriteInStages) {
+        const QString inEngine = ProjectPaths::engineFile(info.folder, QStringLiteral("stages"), info.sprite);
+        if (!inEngine.isNull())
+            sprite = inEngine;
+    }
+    check(QProjectFile::Sprites, info.spriteInStages ? QStringLiteral("stages/") + info.sprite : info.sprite, sprite,
+          sprites.isModified());
+    if (!isCharacter())
+        return renamed;
+    check(QProjectFile::Animations, info.animation, ProjectPaths::readPath(info.folder, info.animation),
+          animations.modified);
+    check(QProjectFile::Commands, info.commands, ProjectPaths::readPath(info.folder, info.commands),
+          m_commands.document->isModified());
+    check(QProjectFile::Sounds, info.sound, ProjectPaths::readPath(info.folder, info.sound), sounds.modified);
+    return renamed;
+}
+
+void QProject::nameOwnFiles(const QList<RenamedPart>& parts)
+{
+    if (parts.isEmpty())
+        return;
+    const ProjectInfo info = defFiles(QString());
+    QTextCursor edit(m_definitions.document);
+    edit.beginEditBlock();
+    for (const RenamedPart& part : parts)
+        nameInDefinition(part.kind, {part.entry}, info.folder, part.own, info.spriteInStages);
+    edit.endEditBlock();
 }
 
 void QProject::eachPart(const std::function<void(QProjectFile, int)>& part, bool steps)

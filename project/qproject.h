@@ -71,9 +71,28 @@ public:
     // Why the last open refused its file before anything was read or copied
     // (a file that is not text); empty when it did not.
     QString refusal;
+    // A part whose entry in the definition names another file than its own.
+    struct RenamedPart
+    {
+        QProjectFile kind;
+        QString own;   // the part's own file
+        QString named; // the file the entry names
+        QString entry; // the entry's value as written
+    };
+    // The parts (sprites, animations, commands, sounds) whose entry names
+    // another file than their own where Save would leave the definition
+    // naming a file it did not write: the part has unsaved edits, or the
+    // named file does not exist. Empty for a definition never saved.
+    QList<RenamedPart> renamedParts();
+    // Puts the parts' entries back to their own files, as one undo step.
+    void nameOwnFiles(const QList<RenamedPart>& parts);
     // Writes the definition text and the changed parts to their own files;
     // false when the definition file does not exist yet or a write failed.
-    bool save();
+    bool save() { return saveUnderNamedFiles({}); }
+    // save, the parts listed first written under the files their entries
+    // name, which become their own; one refused or not written gets its own
+    // file named again.
+    bool saveUnderNamedFiles(const QList<RenamedPart>& parts);
     // Asks the version and a name for each part (the question starting in
     // newPath's folder with the part's file name), then writes each part
     // there, with palettes set and a character's archive in SFF 1.01 the

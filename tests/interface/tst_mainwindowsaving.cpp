@@ -179,6 +179,8 @@ private slots:
     void failedSaveAsLeavesTheProjectAsItWas();
     void partSaveAsRenamesTheEntries_data();
     void partSaveAsRenamesTheEntries();
+    void partRenamedInTheDefinition_data();
+    void partRenamedInTheDefinition();
 };
 
 void TstMainWindowSaving::paletteQuestionOnlyForChangedPalettes_data()
@@ -672,6 +674,78 @@ void TstMainWindowSaving::partSaveAsRenamesTheEntries()
                             reread.statesCount() > 0 ? reread.states(0)->fileName() : QString(),
                             reread.sounds.fileName};
     QCOMPARE(paths.at(editor - 1), saved);
+}
+
+void TstMainWindowSaving::partRenamedInTheDefinition_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("exists");  // kfm2.cmd is there before the Save
+    QTest::newRow("Yes: written as kfm2.cmd") << int(QMessageBox::Yes) << false;
+    QTest::newRow("Yes: kfm2.cmd replaced") << int(QMessageBox::Yes) << true;
+    QTest::newRow("No: kfm.cmd named again") << int(QMessageBox::No) << false;
+    QTest::newRow("Cancel: nothing saved") << int(QMessageBox::Cancel) << false;
+}
+
+void TstMainWindowSaving::partRenamedInTheDefinition()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, exists);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openCopy(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    const QString own = QFileInfo(definition).absolutePath();
+    const QString kfm2 = own + QStringLiteral("/kfm2.cmd");
+    if (exists)
+        writeFile(kfm2, QByteArray("; another command file\r\n"));
+    const QByteArray definitionBefore = readFile(definition);
+    const QByteArray commandsBefore = readFile(own + QStringLiteral("/kfm.cmd"));
+    typeAtLineEnd(project()->commands(), 0, QStringLiteral(" edited"));
+    QSyntaxTextEditor* text = project()->definitions();
+    const int line = text->text().split(QLatin1Char('\n')).indexOf(QStringLiteral("cmd     = kfm.cmd           ;Command set"));
+    QVERIFY(line >= 0);
+    const QTextBlock block = text->document->findBlockByNumber(line);
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + int(block.text().indexOf(QStringLiteral("kfm.cmd"))) + 3);
+    cursor.insertText(QStringLiteral("2"));
+
+    prompt->calls.clear();
+    prompt->buttons << QMessageBox::StandardButton(answer);
+    action("file_save")->trigger();
+    // One question, before anything is written.
+    QCOMPARE(prompt->kinds(), QStringList{"question"});
+    const PromptCall asked = prompt->calls.first();
+    QVERIFY2(asked.text.contains(QStringLiteral("kfm2.cmd, kept in kfm.cmd")), qPrintable(asked.text));
+    QCOMPARE(asked.text.contains(QStringLiteral("(kfm2.cmd exists and will be replaced)")), exists);
+    QCOMPARE(asked.defaultButton, QMessageBox::Cancel);
+
+    const QByteArray written = readFile(definition);
+    switch (answer) {
+    case QMessageBox::Yes:
+        QCOMPARE(project()->commands()->fileName(), kfm2);
+        QVERIFY(readFile(kfm2).contains(" edited"));
+        QCOMPARE(readFile(own + QStringLiteral("/kfm.cmd")), commandsBefore);
+        QVERIFY(written.contains("cmd     = kfm2.cmd"));
+        break;
+    case QMessageBox::No:
+        QCOMPARE(project()->commands()->fileName(), own + QStringLiteral("/kfm.cmd"));
+        QVERIFY(readFile(own + QStringLiteral("/kfm.cmd")).contains(" edited"));
+        QVERIFY(written.contains("cmd     = kfm.cmd"));
+        QVERIFY(!QFileInfo::exists(kfm2));
+        break;
+    default:
+        QCOMPARE(written, definitionBefore);
+        QCOMPARE(readFile(own + QStringLiteral("/kfm.cmd")), commandsBefore);
+        QVERIFY(project()->commands()->document->isModified());
+        return;
+    }
+    // The definition opens what was saved, and the next Save asks nothing.
+    QProject reread(0, false);
+    QVERIFY(reread.open(definition, 0, false, false));
+    QCOMPARE(reread.commands()->text(), project()->commands()->text());
+    prompt->calls.clear();
+    action("file_save")->trigger();
+    QVERIFY2(prompt->calls.isEmpty(), qPrintable(prompt->kinds().join(", ")));
 }
 
 QTEST_MAIN(TstMainWindowSaving)
