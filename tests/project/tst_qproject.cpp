@@ -60,6 +60,7 @@ private slots:
     void saveAllAsStageAsksOnlyForSprites();
     void saveFileAsksInOrder();
     void failedWritesAreReported();
+    void saveAllAsNamesTheRefusedParts();
     void partRenamedFollowsOnlyNamedFiles_data();
     void partRenamedFollowsOnlyNamedFiles();
     void fullDiskKeepsEveryFile_data();
@@ -720,6 +721,37 @@ void TestQProject::failedWritesAreReported()
     QCOMPARE(project.definitions()->fileName(), def);
     QVERIFY(!QFileInfo::exists(dir.filePath("ok.cmd")));
     QVERIFY(!QFileInfo::exists(dir.filePath("renamed.def")));
+}
+
+void TestQProject::saveAllAsNamesTheRefusedParts()
+{
+    QTemporaryDir dir;
+    const QString def = dir.filePath("c.def");
+    writeFile(def, "[Files]\ncmd = c.cmd\nanim = c.air\n");
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, false));
+    project.animations.appendAction();
+    project.commands()->setText("[Command]\nname = \"x\"\n");
+    QStringList asked;
+    connect(&project, &QProject::canSave, this, [&](QProject*, QProjectFile kind, quint32) {
+        asked << QStringLiteral("can %1").arg(int(kind));
+        return kind != QProjectFile::Animations;
+    });
+    connect(&project, &QProject::saveFileName, this, [&](QProjectFile kind, QString) {
+        asked << QStringLiteral("name %1").arg(int(kind));
+        return dir.filePath(kind == QProjectFile::Commands ? "new/c.cmd" : "new/other");
+    });
+    QVERIFY(QDir().mkpath(dir.filePath("new")));
+
+    // The refused part is asked no name and stays unwritten; the rest is saved.
+    QVERIFY(project.saveAllAs(dir.filePath("new/c.def"), false));
+    QCOMPARE(asked, (QStringList{"can 2", "name 3"}));
+    QVERIFY(!project.saveAsCancelled());
+    QCOMPARE(project.refusedParts(), QStringList{"c.air"});
+    QCOMPARE(filesBelow(dir.filePath("new")), (QStringList{"c.cmd", "c.def"}));
+    QCOMPARE(project.definitions()->fileName(), dir.filePath("new/c.def"));
+    QCOMPARE(project.commands()->fileName(), dir.filePath("new/c.cmd"));
+    QVERIFY(project.animations.modified);
 }
 
 void TestQProject::partRenamedFollowsOnlyNamedFiles_data()
