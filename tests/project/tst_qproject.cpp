@@ -61,6 +61,8 @@ private slots:
     void saveFileAsksInOrder();
     void failedWritesAreReported();
     void saveAllAsNamesTheRefusedParts();
+    void spritesRenamedInEveryKindOfDefinition_data();
+    void spritesRenamedInEveryKindOfDefinition();
     void partRenamedFollowsOnlyNamedFiles_data();
     void partRenamedFollowsOnlyNamedFiles();
     void fullDiskKeepsEveryFile_data();
@@ -752,6 +754,31 @@ void TestQProject::saveAllAsNamesTheRefusedParts()
     QCOMPARE(project.definitions()->fileName(), dir.filePath("new/c.def"));
     QCOMPARE(project.commands()->fileName(), dir.filePath("new/c.cmd"));
     QVERIFY(project.animations.modified);
+}
+
+void TestQProject::spritesRenamedInEveryKindOfDefinition_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("renamed");
+    QTest::newRow("character") << "[Files]\nsprite = s.sff ; the sprites\n" << "[Files]\nsprite = new/t.sff ; the sprites\n";
+    QTest::newRow("stage") << "[Info]\nname = \"S\"\n[BGdef]\nspr = S.SFF\n" << "[Info]\nname = \"S\"\n[BGdef]\nspr = new/t.sff\n";
+    QTest::newRow("storyboard") << "[SceneDef]\nspr = s.sff\n[Scene 0]\n" << "[SceneDef]\nspr = new/t.sff\n[Scene 0]\n";
+    QTest::newRow("font") << "[Def]\nfile = s.sff\n" << "[Def]\nfile = new/t.sff\n";
+}
+
+void TestQProject::spritesRenamedInEveryKindOfDefinition()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, renamed);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("p.def"), text.toUtf8());
+    // On disk in lower case, as the stage's entry names it in upper case.
+    writeFile(dir.filePath("s.sff"), "not an archive");
+    QProject project(0, false);
+    QVERIFY(project.open(dir.filePath("p.def"), 0, false, false));
+    project.sprites.setPath(dir.filePath("new/t.sff"));
+    QVERIFY(project.partRenamed(QProjectFile::Sprites, 0, dir.filePath("s.sff")));
+    QCOMPARE(project.definitions()->text(), renamed);
 }
 
 void TestQProject::partRenamedFollowsOnlyNamedFiles_data()
