@@ -690,15 +690,26 @@ void TestQProject::saveFileAsksInOrder()
     QVERIFY(asked.isEmpty());
 }
 
+namespace {
+// A character whose definition names commands and animations that are not
+// on disk, both filled in memory.
+bool openUnsavedParts(QProject& project, const QString& def)
+{
+    writeFile(def, "[Files]\ncmd = c.cmd\nanim = c.air\n");
+    if (!project.open(def, 0, false, false))
+        return false;
+    project.animations.appendAction();
+    project.commands()->setText("[Command]\nname = \"x\"\n");
+    return true;
+}
+} // namespace
+
 void TestQProject::failedWritesAreReported()
 {
     QTemporaryDir dir;
     const QString def = dir.filePath("c.def");
-    writeFile(def, "[Files]\ncmd = c.cmd\nanim = c.air\n");
     QProject project(0, false);
-    QVERIFY(project.open(def, 0, false, false));
-    project.animations.appendAction();
-    project.commands()->setText("[Command]\nname = \"x\"\n");
+    QVERIFY(openUnsavedParts(project, def));
 
     // A folder where a file should go cannot be replaced by a file.
     QDir().mkpath(dir.filePath("blocked/c.air"));
@@ -729,11 +740,8 @@ void TestQProject::saveAllAsNamesTheRefusedParts()
 {
     QTemporaryDir dir;
     const QString def = dir.filePath("c.def");
-    writeFile(def, "[Files]\ncmd = c.cmd\nanim = c.air\n");
     QProject project(0, false);
-    QVERIFY(project.open(def, 0, false, false));
-    project.animations.appendAction();
-    project.commands()->setText("[Command]\nname = \"x\"\n");
+    QVERIFY(openUnsavedParts(project, def));
     QStringList asked;
     connect(&project, &QProject::canSave, this, [&](QProject*, QProjectFile kind, quint32) {
         asked << QStringLiteral("can %1").arg(int(kind));
