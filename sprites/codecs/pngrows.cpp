@@ -244,20 +244,34 @@ bool inflateRows(const Chunks& c, uchar* filtered, size_t size)
         return false;
     z.next_out = filtered;
     z.avail_out = uInt(size);
-    // Inflating goes on past the last row, so that the stream's checksum is
-    // checked; data beyond the rows (zlib finds no room for them) are dropped.
+    // Past the last row inflating goes on into a small sink, so that the
+    // stream's end and its checksum are checked. A stream that holds more than
+    // the rows and the sink is taken with the excess unread, as libpng takes it.
+    uchar sink[1024];
+    bool sinking = false;
+    bool excess = false;
     int result = Z_OK;
     for (const auto& [bytes, length] : c.idat) {
         z.next_in = const_cast<uchar*>(bytes);
         z.avail_in = length;
-        while (z.avail_in > 0 && result == Z_OK)
+        while (z.avail_in > 0 && result == Z_OK) {
+            if (z.avail_out == 0) {
+                if (sinking) {
+                    excess = true;
+                    break;
+                }
+                sinking = true;
+                z.next_out = sink;
+                z.avail_out = sizeof sink;
+            }
             result = inflate(&z, Z_NO_FLUSH);
-        if (result != Z_OK)
+        }
+        if (result != Z_OK || excess)
             break;
     }
-    const bool complete = z.avail_out == 0 && (result == Z_OK || result == Z_STREAM_END || result == Z_BUF_ERROR);
+    const bool filled = sinking || z.avail_out == 0;
     inflateEnd(&z);
-    return complete;
+    return filled && (excess || result == Z_STREAM_END);
 }
 
 bool decodeSimple(const Chunks& c, PngRows& out)

@@ -117,6 +117,16 @@ QByteArray chunkBytes(const QByteArray& png, qsizetype chunk)
     return png.mid(chunk, 12 + qFromBigEndian<quint32>(png.constData() + chunk));
 }
 
+// The first IDAT's data replaced by the stream, its length and CRC mended.
+QByteArray withImageData(QByteArray png, const QByteArray& stream)
+{
+    const qsizetype idat = chunkAt(png, "IDAT");
+    png.replace(idat + 8, qFromBigEndian<quint32>(png.constData() + idat), stream);
+    qToBigEndian(quint32(stream.size()), png.data() + idat);
+    mendCrc(png, idat);
+    return png;
+}
+
 } // namespace
 
 class TestPngCodec : public QObject
@@ -134,6 +144,8 @@ private slots:
     void damaged();
     void transparencyRule_data();
     void transparencyRule();
+    void streamEnd_data();
+    void streamEnd();
 };
 
 void TestPngCodec::indexedGetsBlackPalette()
@@ -390,6 +402,55 @@ void TestPngCodec::transparencyRule()
                                              [](QRgb c) { return qAlpha(c) < 255; })
                                : image.hasAlphaChannel();
     QCOMPARE(clear, transparent);
+}
+
+void TestPngCodec::streamEnd_data()
+{
+    QTest::addColumn<int>("colourType");
+    QTest::addColumn<bool>("interlaced");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("accepted");
+    for (const bool interlaced : {false, true}) {
+        const char* path = interlaced ? "interlaced" : "plain";
+        QTest::addRow("%s, whole stream", path) << PNG_COLOR_TYPE_RGB << interlaced << "none" << true;
+        QTest::addRow("%s, no checksum", path) << PNG_COLOR_TYPE_RGB << interlaced << "no checksum" << false;
+        QTest::addRow("%s, checksum wrong", path) << PNG_COLOR_TYPE_RGB << interlaced << "checksum wrong" << false;
+        QTest::addRow("%s, stream ends in the rows", path) << PNG_COLOR_TYPE_RGB << interlaced << "short" << false;
+    }
+    QTest::newRow("plain, more data than rows") << PNG_COLOR_TYPE_RGB << false << "excess" << true;
+    QTest::newRow("palette, no checksum") << PNG_COLOR_TYPE_PALETTE << false << "no checksum" << false;
+}
+
+// The image data are a zlib stream that must end, with its Adler-32 checksum.
+void TestPngCodec::streamEnd()
+{
+    QFETCH(int, colourType);
+    QFETCH(bool, interlaced);
+    QFETCH(QString, edit);
+    QFETCH(bool, accepted);
+    const QByteArray original = writePng({colourType, 8, PNG_FILTER_NONE, interlaced, false}, 17, 9);
+    const qsizetype idat = chunkAt(original, "IDAT");
+    QVERIFY(idat > 0 && chunkAt(original.mid(idat + 8), "IDAT") < 0);
+    QByteArray stream = original.mid(idat + 8, qFromBigEndian<quint32>(original.constData() + idat));
+    QByteArray raw(int(qMax<uLong>(stream.size() * 1032, 4096)), '\0');
+    uLongf rawSize = uLongf(raw.size());
+    QCOMPARE(uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize,
+                        reinterpret_cast<const Bytef*>(stream.constData()), uLong(stream.size())),
+             Z_OK);
+    raw.truncate(qsizetype(rawSize));
+    if (edit == "no checksum") {
+        stream.chop(4);
+    } else if (edit == "checksum wrong") {
+        stream[stream.size() - 1] = char(stream[stream.size() - 1] ^ 1);
+    } else if (edit == "short") {
+        stream = qCompress(raw.left(raw.size() - 3)).mid(4);
+    } else if (edit == "excess") {
+        stream = qCompress(raw + QByteArray(raw.size(), '\0')).mid(4);
+    }
+    const QByteArray png = withImageData(original, stream);
+    QCOMPARE(!decodePng(png).isNull(), accepted);
+    if (accepted)
+        QCOMPARE(decodePng(png), decodePng(original));
 }
 
 QTEST_GUILESS_MAIN(TestPngCodec)
