@@ -11,10 +11,20 @@
 #include <QPainter>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <new>
 
 namespace {
 
 qint64 budget = qint64(1) << 30;
+
+qint64 heldBytes(const QUndoCommand* command)
+{
+    const auto* edit = dynamic_cast<const RasterLayerEdit*>(command);
+    qint64 bytes = edit ? edit->heldBytes() : 0;
+    for (int i = 0; i < command->childCount(); ++i)
+        bytes += heldBytes(command->child(i));
+    return bytes;
+}
 
 } // namespace
 
@@ -32,6 +42,14 @@ qint64 QImageCanvas::memoryBudget()
 void QImageCanvas::setMemoryBudget(qint64 bytes)
 {
     budget = bytes;
+}
+
+qint64 QImageCanvas::undoBytes() const
+{
+    qint64 bytes = 0;
+    for (int i = 0; i < m_undoStack.count(); ++i)
+        bytes += heldBytes(m_undoStack.command(i));
+    return bytes;
 }
 
 QImageCanvas::QImageCanvas(QImagePalette* palette) : m_palette(palette), m_layers(this) {}
@@ -78,16 +96,20 @@ QImagePainter* QImageCanvas::createPainter(int format, QImagePalette* palette)
 
 QImageLayer* QImageCanvas::addLayer(const QImage* image)
 {
-    auto* layer = new QRasterLayer(this);
+    QImage pixels;
     if (!image) {
-        QImage blank(m_size, m_format == RGBA ? QImage::Format_ARGB32 : QImage::Format_Indexed8);
-        blank.fill(0);
-        layer->setImage(blank);
+        pixels = QImage(m_size, m_format == RGBA ? QImage::Format_ARGB32 : QImage::Format_Indexed8);
+        pixels.fill(0);
     } else if (image->format() == QImage::Format_Indexed8) {
-        layer->setImage(image->copy());
+        pixels = image->copy();
     } else {
-        layer->setImage(image->convertToFormat(QImage::Format_ARGB32));
+        pixels = image->convertToFormat(QImage::Format_ARGB32);
     }
+    // Qt gives a null image when the memory for one is not there.
+    if (pixels.isNull())
+        return nullptr;
+    auto* layer = new QRasterLayer(this);
+    layer->setImage(pixels);
     m_layers.insert(layer, true);
     return layer;
 }
@@ -140,16 +162,50 @@ void QImageCanvas::setSize(const QSize& size, const QImageAnchor& anchor, bool u
     emit sizeChanged();
 }
 
-void QImageCanvas::resize(const QSize& size, int filter)
+QImageCanvas::Outcome QImageCanvas::transformLayers(const LayerTransform& transform, const TransformProgress& progress,
+                                                    QVector<QImage>& images) const
 {
+    const int count = m_layers.count();
+    bool cancelled = false;
+    try {
+        for (int row = 0; row < count; ++row) {
+            TransformProgress step;
+            if (progress)
+                step = [&](qint64 done, qint64 total) {
+                    cancelled = !progress(row * total + done, count * total);
+                    return !cancelled;
+                };
+            const QImage image = transform(m_layers.layer(row), step);
+            if (image.isNull())
+                return cancelled ? Outcome::Cancelled : Outcome::OutOfMemory;
+            images.append(image);
+        }
+    } catch (const std::bad_alloc&) {
+        return Outcome::OutOfMemory;
+    }
+    return Outcome::Done;
+}
+
+QImageCanvas::Outcome QImageCanvas::resize(const QSize& size, int filter, const TransformProgress& progress)
+{
+    QVector<QImage> images;
+    const Outcome made = transformLayers(
+        [&](const QImageLayer* layer, const TransformProgress& step) { return layer->resized(size, filter, step); },
+        progress, images);
+    if (made != Outcome::Done)
+        return made;
     m_undoStack.beginMacro(QStringLiteral("resize"));
     m_undoStack.push(new ImageCanvasSize(this, m_size));
     m_size = size;
     m_selection.reset(size);
-    for (int row = 0; row < m_layers.count(); ++row)
-        m_layers.layer(row)->resize(size, filter);
+    for (int row = 0; row < m_layers.count(); ++row) {
+        QImageLayer* layer = m_layers.layer(row);
+        if (layer->image().size() != size)
+            layer->replaceImage(images[row]);
+    }
     m_undoStack.endMacro();
     emit sizeChanged();
+    return Outcome::Done;
 }
 
 void QImageCanvas::crop()
@@ -171,15 +227,23 @@ void QImageCanvas::crop()
     m_undoStack.endMacro();
 }
 
-void QImageCanvas::rotate(float angle, int filter)
+QImageCanvas::Outcome QImageCanvas::rotate(float angle, int filter, const TransformProgress& progress)
 {
-    m_undoStack.beginMacro(QStringLiteral("rotate"));
     const unsigned int fill = backgroundFill();
+    QVector<QImage> images;
+    const Outcome made = transformLayers(
+        [&](const QImageLayer* layer, const TransformProgress& step) {
+            return layer->rotated(angle, fill, filter, step);
+        },
+        progress, images);
+    if (made != Outcome::Done)
+        return made;
+    m_undoStack.beginMacro(QStringLiteral("rotate"));
     int maxW = -1;
     int maxH = -1;
     for (int row = 0; row < m_layers.count(); ++row) {
         QImageLayer* layer = m_layers.layer(row);
-        layer->rotate(angle, fill, filter);
+        layer->replaceImage(images[row]);
         maxW = std::max(maxW, layer->image().width());
         maxH = std::max(maxH, layer->image().height());
     }
@@ -188,6 +252,7 @@ void QImageCanvas::rotate(float angle, int filter)
     else
         emit layerChanged();
     m_undoStack.endMacro();
+    return Outcome::Done;
 }
 
 QImage QImageCanvas::flatten(QString* name) const

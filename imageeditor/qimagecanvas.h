@@ -6,12 +6,14 @@
 #include "imageeditor/layers/qimageanchor.h"
 #include "imageeditor/layers/qimagelayers.h"
 #include "imageeditor/qimageselection.h"
+#include "sprites/imaging/imagetransforms.h"
 
 #include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QSize>
 #include <QUndoStack>
+#include <QVector>
 
 class QImageLayer;
 class QImagePainter;
@@ -22,6 +24,9 @@ class QImageCanvas : public QObject
     Q_OBJECT
 public:
     enum Format { Indexed = 0, RGBA = 1 };
+    // How a command that makes every layer's pixels anew ended: only Done
+    // changed the picture.
+    enum class Outcome { Done, Cancelled, OutOfMemory };
 
     explicit QImageCanvas(QImagePalette* palette);
     ~QImageCanvas() override;
@@ -29,10 +34,14 @@ public:
     // What a picture of the size and format needs with that many layers and
     // the undo copy of a change: width x height x bytes per pixel x (layers + 1).
     static qint64 bytesNeeded(const QSize& size, int format, int layers);
-    // The most bytesNeeded a New, Properties, Resize or Rotate may come to:
+    // The most a New, Properties, Resize, Rotate or Layer > Add may come to,
+    // bytesNeeded with the undo copies kept and the filter's working images:
     // 1 GiB (tests lower it).
     static qint64 memoryBudget();
     static void setMemoryBudget(qint64 bytes);
+    // The bytes of the pixel copies the undo stack keeps, which the budget
+    // of the next command counts.
+    qint64 undoBytes() const;
 
     QImagePalette* palette() const { return m_palette; }
     QImageSelection* selection() { return &m_selection; }
@@ -55,15 +64,17 @@ public:
     // A new painter owned by the caller, with no target.
     QImagePainter* createPainter(int format, QImagePalette* palette);
 
+    // A new layer of the image, or a blank one; null, adding nothing, when
+    // memory runs short.
     QImageLayer* addLayer(const QImage* image = nullptr);
     // Records the layer's present pixels before they change.
     void pushLayerEdit(QImageLayer* layer);
 
     void setFormat(int format, bool undoable);
     void setSize(const QSize& size, const QImageAnchor& anchor, bool undoable);
-    void resize(const QSize& size, int filter);
+    Outcome resize(const QSize& size, int filter, const TransformProgress& progress = {});
     void crop();
-    void rotate(float angle, int filter);
+    Outcome rotate(float angle, int filter, const TransformProgress& progress = {});
 
     // The composite of the visible layers. `name`, when given, receives the
     // name of the lowest visible layer.
@@ -80,6 +91,10 @@ signals:
     void layerChanged();
 
 private:
+    using LayerTransform = std::function<QImage(const QImageLayer*, const TransformProgress&)>;
+    // Every layer's new pixels, all made before any layer changes.
+    Outcome transformLayers(const LayerTransform& transform, const TransformProgress& progress,
+                            QVector<QImage>& images) const;
     unsigned int backgroundFill() const;
     void flattenIndexed(QImage& result) const;
 

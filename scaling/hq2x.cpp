@@ -63,5 +63,10 @@ struct Hq2xRules {
 
 void hq2x(const uint32_t* src, uint32_t* dst, int width, int height, int dstBytesPerLine)
 {
-    scale<Hq2xRules>(src, dst, width, height, dstBytesPerLine);
+    scale<Hq2xRules>(src, dst, width, height, dstBytesPerLine, 0, height);
+}
+
+void hq2xRows(const uint32_t* src, uint32_t* dst, int width, int height, int dstBytesPerLine, int firstRow, int endRow)
+{
+    scale<Hq2xRules>(src, dst, width, height, dstBytesPerLine, firstRow, endRow);
 }

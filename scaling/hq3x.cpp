@@ -126,5 +126,10 @@ struct Hq3xRules {
 
 void hq3x(const uint32_t* src, uint32_t* dst, int width, int height, int dstBytesPerLine)
 {
-    scale<Hq3xRules>(src, dst, width, height, dstBytesPerLine);
+    scale<Hq3xRules>(src, dst, width, height, dstBytesPerLine, 0, height);
+}
+
+void hq3xRows(const uint32_t* src, uint32_t* dst, int width, int height, int dstBytesPerLine, int firstRow, int endRow)
+{
+    scale<Hq3xRules>(src, dst, width, height, dstBytesPerLine, firstRow, endRow);
 }

@@ -132,5 +132,10 @@ struct Hq4xRules {
 
 void hq4x(const uint32_t* src, uint32_t* dst, int width, int height, int dstBytesPerLine)
 {
-    scale<Hq4xRules>(src, dst, width, height, dstBytesPerLine);
+    scale<Hq4xRules>(src, dst, width, height, dstBytesPerLine, 0, height);
+}
+
+void hq4xRows(const uint32_t* src, uint32_t* dst, int width, int height, int dstBytesPerLine, int firstRow, int endRow)
+{
+    scale<Hq4xRules>(src, dst, width, height, dstBytesPerLine, firstRow, endRow);
 }

@@ -14,6 +14,14 @@
 void hq2x(const uint32_t* src, uint32_t* dst, int width, int height, int dstBytesPerLine);
 void hq3x(const uint32_t* src, uint32_t* dst, int width, int height, int dstBytesPerLine);
 void hq4x(const uint32_t* src, uint32_t* dst, int width, int height, int dstBytesPerLine);
+// The same for the source rows [firstRow, endRow) alone: a caller that works
+// in bands of rows, to show progress, gets the whole image's blocks.
+void hq2xRows(const uint32_t* src, uint32_t* dst, int width, int height, int dstBytesPerLine, int firstRow,
+              int endRow);
+void hq3xRows(const uint32_t* src, uint32_t* dst, int width, int height, int dstBytesPerLine, int firstRow,
+              int endRow);
+void hq4xRows(const uint32_t* src, uint32_t* dst, int width, int height, int dstBytesPerLine, int firstRow,
+              int endRow);
 
 // True when the colours of two pixels differ visibly (alpha is ignored).
 bool hqxDiff(uint32_t p, uint32_t q);

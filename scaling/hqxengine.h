@@ -222,18 +222,21 @@ constexpr std::array<BlockWriter, 256> blockWriters(std::index_sequence<Patterns
     return {&blockWriter<Rules, unsigned(Patterns)>...};
 }
 
+// Writes the blocks of the source rows [firstRow, endRow).
 template <typename Rules>
-void scale(const uint32_t* src, uint32_t* dst, int width, int height, int dstBytesPerLine)
+void scale(const uint32_t* src, uint32_t* dst, int width, int height, int dstBytesPerLine, int firstRow, int endRow)
 {
     if (width <= 0 || height <= 0)
         return;
+    firstRow = firstRow < 0 ? 0 : firstRow;
+    endRow = endRow > height ? height : endRow;
     static constexpr std::array<BlockWriter, 256> writers = blockWriters<Rules>(std::make_index_sequence<256>{});
     constexpr std::size_t n = Rules::size;
     const std::size_t w = std::size_t(width), h = std::size_t(height);
     const std::ptrdiff_t stride = dstBytesPerLine;
     unsigned char* const out = reinterpret_cast<unsigned char*>(dst);
 
-    for (std::size_t y = 0; y < h; ++y) {
+    for (std::size_t y = std::size_t(firstRow); int(y) < endRow; ++y) {
         const uint32_t* row = src + y * w;
         const uint32_t* above = y > 0 ? row - w : row;
         const uint32_t* below = y + 1 < h ? row + w : row;

@@ -141,7 +141,7 @@ int QScriptManager::setUpState(lua_State* L)
     auto* manager = static_cast<QScriptManager*>(lua_touserdata(L, 1));
     lua_settop(L, 0);
     luasandbox::openLibraries(L);
-    lua::Registry::open(L);
+    lua::Registry::open(L)->setObjectLimit(manager->m_limits.objectLimit());
     manager->registerApi();
     return 0;
 }

@@ -20,6 +20,8 @@ public:
     static constexpr size_t defaultMemoryLimit = size_t(512) << 20;
     static constexpr qint64 defaultTimeLimitMs = 10000;
     static constexpr qint64 defaultRepeatIntervalMs = 30000;
+    // The objects (widgets, layouts, dialogs) a run may keep alive at once.
+    static constexpr int defaultObjectLimit = 100000;
     static const char* const stoppedText;
 
     ScriptLimits() = default;
@@ -36,6 +38,9 @@ public:
     void setMemoryLimit(size_t bytes) { m_memoryLimit = bytes; }
     size_t memoryLimit() const { return m_memoryLimit; }
     size_t memoryUsed() const { return m_used; }
+    // Applied to the registry of each new state.
+    void setObjectLimit(int objects) { m_objectLimit = objects; }
+    int objectLimit() const { return m_objectLimit; }
     void setTimeLimit(qint64 ms) { m_timeLimitNs = ms * 1000000; }
     // The running time between a No to the question and the next question.
     void setRepeatInterval(qint64 ms) { m_repeatNs = ms * 1000000; }
@@ -58,6 +63,7 @@ private:
     lua_State* m_state = nullptr;
     size_t m_memoryLimit = defaultMemoryLimit;
     size_t m_used = 0;
+    int m_objectLimit = defaultObjectLimit;
     qint64 m_timeLimitNs = defaultTimeLimitMs * 1000000;
     qint64 m_repeatNs = defaultRepeatIntervalMs * 1000000;
     // The running time the question waits for after a No; 0 before the first.

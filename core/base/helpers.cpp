@@ -70,6 +70,8 @@ qint64 fileCeilings[] = {
     qint64(64) << 20,  // FileKind::Text
 };
 
+int elementLimit = 1000000;
+
 bool xmlFailed(const QString& source, qint64 line, const QString& error)
 {
     const QString name = source.isEmpty() ? QObject::tr("XML text") : QDir::toNativeSeparators(source);
@@ -78,8 +80,8 @@ bool xmlFailed(const QString& source, qint64 line, const QString& error)
     return false;
 }
 
-// Walks the elements before the DOM sees them, so a deep nesting is refused
-// at once. Fed a line at a time, the reader tells an error (one of encoding
+// Walks the elements before the DOM sees them, so a deep nesting or a flood
+// of elements is refused at once. Fed a line at a time, the reader tells an error (one of encoding
 // too) at the line it is on.
 template <class Xml>
 bool parseXml(QDomDocument& document, const Xml& xml, const QString& source)
@@ -88,11 +90,15 @@ bool parseXml(QDomDocument& document, const Xml& xml, const QString& source)
     reader.setNamespaceProcessing(false);
     qsizetype fed = 0;
     int depth = 0;
+    int elements = 0;
     for (;;) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement && ++depth > xmlDepthLimit)
             return xmlFailed(source, reader.lineNumber(),
                              QObject::tr("elements nested deeper than %1 levels").arg(xmlDepthLimit));
+        if (token == QXmlStreamReader::StartElement && ++elements > elementLimit)
+            return xmlFailed(source, reader.lineNumber(),
+                             QObject::tr("more than %1 elements").arg(elementLimit));
         if (token == QXmlStreamReader::EndElement)
             --depth;
         if (token == QXmlStreamReader::EndDocument)
@@ -114,6 +120,16 @@ bool parseXml(QDomDocument& document, const Xml& xml, const QString& source)
 }
 
 } // namespace
+
+int xmlElementLimit()
+{
+    return elementLimit;
+}
+
+int setXmlElementLimit(int elements)
+{
+    return std::exchange(elementLimit, elements);
+}
 
 bool setXmlContent(QDomDocument& document, const QString& text, const QString& source)
 {

@@ -34,15 +34,19 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                         const QString& suffix);
 
-// Parse XML into the document; a parse error, or nesting deeper than any file
-// of the editor needs (the DOM takes minutes over a deep one), is shown in a
-// box titled "XML" naming the source (the device's file, or the name given)
-// and the line, and gives false; so is a file above the text ceiling, before
-// it is read.
+// Parse XML into the document; a parse error, or nesting deeper or more
+// elements than any file of the editor needs (the DOM takes minutes over a
+// deep one, and gigabytes over a flat one), is shown in a box titled "XML"
+// naming the source (the device's file, or the name given) and the line, and
+// gives false; so is a file above the text ceiling, before it is read.
 bool setXmlContent(QDomDocument& document, const QString& text, const QString& source = QString());
 bool setXmlContent(QDomDocument& document, QIODevice* device);
 // The deepest nesting of elements setXmlContent takes.
 const int xmlDepthLimit = 64;
+// The most elements setXmlContent takes: 1,000,000 (the largest shipped file
+// holds 13,000). Tests lower it; the setter gives the previous one.
+int xmlElementLimit();
+int setXmlElementLimit(int elements);
 
 // Reads one of the editor's own XML files into the document: its root element
 // when the file opens, parses (errors shown as setXmlContent shows them) and

@@ -43,6 +43,12 @@ void QImageLayer::setImage(const QImage& image)
         m_image.setColorCount(0);
 }
 
+void QImageLayer::replaceImage(const QImage& image)
+{
+    m_canvas->pushLayerEdit(this);
+    setImage(image);
+}
+
 void QImageLayer::draw(QPainter* painter) const
 {
     painter->setCompositionMode(m_mode);

@@ -4,6 +4,7 @@
 // or remove them, and counted by an intrusive reference count.
 
 #include "imageeditor/layers/qimageanchor.h"
+#include "sprites/imaging/imagetransforms.h"
 
 #include <QImage>
 #include <QPainter>
@@ -43,13 +44,17 @@ public:
     void setOpacity(double opacity, bool undoable);
     // Replaces the pixels; the image keeps no colour table. Not recorded.
     void setImage(const QImage& image);
+    // Records the present pixels on the canvas's undo stack, then replaces them.
+    void replaceImage(const QImage& image);
 
     virtual QImageLayer* clone() const = 0;
     virtual void draw(QPainter* painter) const;
     virtual void adaptToPalette(const QRGBPal* current, const QRGBPal* target) = 0;
-    virtual void rotate(float angle, unsigned int fill, int filter) = 0;
+    // The pixels turned or scaled, the layer left as it is; null when the
+    // progress cancelled or memory ran short (std::bad_alloc may also come).
+    virtual QImage rotated(float angle, unsigned int fill, int filter, const TransformProgress& progress) const = 0;
+    virtual QImage resized(const QSize& size, int filter, const TransformProgress& progress) const = 0;
     virtual void setSize(const QSize& size, const QImageAnchor& anchor, unsigned int fill) = 0;
-    virtual void resize(const QSize& size, int filter) = 0;
     virtual void setFormat(int format, QImagePalette* palette) = 0;
     virtual QRect contentRect() const = 0;
 

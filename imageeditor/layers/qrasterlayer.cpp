@@ -46,23 +46,20 @@ void QRasterLayer::adaptToPalette(const QRGBPal* current, const QRGBPal* target)
     }
 }
 
-void QRasterLayer::rotate(float angle, unsigned int fill, int filter)
+QImage QRasterLayer::rotated(float angle, unsigned int fill, int filter, const TransformProgress& progress) const
 {
-    m_canvas->pushLayerEdit(this);
-    QImage result;
-    if (filter == 0) {
-        result = rotateImage(m_image, angle, fill);
-    } else {
-        QRGBPal colors;
-        m_canvas->palette()->copyPalette(colors.entries);
-        const QImage twice = scaleImage(
-            m_image, QSize(qRound(2.0f * float(m_image.width())), qRound(2.0f * float(m_image.height()))), colors,
-            filter);
-        const QImage rotated = rotateImage(twice, angle, fill);
-        result = scaleImage(
-            rotated, QSize(qRound(0.5f * float(rotated.width())), qRound(0.5f * float(rotated.height()))), colors, 0);
-    }
-    setImage(result);
+    if (filter == 0)
+        return rotateImage(m_image, angle, fill);
+    QRGBPal colors;
+    m_canvas->palette()->copyPalette(colors.entries);
+    const QImage twice = scaleImage(
+        m_image, QSize(qRound(2.0f * float(m_image.width())), qRound(2.0f * float(m_image.height()))), colors, filter,
+        progress);
+    const QImage rotated = twice.isNull() ? QImage() : rotateImage(twice, angle, fill);
+    if (rotated.isNull())
+        return QImage();
+    return scaleImage(rotated, QSize(qRound(0.5f * float(rotated.width())), qRound(0.5f * float(rotated.height()))),
+                      colors, 0);
 }
 
 void QRasterLayer::setSize(const QSize& size, const QImageAnchor& anchor, unsigned int fill)
@@ -90,14 +87,13 @@ void QRasterLayer::setSize(const QSize& size, const QImageAnchor& anchor, unsign
     setImage(result);
 }
 
-void QRasterLayer::resize(const QSize& size, int filter)
+QImage QRasterLayer::resized(const QSize& size, int filter, const TransformProgress& progress) const
 {
     if (size == m_image.size())
-        return;
-    m_canvas->pushLayerEdit(this);
+        return m_image;
     QRGBPal colors;
     m_canvas->palette()->copyPalette(colors.entries);
-    setImage(scaleImage(m_image, size, colors, filter));
+    return scaleImage(m_image, size, colors, filter, progress);
 }
 
 void QRasterLayer::setFormat(int format, QImagePalette* palette)

@@ -12,9 +12,9 @@ public:
     QImageLayer* clone() const override;
     void draw(QPainter* painter) const override;
     void adaptToPalette(const QRGBPal* current, const QRGBPal* target) override;
-    void rotate(float angle, unsigned int fill, int filter) override;
+    QImage rotated(float angle, unsigned int fill, int filter, const TransformProgress& progress) const override;
+    QImage resized(const QSize& size, int filter, const TransformProgress& progress) const override;
     void setSize(const QSize& size, const QImageAnchor& anchor, unsigned int fill) override;
-    void resize(const QSize& size, int filter) override;
     void setFormat(int format, QImagePalette* palette) override;
     QRect contentRect() const override;
 };

@@ -12,6 +12,9 @@ class RasterLayerEdit : public ImageSwapCommand<QImageLayer, QImage>
 public:
     using ImageSwapCommand::ImageSwapCommand;
 
+    // The bytes of the pixels it keeps.
+    qint64 heldBytes() const { return m_saved.sizeInBytes(); }
+
 protected:
     QImage current() const override;
     void restore(const QImage& value) override;

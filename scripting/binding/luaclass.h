@@ -87,7 +87,10 @@ private:
     template <class... A, size_t... I>
     static int construct(lua_State* L, ClassInfo* cls, std::index_sequence<I...>)
     {
+        Registry* registry = Registry::of(L);
+        registry->checkObjectLimit(L);
         T* object = new T(ConvertOf<A>::get(L, 1 + int(I))...);
+        registry->countObject(object);
         pushObject(L, object, cls, true);
         return 1;
     }

@@ -309,6 +309,18 @@ ClassInfo* Registry::dynamicClass(QObject* object, ClassInfo* fallback) const
     return best;
 }
 
+void Registry::checkObjectLimit(lua_State* L) const
+{
+    if (*m_liveObjects >= m_objectLimit)
+        luaL_error(L, "too many objects: a script keeps at most %d alive", m_objectLimit);
+}
+
+void Registry::countObject(QObject* object)
+{
+    ++*m_liveObjects;
+    QObject::connect(object, &QObject::destroyed, [live = m_liveObjects] { --*live; });
+}
+
 void setHolder(QObject* object, QObject* holder)
 {
     object->setProperty(HolderProperty, holder ? QVariant::fromValue(holder) : QVariant());

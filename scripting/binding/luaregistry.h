@@ -91,6 +91,16 @@ public:
     // else the most derived registered class it is an instance of, else `fallback`.
     ClassInfo* dynamicClass(QObject* object, ClassInfo* fallback) const;
 
+    // The objects the state's constructors made live outside its memory
+    // limit, so their number is bounded: a constructor called with that many
+    // alive raises a Lua error naming the limit.
+    void setObjectLimit(int objects) { m_objectLimit = objects; }
+    int liveObjects() const { return *m_liveObjects; }
+    // Before a constructor makes its object.
+    void checkObjectLimit(lua_State* L) const;
+    // Counts the object while it exists.
+    void countObject(QObject* object);
+
 private:
     OverloadSet* newSet(const std::string& name);
 
@@ -98,6 +108,9 @@ private:
     std::map<std::type_index, ClassInfo*> m_byType;
     std::map<std::string, OverloadSet*> m_functions;
     std::deque<OverloadSet> m_sets;
+    int m_objectLimit = 100000;
+    // Shared with the objects' destroyed connections, which may outlive the registry.
+    std::shared_ptr<int> m_liveObjects = std::make_shared<int>(0);
 };
 
 // Marks the object as one that the holder deletes without being its Qt

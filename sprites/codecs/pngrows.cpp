@@ -32,10 +32,49 @@ struct Chunks
     std::vector<std::pair<const uchar*, quint32>> idat;
 };
 
-// The chunks up to IEND or the end of the bytes, each one used checked
-// against its CRC; false when a chunk is cut, IHDR is not the first or no
-// image data come.
-bool readChunks(const QByteArray& bytes, Chunks& c)
+int channelsOf(int colourType)
+{
+    switch (colourType) {
+    case PNG_COLOR_TYPE_GRAY:
+    case PNG_COLOR_TYPE_PALETTE:
+        return 1;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        return 2;
+    case PNG_COLOR_TYPE_RGB:
+        return 3;
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+// Whether a tRNS chunk of that length, met now, makes the image transparent.
+// libpng's rule: the first one before the image data, of the length the
+// colour type allows (a palette's: 1 to its colours, once the palette came);
+// any other is passed over.
+bool transparencyCounts(const Chunks& c, quint32 length)
+{
+    if (c.alphas || !c.idat.empty())
+        return false;
+    switch (c.colourType) {
+    case PNG_COLOR_TYPE_GRAY:
+        return length == 2;
+    case PNG_COLOR_TYPE_RGB:
+        return length == 6;
+    case PNG_COLOR_TYPE_PALETTE:
+        return c.palette && length > 0 && length <= quint32(c.colours);
+    default:
+        return false;
+    }
+}
+
+enum class Scan { Whole, Header };
+
+// The chunks up to IEND or the end of the bytes (Header: up to the first
+// image data), each one used checked against its CRC; false when a chunk is
+// cut, IHDR is not the first or no image data come.
+bool readChunks(const QByteArray& bytes, Chunks& c, Scan scan = Scan::Whole)
 {
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
     const qsizetype size = bytes.size();
@@ -50,8 +89,12 @@ bool readChunks(const QByteArray& bytes, Chunks& c)
         const bool isIhdr = std::memcmp(type, "IHDR", 4) == 0;
         if (header == isIhdr)
             return false; // IHDR first, and once
-        const bool used = isIhdr || std::memcmp(type, "PLTE", 4) == 0 || std::memcmp(type, "tRNS", 4) == 0
-                          || std::memcmp(type, "IDAT", 4) == 0;
+        const bool isIdat = std::memcmp(type, "IDAT", 4) == 0;
+        const bool isTrns = std::memcmp(type, "tRNS", 4) == 0;
+        if (isIdat && scan == Scan::Header)
+            return true;
+        const bool used = isIhdr || isIdat || std::memcmp(type, "PLTE", 4) == 0
+                          || (isTrns && transparencyCounts(c, length));
         if (used && quint32(crc32(0, type, length + 4)) != qFromBigEndian<quint32>(body + length))
             return false;
         if (isIhdr) {
@@ -69,11 +112,13 @@ bool readChunks(const QByteArray& bytes, Chunks& c)
             if (length % 3 != 0 || length / 3 > 256)
                 return false;
             c.palette = body;
-            c.colours = int(length / 3);
-        } else if (std::memcmp(type, "tRNS", 4) == 0) {
+            // libpng keeps no more colours than the depth can index.
+            const quint32 indexable = c.colourType == PNG_COLOR_TYPE_PALETTE && c.depth < 8 ? 1u << c.depth : 256;
+            c.colours = int(qMin(length / 3, indexable));
+        } else if (used && isTrns) {
             c.alphas = body;
             c.alphaCount = int(length);
-        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+        } else if (isIdat) {
             c.idat.emplace_back(body, length);
         } else if (std::memcmp(type, "IEND", 4) == 0) {
             return !c.idat.empty();
@@ -81,23 +126,6 @@ bool readChunks(const QByteArray& bytes, Chunks& c)
         pos += 12 + qsizetype(length);
     }
     return header && !c.idat.empty();
-}
-
-int channelsOf(int colourType)
-{
-    switch (colourType) {
-    case PNG_COLOR_TYPE_GRAY:
-    case PNG_COLOR_TYPE_PALETTE:
-        return 1;
-    case PNG_COLOR_TYPE_GRAY_ALPHA:
-        return 2;
-    case PNG_COLOR_TYPE_RGB:
-        return 3;
-    case PNG_COLOR_TYPE_RGB_ALPHA:
-        return 4;
-    default:
-        return 0;
-    }
 }
 
 uchar paeth(int a, int b, int c)
@@ -216,20 +244,34 @@ bool inflateRows(const Chunks& c, uchar* filtered, size_t size)
         return false;
     z.next_out = filtered;
     z.avail_out = uInt(size);
-    // Inflating goes on past the last row, so that the stream's checksum is
-    // checked; data beyond the rows (zlib finds no room for them) are dropped.
+    // Past the last row inflating goes on into a small sink, so that the
+    // stream's end and its checksum are checked. A stream that holds more than
+    // the rows and the sink is taken with the excess unread, as libpng takes it.
+    uchar sink[1024];
+    bool sinking = false;
+    bool excess = false;
     int result = Z_OK;
     for (const auto& [bytes, length] : c.idat) {
         z.next_in = const_cast<uchar*>(bytes);
         z.avail_in = length;
-        while (z.avail_in > 0 && result == Z_OK)
+        while (z.avail_in > 0 && result == Z_OK) {
+            if (z.avail_out == 0) {
+                if (sinking) {
+                    excess = true;
+                    break;
+                }
+                sinking = true;
+                z.next_out = sink;
+                z.avail_out = sizeof sink;
+            }
             result = inflate(&z, Z_NO_FLUSH);
-        if (result != Z_OK)
+        }
+        if (result != Z_OK || excess)
             break;
     }
-    const bool complete = z.avail_out == 0 && (result == Z_OK || result == Z_STREAM_END || result == Z_BUF_ERROR);
+    const bool filled = sinking || z.avail_out == 0;
     inflateEnd(&z);
-    return complete;
+    return filled && (excess || result == Z_STREAM_END);
 }
 
 bool decodeSimple(const Chunks& c, PngRows& out)
@@ -300,11 +342,10 @@ void quietWarning(png_structp, png_const_charp) {}
 
 // Sets up the transforms that give the rows formatFor names, and the colour
 // table; the output format.
-QImage::Format chooseTransforms(png_structp png, png_infop info, PngRows& out)
+QImage::Format chooseTransforms(png_structp png, png_infop info, bool transparent, PngRows& out)
 {
     const int colourType = png_get_color_type(png, info);
     const int depth = png_get_bit_depth(png, info);
-    const bool transparent = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     const QImage::Format format = formatFor(colourType, transparent);
     if (depth == 16)
         png_set_strip_16(png);
@@ -341,18 +382,20 @@ QImage::Format chooseTransforms(png_structp png, png_infop info, PngRows& out)
 
 // libpng reports errors by a long jump back into this function: it makes no
 // object that needs destroying after the setjmp, so the jump skips nothing.
-bool readRows(png_structp png, png_infop info, PngRows& out)
+bool readRows(png_structp png, png_infop info, bool transparent, PngRows& out)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
-    if (!decodableSize(width, height))
+    // The format pngRowsFormat names comes from the scan: should libpng take
+    // the tRNS otherwise, its rows would not be the rows of that format.
+    if (!decodableSize(width, height) || (png_get_valid(png, info, PNG_INFO_tRNS) != 0) != transparent)
         return false;
     out.width = int(width);
     out.height = int(height);
-    out.format = chooseTransforms(png, info, out);
+    out.format = chooseTransforms(png, info, transparent, out);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const size_t used = png_get_rowbytes(png, info);
@@ -394,7 +437,7 @@ bool decodePngRows(const QByteArray& bytes, PngRows& out)
     Source source{data, size_t(bytes.size()), 0};
     png_set_read_fn(png, &source, readSource);
     png_set_user_limits(png, MaxDecodedSide, MaxDecodedSide);
-    const bool ok = info && readRows(png, info, out);
+    const bool ok = info && readRows(png, info, chunks.alphas != nullptr, out);
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (!ok)
         out = PngRows();
@@ -404,28 +447,9 @@ bool decodePngRows(const QByteArray& bytes, PngRows& out)
 QImage::Format pngRowsFormat(const QByteArray& bytes)
 {
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
-    const qsizetype size = bytes.size();
-    if (size < 8 || png_sig_cmp(data, 0, 8) != 0)
+    Chunks chunks;
+    if (bytes.size() < 8 || png_sig_cmp(data, 0, 8) != 0 || !readChunks(bytes, chunks, Scan::Header)
+        || channelsOf(chunks.colourType) == 0)
         return QImage::Format_Invalid;
-    // IHDR comes first; a tRNS, when there is one, before the image data.
-    int colourType = -1;
-    for (qsizetype pos = 8; size - pos >= 12;) {
-        const quint32 length = qFromBigEndian<quint32>(data + pos);
-        if (length > quint64(size - pos - 12))
-            break;
-        const uchar* type = data + pos + 4;
-        if (colourType < 0) {
-            if (std::memcmp(type, "IHDR", 4) != 0 || length != 13)
-                break;
-            colourType = type[4 + 9];
-            if (channelsOf(colourType) == 0)
-                break;
-        } else if (std::memcmp(type, "tRNS", 4) == 0) {
-            return formatFor(colourType, true);
-        } else if (std::memcmp(type, "IDAT", 4) == 0) {
-            return formatFor(colourType, false);
-        }
-        pos += 12 + qsizetype(length);
-    }
-    return QImage::Format_Invalid;
+    return formatFor(chunks.colourType, chunks.alphas != nullptr);
 }

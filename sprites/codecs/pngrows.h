@@ -25,5 +25,6 @@ struct PngRows
 // (checksums included), or announce a size decodableSize refuses.
 bool decodePngRows(const QByteArray& bytes, PngRows& out);
 // The format decodePngRows gives these bytes, read from the chunks before the
-// image data alone; invalid when they are no PNG of a known colour type.
+// image data alone, with the decoder's rule for tRNS; invalid when they are no
+// PNG of a known colour type.
 QImage::Format pngRowsFormat(const QByteArray& bytes);

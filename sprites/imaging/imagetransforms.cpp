@@ -44,7 +44,8 @@ QImage supported(const QImage& image)
 
 } // namespace
 
-QImage scaleImage(const QImage& image, const QSize& target, const QRGBPal& palette, int mode)
+QImage scaleImage(const QImage& image, const QSize& target, const QRGBPal& palette, int mode,
+                  const TransformProgress& progress)
 {
     switch (mode) {
     case ScaleNearest:
@@ -56,9 +57,9 @@ QImage scaleImage(const QImage& image, const QSize& target, const QRGBPal& palet
     case ScaleEpxBilinear:
         return scaleScaleNx(image, target, palette, ScaleBilinear);
     case ScaleHqNearest:
-        return scaleHqx(image, target, palette, ScaleNearest);
+        return scaleHqx(image, target, palette, ScaleNearest, progress);
     case ScaleHqBilinear:
-        return scaleHqx(image, target, palette, ScaleBilinear);
+        return scaleHqx(image, target, palette, ScaleBilinear, progress);
     default:
         return QImage();
     }
@@ -221,9 +222,16 @@ QImage scale3x(const QImage& source)
     return magnify<Pixel, 3>(source, scale3xRule<Pixel>);
 }
 
-float largerRatio(const QImage& image, const QSize& target)
+float largerRatio(const QSize& source, const QSize& target)
 {
-    return qMax(float(target.width()) / float(image.width()), float(target.height()) / float(image.height()));
+    return qMax(float(target.width()) / float(source.width()), float(target.height()) / float(source.height()));
+}
+
+// The hq filter's factor: the larger ratio rounded up to 2, 3 or 4.
+int hqFactor(const QSize& source, const QSize& target)
+{
+    const float f = largerRatio(source, target);
+    return f > 3 ? 4 : f > 2 ? 3 : 2;
 }
 
 QImage finish(const QImage& image, const QSize& target, const QRGBPal& palette, int finalMode)
@@ -263,7 +271,7 @@ QImage scaleScaleNx(const QImage& source, const QSize& target, const QRGBPal& pa
     const bool indexed = isIndexed(image);
     auto twice = indexed ? scale2xIndexed : scale2xRgb;
     auto thrice = indexed ? scale3xIndexed : scale3xRgb;
-    const float f = largerRatio(image, target);
+    const float f = largerRatio(image.size(), target);
     QImage out;
     if (f > 3)
         out = twice(twice(image));
@@ -274,7 +282,8 @@ QImage scaleScaleNx(const QImage& source, const QSize& target, const QRGBPal& pa
     return finish(out, target, palette, finalMode);
 }
 
-QImage scaleHqx(const QImage& image, const QSize& target, const QRGBPal& palette, int finalMode)
+QImage scaleHqx(const QImage& image, const QSize& target, const QRGBPal& palette, int finalMode,
+                const TransformProgress& progress)
 {
     if (image.isNull() || target.isEmpty())
         return QImage();
@@ -283,15 +292,24 @@ QImage scaleHqx(const QImage& image, const QSize& target, const QRGBPal& palette
     if (isIndexed(argb))
         argb.setColorTable(QRGBPalette::colorTable(palette));
     argb = argb.convertToFormat(QImage::Format_ARGB32);
+    if (argb.isNull())
+        return QImage();
     std::vector<quint32> source(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y)
         std::memcpy(source.data() + size_t(y) * w, argb.constScanLine(y), size_t(w) * 4);
 
-    const float f = largerRatio(image, target);
-    const int N = f > 3 ? 4 : f > 2 ? 3 : 2;
+    const int N = hqFactor(image.size(), target);
     std::vector<quint32> output(size_t(N) * w * size_t(N) * h);
-    auto filter = N == 4 ? hq4x : N == 3 ? hq3x : hq2x;
-    filter(source.data(), output.data(), w, h, N * w * 4);
+    auto filter = N == 4 ? hq4xRows : N == 3 ? hq3xRows : hq2xRows;
+    // Bands of about a million output pixels, between which the caller hears how far it got.
+    const int band = qMax(1, (1 << 20) / (N * N * w));
+    for (int y = 0; y < h; y += band) {
+        if (progress && !progress(y, h))
+            return QImage();
+        filter(source.data(), output.data(), w, h, N * w * 4, y, qMin(h, y + band));
+    }
+    if (progress && !progress(h, h))
+        return QImage();
 
     QImage out(N * w, N * h, image.format());
     if (out.isNull())
@@ -309,6 +327,17 @@ QImage scaleHqx(const QImage& image, const QSize& target, const QRGBPal& palette
             std::memcpy(out.scanLine(y), output.data() + size_t(y) * N * w, size_t(N) * w * 4);
     }
     return finish(out, target, palette, finalMode);
+}
+
+qint64 scaleWorkBytes(const QSize& source, const QSize& target, int bytesPerPixel, int mode)
+{
+    if ((mode != ScaleHqNearest && mode != ScaleHqBilinear) || source.isEmpty() || target.isEmpty())
+        return 0;
+    const qint64 pixels = qint64(source.width()) * source.height();
+    const qint64 n = hqFactor(source, target);
+    // The ARGB copy and the filter's packed source, then the filter's output
+    // and the magnified image in the source's format.
+    return pixels * 4 * 2 + n * n * pixels * (4 + bytesPerPixel);
 }
 
 namespace {

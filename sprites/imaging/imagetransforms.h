@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
 enum ScaleMode : int {
     ScaleNearest = 0,
     ScaleBilinear = 1,
@@ -19,13 +21,23 @@ enum ScaleMode : int {
     ScaleHqBilinear = 5,
 };
 
-QImage scaleImage(const QImage& image, const QSize& target, const QRGBPal& palette, int mode);
+// Told the source rows done and the rows in all between bands of a long
+// filter's work; false cancels it, and the transform gives a null image.
+using TransformProgress = std::function<bool(qint64 done, qint64 total)>;
+
+QImage scaleImage(const QImage& image, const QSize& target, const QRGBPal& palette, int mode,
+                  const TransformProgress& progress = {});
+// What a scale by the mode allocates at most beside its result, in bytes: the
+// copies of the source and the magnified working images of the hq filters,
+// 0 for the modes that need only the result.
+qint64 scaleWorkBytes(const QSize& source, const QSize& target, int bytesPerPixel, int mode);
 QImage scaleNearest(const QImage& image, const QSize& target);
 QImage scaleBilinear(const QImage& image, const QSize& target, const QRGBPal& palette);
 // Magnify by 2, 3 or 4 (by the larger of the two ratios), then step to the
 // exact size with the final mode (0 nearest, 1 bilinear) when it differs.
 QImage scaleScaleNx(const QImage& image, const QSize& target, const QRGBPal& palette, int finalMode);
-QImage scaleHqx(const QImage& image, const QSize& target, const QRGBPal& palette, int finalMode);
+QImage scaleHqx(const QImage& image, const QSize& target, const QRGBPal& palette, int finalMode,
+                const TransformProgress& progress = {});
 
 QImage scale2xIndexed(const QImage& image);
 QImage scale2xRgb(const QImage& image);

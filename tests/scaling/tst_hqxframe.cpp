@@ -24,6 +24,8 @@ private slots:
     void destinationStride();
     void neighbourhoods_data();
     void neighbourhoods();
+    void bandsOfRows_data();
+    void bandsOfRows();
 };
 
 namespace {
@@ -278,6 +280,31 @@ void TestHqxFrame::neighbourhoods()
     const std::vector<uint32_t> block = hqxCentreBlock(n, w);
     QCOMPARE(Oracle::block(n, w), block);
     QCOMPARE(QString::number(block[std::size_t(pixel)], 16), QString::number(expected, 16));
+}
+
+void TestHqxFrame::bandsOfRows_data()
+{
+    addHqxFilterRows();
+}
+
+// Worked in bands of rows, with the rows outside each band read as
+// neighbours, a filter gives the whole image's result.
+void TestHqxFrame::bandsOfRows()
+{
+    QFETCH(int, n);
+    const int width = 7, height = 11;
+    std::vector<uint32_t> image(std::size_t(width * height));
+    uint32_t seed = 12345;
+    for (uint32_t& pixel : image) {
+        seed = seed * 1103515245u + 12345u;
+        pixel = (seed >> 8) % 3 == 0 ? 0xFF000000u : (seed >> 8) % 3 == 1 ? 0xFFFFFFFFu : 0x80C04020u;
+    }
+    const std::vector<uint32_t> whole = hqxScale(n, image, width, height);
+    auto rows = n == 2 ? hq2xRows : n == 3 ? hq3xRows : hq4xRows;
+    std::vector<uint32_t> banded(whole.size(), 0xDEADBEEFu);
+    for (int y = 0; y < height; y += 3)
+        rows(image.data(), banded.data(), width, height, n * 4 * width, y, qMin(height, y + 3));
+    QVERIFY(banded == whole);
 }
 
 QTEST_GUILESS_MAIN(TestHqxFrame)

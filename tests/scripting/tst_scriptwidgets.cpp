@@ -64,6 +64,8 @@ private slots:
     void loopsAreRefused_data();
     void loopsAreRefused();
     void nestedLayoutsAndCollection();
+    void liveObjectsAreBounded_data();
+    void liveObjectsAreBounded();
 
 private:
     bool run(const QString& script, QString& result) { return runForResult(*m_manager, script, result); }
@@ -387,6 +389,47 @@ void TestScriptWidgets::nestedLayoutsAndCollection()
              qPrintable(result));
     QVERIFY2(result.startsWith(QStringLiteral("kfm false")), qPrintable(result));
     QVERIFY2(result.endsWith(QStringLiteral("object was deleted")), qPrintable(result));
+    QCOMPARE(QApplication::topLevelWidgets().size(), 0);
+}
+
+void TestScriptWidgets::liveObjectsAreBounded_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("succeeds");
+    QTest::addColumn<QString>("expected");
+    const QString refused = QStringLiteral("too many objects: a script keeps at most 50 alive");
+
+    QTest::newRow("labels kept in a table")
+        << "local t = {} for i = 1, 60 do t[i] = Label(nil) end return #t" << false << refused;
+    QTest::newRow("layouts kept in a table")
+        << "local t = {} for i = 1, 60 do t[i] = BoxLayout(2) end return #t" << false << refused;
+    QTest::newRow("children of a kept widget count")
+        << "local w = Widget(nil) for i = 1, 60 do Label(w) end collectgarbage() return 'kept'" << false << refused;
+    QTest::newRow("a caught error holds the limit")
+        << "local t = {} for i = 1, 50 do t[i] = Label(nil) end "
+           "local ok, e = pcall(Label, nil) t[51] = Label(nil) return 'went on'"
+        << false << refused;
+    QTest::newRow("collected objects no longer count")
+        << "for i = 1, 500 do local l = Label(nil) if i % 20 == 0 then collectgarbage() end end return 'done'" << true
+        << "done";
+    QTest::newRow("children go with their collected parent")
+        << "for i = 1, 20 do local w = Widget(nil) for j = 1, 20 do Label(w) end w = nil collectgarbage() end "
+           "return 'done'"
+        << true << "done";
+    QTest::newRow("at the limit")
+        << "local t = {} for i = 1, 50 do t[i] = Label(nil) end return #t" << true << "50";
+}
+
+// Widgets live outside the script's memory limit: a run keeps at most so many
+// of the objects it made alive, and a constructor past them is a Lua error.
+void TestScriptWidgets::liveObjectsAreBounded()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, succeeds);
+    QFETCH(QString, expected);
+    QCOMPARE(m_manager->limits().objectLimit(), 100000);
+    m_manager->limits().setObjectLimit(50);
+    compareRun(*m_manager, script, succeeds, expected);
     QCOMPARE(QApplication::topLevelWidgets().size(), 0);
 }
 

@@ -54,6 +54,14 @@ QByteArray nested(const QString& name, int depth)
            + QByteArray("</a>").repeated(depth - 1) + "\n</" + root + ">\n";
 }
 
+// The root each file has, holding elements - 1 empty elements, one a line.
+QByteArray flat(const QString& name, int elements)
+{
+    const QByteArray document = nested(name, 1);
+    const qsizetype inside = document.indexOf('\n', document.indexOf('>', document.indexOf('\n') + 1)) + 1;
+    return document.left(inside) + QByteArray("<a/>\n").repeated(elements - 1) + document.mid(inside);
+}
+
 bool write(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -78,6 +86,9 @@ private slots:
     void deepNestingIsRefusedAtOnce_data() { addFiles(); }
     void deepNestingIsRefusedAtOnce();
     void nestingTheFormatNeedsIsRead();
+    void floodOfElementsIsRefused_data() { addFiles(); }
+    void floodOfElementsIsRefused();
+    void elementsWithinTheLimitAreRead();
     void damagedFileIsNamedWithItsLine();
     void oversizedFileIsRefusedUnread();
 };
@@ -126,6 +137,40 @@ void TestStartupFiles::nestingTheFormatNeedsIsRead()
         QCOMPARE(readXmlFile(path, "configuration", document).isNull(), depth > xmlDepthLimit);
     }
     QCOMPARE(prompt.kinds(), QStringList{"critical"});
+}
+
+// A flat file of millions of small elements passes the size ceiling and the
+// depth bound, and the DOM then takes gigabytes: the walk counts elements too.
+void TestStartupFiles::floodOfElementsIsRefused()
+{
+    QFETCH(QString, name);
+    QCOMPARE(xmlElementLimit(), 1000000);
+    const int previous = setXmlElementLimit(50);
+    const auto restore = qScopeGuard([previous] { setXmlElementLimit(previous); });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QVERIFY(write(path, flat(name, 51)));
+    ScriptedPrompt prompt;
+    QVERIFY(!loader(name)(path));
+    QCOMPARE(prompt.kinds(), QStringList{"critical"});
+    QCOMPARE(prompt.calls.first().title, QStringLiteral("XML"));
+    // The root on line 2, the 51st element on line 52.
+    QCOMPARE(prompt.calls.first().text,
+             QStringLiteral("%1, line 52: more than 50 elements").arg(QDir::toNativeSeparators(path)));
+}
+
+void TestStartupFiles::elementsWithinTheLimitAreRead()
+{
+    const int previous = setXmlElementLimit(50);
+    const auto restore = qScopeGuard([previous] { setXmlElementLimit(previous); });
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.xml");
+    QVERIFY(write(path, flat("config.xml", 50)));
+    ScriptedPrompt prompt;
+    QDomDocument document;
+    QVERIFY(!readXmlFile(path, "configuration", document).isNull());
+    QCOMPARE(document.documentElement().childNodes().count(), 49);
+    QCOMPARE(prompt.kinds(), QStringList());
 }
 
 void TestStartupFiles::damagedFileIsNamedWithItsLine()

@@ -1,4 +1,5 @@
 #include "codectestutil.h"
+#include "sprites/codecs/pngrows.h"
 #include "sprites/codecs/qpngcachefilter.h"
 
 #include <QRandomGenerator>
@@ -7,6 +8,8 @@
 
 #include <png.h>
 #include <zlib.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,7 +50,9 @@ QByteArray writePng(const PngKind& kind, int width, int height)
     if (colours)
         png_set_PLTE(png, info, palette.data(), colours);
     png_color_16 key{};
-    key.gray = key.red = 0x40;
+    // A grey key the depth can hold, or libpng writes no tRNS.
+    key.gray = kind.depth < 8 ? png_uint_16((1 << kind.depth) - 1) : 0x40;
+    key.red = 0x40;
     key.green = 0x41;
     key.blue = 0x42;
     if (kind.transparent)
@@ -106,6 +111,22 @@ QByteArray withSize(QByteArray png, quint32 width, quint32 height)
     return png;
 }
 
+// The whole chunk (length, tag, data and CRC) at the offset.
+QByteArray chunkBytes(const QByteArray& png, qsizetype chunk)
+{
+    return png.mid(chunk, 12 + qFromBigEndian<quint32>(png.constData() + chunk));
+}
+
+// The first IDAT's data replaced by the stream, its length and CRC mended.
+QByteArray withImageData(QByteArray png, const QByteArray& stream)
+{
+    const qsizetype idat = chunkAt(png, "IDAT");
+    png.replace(idat + 8, qFromBigEndian<quint32>(png.constData() + idat), stream);
+    qToBigEndian(quint32(stream.size()), png.data() + idat);
+    mendCrc(png, idat);
+    return png;
+}
+
 } // namespace
 
 class TestPngCodec : public QObject
@@ -121,6 +142,10 @@ private slots:
     void ownColourType();
     void damaged_data();
     void damaged();
+    void transparencyRule_data();
+    void transparencyRule();
+    void streamEnd_data();
+    void streamEnd();
 };
 
 void TestPngCodec::indexedGetsBlackPalette()
@@ -231,6 +256,7 @@ void TestPngCodec::ownColourType()
     const QByteArray png = writePng({colourType, depth, filter, interlaced, transparent}, 37, 23);
     const QImage image = decodePng(png);
     QCOMPARE(int(image.format()), format);
+    QCOMPARE(int(pngRowsFormat(png)), format);
     QCOMPARE(image.size(), QSize(37, 23));
     const QImage expected = QImage::fromData(png, "PNG");
     QVERIFY(!expected.isNull());
@@ -290,6 +316,141 @@ void TestPngCodec::damaged()
     QPNGCacheFilter codec;
     const SpriteSize record{30, 20, quint32(QImage::Format_ARGB32)};
     QVERIFY(codec.filter(bytes, &record).isEmpty());
+}
+
+void TestPngCodec::transparencyRule_data()
+{
+    QTest::addColumn<int>("colourType");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("interlaced");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("transparent");
+    const struct
+    {
+        const char* name;
+        int colourType;
+        int depth;
+        bool interlaced;
+    } kinds[] = {
+        {"grey", PNG_COLOR_TYPE_GRAY, 8, false},
+        {"rgb", PNG_COLOR_TYPE_RGB, 8, false},
+        {"palette", PNG_COLOR_TYPE_PALETTE, 8, false},
+        {"grey 4-bit", PNG_COLOR_TYPE_GRAY, 4, false},
+        {"rgb interlaced", PNG_COLOR_TYPE_RGB, 8, true},
+        {"palette 4-bit", PNG_COLOR_TYPE_PALETTE, 4, false},
+    };
+    for (const auto& k : kinds) {
+        const bool indexed = k.colourType == PNG_COLOR_TYPE_PALETTE;
+        QTest::addRow("%s, tRNS in place", k.name) << k.colourType << k.depth << k.interlaced << "none" << true;
+        QTest::addRow("%s, tRNS after the image data", k.name)
+            << k.colourType << k.depth << k.interlaced << "after data" << false;
+        QTest::addRow("%s, tRNS one byte long", k.name)
+            << k.colourType << k.depth << k.interlaced << "one byte" << indexed;
+        QTest::addRow("%s, tRNS longer than allowed", k.name)
+            << k.colourType << k.depth << k.interlaced << "too long" << false;
+        QTest::addRow("%s, tRNS twice", k.name) << k.colourType << k.depth << k.interlaced << "twice" << true;
+    }
+    QTest::newRow("palette, tRNS before PLTE") << PNG_COLOR_TYPE_PALETTE << 8 << false << "before palette" << false;
+    QTest::newRow("palette 4-bit, tRNS before PLTE")
+        << PNG_COLOR_TYPE_PALETTE << 4 << false << "before palette" << false;
+}
+
+// A tRNS counts only where libpng takes it: the first, before the image data,
+// of the length the colour type allows. The SFF reader's format for the bytes
+// is the decoder's, and the pixels are those Qt's reader (libpng) shows.
+void TestPngCodec::transparencyRule()
+{
+    QFETCH(int, colourType);
+    QFETCH(int, depth);
+    QFETCH(bool, interlaced);
+    QFETCH(QString, edit);
+    QFETCH(bool, transparent);
+    QByteArray png = writePng({colourType, depth, PNG_ALL_FILTERS, interlaced, true}, 21, 13);
+    const qsizetype trns = chunkAt(png, "tRNS");
+    QVERIFY(trns > 0);
+    const QByteArray chunk = chunkBytes(png, trns);
+    if (edit == "after data") {
+        png.remove(trns, chunk.size());
+        png.insert(chunkAt(png, "IEND"), chunk);
+    } else if (edit == "twice") {
+        png.insert(trns + chunk.size(), chunk);
+    } else if (edit == "before palette") {
+        png.remove(trns, chunk.size());
+        png.insert(chunkAt(png, "PLTE"), chunk);
+    } else if (edit != "none") {
+        const quint32 allowed = colourType == PNG_COLOR_TYPE_GRAY ? 2
+                                : colourType == PNG_COLOR_TYPE_RGB ? 6
+                                                                   : quint32(qMin(1 << depth, 200));
+        const quint32 length = edit == "one byte" ? 1 : allowed + 1;
+        QByteArray body(int(length), char(0x40));
+        QByteArray edited(4, '\0');
+        qToBigEndian(length, edited.data());
+        edited += "tRNS" + body + QByteArray(4, '\0');
+        png.replace(trns, chunk.size(), edited);
+        mendCrc(png, trns);
+    }
+
+    const QImage image = decodePng(png);
+    QVERIFY(!image.isNull());
+    QCOMPARE(int(image.format()), int(pngRowsFormat(png)));
+    const QImage expected = QImage::fromData(png, "PNG");
+    QVERIFY(!expected.isNull());
+    QCOMPARE(image.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    const bool indexed = image.format() == QImage::Format_Indexed8;
+    const bool clear = indexed ? std::any_of(image.colorTable().cbegin(), image.colorTable().cend(),
+                                             [](QRgb c) { return qAlpha(c) < 255; })
+                               : image.hasAlphaChannel();
+    QCOMPARE(clear, transparent);
+}
+
+void TestPngCodec::streamEnd_data()
+{
+    QTest::addColumn<int>("colourType");
+    QTest::addColumn<bool>("interlaced");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("accepted");
+    for (const bool interlaced : {false, true}) {
+        const char* path = interlaced ? "interlaced" : "plain";
+        QTest::addRow("%s, whole stream", path) << PNG_COLOR_TYPE_RGB << interlaced << "none" << true;
+        QTest::addRow("%s, no checksum", path) << PNG_COLOR_TYPE_RGB << interlaced << "no checksum" << false;
+        QTest::addRow("%s, checksum wrong", path) << PNG_COLOR_TYPE_RGB << interlaced << "checksum wrong" << false;
+        QTest::addRow("%s, stream ends in the rows", path) << PNG_COLOR_TYPE_RGB << interlaced << "short" << false;
+    }
+    QTest::newRow("plain, more data than rows") << PNG_COLOR_TYPE_RGB << false << "excess" << true;
+    QTest::newRow("palette, no checksum") << PNG_COLOR_TYPE_PALETTE << false << "no checksum" << false;
+}
+
+// The image data are a zlib stream that must end, with its Adler-32 checksum.
+void TestPngCodec::streamEnd()
+{
+    QFETCH(int, colourType);
+    QFETCH(bool, interlaced);
+    QFETCH(QString, edit);
+    QFETCH(bool, accepted);
+    const QByteArray original = writePng({colourType, 8, PNG_FILTER_NONE, interlaced, false}, 17, 9);
+    const qsizetype idat = chunkAt(original, "IDAT");
+    QVERIFY(idat > 0 && chunkAt(original.mid(idat + 8), "IDAT") < 0);
+    QByteArray stream = original.mid(idat + 8, qFromBigEndian<quint32>(original.constData() + idat));
+    QByteArray raw(int(qMax<uLong>(stream.size() * 1032, 4096)), '\0');
+    uLongf rawSize = uLongf(raw.size());
+    QCOMPARE(uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize,
+                        reinterpret_cast<const Bytef*>(stream.constData()), uLong(stream.size())),
+             Z_OK);
+    raw.truncate(qsizetype(rawSize));
+    if (edit == "no checksum") {
+        stream.chop(4);
+    } else if (edit == "checksum wrong") {
+        stream[stream.size() - 1] = char(stream[stream.size() - 1] ^ 1);
+    } else if (edit == "short") {
+        stream = qCompress(raw.left(raw.size() - 3)).mid(4);
+    } else if (edit == "excess") {
+        stream = qCompress(raw + QByteArray(raw.size(), '\0')).mid(4);
+    }
+    const QByteArray png = withImageData(original, stream);
+    QCOMPARE(!decodePng(png).isNull(), accepted);
+    if (accepted)
+        QCOMPARE(decodePng(png), decodePng(original));
 }
 
 QTEST_GUILESS_MAIN(TestPngCodec)

@@ -204,7 +204,8 @@ void ImgEdit::setImage(const QImage& image, const QString& name)
         paletteGrid->palette()->setData(table.bytes());
     }
     doc->setSize(image.size(), QImageAnchor::center(), true);
-    doc->addLayer(&image)->setName(name, true);
+    if (QImageLayer* layer = doc->addLayer(&image))
+        layer->setName(name, true);
     doc->undoStack()->clear();
     palettePanel->setBackgroundIndex(0);
     palettePanel->setForegroundIndex(255);

@@ -5,6 +5,7 @@
 // and hands the flattened picture back through setSprite; closing it only
 // hides it and drops the layers.
 
+#include "imageeditor/qimagecanvas.h"
 #include "interface/actions/qactionmanager.h"
 
 #include <QActionGroup>
@@ -13,12 +14,13 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
+
 class ImgEditPalette;
 class QAction;
 class QAction2;
 class QCloseEvent;
 class QShowEvent;
-class QImageCanvas;
 class QImageRender;
 class QPaletteWidget;
 class QRenderWidget;
@@ -98,10 +100,21 @@ private:
     void keepCurrentLayer();
     // Writes the flattened picture; a failure is reported naming the file.
     bool writePicture(const QString& file);
-    // True when a picture of the size and format with that many layers fits
-    // the canvas's memory budget; otherwise a warning names the size and what
-    // it would need, and the command changes nothing.
-    bool fitsBudget(const QSize& size, int format, int layers);
+    // True when a picture of the size and format with that many layers, with
+    // the copies the undo stack keeps (when the command keeps them) and the
+    // working images of the filter, fits the canvas's memory budget;
+    // otherwise a warning names the size and what it would need, and the
+    // command changes nothing.
+    bool fitsBudget(const QSize& size, int format, int layers, bool keepsUndo, qint64 workBytes = 0);
+    // The flattened picture, or null after a warning when memory ran short.
+    QImage flattenedPicture(QString* name = nullptr);
+    // The end of a command that makes the layers anew: a warning when memory
+    // ran short.
+    void reportOutcome(QImageCanvas::Outcome outcome);
+    // Resize or Rotate with the scale mode: for an hq filter over a large
+    // picture a progress dialog with Cancel is shown while the command runs.
+    QImageCanvas::Outcome withProgress(int mode, const QString& title,
+                                       const std::function<QImageCanvas::Outcome(const TransformProgress&)>& command);
     void installPalette(const QRGBPal& table);
     void adaptImage(const QRGBPal* table);
     bool askAdaptImage();

@@ -4,6 +4,7 @@
 
 #include "core/base/helpers.h"
 #include "core/base/qmugenmodel.h"
+#include "core/base/qprogress.h"
 #include "core/base/qprompt.h"
 #include "interface/actions/qaction2.h"
 #include "interface/qinterface.h"
@@ -68,22 +69,71 @@ int canvasFormat(QImage::Format format)
     return format == QImage::Format_Indexed8 ? QImageCanvas::Indexed : QImageCanvas::RGBA;
 }
 
+// The two sizes with as many digits as show them apart (1.00 GiB against
+// 1.00 GiB tells nothing).
+QStringList distinctDataSizes(qint64 first, qint64 second)
+{
+    const QLocale locale = QLocale::c();
+    for (int precision = 2; precision < 10; ++precision) {
+        const QString a = locale.formattedDataSize(first, precision);
+        const QString b = locale.formattedDataSize(second, precision);
+        if (a != b || first == second)
+            return {a, b};
+    }
+    return {QObject::tr("%1 bytes").arg(first), QObject::tr("%1 bytes").arg(second)};
+}
+
+// An hq filter over more source pixels than this shows its progress.
+const qint64 ProgressPixels = 4000000;
+
 } // namespace
 
-bool ImgEdit::fitsBudget(const QSize& size, int format, int layers)
+bool ImgEdit::fitsBudget(const QSize& size, int format, int layers, bool keepsUndo, qint64 workBytes)
 {
-    const qint64 needed = QImageCanvas::bytesNeeded(size, format, layers);
+    const qint64 needed = QImageCanvas::bytesNeeded(size, format, layers) + (keepsUndo ? canvas()->undoBytes() : 0)
+                          + workBytes;
     if (needed <= QImageCanvas::memoryBudget())
         return true;
-    const QLocale locale = QLocale::c();
+    const QStringList sizes = distinctDataSizes(needed, QImageCanvas::memoryBudget());
+    const QString layerCount = layers == 1 ? tr("1 layer") : tr("%1 layers").arg(layers);
     QPrompt::warning(this, tr("Image editor"),
-                     tr("An image of %1 x %2 pixels with %n layer(s) and its undo copy would need %3; "
-                        "the image editor holds at most %4. Nothing was changed.",
-                        nullptr, layers)
+                     tr("An image of %1 x %2 pixels with %3 would need %4 with its undo copies and working images; "
+                        "the image editor holds at most %5. Nothing was changed.")
                          .arg(size.width())
                          .arg(size.height())
-                         .arg(locale.formattedDataSize(needed), locale.formattedDataSize(QImageCanvas::memoryBudget())));
+                         .arg(layerCount, sizes[0], sizes[1]));
     return false;
+}
+
+QImage ImgEdit::flattenedPicture(QString* name)
+{
+    QImage picture = canvas()->flatten(name);
+    if (picture.isNull())
+        QPrompt::warning(this, tr("Image editor"),
+                         tr("There is not enough memory for the flattened picture. Nothing was changed."));
+    return picture;
+}
+
+void ImgEdit::reportOutcome(QImageCanvas::Outcome outcome)
+{
+    if (outcome == QImageCanvas::Outcome::OutOfMemory)
+        QPrompt::warning(this, tr("Image editor"),
+                         tr("There is not enough memory for the new picture. Nothing was changed."));
+}
+
+QImageCanvas::Outcome ImgEdit::withProgress(int mode, const QString& title,
+                                            const std::function<QImageCanvas::Outcome(const TransformProgress&)>& command)
+{
+    const qint64 pixels = qint64(canvas()->width()) * canvas()->height() * canvas()->layers()->count();
+    if ((mode != ScaleHqNearest && mode != ScaleHqBilinear) || pixels <= ProgressPixels)
+        return command(TransformProgress());
+    QInterface* controller = QInterface::instance();
+    QProgress progress(this, title, controller ? controller->taskbar() : nullptr);
+    return command([&progress](qint64 done, qint64 total) {
+        bool goOn = true;
+        progress.onProgress(uint(done * 1000 / qMax<qint64>(total, 1)), 1000, goOn);
+        return goOn;
+    });
 }
 
 void ImgEdit::fileNew()
@@ -92,7 +142,7 @@ void ImgEdit::fileNew()
     if (QPrompt::exec(&dialog) != QDialog::Accepted)
         return;
     const ImgInfoDlg::Info info = dialog.imageInfo();
-    if (!fitsBudget(QSize(info.width, info.height), canvasFormat(info.format), 1))
+    if (!fitsBudget(QSize(info.width, info.height), canvasFormat(info.format), 1, false))
         return;
     newImage(info.width, info.height, info.format);
 }
@@ -149,7 +199,9 @@ void ImgEdit::fileSaveAs()
 
 void ImgEdit::fileSaveSpr()
 {
-    QImage picture = canvas()->flatten();
+    QImage picture = flattenedPicture();
+    if (picture.isNull())
+        return;
     emit setSprite(picture);
     canvas()->undoStack()->setClean();
 }
@@ -199,7 +251,7 @@ void ImgEdit::imgProps()
     if (QPrompt::exec(&dialog) != QDialog::Accepted)
         return;
     const ImgInfoDlg::Info info = dialog.imageInfo();
-    if (!fitsBudget(QSize(info.width, info.height), canvasFormat(info.format), doc->layers()->count()))
+    if (!fitsBudget(QSize(info.width, info.height), canvasFormat(info.format), doc->layers()->count(), true))
         return;
     doc->undoStack()->beginMacro(QStringLiteral("properties"));
     doc->setFormat(canvasFormat(info.format), true);
@@ -213,9 +265,14 @@ void ImgEdit::imgSize()
     if (QPrompt::exec(&dialog) != QDialog::Accepted)
         return;
     const ImgResizeDlg::Size size = dialog.imageSize();
-    if (!fitsBudget(QSize(size.width, size.height), canvas()->format(), canvas()->layers()->count()))
+    const QSize target(size.width, size.height);
+    const int bytesPerPixel = canvas()->format() == QImageCanvas::Indexed ? 1 : 4;
+    if (!fitsBudget(target, canvas()->format(), canvas()->layers()->count(), true,
+                    scaleWorkBytes(canvas()->size(), target, bytesPerPixel, size.filter)))
         return;
-    canvas()->resize(QSize(size.width, size.height), size.filter);
+    reportOutcome(withProgress(size.filter, tr("Resizing the image..."), [&](const TransformProgress& progress) {
+        return canvas()->resize(target, size.filter, progress);
+    }));
 }
 
 void ImgEdit::imgRotate()
@@ -227,9 +284,14 @@ void ImgEdit::imgRotate()
     const float angle = float(rotation.angle * 0.017453292519943295);
     // A filtered turn works on a picture of twice the size.
     const int scale = rotation.mode == 0 ? 1 : 2;
-    if (!fitsBudget(rotatedSize(canvas()->size() * scale, angle), canvas()->format(), canvas()->layers()->count()))
+    const int bytesPerPixel = canvas()->format() == QImageCanvas::Indexed ? 1 : 4;
+    const qint64 work = scaleWorkBytes(canvas()->size(), canvas()->size() * scale, bytesPerPixel, rotation.mode);
+    if (!fitsBudget(rotatedSize(canvas()->size() * scale, angle), canvas()->format(), canvas()->layers()->count(), true,
+                    work))
         return;
-    canvas()->rotate(angle, rotation.mode);
+    reportOutcome(withProgress(rotation.mode, tr("Rotating the image..."), [&](const TransformProgress& progress) {
+        return canvas()->rotate(angle, rotation.mode, progress);
+    }));
 }
 
 void ImgEdit::imgCrop()
@@ -241,7 +303,13 @@ void ImgEdit::imgCrop()
 
 void ImgEdit::layerAdd()
 {
+    if (!fitsBudget(canvas()->size(), canvas()->format(), canvas()->layers()->count() + 1, true))
+        return;
     QImageLayer* layer = canvas()->addLayer();
+    if (!layer) {
+        reportOutcome(QImageCanvas::Outcome::OutOfMemory);
+        return;
+    }
     layer->setName(tr("Layer %1").arg(canvas()->layers()->count()), false);
 }
 
@@ -272,13 +340,18 @@ void ImgEdit::layerMergeVis()
 {
     QImageCanvas* doc = canvas();
     QString name;
-    const QImage picture = doc->flatten(&name);
+    const QImage picture = flattenedPicture(&name);
+    if (picture.isNull())
+        return;
     QImageLayers* layers = doc->layers();
     for (int row = layers->count() - 1; row >= 0; --row) {
         if (layers->layer(row)->isVisible())
             layers->removeAt(row, true);
     }
-    doc->addLayer(&picture)->setName(name, false);
+    if (QImageLayer* merged = doc->addLayer(&picture))
+        merged->setName(name, false);
+    else
+        reportOutcome(QImageCanvas::Outcome::OutOfMemory);
     selectRow(0);
 }
 
@@ -286,9 +359,14 @@ void ImgEdit::layerMergeAll()
 {
     QImageCanvas* doc = canvas();
     QString name;
-    const QImage picture = doc->flatten(&name);
+    const QImage picture = flattenedPicture(&name);
+    if (picture.isNull())
+        return;
     doc->layers()->clear();
-    doc->addLayer(&picture)->setName(name, false);
+    if (QImageLayer* merged = doc->addLayer(&picture))
+        merged->setName(name, false);
+    else
+        reportOutcome(QImageCanvas::Outcome::OutOfMemory);
     selectRow(0);
 }
 

@@ -19,11 +19,51 @@
 
 #include <QDir>
 #include <QListView>
+#include <QScopeGuard>
 #include <QUndoStack>
 #include <QtTest>
 #include <memory>
 
 using namespace imgedittest;
+
+namespace {
+
+// The sample character open in a shown window, the sprite editor current at
+// its standing sprite.
+struct StandOpen
+{
+    TempAppFolder folder;
+    ScriptedPrompt prompt;
+    std::unique_ptr<MainWindow> window;
+    QInterface* controller = nullptr;
+    QSprites* sprites = nullptr;
+    QSpritesEditor* editor = nullptr;
+    int stand = -1;
+
+    void open(const QString& kfm)
+    {
+        for (const char* data : {"syntax_mugen.xml", "syntax_lua.xml", "shortcuts.xml", "presets", "iconsets",
+                                 "styles", "colorsets"})
+            QVERIFY2(folder.copyData(QLatin1String(data)), data);
+        window = std::make_unique<MainWindow>();
+        window->resize(1280, 860);
+        window->show();
+        controller = QInterface::instance();
+        controller->openProject(kfm);
+        QProject* project = controller->project();
+        QVERIFY(project);
+        sprites = &project->sprites;
+        stand = sprites->find(0, 0, 0);
+        QVERIFY(stand >= 0);
+        editor = qobject_cast<QSpritesEditor*>(controller->editor(1));
+        QVERIFY(editor);
+        controller->setCurrentEditor(1);
+        editor->definePos(stand);
+        QCOMPARE(sprites->index(), uint(stand));
+    }
+};
+
+} // namespace
 
 class TstImageEditorWindow : public QObject
 {
@@ -34,6 +74,7 @@ private slots:
     void sampleCharacter() { drive(false); }
     void screenshot();
     void emptyArchiveGetsAFirstSprite();
+    void layerAddKeepsToTheBudget();
 };
 
 void TstImageEditorWindow::screenshot()
@@ -46,37 +87,24 @@ void TstImageEditorWindow::screenshot()
 void TstImageEditorWindow::drive(bool screenshot)
 {
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
-    TempAppFolder folder;
-    for (const char* data : {"syntax_mugen.xml", "syntax_lua.xml", "shortcuts.xml", "presets", "iconsets", "styles",
-                             "colorsets"})
-        QVERIFY2(folder.copyData(QLatin1String(data)), data);
-    ScriptedPrompt prompt;
-    auto window = std::make_unique<MainWindow>();
-    window->resize(1280, 860);
-    window->show();
-    QInterface* controller = QInterface::instance();
-    controller->openProject(kfm);
-    QProject* project = controller->project();
-    QVERIFY(project);
-    QSprites& sprites = project->sprites;
-    const int stand = sprites.find(0, 0, 0);
-    QVERIFY(stand >= 0);
-    auto* editor = qobject_cast<QSpritesEditor*>(controller->editor(1));
-    QVERIFY(editor);
-    controller->setCurrentEditor(1);
-    editor->definePos(stand);
-    QCOMPARE(sprites.index(), uint(stand));
+    StandOpen s;
+    s.open(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    ScriptedPrompt& prompt = s.prompt;
+    QSprites& sprites = *s.sprites;
+    const int stand = s.stand;
     const QImage original = sprites.image(uint(stand), -1);
     const int steps = sprites.undoStack()->count();
 
     // Sprites > Image editor.
-    QAction2* open = controller->actions()->find(QStringLiteral("spr_edit_img"));
+    QAction2* open = s.controller->actions()->find(QStringLiteral("spr_edit_img"));
     QVERIFY(open && open->isEnabled());
     open->trigger();
-    ImgEdit* imgEdit = editor->imageEditor();
+    ImgEdit* imgEdit = s.editor->imageEditor();
     QVERIFY(imgEdit);
     QVERIFY(imgEdit->isVisible());
-    QCOMPARE(imgEdit->parentWidget(), window.get());
+    QCOMPARE(imgEdit->parentWidget(), s.window.get());
     QVERIFY(QTest::qWaitForWindowExposed(imgEdit));
     QImageCanvas* canvas = imgEdit->canvas();
     QCOMPARE(canvas->layers()->count(), 1);
@@ -147,7 +175,7 @@ void TstImageEditorWindow::drive(bool screenshot)
     QCOMPARE(sprites.image(uint(stand), -1), original);
 
     prompt.buttons << QMessageBox::Yes << QMessageBox::Yes; // the main window's own questions on closing
-    window->close();
+    s.window->close();
 }
 
 void TstImageEditorWindow::emptyArchiveGetsAFirstSprite()
@@ -175,6 +203,44 @@ void TstImageEditorWindow::emptyArchiveGetsAFirstSprite()
     sprites.undo();
     QCOMPARE(sprites.count(), 0);
     imgEdit->hide();
+}
+
+// Layer > Add on the sample character's sprite, with the budget lowered to two
+// layers: the third is refused in a box over the window, and the picture
+// keeps its two layers, each with pixels, for the save into the sprite.
+void TstImageEditorWindow::layerAddKeepsToTheBudget()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    StandOpen s;
+    s.open(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    ScriptedPrompt& prompt = s.prompt;
+    const QImage original = s.sprites->image(uint(s.stand), -1);
+    s.controller->actions()->find(QStringLiteral("spr_edit_img"))->trigger();
+    ImgEdit* imgEdit = s.editor->imageEditor();
+    QVERIFY(QTest::qWaitForWindowExposed(imgEdit));
+    QImageCanvas* canvas = imgEdit->canvas();
+
+    QImageCanvas::setMemoryBudget(QImageCanvas::bytesNeeded(original.size(), QImageCanvas::Indexed, 2));
+    const auto restore = qScopeGuard([] { QImageCanvas::setMemoryBudget(qint64(1) << 30); });
+    trigger(*imgEdit, "imgedit_layer_add");
+    QCOMPARE(canvas->layers()->count(), 2);
+    QVERIFY(prompt.calls.isEmpty());
+    trigger(*imgEdit, "imgedit_layer_add");
+    QCOMPARE(prompt.kinds(), QStringList{"warning"});
+    QCOMPARE(prompt.calls.first().title, QStringLiteral("Image editor"));
+    QVERIFY2(prompt.calls.first().text.contains("with 3 layers"), qPrintable(prompt.calls.first().text));
+    QCOMPARE(canvas->layers()->count(), 2);
+    for (int row = 0; row < canvas->layers()->count(); ++row)
+        QCOMPARE(canvas->layers()->layer(row)->image().size(), original.size());
+
+    trigger(*imgEdit, "imgedit_savespr");
+    QVERIFY(imgEdit->close());
+    QCOMPARE(prompt.kinds(), QStringList{"warning"});
+    QCOMPARE(s.sprites->image(uint(s.stand), -1), original);
+    prompt.buttons << QMessageBox::Yes << QMessageBox::Yes;
+    s.window->close();
 }
 
 QTEST_MAIN(TstImageEditorWindow)

@@ -9,6 +9,8 @@
 #include "media/widgets/qpalettewidget.h"
 #include "sprites/codecs/imagefiles.h"
 #include "sprites/palettes/qrgbpalette.h"
+#include "core/base/qprogress.h"
+#include "tests/support/memorylimit.h"
 #include "tests/support/namedchild.h"
 #include "tests/support/scriptedprompt.h"
 
@@ -19,6 +21,7 @@
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
 
@@ -140,8 +143,15 @@ private slots:
     void rotateAndResize();
     void sizeBudget_data();
     void sizeBudget();
-    void rotateBudget_data();
-    void rotateBudget();
+    void filterBudget_data();
+    void filterBudget();
+    void undoCopiesCount();
+    void layerAddBudget();
+    void refusalWording_data();
+    void refusalWording();
+    void memoryRunsShort_data();
+    void memoryRunsShort();
+    void hqProgressCancel();
     void keys();
     void paletteNewRemapsWithoutAsking();
     void paletteOpen_data();
@@ -601,21 +611,34 @@ void TestImgEdit::sizeBudget()
 }
 
 // A turn needs the canvas of the turned picture, and a filtered turn one of
-// twice its size.
-void TestImgEdit::rotateBudget_data()
+// twice its size; the hq filters, in a turn or a resize, also build copies of
+// the source and working images of N x N times it.
+void TestImgEdit::filterBudget_data()
 {
+    QTest::addColumn<QString>("action");
     QTest::addColumn<int>("filter");
     QTest::addColumn<qint64>("budget");
     QTest::addColumn<bool>("refused");
+    const QString rotate = QStringLiteral("imgedit_image_rotate"), resize = QStringLiteral("imgedit_image_resize");
     // 8 x 6 turned by 45 degrees: 9 x 9, twice the size 19 x 19; two copies of each.
-    QTest::newRow("plain within") << 0 << qint64(162) << false;
-    QTest::newRow("plain over") << 0 << qint64(161) << true;
-    QTest::newRow("filtered within") << 3 << qint64(722) << false;
-    QTest::newRow("filtered over") << 3 << qint64(721) << true;
+    QTest::newRow("plain within") << rotate << 0 << qint64(162) << false;
+    QTest::newRow("plain over") << rotate << 0 << qint64(161) << true;
+    QTest::newRow("EPX within") << rotate << 2 << qint64(722) << false;
+    QTest::newRow("EPX over") << rotate << 2 << qint64(721) << true;
+    // HQ doubles through two copies of the 48-pixel source (384 bytes), its
+    // 4 x 48 ARGB output and that output indexed (960 bytes).
+    QTest::newRow("HQ within") << rotate << 3 << qint64(722 + 1344) << false;
+    QTest::newRow("HQ over") << rotate << 3 << qint64(722 + 1343) << true;
+    // 8 x 6 indexed to 16 x 12: 384 bytes with the undo copy; HQ adds 1344.
+    QTest::newRow("resize, nearest") << resize << 0 << qint64(1727) << false;
+    QTest::newRow("resize, HQ + nearest within") << resize << 4 << qint64(1728) << false;
+    QTest::newRow("resize, HQ + nearest over") << resize << 4 << qint64(1727) << true;
+    QTest::newRow("resize, HQ + bilinear over") << resize << 5 << qint64(1727) << true;
 }
 
-void TestImgEdit::rotateBudget()
+void TestImgEdit::filterBudget()
 {
+    QFETCH(QString, action);
     QFETCH(int, filter);
     QFETCH(qint64, budget);
     QFETCH(bool, refused);
@@ -625,14 +648,207 @@ void TestImgEdit::rotateBudget()
     ImgEdit window(nullptr);
     window.setImage(indexedPicture(), QStringLiteral("base"));
     prompt.dialogs << [&](QDialog* dialog) {
-        field<QDoubleSpinBox>(dialog, "angle")->setValue(45);
+        if (auto* width = dialog->findChild<QSpinBox*>("iW")) {
+            width->setValue(16);
+            field<QSpinBox>(dialog, "iH")->setValue(12);
+        } else {
+            field<QDoubleSpinBox>(dialog, "angle")->setValue(45);
+        }
         field<QComboBox>(dialog, "filter")->setCurrentIndex(filter);
         return int(QDialog::Accepted);
     };
-    trigger(window, "imgedit_image_rotate");
+    trigger(window, action.toLatin1().constData());
     QCOMPARE(prompt.kinds(), refused ? QStringList({"exec", "warning"}) : QStringList{"exec"});
     QCOMPARE(window.canvas()->size() == QSize(8, 6), refused);
     QCOMPARE(undoCount(window), refused ? 0 : 1);
+}
+
+// The copies a command leaves on the undo stack stay in memory: the next
+// command's budget counts them.
+void TestImgEdit::undoCopiesCount()
+{
+    // 10 x 10 indexed with the undo copy: 200 bytes; then the 8 x 6 copy stays.
+    QImageCanvas::setMemoryBudget(220);
+    const auto restore = qScopeGuard([] { QImageCanvas::setMemoryBudget(qint64(1) << 30); });
+    ScriptedPrompt prompt;
+    ImgEdit window(nullptr);
+    window.setImage(indexedPicture(), QStringLiteral("base"));
+    const auto resizeTo = [&](int width, int height) {
+        prompt.dialogs << [=](QDialog* dialog) {
+            field<QSpinBox>(dialog, "iW")->setValue(width);
+            field<QSpinBox>(dialog, "iH")->setValue(height);
+            return int(QDialog::Accepted);
+        };
+        trigger(window, "imgedit_image_resize");
+    };
+    resizeTo(10, 10);
+    QCOMPARE(window.canvas()->size(), QSize(10, 10));
+    QCOMPARE(window.canvas()->undoBytes(), qint64(48));
+    QCOMPARE(prompt.kinds(), QStringList{"exec"});
+    // 10 x 11 alone needs 220; with the kept copy 268.
+    resizeTo(10, 11);
+    QCOMPARE(prompt.kinds(), QStringList({"exec", "exec", "warning"}));
+    QVERIFY2(prompt.calls.last().text.contains("would need 268 bytes"), qPrintable(prompt.calls.last().text));
+    QCOMPARE(window.canvas()->size(), QSize(10, 10));
+    QCOMPARE(undoCount(window), 1);
+}
+
+// Layer > Add makes a whole layer: past the budget it is refused, and the
+// picture keeps its layers.
+void TestImgEdit::layerAddBudget()
+{
+    // 8 x 6 indexed: 48 bytes a layer; two layers and the undo copy fit.
+    QImageCanvas::setMemoryBudget(144);
+    const auto restore = qScopeGuard([] { QImageCanvas::setMemoryBudget(qint64(1) << 30); });
+    ScriptedPrompt prompt;
+    ImgEdit window(nullptr);
+    window.setImage(indexedPicture(), QStringLiteral("base"));
+    trigger(window, "imgedit_layer_add");
+    QCOMPARE(layerNames(window), QStringList({"Layer 2", "base"}));
+    QVERIFY(prompt.calls.isEmpty());
+    trigger(window, "imgedit_layer_add");
+    QCOMPARE(prompt.kinds(), QStringList{"warning"});
+    QVERIFY2(prompt.calls.last().text.contains("8 x 6 pixels with 3 layers"), qPrintable(prompt.calls.last().text));
+    QCOMPARE(layerNames(window), QStringList({"Layer 2", "base"}));
+    QCOMPARE(undoCount(window), 1);
+}
+
+void TestImgEdit::refusalWording_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<qint64>("budget");
+    QTest::addColumn<QString>("expected");
+    // A new RGBA picture with its undo copy: 128 x 128 needs 128 KiB, 8192 x 8192 512 MiB.
+    QTest::newRow("far over") << 128 << qint64(64 * 1024)
+                              << "with 1 layer would need 128.00 KiB with its undo copies and working images; "
+                                 "the image editor holds at most 64.00 KiB.";
+    QTest::newRow("just over") << 128 << qint64(131068)
+                               << "would need 128.000 KiB with its undo copies and working images; "
+                                  "the image editor holds at most 127.996 KiB.";
+    QTest::newRow("by a byte") << 8192 << qint64(536870911)
+                               << "would need 512.000000 MiB with its undo copies and working images; "
+                                  "the image editor holds at most 511.999999 MiB.";
+}
+
+// The refusal shows the two sizes apart, and speaks of one layer as one.
+void TestImgEdit::refusalWording()
+{
+    QFETCH(int, side);
+    QFETCH(qint64, budget);
+    QFETCH(QString, expected);
+    QImageCanvas::setMemoryBudget(budget);
+    const auto restore = qScopeGuard([] { QImageCanvas::setMemoryBudget(qint64(1) << 30); });
+    ScriptedPrompt prompt;
+    ImgEdit window(nullptr);
+    window.setImage(indexedPicture(), QStringLiteral("base"));
+    prompt.dialogs << [side](QDialog* dialog) {
+        field<QComboBox>(dialog, "fmt")->setCurrentIndex(1);
+        field<QSpinBox>(dialog, "wid")->setValue(side);
+        field<QSpinBox>(dialog, "hei")->setValue(side);
+        return int(QDialog::Accepted);
+    };
+    trigger(window, "imgedit_new");
+    QCOMPARE(prompt.kinds(), QStringList({"exec", "warning"}));
+    QVERIFY2(prompt.calls.last().text.contains(expected), qPrintable(prompt.calls.last().text));
+}
+
+void TestImgEdit::memoryRunsShort_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<bool>("rgba");
+    // An indexed picture meets a null QImage first, an RGBA one the filter's std::bad_alloc.
+    QTest::newRow("layer add") << "imgedit_layer_add" << 0 << false;
+    QTest::newRow("resize, HQ") << "imgedit_image_resize" << 4 << false;
+    QTest::newRow("resize, HQ, RGBA") << "imgedit_image_resize" << 4 << true;
+    QTest::newRow("rotate, HQ, RGBA") << "imgedit_image_rotate" << 3 << true;
+    QTest::newRow("save in the sprite") << "imgedit_savespr" << 0 << false;
+    QTest::newRow("merge all") << "imgedit_layer_mergeall" << 0 << false;
+}
+
+// Within the budget and still past the memory there is: an allocation that
+// fails leaves the picture as it was, says so, and hands nothing on.
+void TestImgEdit::memoryRunsShort()
+{
+    QFETCH(QString, action);
+    QFETCH(int, filter);
+    QFETCH(bool, rgba);
+    AddressSpaceLimit::mapLargeBlocks();
+    ScriptedPrompt prompt;
+    ImgEdit window(nullptr);
+    // A layer of either picture is 16 MiB.
+    QImage picture;
+    if (rgba) {
+        picture = QImage(2048, 2048, QImage::Format_ARGB32);
+        picture.fill(qRgba(20, 200, 60, 255));
+    } else {
+        picture = QImage(4096, 4096, QImage::Format_Indexed8);
+        picture.setColorTable(indexedPicture().colorTable());
+        picture.fill(3);
+    }
+    window.setImage(picture, QStringLiteral("base"));
+    int sent = 0;
+    connect(&window, &ImgEdit::setSprite, this, [&sent] { ++sent; });
+    const QSize larger = picture.size() + QSize(4, 4);
+    prompt.dialogs << [&](QDialog* dialog) {
+        if (auto* width = dialog->findChild<QSpinBox*>("iW")) {
+            width->setValue(larger.width());
+            field<QSpinBox>(dialog, "iH")->setValue(larger.height());
+        } else {
+            field<QDoubleSpinBox>(dialog, "angle")->setValue(45);
+        }
+        field<QComboBox>(dialog, "filter")->setCurrentIndex(filter);
+        return int(QDialog::Accepted);
+    };
+    {
+        AddressSpaceLimit limit(8 << 20);
+        if (!limit.ok())
+            QSKIP("the address space cannot be limited here");
+        trigger(window, action.toLatin1().constData());
+    }
+    QVERIFY(!prompt.calls.isEmpty());
+    QCOMPARE(prompt.calls.last().kind, QStringLiteral("warning"));
+    QVERIFY2(prompt.calls.last().text.contains("not enough memory"), qPrintable(prompt.calls.last().text));
+    QCOMPARE(window.canvas()->size(), picture.size());
+    QCOMPARE(layerNames(window), QStringList{"base"});
+    QCOMPARE(window.canvas()->currentLayer()->image().size(), picture.size());
+    QCOMPARE(undoCount(window), 0);
+    QCOMPARE(sent, 0);
+}
+
+// An hq filter over millions of pixels shows its progress, and Cancel leaves
+// the picture as it was.
+void TestImgEdit::hqProgressCancel()
+{
+    ScriptedPrompt prompt;
+    ImgEdit window(nullptr);
+    QImage picture(2100, 2000, QImage::Format_ARGB32);
+    picture.fill(qRgba(20, 200, 60, 255));
+    window.setImage(picture, QStringLiteral("base"));
+    prompt.dialogs << [](QDialog* dialog) {
+        field<QSpinBox>(dialog, "iW")->setValue(2200);
+        field<QSpinBox>(dialog, "iH")->setValue(2100);
+        field<QComboBox>(dialog, "filter")->setCurrentIndex(4);
+        return int(QDialog::Accepted);
+    };
+    QString title;
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        auto* progress = window.findChild<QProgress*>();
+        if (progress && progress->isVisible() && title.isEmpty()) {
+            title = progress->windowTitle();
+            progress->cancel();
+        }
+    });
+    watch.start();
+    trigger(window, "imgedit_image_resize");
+    watch.stop();
+    QCOMPARE(title, QStringLiteral("Resizing the image..."));
+    QCOMPARE(prompt.kinds(), QStringList{"exec"});
+    QCOMPARE(window.canvas()->size(), QSize(2100, 2000));
+    QCOMPARE(window.canvas()->currentLayer()->image().size(), QSize(2100, 2000));
+    QCOMPARE(undoCount(window), 0);
 }
 
 void TestImgEdit::keys()

@@ -1,0 +1,36 @@
+#include "tests/support/memorylimit.h"
+
+#include <cstdio>
+#include <malloc.h>
+#include <unistd.h>
+
+AddressSpaceLimit::AddressSpaceLimit(rlim_t headroom)
+{
+    if (getrlimit(RLIMIT_AS, &m_old) != 0)
+        return;
+    // The first field of statm is the address space in use, in pages.
+    unsigned long pages = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return;
+    const bool read = std::fscanf(statm, "%lu", &pages) == 1;
+    std::fclose(statm);
+    if (!read)
+        return;
+    rlimit limit = m_old;
+    limit.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + headroom;
+    if (m_old.rlim_max != RLIM_INFINITY && limit.rlim_cur > m_old.rlim_max)
+        return;
+    m_ok = setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+AddressSpaceLimit::~AddressSpaceLimit()
+{
+    if (m_ok)
+        setrlimit(RLIMIT_AS, &m_old);
+}
+
+void AddressSpaceLimit::mapLargeBlocks()
+{
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+}
