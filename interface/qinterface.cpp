@@ -11,6 +11,7 @@
 #include "interface/controls/qclickablelabel.h"
 #include "interface/controls/qinterfacecontrolaction.h"
 #include "interface/controls/qpanelwidget.h"
+#include "interface/controls/qstatuslabels.h"
 #include "interface/toolbars/toolbarholder.h"
 #include "interface/toolbars/toolbarinfo.h"
 #include "project/qproject.h"
@@ -190,11 +191,10 @@ QInterface::~QInterface()
 void QInterface::createStatusBar()
 {
     m_statusBar = new QStatusBar(m_window);
-    for (QClickableLabel*& label : m_status) {
-        label = new QClickableLabel;
-        m_statusBar->addWidget(label, 0);
-        label->setFixedWidth(250);
-    }
+    auto* labels = new QStatusLabels;
+    for (int i = 0; i < QStatusLabels::Count; ++i)
+        m_status[i] = labels->label(i);
+    m_statusBar->addWidget(labels, 1);
     m_window->setStatusBar(m_statusBar);
 }
 
@@ -202,12 +202,7 @@ void QInterface::setStatusText(int label, const QString& text)
 {
     if (label < 0 || label >= 4)
         return;
-    QClickableLabel* shown = m_status[label];
-    shown->setText(text);
-    // A narrow window squeezes the labels to their minimum width, which would
-    // cut a longer text ("Line count: 347" for 3475 lines): each label keeps
-    // the width of the longest text it has shown.
-    shown->fitText();
+    m_status[label]->setText(text);
 }
 
 void QInterface::showStatusMessage(const QString& text)

@@ -24,14 +24,17 @@
 #include "texteditor/editor/qtexteditor.h"
 
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -334,10 +337,21 @@ void TstMainWindowCodeTools::lineCountFitsTheStatusBar()
     const QString text = label->text();
     QVERIFY2(text.endsWith(QStringLiteral("Line count: %1").arg(code()->document()->blockCount())),
              qPrintable(text));
+    // Shown whole where it fits; where not, its start, with the whole text
+    // as the tooltip, and never a wider window.
     const QMargins margins = label->contentsMargins();
     const int needed = label->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right()
                        + 2 * label->margin();
-    QVERIFY2(label->width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(label->width()).arg(needed)));
+    if (!label->isElided()) {
+        QVERIFY2(label->width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(label->width()).arg(needed)));
+        return;
+    }
+    QVERIFY(label->shownText().endsWith(QChar(0x2026)));
+    QVERIFY(window->statusBar()->width() <= window->width());
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(label, &help);
+    QTRY_COMPARE(QToolTip::text(), text);
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TstMainWindowCodeTools)
