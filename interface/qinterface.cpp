@@ -23,6 +23,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMetaObject>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QStatusBar>
 #include <QToolBar>
@@ -383,11 +385,47 @@ void QInterface::createPanels()
         panel = new QPanelWidget(m_window);
         panel->setMinimumSize(220, 0);
         panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-        pages = new QStackedLayout;
-        panel->setLayout(pages);
+        // A page taller than the room a small screen leaves scrolls; the
+        // panel's own background shows through.
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->viewport()->setAutoFillBackground(false);
+        auto* holder = new QWidget;
+        pages = new QStackedLayout(holder);
+        scroll->setWidget(holder);
+        auto* column = new QVBoxLayout(panel);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(scroll);
+        QStackedLayout* shown = pages;
+        connect(pages, &QStackedLayout::currentChanged, this, [shown] { fitPanelPage(shown); });
+        connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [shown] { fitPanelPage(shown); });
     };
     make(m_leftPanel, m_leftPages);
     make(m_rightPanel, m_rightPages);
+}
+
+void QInterface::fitPanelPage(QStackedLayout* pages)
+{
+    // The pages place their controls by position, so they have no size of
+    // their own to scroll over: the current page's controls give it.
+    const QWidget* page = pages->currentWidget();
+    const QRect used = page ? page->childrenRect() : QRect();
+    QWidget* holder = pages->parentWidget();
+    holder->setMinimumSize(used.isValid() ? used.right() + 1 : 0, used.isValid() ? used.bottom() + 1 : 0);
+    // A scroll bar stands beside the controls rather than over them: the
+    // panel widens by its width while it is needed.
+    auto* scroll = qobject_cast<QScrollArea*>(holder->parentWidget() ? holder->parentWidget()->parentWidget() : nullptr);
+    if (!scroll)
+        return;
+    const QScrollBar* bar = scroll->verticalScrollBar();
+    scroll->setMinimumWidth(bar->maximum() > 0 ? holder->minimumWidth() + bar->sizeHint().width() : 0);
+}
+
+void QInterface::fitPanelPages()
+{
+    fitPanelPage(m_leftPages);
+    fitPanelPage(m_rightPages);
 }
 
 void QInterface::addWorkspace(QInterfaceWorkspace* workspace)
