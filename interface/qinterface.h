@@ -292,6 +292,8 @@ protected:
     void saveState();
     bool m_stateSaved = false;
     void connectProject(QProject* project);
+    // Each tab's text and tooltip from its project's name and definition file.
+    void showTabNames();
     // The palette question of Save and Save as, under the title of that text id.
     bool askPalettes(int titleId);
 

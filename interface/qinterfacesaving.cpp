@@ -159,6 +159,7 @@ void QInterface::fileSaveAs()
     if (!saved)
         tellUnwritten(m_window, project, false);
     updateLoadBackup();
+    showTabNames();
     // Without the new definition the palette files it names have no place.
     if (!saved && project->definitions()->fileName() != path)
         return;
