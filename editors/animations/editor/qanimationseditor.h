@@ -234,6 +234,8 @@ private:
     void setChecked(QAction2* action, bool on);
     // The panel's frame values from a record.
     void showFrameValues(const AnimFrameData& frame);
+    // The label of the frame's place and of the ticks up to its end.
+    void showFramePosition();
     void startTimer(int time);
     // Whether the animations may be saved, the editor current and playback stopped then.
     bool readyToSave();

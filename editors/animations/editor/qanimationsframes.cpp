@@ -86,6 +86,8 @@ void QAnimationsEditor::frameYChanged(int y)
 void QAnimationsEditor::frameTimeChanged(int time)
 {
     editFrame([time](AnimFrameData& frame) { frame.time = time; }, RedrawNothing);
+    // The label sums the times up to this frame.
+    showFramePosition();
 }
 
 void QAnimationsEditor::frameFlipChanged(int flip)
