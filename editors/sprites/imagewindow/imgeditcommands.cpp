@@ -243,6 +243,8 @@ void ImgEdit::layerAdd()
 {
     QImageLayer* layer = canvas()->addLayer();
     layer->setName(tr("Layer %1").arg(canvas()->layers()->count()), false);
+    // The next stroke goes on the new layer.
+    selectRow(canvas()->layers()->indexOf(layer));
 }
 
 void ImgEdit::layerDel()
