@@ -23,7 +23,10 @@
 #include "texteditor/editor/qeditorextraarea.h"
 #include "texteditor/editor/qtexteditor.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +121,8 @@ private slots:
     void throwOnFreeStatesReleased();
     void throwOverDefinedStatesAsks();
     void commentToggleKeepsItsLines();
+    void returnAfterAWholeWordMakesTheLine_data();
+    void returnAfterAWholeWordMakesTheLine();
     void replaceAllRefusesEmptyMatches();
     void codeFontSizeAppliesAtOnce();
     void panelMarksModifiedAfterSwitch();
@@ -223,6 +228,48 @@ void TstMainWindowCodeTools::commentToggleKeepsItsLines()
     code()->undo();
     QCOMPARE(cns->text(), original);
     document->setModified(false);
+}
+
+void TstMainWindowCodeTools::returnAfterAWholeWordMakesTheLine_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("lines"); // the last lines afterwards
+    QTest::newRow("whole word") << "VelSet" << QStringList{"type = VelSet", "x = 1"};
+    QTest::newRow("whole word, other case") << "velset" << QStringList{"type = velset", "x = 1"};
+    // A word typed in part is completed by Return, on its line.
+    QTest::newRow("part of a word") << "VelS" << QStringList{"[State 0, typed]", "type = VelSetx = 1"};
+}
+
+void TstMainWindowCodeTools::returnAfterAWholeWordMakesTheLine()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, lines);
+    QSyntaxTextEditor* cns = openSampleStates("\r\n[State 0, typed]\r\n");
+    if (!cns)
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
+    // The list stays open only while the editor has the focus.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    code()->setFocus();
+    QTRY_VERIFY(code()->hasFocus());
+    code()->moveCursor(QTextCursor::End);
+    // As the keyboard sends them: to the completion list while it is open.
+    const auto type = [&](const QString& keys) {
+        for (const QChar key : keys) {
+            QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : code();
+            if (key == QLatin1Char('\n'))
+                QTest::keyClick(target, Qt::Key_Return);
+            else
+                QTest::keyClick(target, key.toLatin1());
+        }
+    };
+    type(QStringLiteral("type = ") + typed);
+    QTRY_VERIFY(code()->completer->popup()->isVisible());
+    type(QStringLiteral("\nx = 1"));
+    QStringList shown = cns->text().split(QRegularExpression(QStringLiteral("\r?\n")));
+    QCOMPARE(shown.mid(shown.size() - lines.size()), lines);
+    code()->completer->popup()->hide();
+    code()->document()->setModified(false);
 }
 
 void TstMainWindowCodeTools::replaceAllRefusesEmptyMatches()
