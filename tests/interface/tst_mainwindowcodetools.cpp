@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
@@ -121,6 +122,8 @@ private slots:
     void throwOnFreeStatesReleased();
     void throwOverDefinedStatesAsks();
     void commentToggleKeepsItsLines();
+    void commentToggleUndoKeepsTheCaret_data();
+    void commentToggleUndoKeepsTheCaret();
     void returnAfterAWholeWordMakesTheLine_data();
     void returnAfterAWholeWordMakesTheLine();
     void replaceAllRefusesEmptyMatches();
@@ -227,6 +230,49 @@ void TstMainWindowCodeTools::commentToggleKeepsItsLines()
     QVERIFY(document->findBlockByNumber(first + 3).text().startsWith(QLatin1Char(';')));
     code()->undo();
     QCOMPARE(cns->text(), original);
+    document->setModified(false);
+}
+
+void TstMainWindowCodeTools::commentToggleUndoKeepsTheCaret_data()
+{
+    QTest::addColumn<int>("selected"); // lines selected below the caret's; 0: no selection
+    QTest::newRow("caret only") << 0;
+    QTest::newRow("three lines") << 3;
+}
+
+void TstMainWindowCodeTools::commentToggleUndoKeepsTheCaret()
+{
+    QFETCH(int, selected);
+    QByteArray lines;
+    for (int i = 0; i < 3000; ++i)
+        lines += "; filler\r\n";
+    QSyntaxTextEditor* cns = openSampleStates(lines);
+    if (!cns)
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
+    QTextDocument* document = code()->document();
+    const int line = document->blockCount() - 1000;
+    QTextCursor cursor(document->findBlockByNumber(line));
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 2);
+    if (selected > 0)
+        cursor.setPosition(document->findBlockByNumber(line + selected).position() + 2, QTextCursor::KeepAnchor);
+    code()->setTextCursor(cursor);
+    code()->ensureCursorVisible();
+    const int caretLine = code()->textCursor().blockNumber();
+    QTRY_VERIFY(code()->verticalScrollBar()->value() > 0);
+    const QString original = cns->text();
+
+    trigger("txt_comment");
+    QVERIFY(cns->text() != original);
+    for (const bool undo : {true, false}) {
+        if (undo)
+            code()->undo();
+        else
+            code()->redo();
+        QCOMPARE(cns->text() == original, undo);
+        QCOMPARE(code()->textCursor().blockNumber(), caretLine);
+        QCoreApplication::processEvents();
+        QVERIFY(code()->verticalScrollBar()->value() > 0);
+    }
     document->setModified(false);
 }
 
