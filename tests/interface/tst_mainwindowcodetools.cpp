@@ -1,8 +1,10 @@
 // The code tools of the text page in the whole main window, on a copy of
 // the sample character: the throw creator's state numbers and release, the
-// comment toggle over a selection, Replace All with a find text that matches
-// nothing but the empty text, a new code font size, the left panel's "*"
-// after an editor switch, and the line count in the status bar.
+// comment toggle over a selection and its Undo and Redo keeping the caret,
+// Return after a word typed whole with the completion list open, Replace All
+// with a find text that matches nothing but the empty text, a new code font
+// size, the left panel's "*" after an editor switch, and the line count in
+// the status bar.
 
 #include "app/mainwindow.h"
 #include "core/base/qmugenmodel.h"

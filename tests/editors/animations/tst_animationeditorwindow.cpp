@@ -1,7 +1,7 @@
 // The animation editor as a user meets it in the whole window on the sample
 // character: every action and frame shows when stepped through, two open
 // projects keep their own action and frame across tabs, a changed frame
-// time survives File > Save and reopening, and a picture of action 0 with
+// time survives File > Save and reopening and shows in the frame label, and a picture of action 0 with
 // its collision boxes is written as "animation-editor-kfm.png" to the
 // working folder (run it under Xvfb to see the real platform's drawing).
 // The thumbnails panel beside it shows group 0, makes a new animation of

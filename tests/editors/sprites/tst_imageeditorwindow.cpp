@@ -1,8 +1,10 @@
 // The image editor as the sprite editor opens it in the whole window, on the
 // sample character's standing sprite: a pen stroke goes back into the sprite
 // as one undoable change of those pixels alone, and closing after a further
-// stroke asks first. Run with the argument "screenshot" under Xvfb to write
-// "imgedit-kfm.png" into the working folder for a look by eye.
+// stroke asks first. A layer added is current and takes the next stroke, and
+// Properties names the indexed format ("imgedit-added-layer.png"). Run with
+// the argument "screenshot" under Xvfb to write "imgedit-kfm.png" into the
+// working folder for a look by eye.
 
 #include "interface/actions/qaction2.h"
 #include "interface/qinterface.h"

@@ -2,7 +2,8 @@
 // the sample character: browsing every palette changes nothing, a changed
 // colour and number survive saving and reopening, applying a palette to a
 // sprite is one undo step, the advanced editor and the palette question of
-// an image change open from it, and a picture of the window with the panel
+// an image change open from it, the colour dialog starts on the first
+// selected slot's colour, and a picture of the window with the panel
 // is written as "palettes-panel-kfm.png" to the working folder (run it
 // under Xvfb to see the real platform's drawing).
 
