@@ -11,6 +11,7 @@
 #include "interface/controls/qclickablelabel.h"
 #include "interface/controls/qinterfacecontrolaction.h"
 #include "interface/controls/qpanelwidget.h"
+#include "interface/controls/qstatuslabels.h"
 #include "interface/toolbars/toolbarholder.h"
 #include "interface/toolbars/toolbarinfo.h"
 #include "project/qproject.h"
@@ -22,6 +23,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMetaObject>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QStatusBar>
 #include <QToolBar>
@@ -190,11 +193,10 @@ QInterface::~QInterface()
 void QInterface::createStatusBar()
 {
     m_statusBar = new QStatusBar(m_window);
-    for (QClickableLabel*& label : m_status) {
-        label = new QClickableLabel;
-        m_statusBar->addWidget(label, 0);
-        label->setFixedWidth(250);
-    }
+    auto* labels = new QStatusLabels;
+    for (int i = 0; i < QStatusLabels::Count; ++i)
+        m_status[i] = labels->label(i);
+    m_statusBar->addWidget(labels, 1);
     m_window->setStatusBar(m_statusBar);
 }
 
@@ -202,12 +204,7 @@ void QInterface::setStatusText(int label, const QString& text)
 {
     if (label < 0 || label >= 4)
         return;
-    QClickableLabel* shown = m_status[label];
-    shown->setText(text);
-    // A narrow window squeezes the labels to their minimum width, which would
-    // cut a longer text ("Line count: 347" for 3475 lines): each label keeps
-    // the width of the longest text it has shown.
-    shown->fitText();
+    m_status[label]->setText(text);
 }
 
 void QInterface::showStatusMessage(const QString& text)
@@ -388,11 +385,47 @@ void QInterface::createPanels()
         panel = new QPanelWidget(m_window);
         panel->setMinimumSize(220, 0);
         panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-        pages = new QStackedLayout;
-        panel->setLayout(pages);
+        // A page taller than the room a small screen leaves scrolls; the
+        // panel's own background shows through.
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->viewport()->setAutoFillBackground(false);
+        auto* holder = new QWidget;
+        pages = new QStackedLayout(holder);
+        scroll->setWidget(holder);
+        auto* column = new QVBoxLayout(panel);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(scroll);
+        QStackedLayout* shown = pages;
+        connect(pages, &QStackedLayout::currentChanged, this, [shown] { fitPanelPage(shown); });
+        connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [shown] { fitPanelPage(shown); });
     };
     make(m_leftPanel, m_leftPages);
     make(m_rightPanel, m_rightPages);
+}
+
+void QInterface::fitPanelPage(QStackedLayout* pages)
+{
+    // The pages place their controls by position, so they have no size of
+    // their own to scroll over: the current page's controls give it.
+    const QWidget* page = pages->currentWidget();
+    const QRect used = page ? page->childrenRect() : QRect();
+    QWidget* holder = pages->parentWidget();
+    holder->setMinimumSize(used.isValid() ? used.right() + 1 : 0, used.isValid() ? used.bottom() + 1 : 0);
+    // A scroll bar stands beside the controls rather than over them: the
+    // panel widens by its width while it is needed.
+    auto* scroll = qobject_cast<QScrollArea*>(holder->parentWidget() ? holder->parentWidget()->parentWidget() : nullptr);
+    if (!scroll)
+        return;
+    const QScrollBar* bar = scroll->verticalScrollBar();
+    scroll->setMinimumWidth(bar->maximum() > 0 ? holder->minimumWidth() + bar->sizeHint().width() : 0);
+}
+
+void QInterface::fitPanelPages()
+{
+    fitPanelPage(m_leftPages);
+    fitPanelPage(m_rightPages);
 }
 
 void QInterface::addWorkspace(QInterfaceWorkspace* workspace)

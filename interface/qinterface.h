@@ -196,6 +196,9 @@ public:
     QStackedLayout* centralPages() const { return m_centralPages; }
     QWidget* leftPage(const QString& groupName) const { return m_leftPageMap.value(groupName); }
     QWidget* rightPage(const QString& name) const { return m_rightPageMap.value(name); }
+    // Each side panel scrolls over the controls of its current page; called
+    // when controls were placed on the pages.
+    void fitPanelPages();
     // Whether a test run's engine is running.
     bool mugenRunning() const { return m_mugen != nullptr; }
     QClickableLabel* statusLabel(int i) const { return (i >= 0 && i < 4) ? m_status[i] : nullptr; }
@@ -284,11 +287,14 @@ protected:
     void createControls();
     void createToolBars(QVBoxLayout* central);
     void createPanels();
+    static void fitPanelPage(QStackedLayout* pages);
     void createProjectTabs(QVBoxLayout* central);
     void restoreState();
     void saveState();
     bool m_stateSaved = false;
     void connectProject(QProject* project);
+    // Each tab's text and tooltip from its project's name and definition file.
+    void showTabNames();
     // The palette question of Save and Save as, under the title of that text id.
     bool askPalettes(int titleId);
 

@@ -204,6 +204,7 @@ void QInterface::fileSaveAs()
     if (project->saveAsCancelled())
         return;
     updateLoadBackup();
+    showTabNames();
     if (!saved) {
         tellUnwritten(m_window, project, false);
         return;

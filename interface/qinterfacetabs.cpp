@@ -139,6 +139,8 @@ void QInterface::openProject(const QString& path)
     const QString name = project->name();
     m_projectTabs->addTab(name);
     m_taskbar.addTab(name, m_window->windowIcon(), QPixmap());
+    m_projectTabs->setTabData(m_projects.size() - 1, name);
+    showTabNames();
     m_projectTabs->setCurrentIndex(m_projects.size() - 1);
     if (m_history)
         QMetaObject::invokeMethod(m_history, "addEntry", Q_ARG(QString, path));
@@ -189,6 +191,8 @@ void QInterface::newProject(bool askTemplate)
     m_projects.append(project);
     m_projectTabs->addTab(name);
     m_taskbar.addTab(name, m_window->windowIcon(), QPixmap());
+    m_projectTabs->setTabData(m_projects.size() - 1, name);
+    showTabNames();
     m_projectTabs->setCurrentIndex(m_projects.size() - 1);
 }
 
@@ -217,6 +221,7 @@ void QInterface::projTabsClosed(int index)
     m_projectTabs->removeTab(index);
     m_taskbar.removeTab(index);
     delete project;
+    showTabNames();
 
     QMugenSyntaxHierarchy::trimItemPool();
     QDataCache::purge();
@@ -264,8 +269,46 @@ void QInterface::changeTabName(QProject* project, QString name)
     const int index = m_projects.indexOf(project);
     if (index < 0 || name.isEmpty())
         return;
-    m_projectTabs->setTabText(index, name);
-    m_taskbar.updateTab(index, name, m_window->windowIcon(), QPixmap());
+    m_projectTabs->setTabData(index, name);
+    showTabNames();
+}
+
+void QInterface::showTabNames()
+{
+    QStringList names;
+    QStringList folders;
+    for (int i = 0; i < m_projects.size(); ++i) {
+        names << m_projectTabs->tabData(i).toString();
+        const QString file = m_projects.at(i)->definitions()->fileName();
+        folders << (file.isEmpty() ? QString() : QFileInfo(file).absolutePath());
+    }
+    for (int i = 0; i < m_projects.size(); ++i) {
+        QString text = names.at(i);
+        // Two copies of one character read the same: as many of the
+        // definition's folders as tell this tab from the others.
+        const QStringList own = folders.at(i).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        const auto tail = [](const QStringList& parts, int depth) {
+            return parts.mid(qMax(0, int(parts.size()) - depth)).join(QLatin1Char('/'));
+        };
+        for (int depth = 1; depth <= own.size(); ++depth) {
+            bool alike = false;
+            for (int j = 0; j < m_projects.size() && !alike; ++j) {
+                if (j != i && names.at(j) == names.at(i)) {
+                    const QStringList other = folders.at(j).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+                    alike = depth == 1 || tail(other, depth - 1) == tail(own, depth - 1);
+                }
+            }
+            if (!alike)
+                break;
+            text = QStringLiteral("%1 (%2)").arg(names.at(i), QDir::toNativeSeparators(tail(own, depth)));
+        }
+        const QString file = m_projects.at(i)->definitions()->fileName();
+        m_projectTabs->setTabToolTip(i, file.isEmpty() ? QString() : QDir::toNativeSeparators(file));
+        if (m_projectTabs->tabText(i) != text) {
+            m_projectTabs->setTabText(i, text);
+            m_taskbar.updateTab(i, text, m_window->windowIcon(), QPixmap());
+        }
+    }
 }
 
 void QInterface::projTabClick(int index)

@@ -396,7 +396,9 @@ void QTextWorkspace::comment()
     int end = cursor.selectionEnd();
     const QTextBlock first = editor->document()->findBlock(cursor.selectionStart());
     const bool uncomment = first.text().startsWith(QLatin1Char(';'));
-    QTextCursor work(editor->document());
+    // The edit block starts where the caret is: Undo and Redo put it back
+    // there instead of at the document's start.
+    QTextCursor work = cursor;
     // Without a selection the caret stays on its character, moved along by the edits.
     QTextCursor caret = cursor;
     QTextBlock last;

@@ -253,4 +253,5 @@ void QPresetManager::apply(const QString& name, const QString& iconset, const QS
             }
         }
     }
+    controller->fitPanelPages();
 }

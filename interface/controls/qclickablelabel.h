@@ -1,9 +1,7 @@
 #pragma once
 // A label that reports a left-button press; the status bar is made of four.
-// It may keep to the width of the widest text it has shown: then it holds a
-// fixed size, so a new text repaints the label without laying out its
-// parent again (the status bar's line and column change on every cursor
-// move), and it widens again when its font or style changes.
+// A text wider than the label is shown cut with an ellipsis, and its tooltip
+// is then the whole text; text() is always the whole text.
 
 #include <QLabel>
 
@@ -13,18 +11,19 @@ class QClickableLabel : public QLabel
 public:
     QClickableLabel();
 
-    // Widens the label to its text when that is wider than the label, never
-    // narrowing it; from now on a font or style change, or the polish that
-    // gives the label its style sheet's font, refits it too.
-    void fitText();
+    // The text as painted: text() itself, or its start with an ellipsis
+    // when it does not fit the label.
+    QString shownText() const;
+    bool isElided() const { return shownText() != text(); }
 
 signals:
     void clicked();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
-    bool m_fitsText = false;
+    QRect textArea() const;
 };

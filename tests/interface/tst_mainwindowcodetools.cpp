@@ -1,8 +1,10 @@
 // The code tools of the text page in the whole main window, on a copy of
 // the sample character: the throw creator's state numbers and release, the
-// comment toggle over a selection, Replace All with a find text that matches
-// nothing but the empty text, a new code font size, the left panel's "*"
-// after an editor switch, and the line count in the status bar.
+// comment toggle over a selection and its Undo and Redo keeping the caret,
+// Return after a word typed whole with the completion list open, Replace All
+// with a find text that matches nothing but the empty text, a new code font
+// size, the left panel's "*" after an editor switch, and the line count in
+// the status bar.
 
 #include "app/mainwindow.h"
 #include "core/base/qmugenmodel.h"
@@ -23,15 +25,22 @@
 #include "texteditor/editor/qeditorextraarea.h"
 #include "texteditor/editor/qtexteditor.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -115,6 +124,10 @@ private slots:
     void throwOnFreeStatesReleased();
     void throwOverDefinedStatesAsks();
     void commentToggleKeepsItsLines();
+    void commentToggleUndoKeepsTheCaret_data();
+    void commentToggleUndoKeepsTheCaret();
+    void returnAfterAWholeWordMakesTheLine_data();
+    void returnAfterAWholeWordMakesTheLine();
     void replaceAllRefusesEmptyMatches();
     void codeFontSizeAppliesAtOnce();
     void panelMarksModifiedAfterSwitch();
@@ -220,6 +233,91 @@ void TstMainWindowCodeTools::commentToggleKeepsItsLines()
     code()->undo();
     QCOMPARE(cns->text(), original);
     document->setModified(false);
+}
+
+void TstMainWindowCodeTools::commentToggleUndoKeepsTheCaret_data()
+{
+    QTest::addColumn<int>("selected"); // lines selected below the caret's; 0: no selection
+    QTest::newRow("caret only") << 0;
+    QTest::newRow("three lines") << 3;
+}
+
+void TstMainWindowCodeTools::commentToggleUndoKeepsTheCaret()
+{
+    QFETCH(int, selected);
+    QByteArray lines;
+    for (int i = 0; i < 3000; ++i)
+        lines += "; filler\r\n";
+    QSyntaxTextEditor* cns = openSampleStates(lines);
+    if (!cns)
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
+    QTextDocument* document = code()->document();
+    const int line = document->blockCount() - 1000;
+    QTextCursor cursor(document->findBlockByNumber(line));
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 2);
+    if (selected > 0)
+        cursor.setPosition(document->findBlockByNumber(line + selected).position() + 2, QTextCursor::KeepAnchor);
+    code()->setTextCursor(cursor);
+    code()->ensureCursorVisible();
+    const int caretLine = code()->textCursor().blockNumber();
+    QTRY_VERIFY(code()->verticalScrollBar()->value() > 0);
+    const QString original = cns->text();
+
+    trigger("txt_comment");
+    QVERIFY(cns->text() != original);
+    for (const bool undo : {true, false}) {
+        if (undo)
+            code()->undo();
+        else
+            code()->redo();
+        QCOMPARE(cns->text() == original, undo);
+        QCOMPARE(code()->textCursor().blockNumber(), caretLine);
+        QCoreApplication::processEvents();
+        QVERIFY(code()->verticalScrollBar()->value() > 0);
+    }
+    document->setModified(false);
+}
+
+void TstMainWindowCodeTools::returnAfterAWholeWordMakesTheLine_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("lines"); // the last lines afterwards
+    QTest::newRow("whole word") << "VelSet" << QStringList{"type = VelSet", "x = 1"};
+    QTest::newRow("whole word, other case") << "velset" << QStringList{"type = velset", "x = 1"};
+    // A word typed in part is completed by Return, on its line.
+    QTest::newRow("part of a word") << "VelS" << QStringList{"[State 0, typed]", "type = VelSetx = 1"};
+}
+
+void TstMainWindowCodeTools::returnAfterAWholeWordMakesTheLine()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, lines);
+    QSyntaxTextEditor* cns = openSampleStates("\r\n[State 0, typed]\r\n");
+    if (!cns)
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
+    // The list stays open only while the editor has the focus.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    code()->setFocus();
+    QTRY_VERIFY(code()->hasFocus());
+    code()->moveCursor(QTextCursor::End);
+    // As the keyboard sends them: to the completion list while it is open.
+    const auto type = [&](const QString& keys) {
+        for (const QChar key : keys) {
+            QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : code();
+            if (key == QLatin1Char('\n'))
+                QTest::keyClick(target, Qt::Key_Return);
+            else
+                QTest::keyClick(target, key.toLatin1());
+        }
+    };
+    type(QStringLiteral("type = ") + typed);
+    QTRY_VERIFY(code()->completer->popup()->isVisible());
+    type(QStringLiteral("\nx = 1"));
+    QStringList shown = cns->text().split(QRegularExpression(QStringLiteral("\r?\n")));
+    QCOMPARE(shown.mid(shown.size() - lines.size()), lines);
+    code()->completer->popup()->hide();
+    code()->document()->setModified(false);
 }
 
 void TstMainWindowCodeTools::replaceAllRefusesEmptyMatches()
@@ -334,10 +432,21 @@ void TstMainWindowCodeTools::lineCountFitsTheStatusBar()
     const QString text = label->text();
     QVERIFY2(text.endsWith(QStringLiteral("Line count: %1").arg(code()->document()->blockCount())),
              qPrintable(text));
+    // Shown whole where it fits; where not, its start, with the whole text
+    // as the tooltip, and never a wider window.
     const QMargins margins = label->contentsMargins();
     const int needed = label->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right()
                        + 2 * label->margin();
-    QVERIFY2(label->width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(label->width()).arg(needed)));
+    if (!label->isElided()) {
+        QVERIFY2(label->width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(label->width()).arg(needed)));
+        return;
+    }
+    QVERIFY(label->shownText().endsWith(QChar(0x2026)));
+    QVERIFY(window->statusBar()->width() <= window->width());
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(label, &help);
+    QTRY_COMPARE(QToolTip::text(), text);
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TstMainWindowCodeTools)

@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -123,6 +124,8 @@ private slots:
     void tabTitles_data();
     void tabTitles();
     void nameFollowsAddedInfo();
+    void sameNamedTabsTellTheirFolders_data();
+    void sameNamedTabsTellTheirFolders();
     void firstStartPlacesFrameAtOrigin();
     void storedPlaceOffEveryScreen_data();
     void storedPlaceOffEveryScreen();
@@ -310,6 +313,44 @@ void TstMainWindowShell::nameFollowsAddedInfo()
     project->defFiles(QString());
     project->defChanged();
     QCOMPARE(tabTexts(controller()->projectTabs()), QStringList{QStringLiteral("Opening")});
+}
+
+void TstMainWindowShell::sameNamedTabsTellTheirFolders_data()
+{
+    QTest::addColumn<QStringList>("folders"); // where the copies of the sample stand
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("other folder names") << QStringList{"one/kfm", "two/kfm2"}
+                                        << QStringList{"Kung Fu Man (kfm)", "Kung Fu Man (kfm2)"};
+    QTest::newRow("one folder name") << QStringList{"chars/kfm", "work/kfm"}
+                                     << QStringList{"Kung Fu Man (chars/kfm)", "Kung Fu Man (work/kfm)"};
+    QTest::newRow("three copies") << QStringList{"a/chars/kfm", "b/chars/kfm", "work/kfm"}
+                                  << QStringList{"Kung Fu Man (a/chars/kfm)", "Kung Fu Man (b/chars/kfm)",
+                                                 "Kung Fu Man (work/kfm)"};
+}
+
+void TstMainWindowShell::sameNamedTabsTellTheirFolders()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, texts);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    start();
+    window->show();
+    QStringList definitions;
+    for (const QString& name : folders) {
+        definitions << copyProject(kfm, name);
+        QVERIFY(!definitions.last().isEmpty());
+        controller()->openProject(definitions.last());
+    }
+    QTabBar* tabs = controller()->projectTabs();
+    QCOMPARE(tabTexts(tabs), texts);
+    for (int i = 0; i < tabs->count(); ++i)
+        QCOMPARE(tabs->tabToolTip(i), QDir::toNativeSeparators(definitions.at(i)));
+    QVERIFY(tabs->grab().save(QStringLiteral("same-named-tabs.png")));
+    // Alone again, a tab reads its name.
+    while (tabs->count() > 1)
+        controller()->projTabsClosed(1);
+    QCOMPARE(tabTexts(tabs), QStringList{QStringLiteral("Kung Fu Man")});
+    QCOMPARE(tabs->tabToolTip(0), QDir::toNativeSeparators(definitions.first()));
 }
 
 void TstMainWindowShell::firstStartPlacesFrameAtOrigin()

@@ -687,36 +687,59 @@ void TstQInterface::statusBar()
 {
     Harness h;
     QStatusBar* bar = h.window.statusBar();
+    h.window.resize(1000, 500);
+    h.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+    // Four labels side by side, left to right, sharing the bar's width.
+    const auto shares = [&] {
+        QList<int> widths;
+        for (int i = 0; i < 4; ++i) {
+            QClickableLabel* label = h.controller->statusLabel(i);
+            widths << label->width();
+            if (i > 0 && label->x() < h.controller->statusLabel(i - 1)->geometry().right())
+                return QList<int>();
+        }
+        return widths;
+    };
+    QTRY_VERIFY(h.controller->statusLabel(3)->width() > 150);
     for (int i = 0; i < 4; ++i) {
         QClickableLabel* label = h.controller->statusLabel(i);
-        QVERIFY(label);
-        // 250 at least; the project status may already need more.
-        QVERIFY(label->minimumWidth() >= qMax(250, label->fontMetrics().horizontalAdvance(label->text())
-                                                       + label->contentsMargins().left()
-                                                       + label->contentsMargins().right()));
-        QCOMPARE(label->parentWidget(), bar);
+        QVERIFY(bar->isAncestorOf(label));
+        QVERIFY(qAbs(label->width() - h.controller->statusLabel(0)->width()) <= 1);
+        // A fixed size: a new text repaints the label and lays out nothing.
+        QCOMPARE(label->minimumSize(), label->maximumSize());
     }
+    const QList<int> wide = shares();
+    QVERIFY(!wide.isEmpty());
+    QVERIFY(wide.at(0) * 4 > bar->width() * 3 / 4);
+
+    // A text never sizes its label: a long one is elided, the window keeps its size.
     h.controller->setStatusText(1, QStringLiteral("Line 3"));
     QCOMPARE(h.controller->statusLabel(1)->text(), QStringLiteral("Line 3"));
-    QCOMPARE(h.controller->statusLabel(1)->minimumWidth(), 250);
-    // A longer text widens the label, so a narrow window cannot cut it; a
-    // shorter one after it keeps the width, so the bar does not jump.
-    const QString longer = QStringLiteral("Line: 3475, Column: 120, Line count: 3475, and more to make it wide");
+    QVERIFY(!h.controller->statusLabel(1)->isElided());
+    const QString longer = QStringLiteral("Line: 3475, Column: 120, Line count: 3475, ") + QString(200, QLatin1Char('m'));
+    const int minimum = h.window.minimumSizeHint().width();
     h.controller->setStatusText(1, longer);
-    const int wide = h.controller->statusLabel(1)->minimumWidth();
-    QVERIFY(wide > 250);
-    QVERIFY(wide >= h.controller->statusLabel(1)->fontMetrics().horizontalAdvance(longer));
-    h.controller->setStatusText(1, QStringLiteral("Line 3"));
-    QCOMPARE(h.controller->statusLabel(1)->minimumWidth(), wide);
-    // A larger font after the text was set (a style sheet's comes so) widens
-    // the label again instead of cutting its text.
-    h.controller->setStatusText(1, longer);
+    QCoreApplication::processEvents();
+    QCOMPARE(h.controller->statusLabel(1)->text(), longer);
+    QVERIFY(h.controller->statusLabel(1)->isElided());
+    QCOMPARE(shares(), wide);
+    QCOMPARE(h.window.minimumSizeHint().width(), minimum);
+    QVERIFY(minimum < 4 * 250);
+
+    // A narrower window narrows every label.
+    h.window.resize(600, 500);
+    QTRY_VERIFY(h.controller->statusLabel(0)->width() < wide.at(0));
+    QTRY_VERIFY(qAbs(h.controller->statusLabel(3)->width() - h.controller->statusLabel(0)->width()) <= 1);
+    QVERIFY(h.controller->statusLabel(3)->geometry().right() < bar->width());
+
+    // A larger font (a style sheet's comes so) gives the row the height to show it.
     QClickableLabel* line = h.controller->statusLabel(1);
     QFont larger = line->font();
     larger.setPointSizeF(larger.pointSizeF() * 2);
     line->setFont(larger);
-    QVERIFY(line->minimumWidth() >= line->fontMetrics().horizontalAdvance(longer));
-    QCOMPARE(line->minimumWidth(), line->maximumWidth());
+    QTRY_VERIFY(line->height() >= line->fontMetrics().height());
+    QCOMPARE(line->minimumSize(), line->maximumSize());
 
     h.controller->setCurrentEditor(1);
     h.controller->setCurrentEditor(3);

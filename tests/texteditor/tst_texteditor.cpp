@@ -1051,6 +1051,9 @@ void TestTextEditor::choosingAWordAppendsTheRest_data()
     QTest::newRow("typed letters kept, rest appended") << "type = cha" << 0 << "type = changeAnim";
     QTest::newRow("moving down the list") << "type = Cha" << 1 << "type = ChangeState";
     QTest::newRow("nothing typed yet") << "type = " << 0 << "type = ChangeAnim";
+    // A word typed whole is not completed: Return makes the new line.
+    QTest::newRow("whole word") << "type = ChangeAnim" << 0 << "type = ChangeAnim\n";
+    QTest::newRow("whole word in other case") << "type = changeanim" << 0 << "type = changeanim\n";
 }
 
 void TestTextEditor::choosingAWordAppendsTheRest()

@@ -468,11 +468,18 @@ void QTextEditor::keyPressEvent(QKeyEvent* event)
     QAbstractItemView* popup = completer->popup();
     if (popup->isVisible()) {
         switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // A word typed whole needs no completing: Return makes the new line.
+            if (wordAtCursor().compare(popup->currentIndex().data().toString(), Qt::CaseInsensitive) == 0) {
+                popup->hide();
+                break;
+            }
+            event->ignore();
+            return;
         case Qt::Key_Escape:
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
             event->ignore();
             return;
         default:
@@ -499,9 +506,7 @@ void QTextEditor::keyPressEvent(QKeyEvent* event)
         }
     }
 
-    QTextCursor wordCursor = cursor;
-    wordCursor.select(QTextCursor::WordUnderCursor);
-    const QString word = wordCursor.selectedText();
+    const QString word = wordAtCursor();
 
     const bool otherModifier =
         (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier)) && !ctrlOrShift;
@@ -520,6 +525,13 @@ void QTextEditor::keyPressEvent(QKeyEvent* event)
     QRect rect = cursorRect();
     rect.setWidth(popup->sizeHintForColumn(0) + popup->verticalScrollBar()->sizeHint().width());
     completer->complete(rect);
+}
+
+QString QTextEditor::wordAtCursor() const
+{
+    QTextCursor word = textCursor();
+    word.select(QTextCursor::WordUnderCursor);
+    return word.selectedText();
 }
 
 void QTextEditor::insertCompletion(const QString& completion)

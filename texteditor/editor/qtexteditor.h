@@ -105,6 +105,8 @@ public:
     QEditorExtraArea* extraArea = nullptr;
     int extraAreaSelectionAnchor = -1;
     int highlightedRangeBlock = -1;
+    // The word the caret stands in or just after, as completion reads it.
+    QString wordAtCursor() const;
 
 signals:
     void requestBlockUpdate(const QTextBlock& block);

@@ -21,6 +21,7 @@
 
 #include <QMainWindow>
 #include <QMenu>
+#include <QDeadlineTimer>
 #include <QMenuBar>
 
 namespace {
@@ -194,6 +195,8 @@ QAnimationsEditor::QAnimationsEditor()
     connect(textDialog, &AnimEditTxt::updateFromText, this, &QAnimationsEditor::updateFromText);
 
     playTimer.setSingleShot(false);
+    playTimer.setTimerType(Qt::PreciseTimer);
+    playNow = [] { return QDeadlineTimer::current(Qt::PreciseTimer).deadline(); };
     connect(&playTimer, &QTimer::timeout, this, &QAnimationsEditor::playTimeOut);
 
     QMenuBar* bar = window->menuBar();

@@ -7,6 +7,7 @@
 // deleting, switching, copying and replicating collision boxes. Each
 // project keeps its own current action and frame across project tabs.
 
+#include "editors/animations/editor/playclock.h"
 #include "editors/animations/editor/qanimationseditordata.h"
 #include "editors/text/qtextdocumenteditor.h"
 #include "media/render/clsnbox.h"
@@ -31,9 +32,6 @@ class QAnimationsEditor : public QTextDocumentEditor
 {
     Q_OBJECT
 public:
-    // Playback: one tick of frame time on screen.
-    static const int TickMs = 15;
-
     QAnimationsEditor();
     ~QAnimationsEditor() override;
 
@@ -91,6 +89,9 @@ public:
     // Frame playback returns to after the last frame.
     int loopStart = 0;
     QTimer playTimer;
+    PlayClock playClock;
+    // Milliseconds of a steady clock, for the play clock.
+    std::function<qint64()> playNow;
     AnimEditTxt* textDialog = nullptr;
 
 signals:
@@ -234,6 +235,9 @@ private:
     void setChecked(QAction2* action, bool on);
     // The panel's frame values from a record.
     void showFrameValues(const AnimFrameData& frame);
+    // The label of the frame's place and of the ticks up to its end.
+    void showFramePosition();
+    // Waits for the end of the frame shown now, which lasts `time` ticks.
     void startTimer(int time);
     // Whether the animations may be saved, the editor current and playback stopped then.
     bool readyToSave();

@@ -86,6 +86,8 @@ void QAnimationsEditor::frameYChanged(int y)
 void QAnimationsEditor::frameTimeChanged(int time)
 {
     editFrame([time](AnimFrameData& frame) { frame.time = time; }, RedrawNothing);
+    // The label sums the times up to this frame.
+    showFramePosition();
 }
 
 void QAnimationsEditor::frameFlipChanged(int flip)
@@ -334,7 +336,7 @@ void QAnimationsEditor::setChecked(QAction2* action, bool on)
 void QAnimationsEditor::startTimer(int time)
 {
     // Long holds are clamped to what the timer takes.
-    const qint64 ms = qint64(time) * TickMs;
+    const qint64 ms = playClock.wait(time, playNow());
     const int interval = int(qMin<qint64>(ms, std::numeric_limits<int>::max()));
     if (playTimer.isActive())
         playTimer.setInterval(interval);
@@ -368,6 +370,7 @@ void QAnimationsEditor::playChanged(bool)
         return;
     }
     playTimer.stop();
+    playClock.start(playNow());
     startTimer(time);
 }
 

@@ -129,6 +129,26 @@ void QAnimationsEditor::frameSelPosChanged(int index)
         return;
     }
 
+    const AnimFrameData frame = view ? view->frameData : animations->frame(action, index);
+    syncEnabled = false;
+    showFramePosition();
+    showFrameValues(frame);
+    frameTransChanged(frame.trans);
+    syncEnabled = true;
+
+    if (view) {
+        view->setPalette(int(view->spriteInfo.palette));
+        view->update();
+    }
+}
+
+void QAnimationsEditor::showFramePosition()
+{
+    const int action = currentAction();
+    const int index = currentFrame();
+    const int n = animations ? animations->frameCount(action) : 0;
+    if (index < 0 || index >= n)
+        return;
     // -1: a frame up to here holds for ever, so the action never gets further.
     qint64 ticks = 0;
     for (int j = 0; j <= index; ++j) {
@@ -139,18 +159,7 @@ void QAnimationsEditor::frameSelPosChanged(int index)
         }
         ticks += time;
     }
-
-    const AnimFrameData frame = view ? view->frameData : animations->frame(action, index);
-    syncEnabled = false;
     emit setFramePosText(QStringLiteral("%1 / %2 - %3 ticks").arg(index + 1).arg(n).arg(ticks));
-    showFrameValues(frame);
-    frameTransChanged(frame.trans);
-    syncEnabled = true;
-
-    if (view) {
-        view->setPalette(int(view->spriteInfo.palette));
-        view->update();
-    }
 }
 
 void QAnimationsEditor::definePos(int index)

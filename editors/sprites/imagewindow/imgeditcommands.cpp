@@ -311,6 +311,8 @@ void ImgEdit::layerAdd()
         return;
     }
     layer->setName(tr("Layer %1").arg(canvas()->layers()->count()), false);
+    // The next stroke goes on the new layer.
+    selectRow(canvas()->layers()->indexOf(layer));
 }
 
 void ImgEdit::layerDel()

@@ -71,7 +71,16 @@ void QPalettesEditor::setColor()
     if (!hasCurrentPalette() || !m_view)
         return;
     showSpriteEditor();
-    const QColor color = QPrompt::getColor(Qt::white, QInterface::instance()->mainWindow(), tr("Color"), true);
+    // The dialog starts on the first selected slot's colour.
+    QColor initial = Qt::white;
+    const uchar* selected = m_view->selection();
+    for (int i = 0; i < QRGBPal::Count; ++i) {
+        if (selected[i]) {
+            initial = m_view->colors()[i].toQColor();
+            break;
+        }
+    }
+    const QColor color = QPrompt::getColor(initial, QInterface::instance()->mainWindow(), tr("Color"), true);
     if (!color.isValid())
         return;
     m_handleChanges = false;

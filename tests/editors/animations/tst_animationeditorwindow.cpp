@@ -1,7 +1,7 @@
 // The animation editor as a user meets it in the whole window on the sample
 // character: every action and frame shows when stepped through, two open
 // projects keep their own action and frame across tabs, a changed frame
-// time survives File > Save and reopening, and a picture of action 0 with
+// time survives File > Save and reopening and shows in the frame label, and a picture of action 0 with
 // its collision boxes is written as "animation-editor-kfm.png" to the
 // working folder (run it under Xvfb to see the real platform's drawing).
 // The thumbnails panel beside it shows group 0, makes a new animation of
@@ -87,6 +87,7 @@ private slots:
     void everyActionAndFrameShows();
     void twoProjectsKeepTheirSelection();
     void changedTimeSurvivesSaveAndReopening();
+    void frameLabelFollowsTheTime();
     void duplicateFoundSavedAsAndReopened();
     void actionCopiedIntoAnotherProject();
     void screenshot();
@@ -222,6 +223,42 @@ void TstAnimationEditorWindow::changedTimeSurvivesSaveAndReopening()
         QVERIFY2(reopened.frame(2, j) == frames.at(j), qPrintable(QString::number(j)));
     const QStringList problems = shown(prompt, {"warning", "critical"});
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+}
+
+void TstAnimationEditorWindow::frameLabelFollowsTheTime()
+{
+    const QString definition = copyOfSample("timed");
+    if (definition.isNull())
+        QSKIP("real engine files absent: mugen/chars/kfm (set PARVANE_TESTDATA_DIR)");
+    start();
+    ScriptedPrompt prompt;
+    controller()->openProject(definition);
+    QAnimations& animations = controller()->project()->animations;
+    controller()->setCurrentEditor(2);
+    int action = 0;
+    while (action < animations.count() && animations.frameCount(action) < 3)
+        ++action;
+    QVERIFY(action < animations.count());
+    select(action, 1);
+    const int n = animations.frameCount(action);
+    const qint64 before = animations.frame(action, 0).time + animations.frame(action, 1).time;
+    QCOMPARE(labelText("air_frame_sel_lb"), QStringLiteral("2 / %1 - %2 ticks").arg(n).arg(before));
+    // The spin box as the author types into it: the second frame lasts 3 ticks longer.
+    auto* time = qobject_cast<QSpinBox*>(controller()->controlWidget(QStringLiteral("air_frame_time"), 0));
+    const int was = time->value();
+    time->setFocus();
+    time->selectAll();
+    QTest::keyClicks(time, QString::number(was + 3));
+    QTest::keyClick(time, Qt::Key_Return);
+    QCOMPARE(animations.frame(action, 1).time, was + 3);
+    QCOMPARE(labelText("air_frame_sel_lb"), QStringLiteral("2 / %1 - %2 ticks").arg(n).arg(before + 3));
+    QVERIFY(fixture.window->grab().save(QStringLiteral("animation-frame-label-kfm.png")));
+    // Set back in the same box, it reads as before.
+    time->selectAll();
+    QTest::keyClicks(time, QString::number(was));
+    QTest::keyClick(time, Qt::Key_Return);
+    QCOMPARE(labelText("air_frame_sel_lb"), QStringLiteral("2 / %1 - %2 ticks").arg(n).arg(before));
+    controller()->project()->animations.modified = false;
 }
 
 void TstAnimationEditorWindow::duplicateFoundSavedAsAndReopened()

@@ -145,6 +145,8 @@ private slots:
     void playback_data();
     void playback();
     void playHoldsOnNegativeTime();
+    void playKeepsTheEnginesPace_data();
+    void playKeepsTheEnginesPace();
     void playWithoutFramesDoesNothing();
     void drawingModes();
     void selectedBoxCommands_data();
@@ -811,6 +813,9 @@ void TstAnimationsEditor::playback()
     QAnimations& animations = showFixture();
     select(2, from);
     QAnimationsEditor* air = editor();
+    // Each timeout comes at the end of its wait.
+    qint64 now = 5000;
+    air->playNow = [&now] { return now; };
     action("air_play")->setChecked(true);
     QVERIFY(air->isPlaying());
     QVERIFY(action("air_play")->isChecked());
@@ -822,15 +827,24 @@ void TstAnimationsEditor::playback()
     QList<int> shown{air->currentFrame()};
     QList<int> intervals{air->playTimer.interval()};
     for (int step = 1; step < frames.size(); ++step) {
+        now += intervals.last();
         air->playTimeOut();
         shown << air->currentFrame();
         intervals << air->playTimer.interval();
         QCOMPARE(view()->frameIndex, air->currentFrame());
     }
     QCOMPARE(shown, frames);
-    // Each frame stays its own time (5, 6, 7, 8) x 15 ms.
-    for (int step = 0; step < frames.size(); ++step)
-        QCOMPARE(intervals.at(step), (5 + frames.at(step)) * 15);
+    // Each frame stays its own time (5, 6, 7, 8 ticks) at 60 ticks a second,
+    // rounded to the millisecond without the roundings adding up.
+    qint64 ticks = 0;
+    qint64 played = 0;
+    for (int step = 0; step < frames.size(); ++step) {
+        const int time = 5 + frames.at(step);
+        ticks += time;
+        played += intervals.at(step);
+        QVERIFY(qAbs(intervals.at(step) - time * 1000.0 / 60) < 1);
+        QCOMPARE(played, PlayClock::msAt(ticks));
+    }
     QCOMPARE(labelText("air_frame_sel_lb").left(5), QStringLiteral("%1 / 4").arg(frames.last() + 1));
 
     action("air_stop")->setChecked(true);
@@ -847,14 +861,44 @@ void TstAnimationsEditor::playback()
     QVERIFY(action("air_stop")->isChecked());
 }
 
+void TstAnimationsEditor::playKeepsTheEnginesPace_data()
+{
+    QTest::addColumn<int>("late"); // ms each timeout comes after its wait
+    QTest::newRow("on time") << 0;
+    QTest::newRow("3 ms late") << 3;
+    QTest::newRow("nearly a tick late") << 16;
+}
+
+void TstAnimationsEditor::playKeepsTheEnginesPace()
+{
+    QFETCH(int, late);
+    start();
+    showFixture();
+    select(2, 0);
+    QAnimationsEditor* air = editor();
+    qint64 now = 0;
+    air->playNow = [&now] { return now; };
+    action("air_play")->setChecked(true);
+    // Six minutes of the looping action: 10,000 frames of 5 to 8 ticks.
+    for (int step = 0; step < 10000; ++step) {
+        now += air->playTimer.interval() + late;
+        air->playTimeOut();
+    }
+    // The frame shown now ends when its ticks say, however late the timeouts were.
+    QVERIFY(air->playClock.ticks() > 10000 * 5);
+    QCOMPARE(now + air->playTimer.interval(), PlayClock::msAt(air->playClock.ticks()));
+    action("air_stop")->setChecked(true);
+}
+
 void TstAnimationsEditor::playHoldsOnNegativeTime()
 {
     start();
     showFixture();
     QAnimationsEditor* air = editor();
     select(1, 0);
+    air->playNow = [] { return qint64(0); };
     action("air_play")->setChecked(true);
-    QCOMPARE(air->playTimer.interval(), 4 * 15);
+    QCOMPARE(air->playTimer.interval(), 67);
     air->playTimeOut();
     // Frame 1 holds for ever: playback stops there with Stop on.
     QCOMPARE(air->currentFrame(), 1);

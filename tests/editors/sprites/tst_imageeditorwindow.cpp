@@ -1,8 +1,10 @@
 // The image editor as the sprite editor opens it in the whole window, on the
 // sample character's standing sprite: a pen stroke goes back into the sprite
 // as one undoable change of those pixels alone, and closing after a further
-// stroke asks first. Run with the argument "screenshot" under Xvfb to write
-// "imgedit-kfm.png" into the working folder for a look by eye.
+// stroke asks first. A layer added is current and takes the next stroke, and
+// Properties names the indexed format ("imgedit-added-layer.png"). Run with
+// the argument "screenshot" under Xvfb to write "imgedit-kfm.png" into the
+// working folder for a look by eye.
 
 #include "interface/actions/qaction2.h"
 #include "interface/qinterface.h"
@@ -10,6 +12,8 @@
 #include "project/qproject.h"
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "imageeditor/panels/imgeditpalette.h"
+#include "imageeditor/layers/qimagelayer.h"
+#include "imageeditor/layers/qimagelayers.h"
 #include "imageeditor/qimagecanvas.h"
 #include "media/widgets/qpalettewidget.h"
 #include "sprites/qsprites.h"
@@ -17,6 +21,7 @@
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QListView>
 #include <QScopeGuard>
@@ -75,6 +80,7 @@ private slots:
     void screenshot();
     void emptyArchiveGetsAFirstSprite();
     void layerAddKeepsToTheBudget();
+    void addedLayerTakesTheNextStroke();
 };
 
 void TstImageEditorWindow::screenshot()
@@ -241,6 +247,63 @@ void TstImageEditorWindow::layerAddKeepsToTheBudget()
     QCOMPARE(s.sprites->image(uint(s.stand), -1), original);
     prompt.buttons << QMessageBox::Yes << QMessageBox::Yes;
     s.window->close();
+}
+
+void TstImageEditorWindow::addedLayerTakesTheNextStroke()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    TempAppFolder folder;
+    for (const char* data : {"shortcuts.xml", "presets", "iconsets", "styles", "colorsets"})
+        QVERIFY2(folder.copyData(QLatin1String(data)), data);
+    ScriptedPrompt prompt;
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    QInterface* controller = QInterface::instance();
+    controller->openProject(kfm);
+    QVERIFY(controller->project());
+    auto* editor = qobject_cast<QSpritesEditor*>(controller->editor(1));
+    controller->setCurrentEditor(1);
+    editor->definePos(controller->project()->sprites.find(0, 0, 0));
+    controller->actions()->find(QStringLiteral("spr_edit_img"))->trigger();
+    ImgEdit* imgEdit = editor->imageEditor();
+    QVERIFY(QTest::qWaitForWindowExposed(imgEdit));
+    QImageCanvas* canvas = imgEdit->canvas();
+    QImageLayer* sprite = canvas->currentLayer();
+    const QImage spriteImage = sprite->image();
+
+    // Layer > Add: the new layer is current, in the list too, and takes the stroke.
+    trigger(*imgEdit, "imgedit_layer_add");
+    QCOMPARE(canvas->layers()->count(), 2);
+    QImageLayer* added = canvas->currentLayer();
+    QVERIFY(added != sprite);
+    QCOMPARE(added->name(), QStringLiteral("Layer 2"));
+    auto* list = imgEdit->findChild<QListView*>(QStringLiteral("layersList"));
+    QVERIFY(list);
+    QCOMPARE(list->currentIndex().row(), canvas->layers()->indexOf(added));
+    trigger(*imgEdit, "imgedit_pen");
+    const int cell = 25;
+    widgetinput::click(*imgEdit->paletteWidget(), QPoint((cell % 16) * 12 + 5, (cell / 16) * 12 + 5),
+                       Qt::LeftButton);
+    const int y = spriteImage.height() / 3;
+    stroke(*imgEdit, row(5, 25, y));
+    QCOMPARE(sprite->image(), spriteImage);
+    QCOMPARE(int(added->image().constScanLine(y)[15]), cell);
+
+    // Image > Properties names the indexed format as such.
+    QString format;
+    prompt.dialogs << [&format](QDialog* dialog) {
+        if (auto* box = dialog->findChild<QComboBox*>(QStringLiteral("fmt")))
+            format = box->itemText(0);
+        return int(QDialog::Rejected);
+    };
+    trigger(*imgEdit, "imgedit_image_properties");
+    QCOMPARE(format, QStringLiteral("Indexed (256 colours)"));
+    QVERIFY(imgEdit->grab().save(QStringLiteral("imgedit-added-layer.png")));
+
+    // Closed without sending the stroke, then the window.
+    prompt.buttons << QMessageBox::Yes << QMessageBox::Yes << QMessageBox::Yes;
+    QVERIFY(imgEdit->close());
+    window->close();
 }
 
 QTEST_MAIN(TstImageEditorWindow)

@@ -2,7 +2,8 @@
 // the sample character: browsing every palette changes nothing, a changed
 // colour and number survive saving and reopening, applying a palette to a
 // sprite is one undo step, the advanced editor and the palette question of
-// an image change open from it, and a picture of the window with the panel
+// an image change open from it, the colour dialog starts on the first
+// selected slot's colour, and a picture of the window with the panel
 // is written as "palettes-panel-kfm.png" to the working folder (run it
 // under Xvfb to see the real platform's drawing).
 
@@ -87,6 +88,7 @@ private slots:
     void applyToASpriteIsOneUndoStep();
     void imageChangeAsksThePaletteQuestion();
     void advancedEditorOpensOnTheCurrentPalette();
+    void colourDialogStartsOnTheFirstSelectedSlot();
     void screenshot();
 };
 
@@ -226,6 +228,38 @@ void TstPalettesEditorWindow::advancedEditorOpensOnTheCurrentPalette()
     QCOMPARE(controller()->currentEditorId(), 1);
     QVERIFY(stored(sprites, 1) == before);
     QVERIFY(!sprites.isModified());
+}
+
+void TstPalettesEditorWindow::colourDialogStartsOnTheFirstSelectedSlot()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openSampleCopy(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    QPaletteWidget* cells = grid();
+    const auto centre = [cells](int index) {
+        for (int y = QPaletteWidget::CellSize / 2; y < cells->height(); y += QPaletteWidget::CellSize) {
+            for (int x = QPaletteWidget::CellSize / 2; x < cells->width(); x += QPaletteWidget::CellSize) {
+                if (cells->indexAt(x, y) == index)
+                    return QPoint(x, y);
+            }
+        }
+        return QPoint(-1, -1);
+    };
+    // Slot 40 clicked first, then slot 9 added with Ctrl: the first slot is 9.
+    QTest::mouseClick(cells, Qt::LeftButton, Qt::NoModifier, centre(40));
+    QTest::mouseClick(cells, Qt::LeftButton, Qt::ControlModifier, centre(9));
+    QVERIFY(cells->isSelected(9) && cells->isSelected(40));
+    const QColor first = cells->colors()[9].toQColor();
+    QVERIFY(first != QColor(Qt::white));
+    prompt->calls.clear();
+    prompt->colors << QColor(200, 100, 50);
+    trigger("pal_set_color");
+    QCOMPARE(prompt->calls.size(), 1);
+    QCOMPARE(prompt->calls.last().kind, QStringLiteral("color"));
+    QCOMPARE(prompt->calls.last().text, first.name(QColor::HexArgb) + QStringLiteral(" alpha"));
+    QCOMPARE(cells->colors()[9].toQColor(), QColor(200, 100, 50));
+    QCOMPARE(cells->colors()[40].toQColor(), QColor(200, 100, 50));
 }
 
 void TstPalettesEditorWindow::screenshot()

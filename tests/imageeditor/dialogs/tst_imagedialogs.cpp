@@ -34,7 +34,7 @@ void TestImageDialogs::newImageDefaults()
 {
     ImgInfoDlg dialog(nullptr, 0, 320, 240);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Properties"));
-    QCOMPARE(field<QComboBox>(dialog, "fmt")->currentText(), QStringLiteral("RGBA (indexed color)"));
+    QCOMPARE(field<QComboBox>(dialog, "fmt")->currentText(), QStringLiteral("Indexed (256 colours)"));
     const ImgInfoDlg::Info info = dialog.imageInfo();
     QCOMPARE(info.format, QImage::Format_Indexed8);
     QCOMPARE(info.width, 320);

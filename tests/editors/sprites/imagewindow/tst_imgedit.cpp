@@ -345,8 +345,10 @@ void TestImgEdit::layerAdd()
     QImageLayer* base = window.canvas()->currentLayer();
     trigger(window, "imgedit_layer_add");
     QCOMPARE(layerNames(window), QStringList({"Layer 2", "base"}));
-    QCOMPARE(window.canvas()->currentLayer(), base);
-    QCOMPARE(selectedRow(window), 1);
+    // The new layer is current, so the next stroke lands on it.
+    QVERIFY(window.canvas()->currentLayer() != base);
+    QCOMPARE(window.canvas()->currentLayer(), window.canvas()->layers()->layer(0));
+    QCOMPARE(selectedRow(window), 0);
     QCOMPARE(undoCount(window), 1);
     const QImage& blank = window.canvas()->layers()->layer(0)->image();
     QCOMPARE(blank.size(), QSize(8, 6));
@@ -362,6 +364,7 @@ void TestImgEdit::layerDelete()
     QCOMPARE(undoCount(window), 0);
 
     trigger(window, "imgedit_layer_add");
+    selectRow(window, 1);
     trigger(window, "imgedit_layer_del");
     QCOMPARE(layerNames(window), QStringList{"Layer 2"});
     // The remaining layer is current: a stroke has a layer to go to.
@@ -377,6 +380,7 @@ void TestImgEdit::layerClone()
     ImgEdit window(nullptr);
     window.setImage(indexedPicture(), QStringLiteral("base"));
     trigger(window, "imgedit_layer_add");
+    selectRow(window, 1);
     // The copy of the current layer (row 1) goes on top.
     trigger(window, "imgedit_layer_clone");
     QCOMPARE(layerNames(window), QStringList({"base copy", "Layer 2", "base"}));

@@ -1,0 +1,195 @@
+// The whole main window on a screen of 1024 x 600 device-independent pixels,
+// with the sample character open: the window fits the screen whichever
+// editor is current, a long status text is elided instead of widening the
+// window, and every side panel page can be scrolled to its last control.
+
+#include "app/mainwindow.h"
+#include "interface/controls/qclickablelabel.h"
+#include "interface/controls/qpanelwidget.h"
+#include "interface/qinterface.h"
+#include "tests/support/scriptedprompt.h"
+#include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
+
+#include <QActionGroup>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolTip>
+#include <QtTest>
+
+namespace {
+constexpr int ScreenWidth = 1024;
+constexpr int ScreenHeight = 600;
+
+// The lowest control a page shows, the one a short panel cuts first.
+QWidget* lastControl(QWidget* page)
+{
+    QWidget* last = nullptr;
+    for (QWidget* child : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isHidden() && (!last || child->geometry().bottom() > last->geometry().bottom()))
+            last = child;
+    }
+    return last;
+}
+}  // namespace
+
+class TstMainWindowSmallScreen : public QObject, WindowFixture
+{
+    Q_OBJECT
+    QInterface* controller() { return QInterface::instance(); }
+
+    // A copy of the sample character open in a window that fills the screen.
+    bool openSample(const QString& kfm)
+    {
+        if (!prepare())
+            return false;
+        const QString def = copyProject(kfm, QStringLiteral("kfm"));
+        if (def.isEmpty())
+            return false;
+        start();
+        window->showMaximized();
+        controller()->openProject(def);
+        return controller()->project() != nullptr;
+    }
+
+    // Whether the window with its frame fits the screen's free area.
+    static QString misfit(QWidget* window)
+    {
+        const QSize frame = window->frameGeometry().size() - window->geometry().size();
+        const QSize needed = window->minimumSizeHint().expandedTo(window->minimumSize()) + frame;
+        const QSize room = window->screen()->availableGeometry().size();
+        if (needed.width() <= room.width() && needed.height() <= room.height())
+            return QString();
+        return QStringLiteral("needs %1 x %2, the screen has %3 x %4")
+            .arg(needed.width())
+            .arg(needed.height())
+            .arg(room.width())
+            .arg(room.height());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(ScreenWidth, ScreenHeight));
+    }
+    void cleanup() { reset(); }
+
+    void windowFitsEveryEditor();
+    void longStatusTextIsElided();
+    void everyPanelPageScrollsToItsLastControl();
+};
+
+void TstMainWindowSmallScreen::windowFitsEveryEditor()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QVERIFY(openSample(kfm));
+    const QList<QAction*> switches = controller()->switchGroup()->actions();
+    QVERIFY(!switches.isEmpty());
+    for (QAction* editor : switches) {
+        editor->trigger();
+        QCoreApplication::processEvents();
+        const QString problem = misfit(window.get());
+        QVERIFY2(problem.isEmpty(), qPrintable(editor->text() + QStringLiteral(": ") + problem));
+    }
+    QTRY_VERIFY(window->frameGeometry().width() <= ScreenWidth);
+    // The animation editor, whose panel is the tallest.
+    controller()->setCurrentEditor(2);
+    QCoreApplication::processEvents();
+    QVERIFY(window->grab().save(QStringLiteral("small-screen-kfm.png")));
+}
+
+void TstMainWindowSmallScreen::longStatusTextIsElided()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QVERIFY(openSample(kfm));
+    QTRY_VERIFY(controller()->statusLabel(0)->width() > 0);
+    const int width = window->width();
+    const int labelWidth = controller()->statusLabel(0)->width();
+    const QString longer = QStringLiteral("Line: 12345, Column: 678, Line count: 99999, ") + QString(300, QLatin1Char('x'));
+    controller()->setStatusText(0, longer);
+    QCoreApplication::processEvents();
+    QClickableLabel* label = controller()->statusLabel(0);
+    QCOMPARE(label->text(), longer);
+    QCOMPARE(label->width(), labelWidth);
+    QCOMPARE(window->width(), width);
+    QVERIFY(misfit(window.get()).isEmpty());
+    QVERIFY(label->isElided());
+    QVERIFY(label->shownText().endsWith(QChar(0x2026)));
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->shownText()) <= label->contentsRect().width());
+
+    QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), label->mapToGlobal(QPoint(4, 4)));
+    QCoreApplication::sendEvent(label, &help);
+    QTRY_COMPARE(QToolTip::text(), longer);
+    QToolTip::hideText();
+
+    // A short text is shown whole and asks for no tooltip.
+    controller()->setStatusText(0, QStringLiteral("Line: 1"));
+    QVERIFY(!label->isElided());
+    QCOMPARE(label->width(), labelWidth);
+}
+
+void TstMainWindowSmallScreen::everyPanelPageScrollsToItsLastControl()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QVERIFY(openSample(kfm));
+    QStringList checked;
+    const auto check = [&](QPanelWidget* panel, QStackedLayout* pages, const QString& editor) {
+        if (!panel->isVisible())
+            return;
+        QWidget* page = pages->currentWidget();
+        QWidget* last = page ? lastControl(page) : nullptr;
+        if (!last)
+            return;
+        auto* scroll = panel->findChild<QScrollArea*>();
+        QVERIFY2(scroll, qPrintable(editor));
+        // Off the window's bottom edge nothing can be reached.
+        QVERIFY2(window->rect().contains(QRect(scroll->mapTo(window.get(), QPoint()), scroll->size())),
+                 qPrintable(editor));
+        // Scrolled to the end, as the author drags the bars: the control's
+        // bottom and right edges come into view.
+        for (QScrollBar* bar : {scroll->verticalScrollBar(), scroll->horizontalScrollBar()})
+            bar->setValue(bar->maximum());
+        QTRY_VERIFY2(scroll->viewport()->rect().contains(
+                         last->mapTo(scroll->viewport(), QPoint(last->width() - 1, last->height() - 1))),
+                     qPrintable(editor + QStringLiteral(": ") + last->objectName()));
+        checked << editor;
+    };
+    for (QAction* editor : controller()->switchGroup()->actions()) {
+        editor->trigger();
+        QCoreApplication::processEvents();
+        check(controller()->leftPanel(), controller()->leftPages(), editor->text());
+        check(controller()->rightPanel(), controller()->rightPages(), editor->text() + QStringLiteral(" (right)"));
+    }
+    // The tall pages of the sprite and animation editors are among them.
+    QVERIFY2(checked.size() >= 4, qPrintable(checked.join(QStringLiteral(", "))));
+}
+
+int main(int argc, char** argv)
+{
+    // The offscreen platform's one screen, at the size of a small laptop's.
+    QTemporaryDir config;
+    QFile screens(config.filePath(QStringLiteral("screens.json")));
+    if (!config.isValid() || !screens.open(QIODevice::WriteOnly)
+        || screens.write(QStringLiteral(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": %1,)"
+                                        R"( "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                             .arg(ScreenWidth)
+                             .arg(ScreenHeight)
+                             .toUtf8())
+               < 0)
+        return 1;
+    screens.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
+    QApplication app(argc, argv);
+    TstMainWindowSmallScreen test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindowsmallscreen.moc"
