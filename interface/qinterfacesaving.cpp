@@ -170,10 +170,10 @@ void QInterface::fileSaveAs()
             tellUnwritten(m_window, project, false);
         // A group-1 palette the definition names no file for is offered a file of its own.
         QSprites& sprites = project->sprites;
-        const int named = int(project->defFiles(QString()).palettes.size());
+        const PaletteFiles named = project->defFiles(QString()).palettes;
         for (int i = 0; i < sprites.paletteCount(); ++i) {
             const PaletteInfo palette = sprites.paletteInfo(uint(i));
-            if (palette.group != 1 || (palette.number >= 1 && palette.number <= named))
+            if (palette.group != 1 || named.contains(palette.number))
                 continue;
             const QString file = QPrompt::getSaveFileName(
                 m_window, texts()->text(121) + QStringLiteral(" 1, %1").arg(palette.number),

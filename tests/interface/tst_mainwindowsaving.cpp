@@ -16,6 +16,7 @@
 #include "project/qproject.h"
 #include "sprites/palettes/qrgbpalette.h"
 #include "tests/editors/sprites/savesprscript.h"
+#include "tests/interface/oldcharacter.h"
 #include "tests/support/fixturefiles.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/scriptedprompt.h"
@@ -89,24 +90,11 @@ class TstMainWindowSaving : public QObject, WindowFixture
         QVERIFY(prepare());
         definition = copyProject(kfm, QStringLiteral("kfm"));
         QVERIFY(!definition.isEmpty());
-        const QString folder = QFileInfo(definition).absolutePath();
-        // The window registers the codecs the archive is converted with.
         start();
         showWindow();
-        {
-            QSprites sprites(nullptr, 0, false);
-            QVERIFY(sprites.loadSff(folder + QStringLiteral("/kfm.sff"), true, false));
-            for (int n = 1; n <= 3; ++n) {
-                const int palette = sprites.findPalette(0, 1, qint16(n));
-                QVERIFY(palette >= 0);
-                QVERIFY(sprites.savePalette(uint(palette), folder + QStringLiteral("/kfm%1.act").arg(n)));
-            }
-            QVERIFY2(sprites.saveSff(folder + QStringLiteral("/kfm.sff"), true, QSprites::Version101, true, false),
-                     qPrintable(prompt->calls.value(0).text));
-        }
-        QByteArray text = readFile(definition);
-        text.replace("[Files]\r\n", "[Files]\r\npal1 = kfm1.act\r\npal2 = kfm2.act\r\npal3 = kfm3.act\r\n");
-        writeFile(definition, text);
+        makeOldCharacter(definition, {1, 2, 3}, "pal1 = kfm1.act\r\npal2 = kfm2.act\r\npal3 = kfm3.act\r\n");
+        if (QTest::currentTestFailed())
+            return;
         QMugenModel::instance()->value(QStringLiteral("backup_onload")) = false;
         controller()->openProject(definition);
         QCOMPARE(project()->sprites.version(), QSprites::Version101);
