@@ -1,6 +1,7 @@
 // The character palettes of SFF 1.01 in the whole main window: palette files
 // numbered by their keys, however many of them are missing, in loading,
-// Save's palette question, its writes and the backup.
+// Save's palette question, its writes and the backup; and a portrait on
+// colours of its own fitted to palette 1,1 when the sprites are saved as 1.01.
 
 #include "core/base/qmugenmodel.h"
 #include "interface/actions/qaction2.h"
@@ -8,8 +9,11 @@
 #include "app/mainwindow.h"
 #include "media/widgets/qpalettewidget.h"
 #include "project/qproject.h"
+#include "services/errordlg.h"
 #include "sprites/palettes/qrgbpalette.h"
+#include "tests/editors/sprites/savesprscript.h"
 #include "tests/interface/oldcharacter.h"
+#include "tests/sprites/spritetestutil.h"
 #include "tests/support/fixturefiles.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
@@ -86,10 +90,39 @@ class TstMainWindowCharPalettes : public QObject, WindowFixture
         QVERIFY(!project()->sprites.isModified());
     }
 
+    // A small SFF 2.00 character: sprite 0,0 on palette 1,1, and its portrait
+    // 9000,0 on a palette of its own whose entry k shows entry 256 - k of 1,1.
+    void openCharacterWithOwnPortraitColours()
+    {
+        QVERIFY(prepare());
+        start();
+        showWindow();
+        definition = folder->file(QStringLiteral("small/small.def"));
+        writeFile(definition, "[Info]\r\nname = \"Small\"\r\n\r\n[Files]\r\nsprite = small.sff\r\n");
+        QRGBPal colours;
+        for (int i = 1; i < QRGBPal::Count; ++i)
+            colours[i] = QRGBA(uchar(i), uchar(i * 7), uchar(i * 13), 255);
+        colours[0].alpha = 0;
+        QRGBPal portrait = colours;
+        for (int k = 1; k < QRGBPal::Count; ++k)
+            portrait[k] = colours[QRGBPal::Count - k];
+        QSprites sprites(nullptr, 0, false);
+        const int character = sprites.addPalette(colours.bytes(), false, 1, 1);
+        const int own = sprites.addPalette(portrait.bytes(), false, 9000, 0);
+        spritetest::addSprite(sprites, 0, 0, spritetest::patternImage(8, 6, 1), quint16(character));
+        spritetest::addSprite(sprites, 9000, 0, spritetest::patternImage(10, 7, 2), quint16(own));
+        QVERIFY(sprites.saveSff(QFileInfo(definition).absolutePath() + QStringLiteral("/small.sff"), true,
+                                QSprites::Version200, true, false));
+        controller()->openProject(definition);
+        QCOMPARE(project()->definitions()->fileName(), definition);
+        QCOMPARE(project()->sprites.count(), 2);
+    }
+
 private slots:
     void cleanup() { reset(); }
 
     void palettesNumberedByTheirKeys();
+    void portraitFittedToTheCharacterPalette();
 };
 
 void TstMainWindowCharPalettes::palettesNumberedByTheirKeys()
@@ -142,6 +175,55 @@ void TstMainWindowCharPalettes::palettesNumberedByTheirKeys()
     QVERIFY(reread.open(definition, 0, false, false));
     QCOMPARE(opaquePart(coloursOf(reread.sprites, 2)), opaquePart(coloursOf(act2)));
     QCOMPARE(opaquePart(coloursOf(reread.sprites, 3)), opaquePart(coloursOf(act3)));
+}
+
+void TstMainWindowCharPalettes::portraitFittedToTheCharacterPalette()
+{
+    openCharacterWithOwnPortraitColours();
+    if (QTest::currentTestFailed())
+        return;
+    QSprites& sprites = project()->sprites;
+    const int portrait = sprites.find(0, 9000, 0);
+    QVERIFY(portrait >= 0);
+    const QImage before = sprites.image(uint(portrait)).convertToFormat(QImage::Format_RGB32);
+    auto* issues = window->findChild<ErrorDlg*>();
+    QVERIFY(issues && !issues->isVisible());
+
+    // Sprites > Save as, SFF 1.01, the same file.
+    controller()->setCurrentEditor(1);
+    const QString sff = QFileInfo(definition).absolutePath() + QStringLiteral("/small.sff");
+    prompt->dialogs << answerSaveSpr(QStringLiteral("mugenBT"), nullptr);
+    prompt->fileNames << sff;
+    action("spr_saveas")->trigger();
+    QCOMPARE(sprites.version(), QSprites::Version101);
+    QVERIFY(!sprites.isModified());
+    // Said in the issue list, which opens, and undone in one step.
+    QTRY_VERIFY(issues->isVisible());
+    QStringList texts;
+    for (int i = 0; i < project()->messages.rowCount(); ++i)
+        texts << project()->messages.data(project()->messages.index(i)).toString();
+    QVERIFY2(texts.filter(QStringLiteral("Sprite 9000,0")).size() == 1, qPrintable(texts.join('\n')));
+    QCOMPARE(sprites.paletteInfo(sprites.info(uint(portrait)).palette).group, qint16(1));
+    QVERIFY(sprites.undoStack()->canUndo());
+
+    // Reopened, the portrait drawn with palette 1,1 shows its colours.
+    controller()->fileClose();
+    QTRY_VERIFY(controller()->project() && controller()->project()->definitions()->fileName() != definition);
+    controller()->openProject(definition);
+    QCOMPARE(project()->definitions()->fileName(), definition);
+    QSprites& reread = project()->sprites;
+    QCOMPARE(reread.version(), QSprites::Version101);
+    const int character = reread.findPalette(0, 1, 1);
+    QVERIFY(character >= 0);
+    const QImage shown = reread.image(uint(portrait), character).convertToFormat(QImage::Format_RGB32);
+    const QImage indexes = reread.image(uint(portrait));
+    QCOMPARE(shown.size(), before.size());
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            if (indexes.pixelIndex(x, y) != 0)
+                QCOMPARE(shown.pixel(x, y), before.pixel(x, y));
+        }
+    }
 }
 
 QTEST_MAIN(TstMainWindowCharPalettes)
