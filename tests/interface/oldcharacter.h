@@ -4,9 +4,13 @@
 // the palette files "kfm<n>.act", and the definition given palette keys.
 // The window must be running: it registers the codecs of the conversion.
 
+#include "interface/qinterface.h"
+#include "media/widgets/qpalettewidget.h"
+#include "project/qproject.h"
 #include "sprites/qsprites.h"
 #include "tests/support/fixturefiles.h"
 
+#include <QAbstractSlider>
 #include <QByteArray>
 #include <QFileInfo>
 #include <QList>
@@ -29,4 +33,19 @@ inline void makeOldCharacter(const QString& definition, const QList<int>& writte
     QByteArray text = readFile(definition);
     text.replace("[Files]\r\n", "[Files]\r\n" + keys);
     writeFile(definition, text);
+}
+
+// Changes one colour of palette 1,number in the window's palettes panel.
+inline void changeCharacterPalette(int number, int entry, const QRGBA& colour)
+{
+    QInterface* controller = QInterface::instance();
+    controller->setCurrentEditor(1);
+    QSprites& sprites = controller->project()->sprites;
+    const int palette = sprites.findPalette(0, 1, qint16(number));
+    qobject_cast<QAbstractSlider*>(controller->controlWidget(QStringLiteral("pal_sel"), 0))->setValue(palette);
+    QCOMPARE(int(sprites.currentPalette()), palette);
+    qobject_cast<QPaletteWidget*>(controller->controlWidget(QStringLiteral("pal_view"), 0))
+        ->palette()
+        ->setColor(uchar(entry), colour);
+    QVERIFY(sprites.isModified());
 }

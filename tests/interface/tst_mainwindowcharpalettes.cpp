@@ -7,7 +7,6 @@
 #include "interface/actions/qaction2.h"
 #include "interface/qinterface.h"
 #include "app/mainwindow.h"
-#include "media/widgets/qpalettewidget.h"
 #include "project/qproject.h"
 #include "services/errordlg.h"
 #include "sprites/palettes/qrgbpalette.h"
@@ -19,7 +18,6 @@
 #include "tests/support/testdata.h"
 #include "tests/support/windowfixture.h"
 
-#include <QAbstractSlider>
 #include <QDir>
 #include <QtTest>
 
@@ -27,16 +25,6 @@ namespace {
 QInterface* controller()
 {
     return QInterface::instance();
-}
-
-QAction2* action(const char* key)
-{
-    return controller()->actions()->find(QLatin1String(key));
-}
-
-QWidget* control(const char* name)
-{
-    return controller()->controlWidget(QLatin1String(name), 0);
 }
 
 // The colours of a palette file, or of an archive's palette.
@@ -143,25 +131,22 @@ void TstMainWindowCharPalettes::palettesNumberedByTheirKeys()
     // Nothing edited: Save asks no palette question.
     project()->sounds.modified = true;
     prompt->calls.clear();
-    action("file_save")->trigger();
+    trigger("file_save");
     QVERIFY2(prompt->calls.isEmpty(), qPrintable(prompt->kinds().join(", ")));
     QVERIFY(!sprites.isModified());
 
     // Palette 1,3 changed in the palettes panel: Yes writes it into kfm3.act.
-    controller()->setCurrentEditor(1);
-    const int third = sprites.findPalette(0, 1, 3);
-    qobject_cast<QAbstractSlider*>(control("pal_sel"))->setValue(third);
-    QCOMPARE(int(sprites.currentPalette()), third);
-    qobject_cast<QPaletteWidget*>(control("pal_view"))->palette()->setColor(7, QRGBA(12, 34, 56, 255));
-    QVERIFY(sprites.isModified());
+    changeCharacterPalette(3, 7, QRGBA(12, 34, 56, 255));
+    if (QTest::currentTestFailed())
+        return;
     prompt->buttons << QMessageBox::Yes;
-    action("file_save")->trigger();
+    trigger("file_save");
     QCOMPARE(prompt->kinds(), QStringList{"question"});
     QCOMPARE(readFile(act2), file2);
     QCOMPARE(opaquePart(coloursOf(act3)), opaquePart(coloursOf(sprites, 3)));
     QCOMPARE(reinterpret_cast<const QRGBPal*>(coloursOf(act3).constData())->entries[7].rgb(), QRGB(12, 34, 56));
     prompt->calls.clear();
-    action("file_save")->trigger();
+    trigger("file_save");
     QVERIFY(prompt->calls.isEmpty());
 
     // The backup holds each palette in its own key's file too.
@@ -194,7 +179,7 @@ void TstMainWindowCharPalettes::portraitFittedToTheCharacterPalette()
     const QString sff = QFileInfo(definition).absolutePath() + QStringLiteral("/small.sff");
     prompt->dialogs << answerSaveSpr(QStringLiteral("mugenBT"), nullptr);
     prompt->fileNames << sff;
-    action("spr_saveas")->trigger();
+    trigger("spr_saveas");
     QCOMPARE(sprites.version(), QSprites::Version101);
     QVERIFY(!sprites.isModified());
     // Said in the issue list, which opens, and undone in one step.

@@ -12,7 +12,6 @@
 #include "app/mainwindow.h"
 #include "interface/controls/qpanelwidget.h"
 #include "editors/sprites/palettes/qpaletteseditor.h"
-#include "media/widgets/qpalettewidget.h"
 #include "project/qproject.h"
 #include "sprites/palettes/qrgbpalette.h"
 #include "tests/editors/sprites/savesprscript.h"
@@ -24,7 +23,6 @@
 #include "tests/support/windowfixture.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
 
-#include <QAbstractSlider>
 #include <QDir>
 #include <QFile>
 #include <QListView>
@@ -45,11 +43,6 @@ QInterface* controller()
 QAction2* action(const char* key)
 {
     return controller()->actions()->find(QLatin1String(key));
-}
-
-QWidget* control(const char* name)
-{
-    return controller()->controlWidget(QLatin1String(name), 0);
 }
 
 const QString PaletteQuestion = QStringLiteral("Do you want to save the palettes of the group 1");
@@ -103,16 +96,7 @@ class TstMainWindowSaving : public QObject, WindowFixture
     }
 
     // Changes one colour of palette 1,3 in the palettes panel.
-    void changePalette3()
-    {
-        controller()->setCurrentEditor(1);
-        QSprites& sprites = project()->sprites;
-        const int palette = sprites.findPalette(0, 1, 3);
-        qobject_cast<QAbstractSlider*>(control("pal_sel"))->setValue(palette);
-        QCOMPARE(int(sprites.currentPalette()), palette);
-        qobject_cast<QPaletteWidget*>(control("pal_view"))->palette()->setColor(7, QRGBA(12, 34, 56, 255));
-        QVERIFY(sprites.isModified());
-    }
+    void changePalette3() { changeCharacterPalette(3, 7, QRGBA(12, 34, 56, 255)); }
 
     // Chooses the first backup in the backup dialog and loads it.
     void loadFirstBackup()
