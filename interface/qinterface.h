@@ -7,6 +7,7 @@
 
 #include "core/base/qwin7taskbar.h"
 #include "interface/actions/qactionmanager.h"
+#include "interface/bases/editorids.h"
 #include "interface/bases/qclipboardaction.h"
 
 #include <QActionGroup>
@@ -65,7 +66,7 @@ class QInterface : public QObject, public QScriptProjects
     Q_OBJECT
 public:
     // "None" values of the current ids.
-    enum { NoEditor = 8, NoWorkspace = 3, NoExtraEditor = 3 };
+    enum { NoEditor = MainEditor::None, NoWorkspace = Workspace::None, NoExtraEditor = SideEditor::None };
 
     QInterface(QMainWindow* window, QDockWidget* actionDock = nullptr, QAbstractItemView* actionView = nullptr);
     ~QInterface() override;

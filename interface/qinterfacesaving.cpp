@@ -43,6 +43,29 @@ bool tellUnwritten(QWidget* window, QProject* project, bool offerSaveAs)
            == QMessageBox::Yes;
 }
 
+// Asks whether parts whose definition entries name other files than their
+// own are written there (Yes), named by their own files again (No), or the
+// Save is cancelled.
+QMessageBox::StandardButton askRenamedParts(QWidget* window, QProject* project,
+                                            const QList<QProject::RenamedPart>& parts)
+{
+    const QDir folder(QFileInfo(project->definitions()->fileName()).absolutePath());
+    QStringList lines;
+    for (const QProject::RenamedPart& part : parts) {
+        QString line = QInterface::tr("%1, kept in %2").arg(part.entry, QDir::toNativeSeparators(folder.relativeFilePath(part.own)));
+        if (QFileInfo::exists(part.named))
+            line += QLatin1Char(' ') + QInterface::tr("(%1 exists and will be replaced)").arg(part.entry);
+        lines << line;
+    }
+    return QPrompt::question(
+        window, QInterface::tr("Save"),
+        QInterface::tr("The definition names other files than the ones these parts are kept in:\n%1\nDo you want "
+                       "to save them under the names the definition gives? Choose No to name their own files in the "
+                       "definition again, or Cancel to stop saving.")
+            .arg(lines.join(QLatin1Char('\n'))),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+}
+
 // Palettes left out of their files keep the archive modified, so closing
 // asks and the next Save asks again.
 void keepPalettesUnsaved(QProject* project)
@@ -106,7 +129,12 @@ QString QInterface::saveFileName(QProjectFile kind, QString folder)
         int textId;  // -1: the project's own caption
         int filter;
     };
-    static const Question questions[] = {{-1, 3}, {72, 4}, {139, 1}, {198, 2}, {203, 0}, {216, 5}};
+    static const Question questions[] = {{-1, 3},
+                                         {UiText::SpriteSave, 4},
+                                         {UiText::AnimationSave, 1},
+                                         {UiText::CommandsSave, 2},
+                                         {UiText::StatesSave, 0},
+                                         {UiText::SoundSave, 5}};
     const int i = int(kind);
     if (i < 0 || i > 5)
         return QString();
@@ -129,7 +157,22 @@ void QInterface::fileSave()
     QProject* project = m_project;
     if (!project)
         return;
-    if (!project->save()) {
+    // A part renamed in the definition goes where the definition says, or
+    // the definition names its file again: never a file this Save leaves unwritten.
+    QList<QProject::RenamedPart> underNamedFiles = project->renamedParts();
+    if (!underNamedFiles.isEmpty()) {
+        switch (askRenamedParts(m_window, project, underNamedFiles)) {
+        case QMessageBox::Yes:
+            break;
+        case QMessageBox::No:
+            project->nameOwnFiles(underNamedFiles);
+            underNamedFiles.clear();
+            break;
+        default:
+            return;
+        }
+    }
+    if (!project->saveUnderNamedFiles(underNamedFiles)) {
         // A write that failed is named before Save as is offered; a project
         // never saved goes to Save as at once.
         if (project->failedWrites().isEmpty() || tellUnwritten(m_window, project, true))
@@ -155,32 +198,20 @@ void QInterface::fileSaveAs()
     if (path.isEmpty())
         return;
     const bool utf8 = askSaveUtf8();
-    const bool saved = project->saveAllAs(path, utf8);
-    if (!saved)
-        tellUnwritten(m_window, project, false);
+    // A copy in a new folder needs every palette file its definition names:
+    // written without asking.
+    const bool saved = project->saveAllAs(path, utf8, askSavePalettes());
+    if (project->saveAsCancelled())
+        return;
     updateLoadBackup();
-    // Without the new definition the palette files it names have no place.
-    if (!saved && project->definitions()->fileName() != path)
+    if (!saved) {
+        tellUnwritten(m_window, project, false);
         return;
-    if (!offersPalettes(project))
-        return;
-    // A copy in a new folder needs every palette file: always asked.
-    if (askPalettes(114)) {
-        if (!project->savePalettes())
-            tellUnwritten(m_window, project, false);
-        // A group-1 palette the definition names no file for is offered a file of its own.
-        QSprites& sprites = project->sprites;
-        const PaletteFiles named = project->defFiles(QString()).palettes;
-        for (int i = 0; i < sprites.paletteCount(); ++i) {
-            const PaletteInfo palette = sprites.paletteInfo(uint(i));
-            if (palette.group != 1 || named.contains(palette.number))
-                continue;
-            const QString file = QPrompt::getSaveFileName(
-                m_window, texts()->text(121) + QStringLiteral(" 1, %1").arg(palette.number),
-                project->paths.value(QStringLiteral("proj_path")), QStringLiteral("Adobe Color Table (*.act)"));
-            if (!file.isEmpty() && !sprites.savePalette(uint(i), file))
-                QPrompt::warning(m_window, tr("Save"), tr("Could not write %1").arg(QDir::toNativeSeparators(file)));
-        }
     }
+    const QStringList refused = project->refusedParts();
+    if (!refused.isEmpty())
+        QPrompt::warning(m_window, tr("Save"),
+                         tr("Saved as %1 without %2, which could not be saved.")
+                             .arg(QDir::toNativeSeparators(path), refused.join(QStringLiteral(", "))));
     keepPalettesUnsaved(project);
 }

@@ -588,22 +588,86 @@ static bool copyBytes(const QString& source, const QString& target)
     });
 }
 
-bool QProject::save()
+bool QProject::saveUnderNamedFiles(const QList<RenamedPart>& parts)
 {
     m_lastFailedWrites.clear();
     const QString definitionPath = m_definitions.fileName();
     if (!isFile(definitionPath))
         return false;
+    QList<RenamedPart> unwritten;
+    for (const RenamedPart& part : parts) {
+        const quint32 version = part.kind == QProjectFile::Sprites ? sprites.version() : 0;
+        bool ok = false;
+        if (emit canSave(this, part.kind, version)) {
+            ok = writePartTo(part.kind, isCharacter(), false, 0, part.named, 0);
+            written(ok, part.named);
+        }
+        if (!ok)
+            unwritten << part;
+    }
+    nameOwnFiles(unwritten);
+    // Parts that failed are told with the rest; only the definition decides
+    // whether the project could be saved here at all.
+    const QStringList partsFailed = m_failedWrites;
+    m_failedWrites.clear();
     written(m_definitions.save(), definitionPath);
     if (!reportWrites())
         return false;
+    m_failedWrites = partsFailed;
     eachPart([this](QProjectFile kind, int index) { writeIfChanged(kind, index); });
     return reportWrites();
 }
 
-void QProject::eachPart(const std::function<void(QProjectFile, int)>& part)
+QList<QProject::RenamedPart> QProject::renamedParts()
+{
+    QList<RenamedPart> renamed;
+    if (!isFile(m_definitions.fileName()))
+        return renamed;
+    const ProjectInfo info = defFiles(QString());
+    const auto check = [&](QProjectFile kind, const QString& entry, const QString& file, bool modified) {
+        const QString own = partFile(kind, 0);
+        if (entry.isEmpty() || !isFile(own) || !entriesNaming(kind, 0, info, own).isEmpty())
+            return;
+        if (modified || !QFileInfo::exists(file))
+            renamed.append({kind, own, file, entry});
+    };
+    QString sprite = ProjectPaths::readPath(info.folder, info.sprite);
+    if (info.spriteInStages) {
+        const QString inEngine = ProjectPaths::engineFile(info.folder, QStringLiteral("stages"), info.sprite);
+        if (!inEngine.isNull())
+            sprite = inEngine;
+    }
+    check(QProjectFile::Sprites, info.spriteInStages ? QStringLiteral("stages/") + info.sprite : info.sprite, sprite,
+          sprites.isModified());
+    if (!isCharacter())
+        return renamed;
+    check(QProjectFile::Animations, info.animation, ProjectPaths::readPath(info.folder, info.animation),
+          animations.modified);
+    check(QProjectFile::Commands, info.commands, ProjectPaths::readPath(info.folder, info.commands),
+          m_commands.document->isModified());
+    check(QProjectFile::Sounds, info.sound, ProjectPaths::readPath(info.folder, info.sound), sounds.modified);
+    return renamed;
+}
+
+void QProject::nameOwnFiles(const QList<RenamedPart>& parts)
+{
+    if (parts.isEmpty())
+        return;
+    const ProjectInfo info = defFiles(QString());
+    QTextCursor edit(m_definitions.document);
+    edit.beginEditBlock();
+    for (const RenamedPart& part : parts)
+        nameInDefinition(part.kind, {part.entry}, info.folder, part.own, info.spriteInStages);
+    edit.endEditBlock();
+}
+
+void QProject::eachPart(const std::function<void(QProjectFile, int)>& part, bool steps)
 {
     const uint total = uint(m_states.size() + 4);
+    const auto step = [&](uint current, uint total) {
+        if (steps)
+            this->step(current, total);
+    };
     step(0, total);
     part(QProjectFile::Sprites, 0);
     step(1, total);
@@ -681,11 +745,14 @@ void QProject::writeIfChanged(QProjectFile kind, int index)
     written(ok, path);
 }
 
-bool QProject::saveAllAs(const QString& newPath, bool utf8)
+bool QProject::saveAllAs(const QString& newPath, bool utf8, bool palettes)
 {
     // Each part is asked for in the new folder under its own file name; one
     // written under another name is named so in the new text, so the copy
-    // opens what was written. The text is written last, with those names.
+    // opens what was written. Every question comes before the first write,
+    // and the text is written last, with those names.
+    m_saveAsCancelled = false;
+    m_refusedParts.clear();
     const ProjectInfo named = defFiles(QString());
     const QString folder = QFileInfo(newPath).absolutePath();
     QHash<QSyntaxTextEditor*, QStringList> stateNames;
@@ -693,8 +760,19 @@ bool QProject::saveAllAs(const QString& newPath, bool utf8)
         if (QSyntaxTextEditor* state = stateNamed(named, name))
             stateNames[state] << name;
     }
-    const bool character = isCharacter();
-    eachPart([&](QProjectFile kind, int index) {
+    struct Planned
+    {
+        QProjectFile kind;
+        int index;
+        QStringList names;
+        QString file;
+        quint32 version;
+    };
+    QList<Planned> planned;
+    bool cancelled = false;
+    const auto ask = [&](QProjectFile kind, int index) {
+        if (cancelled)
+            return;
         QStringList names;
         switch (kind) {
         case QProjectFile::Sprites:
@@ -718,12 +796,171 @@ bool QProject::saveAllAs(const QString& newPath, bool utf8)
         const QString own = partFile(kind, index);
         const QString file = QFileInfo(!own.isEmpty() ? own : ProjectPaths::normalized(names.value(0))).fileName();
         const QString start = file.isEmpty() ? folder : folder + QLatin1Char('/') + file;
-        const QString saved = writePart(kind, character, utf8, index, start);
-        if (!saved.isEmpty())
-            nameInDefinition(kind, names, folder, saved, named.spriteInStages);
-    });
+        Planned part{kind, index, names, QString(), 0};
+        switch (askPart(kind, index, start, part.file, part.version)) {
+        case Asked::Cancelled:
+            cancelled = true;
+            break;
+        case Asked::Refused:
+            m_refusedParts << (!names.value(0).isEmpty() ? names.value(0) : file);
+            break;
+        case Asked::Write:
+            planned << part;
+            break;
+        case Asked::Skip:
+            break;
+        }
+    };
+    eachPart(ask, false);
+    if (cancelled) {
+        m_saveAsCancelled = true;
+        m_refusedParts.clear();
+        return false;
+    }
+
+    const PartsState before = partsState();
+    QTextDocument* text = m_definitions.document;
+    const int undoSteps = text->availableUndoSteps();
+    // A failed write leaves the project as it was before Save as.
+    const auto putBack = [&]() {
+        restore(before);
+        while (text->availableUndoSteps() > undoSteps)
+            text->undo();
+        return reportWrites();
+    };
+    const bool character = isCharacter();
+    const uint total = uint(planned.size() + 2);
+    step(0, total);
+    for (int i = 0; i < planned.size(); ++i) {
+        const Planned& part = planned.at(i);
+        const bool ok = writePartTo(part.kind, character, utf8, part.index, part.file, part.version);
+        written(ok, part.file);
+        if (!ok)
+            return putBack();
+        step(uint(i + 1), total);
+    }
+    // A copy in a new folder needs the palette files its definition names.
+    if (palettes && character && sprites.version() == QSprites::Version101) {
+        ProjectInfo inFolder = named;
+        inFolder.folder = folder;
+        for (const NamedPalette& palette : namedPalettes(inFolder)) {
+            if (!QFileInfo::exists(palette.path))
+                makeFolder(palette.path);
+            written(sprites.savePalette(palette.index, palette.path), palette.path);
+        }
+        if (!m_failedWrites.isEmpty())
+            return putBack();
+    }
+    step(total - 1, total);
+    {
+        QTextCursor renames(text);
+        renames.beginEditBlock();
+        for (const Planned& part : std::as_const(planned))
+            nameInDefinition(part.kind, part.names, folder, part.file, named.spriteInStages);
+        renames.endEditBlock();
+    }
     written(m_definitions.saveToFile(newPath, utf8, false), newPath);
+    if (!m_failedWrites.isEmpty())
+        return putBack();
+    step(total, total);
     return reportWrites();
+}
+
+QProject::PartsState QProject::partsState()
+{
+    PartsState state;
+    QList<QSyntaxTextEditor*> texts{&m_definitions, &m_commands};
+    texts += m_states;
+    for (QSyntaxTextEditor* text : std::as_const(texts))
+        state.texts.append({text, text->fileName(), text->codecName, text->document->isModified()});
+    state.sprites = sprites.path();
+    state.spritesModified = sprites.isModified();
+    state.spritesVersion = sprites.version();
+    state.animations = animations.path;
+    state.animationsName = animations.fileName;
+    state.animationsCodec = animations.codecName;
+    state.animationsModified = animations.modified;
+    state.sounds = sounds.fileName;
+    state.soundsModified = sounds.modified;
+    return state;
+}
+
+void QProject::restore(const PartsState& state)
+{
+    for (const TextState& kept : state.texts) {
+        if (kept.text->fileName() != kept.path)
+            kept.text->setPath(kept.path);
+        kept.text->codecName = kept.codec;
+        kept.text->document->setModified(kept.modified);
+    }
+    sprites.setPath(state.sprites);
+    sprites.setVersion(state.spritesVersion);
+    sprites.setModified(state.spritesModified);
+    animations.path = state.animations;
+    animations.fileName = state.animationsName;
+    animations.codecName = state.animationsCodec;
+    animations.modified = state.animationsModified;
+    sounds.fileName = state.sounds;
+    sounds.modified = state.soundsModified;
+}
+
+QStringList QProject::entriesNaming(QProjectFile kind, int index, const ProjectInfo& info, const QString& file)
+{
+    if (file.isEmpty())
+        return {};
+    const QString wanted = QFileInfo(file).absoluteFilePath();
+    const auto names = [&](const QString& name) {
+        return !name.isEmpty() && QFileInfo(ProjectPaths::readPath(info.folder, name)).absoluteFilePath() == wanted;
+    };
+    QStringList found;
+    switch (kind) {
+    case QProjectFile::Sprites:
+        if (info.spriteInStages) {
+            const QString inEngine = ProjectPaths::engineFile(info.folder, QStringLiteral("stages"), info.sprite);
+            if (!inEngine.isNull() && QFileInfo(inEngine).absoluteFilePath() == wanted)
+                return {QStringLiteral("stages/") + info.sprite};
+        }
+        if (names(info.sprite))
+            found << (info.spriteInStages ? QStringLiteral("stages/") + info.sprite : info.sprite);
+        break;
+    case QProjectFile::Animations:
+        if (names(info.animation))
+            found << info.animation;
+        break;
+    case QProjectFile::Commands:
+        if (names(info.commands))
+            found << info.commands;
+        break;
+    case QProjectFile::Sounds:
+        if (names(info.sound))
+            found << info.sound;
+        break;
+    case QProjectFile::States:
+        if (index >= 0 && index < m_states.size()) {
+            for (const QString& name : info.states) {
+                if (names(name))
+                    found << name;
+            }
+        }
+        break;
+    case QProjectFile::Definitions:
+        break;
+    }
+    return found;
+}
+
+bool QProject::partRenamed(QProjectFile kind, int index, const QString& oldFile)
+{
+    const QString file = partFile(kind, index);
+    if (kind == QProjectFile::Definitions || file.isEmpty() || file == oldFile || m_definitions.fileName().isEmpty())
+        return false;
+    const ProjectInfo info = defFiles(QString());
+    const QStringList names = entriesNaming(kind, index, info, oldFile);
+    if (names.isEmpty())
+        return false;
+    const int steps = m_definitions.document->availableUndoSteps();
+    nameInDefinition(kind, names, info.folder, file, info.spriteInStages);
+    return m_definitions.document->availableUndoSteps() > steps;
 }
 
 void QProject::nameInDefinition(QProjectFile kind, const QStringList& names, const QString& folder,
@@ -801,49 +1038,70 @@ bool QProject::saveFile(QProjectFile kind, bool isCharacter, bool utf8, int inde
 
 QString QProject::writePart(QProjectFile kind, bool isCharacter, bool utf8, int index, const QString& start)
 {
-    const auto askName = [&]() {
-        return emit saveFileName(kind, start.isEmpty() ? paths.value(QStringLiteral("proj_path")) : start);
-    };
     QString name;
-    bool ok = true;
-    switch (kind) {
-    case QProjectFile::Definitions:
-        return QString(); // the callers write the definition text themselves
-    case QProjectFile::Sprites: {
-        if (sprites.count() == 0)
-            return QString();
-        const quint32 version = emit spritesVersionToSave(sprites.version());
-        // 0: the version question was cancelled, so the archive is not written.
-        if (version == 0 || !emit canSave(this, kind, version) || (name = askName()).isEmpty())
-            return QString();
-        ok = sprites.saveSff(name, isCharacter, version, true, false);
-        break;
-    }
-    case QProjectFile::Animations:
-        if (animations.count() == 0 || !emit canSave(this, kind, 0) || (name = askName()).isEmpty())
-            return QString();
-        ok = animations.save(name, utf8, false);
-        break;
-    case QProjectFile::Commands:
-        if (m_commands.document->isEmpty() || (name = askName()).isEmpty())
-            return QString();
-        ok = m_commands.saveToFile(name, utf8, false);
-        break;
-    case QProjectFile::States: {
-        QSyntaxTextEditor* state = m_states.value(index);
-        if (!state || state->document->isEmpty() || (name = askName()).isEmpty())
-            return QString();
-        ok = state->saveToFile(name, utf8, false);
-        break;
-    }
-    case QProjectFile::Sounds:
-        if (sounds.count() == 0 || !emit canSave(this, kind, 0) || (name = askName()).isEmpty())
-            return QString();
-        ok = sounds.save(name, false);
-        break;
-    }
+    quint32 version = 0;
+    if (askPart(kind, index, start, name, version) != Asked::Write)
+        return QString();
+    const bool ok = writePartTo(kind, isCharacter, utf8, index, name, version);
     written(ok, name);
     return ok ? name : QString();
+}
+
+QProject::Asked QProject::askPart(QProjectFile kind, int index, const QString& start, QString& name,
+                                  quint32& version)
+{
+    const auto askName = [&]() {
+        name = emit saveFileName(kind, start.isEmpty() ? paths.value(QStringLiteral("proj_path")) : start);
+        return name.isEmpty() ? Asked::Cancelled : Asked::Write;
+    };
+    switch (kind) {
+    case QProjectFile::Definitions:
+        return Asked::Skip; // the callers write the definition text themselves
+    case QProjectFile::Sprites:
+        if (sprites.count() == 0)
+            return Asked::Skip;
+        version = emit spritesVersionToSave(sprites.version());
+        if (version == 0)
+            return Asked::Cancelled;
+        return emit canSave(this, kind, version) ? askName() : Asked::Refused;
+    case QProjectFile::Animations:
+        if (animations.count() == 0)
+            return Asked::Skip;
+        return emit canSave(this, kind, 0) ? askName() : Asked::Refused;
+    case QProjectFile::Commands:
+        return m_commands.document->isEmpty() ? Asked::Skip : askName();
+    case QProjectFile::States: {
+        QSyntaxTextEditor* state = m_states.value(index);
+        return !state || state->document->isEmpty() ? Asked::Skip : askName();
+    }
+    case QProjectFile::Sounds:
+        if (sounds.count() == 0)
+            return Asked::Skip;
+        return emit canSave(this, kind, 0) ? askName() : Asked::Refused;
+    }
+    return Asked::Skip;
+}
+
+bool QProject::writePartTo(QProjectFile kind, bool isCharacter, bool utf8, int index, const QString& name,
+                           quint32 version)
+{
+    switch (kind) {
+    case QProjectFile::Sprites:
+        return sprites.saveSff(name, isCharacter, version, true, false);
+    case QProjectFile::Animations:
+        return animations.save(name, utf8, false);
+    case QProjectFile::Commands:
+        return m_commands.saveToFile(name, utf8, false);
+    case QProjectFile::States: {
+        QSyntaxTextEditor* state = m_states.value(index);
+        return state && state->saveToFile(name, utf8, false);
+    }
+    case QProjectFile::Sounds:
+        return sounds.save(name, false);
+    case QProjectFile::Definitions:
+        break;
+    }
+    return false;
 }
 
 // ---- copies ----------------------------------------------------------------

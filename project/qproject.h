@@ -71,14 +71,41 @@ public:
     // Why the last open refused its file before anything was read or copied
     // (a file that is not text); empty when it did not.
     QString refusal;
+    // A part whose entry in the definition names another file than its own.
+    struct RenamedPart
+    {
+        QProjectFile kind;
+        QString own;   // the part's own file
+        QString named; // the file the entry names
+        QString entry; // the entry's value as written
+    };
+    // The parts (sprites, animations, commands, sounds) whose entry names
+    // another file than their own where Save would leave the definition
+    // naming a file it did not write: the part has unsaved edits, or the
+    // named file does not exist. Empty for a definition never saved.
+    QList<RenamedPart> renamedParts();
+    // Puts the parts' entries back to their own files, as one undo step.
+    void nameOwnFiles(const QList<RenamedPart>& parts);
     // Writes the definition text and the changed parts to their own files;
     // false when the definition file does not exist yet or a write failed.
-    bool save();
-    // Writes each part under a name the receivers of saveFileName give (the
-    // question starting in newPath's folder with the part's file name), then
-    // the definition text to newPath, its entries naming the files written;
-    // false when a write failed.
-    bool saveAllAs(const QString& newPath, bool utf8);
+    bool save() { return saveUnderNamedFiles({}); }
+    // save, the parts listed first written under the files their entries
+    // name, which become their own; one refused or not written gets its own
+    // file named again.
+    bool saveUnderNamedFiles(const QList<RenamedPart>& parts);
+    // Asks the version and a name for each part (the question starting in
+    // newPath's folder with the part's file name), then writes each part
+    // there, with palettes set and a character's archive in SFF 1.01 the
+    // palette files the new definition names, and last the definition text to newPath, its entries naming the files
+    // written. Whole or nothing: a cancelled question writes nothing, and a
+    // failed write leaves the text and every path as they were (what was
+    // written stays on disk). False when cancelled or a write failed.
+    bool saveAllAs(const QString& newPath, bool utf8, bool palettes = false);
+    // Whether the last saveAllAs stopped at a cancelled question.
+    bool saveAsCancelled() const { return m_saveAsCancelled; }
+    // The names the definition gives the parts the last saveAllAs left
+    // unwritten because canSave refused them.
+    QStringList refusedParts() const { return m_refusedParts; }
     // Writes one part under a name the receivers give; false when the write failed.
     bool saveFile(QProjectFile kind, bool isCharacter, bool utf8, int index);
     // The files the last operation that wrote (a save, Save as, a copy, the
@@ -92,6 +119,11 @@ public:
     // Writes palette 1,n into the file of the definition's key for palette
     // n, for every n the archive has; false when a write failed.
     bool savePalettes();
+    // After the part's editor's Save as, given the part's file before it:
+    // when the part took another file, the definition's entries that named
+    // the old one name the new one, as one undo step; a part the definition
+    // does not name leaves it alone. True when an entry was renamed.
+    bool partRenamed(QProjectFile kind, int index, const QString& oldFile);
     // A complete copy into folder (ending with "/"), the definition text as
     // baseName + ".def"; every part keeps its path and modified flag. False
     // when a write failed.
@@ -190,13 +222,42 @@ private:
     void written(bool ok, const QString& path);
     // Reports the failed writes of an operation in one error item; false when there were any.
     bool reportWrites();
-    // Each part a save writes, in order, with the progress steps between them.
-    void eachPart(const std::function<void(QProjectFile, int)>& part);
+    // Each part a save writes, in order, with the progress steps between them
+    // when steps is set.
+    void eachPart(const std::function<void(QProjectFile, int)>& part, bool steps = true);
     // The part's own file (kind 4: the state document at index).
     QString partFile(QProjectFile kind, int index);
     // Asks for a name (the dialog starting at start, else in "proj_path")
     // and writes the part there; the path written, empty when nothing was.
     QString writePart(QProjectFile kind, bool isCharacter, bool utf8, int index, const QString& start);
+    // The questions before a part is written under a new name: the version
+    // (sprites), the permission, the name. Skip: the part is empty.
+    enum class Asked { Skip, Refused, Cancelled, Write };
+    Asked askPart(QProjectFile kind, int index, const QString& start, QString& name, quint32& version);
+    // Writes the part to name (not a copy); version: the sprites' version.
+    bool writePartTo(QProjectFile kind, bool isCharacter, bool utf8, int index, const QString& name,
+                     quint32 version);
+    // The entries of the definition text that name the part's file, as the text spells them.
+    QStringList entriesNaming(QProjectFile kind, int index, const ProjectInfo& info, const QString& file);
+    // What a save that is not a copy changes in the project besides the
+    // files, so that a failed Save as can put it back.
+    struct TextState
+    {
+        QSyntaxTextEditor* text;
+        QString path;
+        QByteArray codec;
+        bool modified;
+    };
+    struct PartsState
+    {
+        QList<TextState> texts;
+        QString sprites, animations, animationsName, sounds;
+        QByteArray animationsCodec;
+        bool spritesModified, animationsModified, soundsModified;
+        quint32 spritesVersion;
+    };
+    PartsState partsState();
+    void restore(const PartsState& state);
     void writeIfChanged(QProjectFile kind, int index);
     // After Save as wrote the part to file: the definition text's entries
     // that gave it one of names now name file, relative to folder (the new
@@ -210,4 +271,6 @@ private:
     QPoint m_localCoord;
     QStringList m_failedWrites;
     QStringList m_lastFailedWrites;
+    QStringList m_refusedParts;
+    bool m_saveAsCancelled = false;
 };

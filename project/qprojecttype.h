@@ -10,3 +10,12 @@ enum class QProjectType : quint32 {
     Stage = 4,      // "bgdef"
     Font = 8        // "def"
 };
+
+// The set of the kinds given, as an editor declares the ones it serves.
+template <class... Kinds>
+constexpr int projectTypeSet(Kinds... kinds)
+{
+    return (0 | ... | int(kinds));
+}
+constexpr int AllProjectTypes =
+    projectTypeSet(QProjectType::Character, QProjectType::Storyboard, QProjectType::Stage, QProjectType::Font);

@@ -2,6 +2,9 @@
 // The command texts of the whole interface by numeric text id, translated in
 // the one context "QTranslationUnit" so a single set of translations serves
 // every editor. A command offered in several editors reuses one id's text.
+// Code names a text by its UiText name, the id's one spelling.
+
+#include "core/base/uitext.h"
 
 #include <QObject>
 #include <QString>

@@ -1,17 +1,18 @@
 #include "editors/text/qcommandseditor.h"
 
+#include "core/base/uitext.h"
 #include "project/qproject.h"
 
 namespace {
 const QProjectDocumentEditor::Kind Commands = {
-    3,
+    MainEditor::Commands,
     "editor_cmd",
     "commands",
-    195,
-    1,
+    UiText::CommandsMenu,
+    projectTypeSet(QProjectType::Character),
     &QProject::commands,
     {"cmd_new", "cmd_open", "cmd_save", "cmd_saveas"},
-    {196, 197, 198, 199},
+    {UiText::CommandsNew, UiText::CommandsOpen, UiText::CommandsSave, UiText::CommandsSaveAs},
     "cmd_tree",
     "Commands (*.cmd)",
     QProjectFile::Commands,

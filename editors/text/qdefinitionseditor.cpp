@@ -1,6 +1,7 @@
 #include "editors/text/qdefinitionseditor.h"
 
 #include "core/base/helpers.h"
+#include "core/base/uitext.h"
 #include "interface/qinterface.h"
 #include "project/qproject.h"
 #include "editors/text/qtextworkspace.h"
@@ -11,14 +12,14 @@
 
 namespace {
 const QProjectDocumentEditor::Kind Definitions = {
-    0,
+    MainEditor::Definitions,
     "editor_def",
     "definitions",
-    64,
-    15,
+    UiText::DefinitionsMenu,
+    AllProjectTypes,
     &QProject::definitions,
     {"def_new", "def_open", "def_save", "def_saveas"},
-    {65, 66, 67, 68},
+    {UiText::DefinitionsNew, UiText::DefinitionsOpen, UiText::DefinitionsSave, UiText::DefinitionsSaveAs},
     "def_tree",
     "Definitions (*.def)",
     QProjectFile::Definitions,

@@ -120,6 +120,8 @@ void QProjectDocumentEditor::saveAs()
     if (m_kind.remembersFolder)
         m_project->setPath(QStringLiteral("proj_path"), QFileInfo(file).absolutePath());
     makeCurrent();
+    const QString previousFile = m_document->fileName();
     // The beta engine reads no UTF-8: its projects are never asked.
     saveToFile(m_document, file, m_project->version() != 0 && controller->askSaveUtf8(), m_kind.actionTextIds[2]);
+    m_project->partRenamed(m_kind.saveKind, 0, previousFile);
 }

@@ -43,7 +43,6 @@ public:
     const char* groupName() override { return m_kind.groupName; }
     QMenu* menu() override { return m_menu; }
     void activate(bool connect) override;
-    void applyConfig() override {}
     int projectTypes() override { return m_kind.projectTypes; }
     void setProject(QProject* project) override;
     bool confirmDiscard(QProject* project) override;

@@ -286,8 +286,13 @@ void QStatesEditor::saveAs()
     if (file.isEmpty())
         return;
     makeCurrent();
+    const QString previousFile = m_current->fileName();
     // The beta engine reads no UTF-8: its projects are never asked.
     saveToFile(m_current, file, m_project->version() != 0 && controller->askSaveUtf8(), 203);
+    for (int i = 0; i < m_project->statesCount(); ++i) {
+        if (m_project->states(i) == m_current)
+            m_project->partRenamed(QProjectFile::States, i, previousFile);
+    }
 }
 
 void QStatesEditor::tabMoved(int from, int to)

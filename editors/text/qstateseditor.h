@@ -32,7 +32,6 @@ public:
     int features() override { return ExtraToolbar | LeftPanel | StateList; }
     void activate(bool connect) override;
     void deactivate() override;
-    void applyConfig() override {}
     int projectTypes() override { return 1; }
     void setProject(QProject* project) override;
     // Every document is asked, also after a No.

@@ -97,6 +97,7 @@ void QTextDocumentEditor::deactivate()
     if (QSyntaxTextEditor* text = document())
         disconnect(text, SIGNAL(hierarchyUpdated()), this, SLOT(updated()));
     editor->setDocument(nullptr);
+    watchReloads(nullptr);
     // The line, encoding and error texts speak of the document no longer shown.
     if (QInterface* controller = QInterface::instance()) {
         for (int label = 0; label < 3; ++label)
@@ -111,6 +112,24 @@ void QTextDocumentEditor::showDocument(QSyntaxTextEditor* text)
     QTextEditor* editor = codeEditor();
     editor->setDocument(text->document);
     editor->restoreState(view);
+    watchReloads(text);
+}
+
+void QTextDocumentEditor::watchReloads(QSyntaxTextEditor* text)
+{
+    // A reload replaces the whole text, which would leave the caret at its end.
+    disconnect(m_beforeReload);
+    disconnect(m_afterReload);
+    if (!text)
+        return;
+    m_beforeReload = connect(text, &QSyntaxTextEditor::aboutToReload, this, [this, text]() {
+        if (codeEditor()->document() == text->document)
+            m_reloadView = codeEditor()->state();
+    });
+    m_afterReload = connect(text, &QSyntaxTextEditor::reloaded, this, [this, text]() {
+        if (codeEditor()->document() == text->document)
+            codeEditor()->restoreState(m_reloadView);
+    });
 }
 
 void QTextDocumentEditor::rememberView(QSyntaxTextEditor* text, const QPoint& position)

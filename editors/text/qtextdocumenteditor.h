@@ -7,6 +7,7 @@
 // the outline tree on the item of the cursor line.
 
 #include "interface/bases/qinterfaceeditor.h"
+#include "texteditor/document/textcursorstate.h"
 
 #include <QMap>
 #include <QPoint>
@@ -39,6 +40,8 @@ public:
     // Overrides call the base first, then show their document.
     void activate(bool connect) override;
     void deactivate() override;
+    // The code editor takes the settings; the document editors read none of their own.
+    void applyConfig() override {}
 
     // The document edited now, or null.
     virtual QSyntaxTextEditor* document() = 0;
@@ -96,6 +99,13 @@ protected:
     QPointer<QTreeView> tree;
 
 private:
+    QMetaObject::Connection m_beforeReload;
+    QMetaObject::Connection m_afterReload;
+    TextCursorState m_reloadView;
+
+private:
     void warnUnwritten(int titleId, const QString& file);
+    // Keeps the view of the shown document (null: none) across a reload.
+    void watchReloads(QSyntaxTextEditor* text);
     void replaceAll(const QString& text, const QString& replacement, const QMap<QQuickFindOption, bool>& options);
 };

@@ -2,7 +2,10 @@
 // Base of the main editors. The controller drives an editor through these
 // operations only; see QInterface for when each one is called.
 
+#include "core/base/uitext.h"
+#include "interface/bases/editorids.h"
 #include "interface/bases/qquickfindoption.h"
+#include "project/qprojecttype.h"
 
 #include <QObject>
 #include <QString>

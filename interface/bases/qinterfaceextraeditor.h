@@ -2,6 +2,9 @@
 // Base of the side editors of the right panel (organizer, palettes,
 // thumbnails), which a main editor selects.
 
+#include "core/base/uitext.h"
+#include "interface/bases/editorids.h"
+
 #include <QObject>
 
 class QProject;
@@ -21,10 +24,12 @@ public:
     // true: the side editor became (or stays) current; false: a refresh after setProject.
     virtual void activate(bool connect);
     virtual void deactivate();
-    virtual void applyConfig() = 0;
+    // No side editor reads a setting of its own; one that did would override this.
+    virtual void applyConfig() {}
     virtual void setProject(QProject* project) = 0;
     virtual int menuTextId() = 0;
-    virtual void retranslate(QTranslationUnit* texts) = 0;
+    // For a side editor that shows texts of the text table.
+    virtual void retranslate(QTranslationUnit*) {}
 
     bool isActive() const { return m_active; }
 

@@ -2,6 +2,8 @@
 // Base of the central views shared by several main editors (code view,
 // sprite and animation canvas, web view).
 
+#include "interface/bases/editorids.h"
+
 #include <QObject>
 
 class QProject;

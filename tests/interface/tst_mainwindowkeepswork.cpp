@@ -19,6 +19,7 @@
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 #include "tests/support/windowfixture.h"
+#include "texteditor/document/qfilewatchermanager.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
 #include "texteditor/editor/qtexteditor.h"
 #include "texteditor/sctrls/qsctrlmanager.h"
@@ -28,8 +29,11 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTabBar>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -37,7 +41,11 @@ class TstMainWindowKeepsWork : public QObject, WindowFixture
 {
     Q_OBJECT
     QInterface* controller() { return QInterface::instance(); }
-    QTextWorkspace* page() { return qobject_cast<QTextWorkspace*>(controller()->workspace(0)); }
+    // Null until a test has started the window (a test skipped without the data never does).
+    QTextWorkspace* page()
+    {
+        return controller() ? qobject_cast<QTextWorkspace*>(controller()->workspace(0)) : nullptr;
+    }
     QAction2* action(const char* key) { return controller()->actions()->find(QLatin1String(key)); }
     QAnimationsEditor* animationEditor() { return qobject_cast<QAnimationsEditor*>(controller()->editor(2)); }
     // The window on a copy of the sample character; the copy's definition file.
@@ -71,6 +79,9 @@ private slots:
     }
 
     void editedStatesChangedOutside();
+    void ownSaveOfTwoFilesAsksNothing();
+    void reloadKeepsTheView_data();
+    void reloadKeepsTheView();
     void animationTextWithoutAnimation_data();
     void animationTextWithoutAnimation();
     void animationTextMessagesNameTheWindow();
@@ -129,6 +140,83 @@ void TstMainWindowKeepsWork::editedStatesChangedOutside()
     action("edit_redo")->trigger();
     QVERIFY(!document->isModified());
     document->setModified(false);
+}
+
+void TstMainWindowKeepsWork::ownSaveOfTwoFilesAsksNothing()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString def = startOnSample();
+    QVERIFY(!def.isEmpty());
+    QMugenModel::instance()->value(QStringLiteral("enable_file_watcher")) = true;
+    QProject* project = controller()->project();
+    for (QSyntaxTextEditor* text : {project->definitions(), project->commands()}) {
+        QTextCursor start(text->document);
+        start.insertText(QStringLiteral("; mine\n"));
+    }
+    QFileWatcherManager* watcher = QFileWatcherManager::instance();
+    QVERIFY(watcher);
+    QSignalSpy notices(&watcher->watcher, &QFileSystemWatcher::fileChanged);
+
+    // One Save writes both files; each notice is the author's own.
+    prompt->calls.clear();
+    action("file_save")->trigger();
+    QVERIFY(prompt->calls.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(notices.count() >= 2, 5000);
+    QStringList noticed;
+    for (const QList<QVariant>& notice : std::as_const(notices))
+        noticed << notice.first().toString();
+    QVERIFY(noticed.contains(def));
+    QVERIFY(noticed.contains(project->commands()->fileName()));
+    QVERIFY2(prompt->calls.isEmpty(), qPrintable(prompt->kinds().join(", ")));
+}
+
+void TstMainWindowKeepsWork::reloadKeepsTheView_data()
+{
+    QTest::addColumn<bool>("shorter");  // the file rewritten outside has fewer lines than the caret's
+    QTest::newRow("as many lines") << false;
+    QTest::newRow("fewer lines") << true;
+}
+
+void TstMainWindowKeepsWork::reloadKeepsTheView()
+{
+    QFETCH(bool, shorter);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString def = startOnSample();
+    QVERIFY(!def.isEmpty());
+    QMugenModel::instance()->value(QStringLiteral("enable_file_watcher")) = true;
+    controller()->setCurrentEditor(3);
+    QSyntaxTextEditor* commands = controller()->project()->commands();
+    QTextEditor* code = page()->editor;
+    QCOMPARE(code->document(), commands->document);
+    QVERIFY(commands->document->blockCount() > 120);
+
+    // The caret on line 100, column 4, the view scrolled to line 80.
+    QTextCursor caret(commands->document->findBlockByNumber(100));
+    caret.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 4);
+    code->setTextCursor(caret);
+    code->verticalScrollBar()->setValue(80);
+    QCOMPARE(code->verticalScrollBar()->value(), 80);
+
+    QStringList lines = commands->text().split(QLatin1Char('\n'));
+    lines[0] = QStringLiteral("; changed outside");
+    if (shorter)
+        lines = lines.mid(0, 50);
+    prompt->buttons << QMessageBox::Yes;
+    writeFile(commands->fileName(), lines.join(QStringLiteral("\r\n")).toUtf8());
+    QTRY_VERIFY_WITH_TIMEOUT(commands->text().startsWith(QLatin1String("; changed outside")), 5000);
+
+    const QTextCursor after = code->textCursor();
+    if (shorter) {
+        // As near as the text allows: the last line, at the column where it can.
+        const QTextBlock last = commands->document->lastBlock();
+        QVERIFY(last.length() > 5);
+        QCOMPARE(after.blockNumber(), last.blockNumber());
+        QCOMPARE(after.positionInBlock(), 4);
+    } else {
+        QCOMPARE(after.blockNumber(), 100);
+        QCOMPARE(after.positionInBlock(), 4);
+        QCOMPARE(code->verticalScrollBar()->value(), 80);
+    }
 }
 
 void TstMainWindowKeepsWork::animationTextWithoutAnimation_data()

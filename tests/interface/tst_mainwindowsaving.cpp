@@ -45,6 +45,28 @@ QAction2* action(const char* key)
     return controller()->actions()->find(QLatin1String(key));
 }
 
+// Where the project keeps its text and each part, and whether the text is edited.
+QStringList projectState(QProject* p)
+{
+    QStringList state{p->definitions()->fileName(), p->definitions()->text(),
+                      QString::number(p->definitions()->document->isModified()), p->sprites.path(),
+                      p->animations.path, p->commands()->fileName(),
+                      QString::number(p->commands()->document->isModified()), p->sounds.fileName};
+    for (int i = 0; i < p->statesCount(); ++i)
+        state << p->states(i)->fileName();
+    return state;
+}
+
+// The SFF version dialog's button that keeps the archive's version.
+QString versionButton(quint32 version)
+{
+    return version == QSprites::Version101   ? QStringLiteral("mugenBT")
+           : version == QSprites::Version200 ? QStringLiteral("mugen10")
+                                             : QStringLiteral("mugen11");
+}
+
+const QStringList PartNames{"kfm.sff", "kfm.air", "kfm.cmd", "kfm.cns", "kfm.snd"};
+
 const QString PaletteQuestion = QStringLiteral("Do you want to save the palettes of the group 1");
 const QString Discard = QStringLiteral("Do you really want to discard the changes made in the sprites and/or palettes?");
 
@@ -115,6 +137,7 @@ private slots:
 
     void paletteQuestionOnlyForChangedPalettes_data();
     void paletteQuestionOnlyForChangedPalettes();
+    void saveAsWritesThePaletteFiles_data();
     void saveAsWritesThePaletteFiles();
     void restoredPalettesCountAsChanged();
     void saveAfterLoadBackupWritesItBack_data();
@@ -122,6 +145,14 @@ private slots:
     void saveAsNamesTheFilesItWrote();
     void failedSaveNamesTheFile_data();
     void failedSaveNamesTheFile();
+    void cancelledSaveAsWritesNothing_data();
+    void cancelledSaveAsWritesNothing();
+    void failedSaveAsLeavesTheProjectAsItWas_data();
+    void failedSaveAsLeavesTheProjectAsItWas();
+    void partSaveAsRenamesTheEntries_data();
+    void partSaveAsRenamesTheEntries();
+    void partRenamedInTheDefinition_data();
+    void partRenamedInTheDefinition();
 };
 
 void TstMainWindowSaving::paletteQuestionOnlyForChangedPalettes_data()
@@ -196,13 +227,21 @@ void TstMainWindowSaving::paletteQuestionOnlyForChangedPalettes()
     }
 }
 
+void TstMainWindowSaving::saveAsWritesThePaletteFiles_data()
+{
+    QTest::addColumn<bool>("ask");  // the setting "ask_save_palettes"
+    QTest::newRow("palettes saved") << true;
+    QTest::newRow("palettes never saved") << false;
+}
+
 void TstMainWindowSaving::saveAsWritesThePaletteFiles()
 {
+    QFETCH(bool, ask);
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
     openOldCharacter(kfm);
     if (QTest::currentTestFailed())
         return;
-    QMugenModel::instance()->value(QStringLiteral("ask_save_palettes")) = true;
+    QMugenModel::instance()->value(QStringLiteral("ask_save_palettes")) = ask;
     changePalette3();
     const QString copy = folder->file(QStringLiteral("copy"));
     QVERIFY(QDir().mkpath(copy));
@@ -213,11 +252,15 @@ void TstMainWindowSaving::saveAsWritesThePaletteFiles()
     prompt->dialogs << answerSaveSpr(QStringLiteral("mugenBT"), nullptr);
     for (const char* name : {"kfm.sff", "kfm.air", "kfm.cmd", "kfm.cns", "kfm.snd"})
         prompt->fileNames << copy + QLatin1Char('/') + QLatin1String(name);
-    prompt->buttons << QMessageBox::Yes;  // the palettes
     action("file_saveas")->trigger();
-    QCOMPARE(prompt->calls.value(8).kind, QStringLiteral("question"));
-    QVERIFY(prompt->calls.value(8).text.startsWith(PaletteQuestion));
-    QCOMPARE(prompt->calls.value(8).title, QStringLiteral("Palettes"));
+    // A copy needs its palette files: nothing is asked about them.
+    QCOMPARE(prompt->kinds(), (QStringList{"save", "question", "exec", "save", "save", "save", "save", "save"}));
+    QCOMPARE(project()->definitions()->fileName(), copy + QStringLiteral("/kfm.def"));
+    if (!ask) {
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY(!QFileInfo::exists(copy + QStringLiteral("/kfm%1.act").arg(n)));
+        return;
+    }
 
     // The files the new definition names are written beside it.
     QSprites& sprites = project()->sprites;
@@ -435,6 +478,246 @@ void TstMainWindowSaving::failedSaveNamesTheFile()
     // The file on disk is as it was, and the edit is still unsaved.
     QCOMPARE(readFile(own + QLatin1Char('/') + failing), before);
     QVERIFY(project()->commands()->document->isModified());
+}
+
+void TstMainWindowSaving::cancelledSaveAsWritesNothing_data()
+{
+    QTest::addColumn<bool>("versionTaken");  // the SFF version dialog is accepted
+    QTest::addColumn<int>("named");          // the parts named before the cancelled dialog
+    QTest::newRow("version dialog") << false << 0;
+    QTest::newRow("sprites' name") << true << 0;
+    QTest::newRow("commands' name") << true << 2;
+    QTest::newRow("sounds' name, the last") << true << 4;
+}
+
+void TstMainWindowSaving::cancelledSaveAsWritesNothing()
+{
+    QFETCH(bool, versionTaken);
+    QFETCH(int, named);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openCopy(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    const QString own = QFileInfo(definition).absolutePath();
+    typeAtLineEnd(project()->commands(), 0, QStringLiteral(" edited"));
+    const QStringList before = projectState(project());
+    const QString copy = folder->file(QStringLiteral("copy"));
+    QVERIFY(QDir().mkpath(copy));
+
+    prompt->calls.clear();
+    prompt->fileNames << copy + QStringLiteral("/kfm.def");
+    prompt->buttons << QMessageBox::No;  // not as UTF-8
+    prompt->dialogs << answerSaveSpr(versionTaken ? versionButton(project()->sprites.version()) : QString(), nullptr);
+    for (int i = 0; i < named; ++i)
+        prompt->fileNames << copy + QLatin1Char('/') + PartNames.at(i);
+    prompt->fileNames << QString();  // cancelled
+    action("file_saveas")->trigger();
+
+    // No question after the cancelled one, nothing written, nothing moved.
+    const QStringList asked = prompt->kinds();
+    QCOMPARE(asked.count(QStringLiteral("save")), 1 + (versionTaken ? named + 1 : 0));
+    QVERIFY2(!asked.contains(QStringLiteral("warning")), qPrintable(asked.join(", ")));
+    QCOMPARE(QDir(copy).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(projectState(project()), before);
+
+    // Save writes the edits into the project's own files.
+    prompt->calls.clear();
+    action("file_save")->trigger();
+    QVERIFY2(!prompt->kinds().contains(QStringLiteral("save")), qPrintable(prompt->kinds().join(", ")));
+    QVERIFY(readFile(own + QStringLiteral("/kfm.cmd")).contains(" edited"));
+    QCOMPARE(QDir(copy).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TstMainWindowSaving::failedSaveAsLeavesTheProjectAsItWas_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QStringList>("writtenBefore");  // what the new folder holds afterwards
+    QTest::newRow("the definition, written last") << "kfm.def" << PartNames;
+    QTest::newRow("the sounds, the last part") << "kfm.snd" << PartNames.mid(0, 4);
+    QTest::newRow("the commands") << "kfm.cmd" << PartNames.mid(0, 2);
+}
+
+void TstMainWindowSaving::failedSaveAsLeavesTheProjectAsItWas()
+{
+    QFETCH(QString, failing);
+    QFETCH(QStringList, writtenBefore);
+    PARVANE_REQUIRE_FULL_DISK();
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openCopy(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    typeAtLineEnd(project()->commands(), 0, QStringLiteral(" edited"));
+    const QStringList before = projectState(project());
+    const QString copy = folder->file(QStringLiteral("copy"));
+    QVERIFY(QDir().mkpath(copy + QStringLiteral("/anim")));
+
+    prompt->calls.clear();
+    prompt->fileNames << copy + QStringLiteral("/kfm.def");
+    prompt->buttons << QMessageBox::No;  // not as UTF-8
+    prompt->dialogs << answerSaveSpr(versionButton(project()->sprites.version()), nullptr);
+    for (const QString& name : PartNames)
+        prompt->fileNames << copy + QLatin1Char('/') + name;
+    {
+        FailingFiles full({failing});
+        action("file_saveas")->trigger();
+    }
+    const PromptCall told = prompt->calls.last();
+    QCOMPARE(told.kind, QStringLiteral("warning"));
+    QVERIFY2(told.text.contains(QDir::toNativeSeparators(copy + QLatin1Char('/') + failing)), qPrintable(told.text));
+    // The project's text and every path are those before Save as; what was
+    // written stays in the new folder.
+    QCOMPARE(projectState(project()), before);
+    QStringList held = QDir(copy).entryList(QDir::Files);
+    held.sort();
+    QStringList expected = writtenBefore;
+    expected.sort();
+    QCOMPARE(held, expected);
+
+    // Save goes on in the project's own folder, and it opens what was saved.
+    prompt->calls.clear();
+    action("file_save")->trigger();
+    QVERIFY2(prompt->calls.isEmpty(), qPrintable(prompt->kinds().join(", ")));
+    QProject reread(0, false);
+    QVERIFY(reread.open(definition, 0, false, false));
+    QCOMPARE(reread.commands()->text(), project()->commands()->text());
+    QCOMPARE(reread.sprites.path(), QFileInfo(definition).absolutePath() + QStringLiteral("/kfm.sff"));
+}
+
+void TstMainWindowSaving::partSaveAsRenamesTheEntries_data()
+{
+    QTest::addColumn<int>("editor");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("file");     // the new name, in the project's folder
+    QTest::addColumn<bool>("utf8Asked");   // the editor asks whether to write UTF-8
+    QTest::addColumn<QStringList>("lines"); // the entries the definition then holds
+    QTest::newRow("sprites") << 1 << "spr_saveas" << "kfm-v1.sff" << false << QStringList{"sprite  = kfm-v1.sff"};
+    QTest::newRow("animations into a folder")
+        << 2 << "air_saveas" << "anim/moves.air" << true << QStringList{"anim    = anim/moves.air"};
+    QTest::newRow("commands") << 3 << "cmd_saveas" << "kfm2.cmd" << true << QStringList{"cmd     = kfm2.cmd"};
+    QTest::newRow("states, under both keys")
+        << 4 << "st_saveas" << "states.cns" << true << QStringList{"cns     = states.cns", "st      = states.cns"};
+    QTest::newRow("sounds") << 5 << "snd_saveas" << "kfm2.snd" << false << QStringList{"sound   = kfm2.snd"};
+}
+
+void TstMainWindowSaving::partSaveAsRenamesTheEntries()
+{
+    QFETCH(int, editor);
+    QFETCH(QString, command);
+    QFETCH(QString, file);
+    QFETCH(bool, utf8Asked);
+    QFETCH(QStringList, lines);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openCopy(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    const QString own = QFileInfo(definition).absolutePath();
+    QVERIFY(QDir().mkpath(own + QStringLiteral("/anim")));
+    QSyntaxTextEditor* text = project()->definitions();
+    const QString before = text->text();
+    QVERIFY(!text->document->isModified());
+
+    controller()->setCurrentEditor(editor);
+    prompt->calls.clear();
+    if (editor == 1)
+        prompt->dialogs << answerSaveSpr(versionButton(project()->sprites.version()), nullptr);
+    prompt->fileNames << own + QLatin1Char('/') + file;
+    if (utf8Asked)
+        prompt->buttons << QMessageBox::No;
+    trigger(command.toLatin1().constData());
+    QVERIFY2(!prompt->kinds().contains(QStringLiteral("warning")), qPrintable(prompt->kinds().join(", ")));
+    QVERIFY(QFileInfo::exists(own + QLatin1Char('/') + file));
+
+    // The definition follows, modified, as one undo step.
+    for (const QString& line : lines)
+        QVERIFY2(text->text().contains(line), qPrintable(text->text()));
+    QVERIFY(text->document->isModified());
+    text->document->undo();
+    QCOMPARE(text->text(), before);
+    text->document->redo();
+
+    // Project > Save writes a definition that opens what was saved.
+    prompt->calls.clear();
+    action("file_save")->trigger();
+    QVERIFY2(prompt->calls.isEmpty(), qPrintable(prompt->kinds().join(", ")));
+    QProject reread(0, false);
+    QVERIFY(reread.open(definition, 0, false, false));
+    const QString saved = own + QLatin1Char('/') + file;
+    const QStringList paths{reread.sprites.path(), reread.animations.path, reread.commands()->fileName(),
+                            reread.statesCount() > 0 ? reread.states(0)->fileName() : QString(),
+                            reread.sounds.fileName};
+    QCOMPARE(paths.at(editor - 1), saved);
+}
+
+void TstMainWindowSaving::partRenamedInTheDefinition_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("exists");  // kfm2.cmd is there before the Save
+    QTest::newRow("Yes: written as kfm2.cmd") << int(QMessageBox::Yes) << false;
+    QTest::newRow("Yes: kfm2.cmd replaced") << int(QMessageBox::Yes) << true;
+    QTest::newRow("No: kfm.cmd named again") << int(QMessageBox::No) << false;
+    QTest::newRow("Cancel: nothing saved") << int(QMessageBox::Cancel) << false;
+}
+
+void TstMainWindowSaving::partRenamedInTheDefinition()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, exists);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openCopy(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    const QString own = QFileInfo(definition).absolutePath();
+    const QString kfm2 = own + QStringLiteral("/kfm2.cmd");
+    if (exists)
+        writeFile(kfm2, QByteArray("; another command file\r\n"));
+    const QByteArray definitionBefore = readFile(definition);
+    const QByteArray commandsBefore = readFile(own + QStringLiteral("/kfm.cmd"));
+    typeAtLineEnd(project()->commands(), 0, QStringLiteral(" edited"));
+    QSyntaxTextEditor* text = project()->definitions();
+    const int line = text->text().split(QLatin1Char('\n')).indexOf(QStringLiteral("cmd     = kfm.cmd           ;Command set"));
+    QVERIFY(line >= 0);
+    const QTextBlock block = text->document->findBlockByNumber(line);
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + int(block.text().indexOf(QStringLiteral("kfm.cmd"))) + 3);
+    cursor.insertText(QStringLiteral("2"));
+
+    prompt->calls.clear();
+    prompt->buttons << QMessageBox::StandardButton(answer);
+    action("file_save")->trigger();
+    // One question, before anything is written.
+    QCOMPARE(prompt->kinds(), QStringList{"question"});
+    const PromptCall asked = prompt->calls.first();
+    QVERIFY2(asked.text.contains(QStringLiteral("kfm2.cmd, kept in kfm.cmd")), qPrintable(asked.text));
+    QCOMPARE(asked.text.contains(QStringLiteral("(kfm2.cmd exists and will be replaced)")), exists);
+    QCOMPARE(asked.defaultButton, QMessageBox::Cancel);
+
+    const QByteArray written = readFile(definition);
+    switch (answer) {
+    case QMessageBox::Yes:
+        QCOMPARE(project()->commands()->fileName(), kfm2);
+        QVERIFY(readFile(kfm2).contains(" edited"));
+        QCOMPARE(readFile(own + QStringLiteral("/kfm.cmd")), commandsBefore);
+        QVERIFY(written.contains("cmd     = kfm2.cmd"));
+        break;
+    case QMessageBox::No:
+        QCOMPARE(project()->commands()->fileName(), own + QStringLiteral("/kfm.cmd"));
+        QVERIFY(readFile(own + QStringLiteral("/kfm.cmd")).contains(" edited"));
+        QVERIFY(written.contains("cmd     = kfm.cmd"));
+        QVERIFY(!QFileInfo::exists(kfm2));
+        break;
+    default:
+        QCOMPARE(written, definitionBefore);
+        QCOMPARE(readFile(own + QStringLiteral("/kfm.cmd")), commandsBefore);
+        QVERIFY(project()->commands()->document->isModified());
+        return;
+    }
+    // The definition opens what was saved, and the next Save asks nothing.
+    QProject reread(0, false);
+    QVERIFY(reread.open(definition, 0, false, false));
+    QCOMPARE(reread.commands()->text(), project()->commands()->text());
+    prompt->calls.clear();
+    action("file_save")->trigger();
+    QVERIFY2(prompt->calls.isEmpty(), qPrintable(prompt->kinds().join(", ")));
 }
 
 QTEST_MAIN(TstMainWindowSaving)

@@ -62,6 +62,11 @@ private slots:
     void saveAllAsStageAsksOnlyForSprites();
     void saveFileAsksInOrder();
     void failedWritesAreReported();
+    void saveAllAsNamesTheRefusedParts();
+    void spritesRenamedInEveryKindOfDefinition_data();
+    void spritesRenamedInEveryKindOfDefinition();
+    void partRenamedFollowsOnlyNamedFiles_data();
+    void partRenamedFollowsOnlyNamedFiles();
     void fullDiskKeepsEveryFile_data();
     void fullDiskKeepsEveryFile();
     void fullDiskProjectSaveKeepsTheDefinition();
@@ -725,15 +730,26 @@ void TestQProject::saveFileAsksInOrder()
     QVERIFY(asked.isEmpty());
 }
 
+namespace {
+// A character whose definition names commands and animations that are not
+// on disk, both filled in memory.
+bool openUnsavedParts(QProject& project, const QString& def)
+{
+    writeFile(def, "[Files]\ncmd = c.cmd\nanim = c.air\n");
+    if (!project.open(def, 0, false, false))
+        return false;
+    project.animations.appendAction();
+    project.commands()->setText("[Command]\nname = \"x\"\n");
+    return true;
+}
+} // namespace
+
 void TestQProject::failedWritesAreReported()
 {
     QTemporaryDir dir;
     const QString def = dir.filePath("c.def");
-    writeFile(def, "[Files]\ncmd = c.cmd\nanim = c.air\n");
     QProject project(0, false);
-    QVERIFY(project.open(def, 0, false, false));
-    project.animations.appendAction();
-    project.commands()->setText("[Command]\nname = \"x\"\n");
+    QVERIFY(openUnsavedParts(project, def));
 
     // A folder where a file should go cannot be replaced by a file.
     QDir().mkpath(dir.filePath("blocked/c.air"));
@@ -753,7 +769,96 @@ void TestQProject::failedWritesAreReported()
     QVERIFY(!project.saveAllAs(dir.filePath("renamed.def"), false));
     QVERIFY(textsOf(project.messages).last().contains("c.air"));
     QVERIFY(project.animations.modified);
-    QCOMPARE(project.commands()->fileName(), dir.filePath("ok.cmd"));
+    // Save as stops at the failure and leaves every path as it was.
+    QCOMPARE(project.commands()->fileName(), QString());
+    QCOMPARE(project.definitions()->fileName(), def);
+    QVERIFY(!QFileInfo::exists(dir.filePath("ok.cmd")));
+    QVERIFY(!QFileInfo::exists(dir.filePath("renamed.def")));
+}
+
+void TestQProject::saveAllAsNamesTheRefusedParts()
+{
+    QTemporaryDir dir;
+    const QString def = dir.filePath("c.def");
+    QProject project(0, false);
+    QVERIFY(openUnsavedParts(project, def));
+    QStringList asked;
+    connect(&project, &QProject::canSave, this, [&](QProject*, QProjectFile kind, quint32) {
+        asked << QStringLiteral("can %1").arg(int(kind));
+        return kind != QProjectFile::Animations;
+    });
+    connect(&project, &QProject::saveFileName, this, [&](QProjectFile kind, QString) {
+        asked << QStringLiteral("name %1").arg(int(kind));
+        return dir.filePath(kind == QProjectFile::Commands ? "new/c.cmd" : "new/other");
+    });
+    QVERIFY(QDir().mkpath(dir.filePath("new")));
+
+    // The refused part is asked no name and stays unwritten; the rest is saved.
+    QVERIFY(project.saveAllAs(dir.filePath("new/c.def"), false));
+    QCOMPARE(asked, (QStringList{"can 2", "name 3"}));
+    QVERIFY(!project.saveAsCancelled());
+    QCOMPARE(project.refusedParts(), QStringList{"c.air"});
+    QCOMPARE(filesBelow(dir.filePath("new")), (QStringList{"c.cmd", "c.def"}));
+    QCOMPARE(project.definitions()->fileName(), dir.filePath("new/c.def"));
+    QCOMPARE(project.commands()->fileName(), dir.filePath("new/c.cmd"));
+    QVERIFY(project.animations.modified);
+}
+
+void TestQProject::spritesRenamedInEveryKindOfDefinition_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("renamed");
+    QTest::newRow("character") << "[Files]\nsprite = s.sff ; the sprites\n" << "[Files]\nsprite = new/t.sff ; the sprites\n";
+    QTest::newRow("stage") << "[Info]\nname = \"S\"\n[BGdef]\nspr = S.SFF\n" << "[Info]\nname = \"S\"\n[BGdef]\nspr = new/t.sff\n";
+    QTest::newRow("storyboard") << "[SceneDef]\nspr = s.sff\n[Scene 0]\n" << "[SceneDef]\nspr = new/t.sff\n[Scene 0]\n";
+    QTest::newRow("font") << "[Def]\nfile = s.sff\n" << "[Def]\nfile = new/t.sff\n";
+}
+
+void TestQProject::spritesRenamedInEveryKindOfDefinition()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, renamed);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("p.def"), text.toUtf8());
+    // On disk in lower case, as the stage's entry names it in upper case.
+    writeFile(dir.filePath("s.sff"), "not an archive");
+    QProject project(0, false);
+    QVERIFY(project.open(dir.filePath("p.def"), 0, false, false));
+    project.sprites.setPath(dir.filePath("new/t.sff"));
+    QVERIFY(project.partRenamed(QProjectFile::Sprites, 0, dir.filePath("s.sff")));
+    QCOMPARE(project.definitions()->text(), renamed);
+}
+
+void TestQProject::partRenamedFollowsOnlyNamedFiles_data()
+{
+    QTest::addColumn<QString>("oldFile"); // the states' file before their Save as
+    QTest::addColumn<bool>("renamed");
+    QTest::addColumn<QString>("text");
+    const QString named = "[Files]\nCNS = sub\\c.cns ; constants\nst = sub\\c.cns\nst1 = other.st\n";
+    QTest::newRow("named with \\ in another case") << "Sub/C.cns" << true
+        << "[Files]\nCNS = new/c.cns ; constants\nst = new/c.cns\nst1 = other.st\n";
+    QTest::newRow("a loose file") << "loose.cns" << false << named;
+    QTest::newRow("the same file") << "new/c.cns" << false << named;
+}
+
+void TestQProject::partRenamedFollowsOnlyNamedFiles()
+{
+    QFETCH(QString, oldFile);
+    QFETCH(bool, renamed);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("Sub")) && QDir().mkpath(dir.filePath("new")));
+    writeFile(dir.filePath("c.def"), "[Files]\nCNS = sub\\c.cns ; constants\nst = sub\\c.cns\nst1 = other.st\n");
+    writeFile(dir.filePath("Sub/C.cns"), "[Statedef 0]\n");
+    writeFile(dir.filePath("loose.cns"), "[Statedef 1]\n");
+    QProject project(0, false);
+    QVERIFY(project.open(dir.filePath("c.def"), 0, false, false));
+    QCOMPARE(project.statesCount(), 1);
+    QSyntaxTextEditor* states = project.states(0);
+    QVERIFY(states->saveToFile(dir.filePath("new/c.cns"), false, false));
+        QCOMPARE(project.partRenamed(QProjectFile::States, 0, dir.filePath(oldFile)), renamed);
+    QCOMPARE(project.definitions()->text(), text);
+    QCOMPARE(project.definitions()->document->isModified(), renamed);
 }
 
 namespace {
@@ -1098,6 +1203,8 @@ void TestQProject::backupAfterSaveAsHoldsEveryState()
     const int states = project.statesCount();
     QVERIFY(states >= 1);
     connect(&project, &QProject::canSave, this, [](QProject*, QProjectFile, quint32) { return true; });
+    // A version dialog that answers nothing would cancel the whole Save as.
+    connect(&project, &QProject::spritesVersionToSave, this, [](quint32 version) { return version; });
     // Every part in the new folder, the states under new names, which the
     // new text gives them.
     QStringList stateNames;

@@ -337,8 +337,8 @@ void TstIssuesAndBackups::realContentOpensClean()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     const QString path = engine + QLatin1Char('/') + definition;
     controller()->openProject(path);
-    QTest::qWait(50);
-    QCOMPARE(controller()->project()->definitions()->fileName(), path);
+    // The project is in its tab only once every part has been read and told.
+    QTRY_VERIFY(controller()->project() && controller()->project()->definitions()->fileName() == path);
 
     const QMessages& messages = controller()->project()->messages;
     const QImage error = QIcon(QStringLiteral(":/imgs/Imgs/error.png")).pixmap(16).toImage();

@@ -7,9 +7,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+// The environment variable wins over the folder the build was configured with, so
+// one build can run its suite both with the real files and without them.
+static QString testDataFolder()
+{
+    const QString fromEnvironment = qEnvironmentVariable("PARVANE_TESTDATA_DIR");
+    return fromEnvironment.isEmpty() ? QStringLiteral(PARVANE_TESTDATA_DIR) : fromEnvironment;
+}
+
 QString testDataPath(const QString& relative)
 {
-    const QString path = QDir(QStringLiteral(PARVANE_TESTDATA_DIR)).filePath(relative);
+    const QString path = QDir(testDataFolder()).filePath(relative);
     return QFileInfo::exists(path) ? QFileInfo(path).absoluteFilePath() : QString();
 }
 

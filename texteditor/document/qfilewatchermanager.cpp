@@ -85,10 +85,18 @@ void QFileWatcherManager::fileChanged(const QString& path)
     if (!settings || !settings->value(QStringLiteral("enable_file_watcher")).toBool() || !exists)
         return;
 
+    // A notice that comes while the question about the path is showing
+    // is the same change: the answer covers it.
+    if (m_asking.contains(path))
+        return;
     QList<QFileWatchObject*> taken;
     const QList<QFileWatchObject*> listed = objects;
     for (QFileWatchObject* object : listed) {
-        if (!object->skipNextChange && object->fileName() == path)
+        // One save may write several watched files; each notice clears
+        // only the flag of the file it is about.
+        if (object->fileName() != path)
+            continue;
+        if (!object->skipNextChange)
             taken.append(object);
         object->skipNextChange = false;
     }
@@ -99,9 +107,11 @@ void QFileWatcherManager::fileChanged(const QString& path)
         tr("The file '%1' has been modified. Do you want to reload all other instances of this file now?").arg(path);
     if (std::any_of(taken.cbegin(), taken.cend(), [](QFileWatchObject* object) { return object->isModified(); }))
         text += QLatin1Char(' ') + tr("The unsaved changes to it will be discarded.");
+    m_asking.insert(path);
     const QMessageBox::StandardButton answer = QPrompt::question(QApplication::activeWindow(), tr("File modified"),
                                                                  text, QMessageBox::Yes | QMessageBox::No,
                                                                  QMessageBox::No);
+    m_asking.remove(path);
     if (answer != QMessageBox::Yes)
         return;
     // The question runs its own event loop: a document closed meanwhile has

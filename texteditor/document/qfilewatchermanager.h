@@ -6,6 +6,8 @@
 #include <QFileSystemWatcher>
 #include <QList>
 #include <QObject>
+#include <QSet>
+#include <QString>
 
 class QFileWatchObject;
 
@@ -38,4 +40,6 @@ public slots:
 
 private:
     bool isListed(const QString& path) const;
+
+    QSet<QString> m_asking;  // the paths whose question is showing
 };

@@ -75,7 +75,9 @@ void QSyntaxTextEditor::reload(const QString& filePath)
 {
     QMugenModel* settings = QMugenModel::instance();
     const int codePage = settings ? settings->value(QStringLiteral("default_codepage")).toInt() : 0;
+    emit aboutToReload();
     read(filePath, codePage, true, true);
+    emit reloaded();
 }
 
 void QSyntaxTextEditor::setSyntax(int kind)

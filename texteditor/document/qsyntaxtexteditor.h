@@ -98,6 +98,9 @@ public:
 
 signals:
     void hierarchyUpdated();
+    // Around reload, so a view can keep its caret and scroll position.
+    void aboutToReload();
+    void reloaded();
 
 public slots:
     void updateHierarchy();

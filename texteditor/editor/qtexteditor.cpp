@@ -145,6 +145,12 @@ void QTextEditor::restoreState(const TextCursorState& state)
     emitCursorChanged();
 }
 
+TextCursorState QTextEditor::state() const
+{
+    const QTextCursor cursor = textCursor();
+    return {cursor.blockNumber(), cursor.positionInBlock(), verticalScrollBar()->value()};
+}
+
 int QTextEditor::visibleLineCount() const
 {
     return viewport()->height() / fontMetrics().height();

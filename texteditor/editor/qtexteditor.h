@@ -38,6 +38,8 @@ public:
     void setDocument(QTextDocument* document);
     // Line and column are held to the document as it now is.
     void restoreState(const TextCursorState& state);
+    // The cursor's line and column and the scroll position now.
+    TextCursorState state() const;
     // line from 0; mode 0 plain, 1 the line at the top of the view, 2 the
     // line towards the middle of the view.
     void gotoLine(int line, int mode);

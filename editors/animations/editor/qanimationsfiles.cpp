@@ -109,7 +109,10 @@ void QAnimationsEditor::saveAs()
         return;
     // The beta engine reads no UTF-8.
     const bool utf8 = project && project->version() != 0 && QInterface::instance()->askSaveUtf8();
+    const QString previousFile = animations->path;
     writeTo(file, utf8);
+    if (project)
+        project->partRenamed(QProjectFile::Animations, 0, previousFile);
 }
 
 bool QAnimationsEditor::readyToSave()

@@ -29,10 +29,8 @@ public:
     const char* name() override { return "thumbnails"; }
     bool isModified() override { return false; }
     void activate(bool on) override;
-    void applyConfig() override {}
     void setProject(QProject* project) override;
     int menuTextId() override { return 243; }
-    void retranslate(QTranslationUnit*) override {}
 
     QThumbModel* model() const { return m_model; }
     QComboBox* groupList() const { return m_groupList; }

@@ -108,6 +108,7 @@ void QSpritesEditor::saveAs()
     if (file.isEmpty())
         return;
     const quint32 previous = m_sprites->version();
+    const QString previousFile = m_sprites->path();
     bool saved = false;
     withProgress(m_sprites.data(), tr("Saving sprites..."), [&] { saved = m_sprites->saveSff(file, isCharacter(), version, true, false); });
     if (!saved) {
@@ -116,6 +117,7 @@ void QSpritesEditor::saveAs()
         m_sprites->setModified(true);
         QPrompt::critical(mainWindow(), text(72), tr("Could not write %1").arg(QDir::toNativeSeparators(file)));
     }
+    m_project->partRenamed(QProjectFile::Sprites, 0, previousFile);
     controller->setStatusText(2, QAnimSpriteWorkspace::versionText(m_sprites->version()));
     controller->updateEditorName();
     selPosChanged(int(m_sprites->index()));

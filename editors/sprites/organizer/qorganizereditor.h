@@ -24,11 +24,9 @@ public:
     const char* name() override { return "organizer"; }
     bool isModified() override { return false; }
     void activate(bool on) override;
-    void applyConfig() override {}
     // The list is forgotten: it belongs to the project that was bound before.
     void setProject(QProject* project) override;
     int menuTextId() override { return 235; }
-    void retranslate(QTranslationUnit*) override {}
 
     QOrganizableObject* organized() const { return m_object.data(); }
     QListView* list() const { return m_list; }

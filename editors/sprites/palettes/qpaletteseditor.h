@@ -39,7 +39,6 @@ public:
     bool isModified() override { return false; }
     void activate(bool connect) override;
     void deactivate() override;
-    void applyConfig() override {}
     void setProject(QProject* project) override;
     int menuTextId() override { return 114; }
     void retranslate(QTranslationUnit* texts) override;

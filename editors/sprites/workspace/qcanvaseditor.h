@@ -28,6 +28,16 @@ public:
     int workspaceId() override { return 1; }
     int menuTextId() override { return m_menuTextId; }
     void retranslate(QTranslationUnit* texts) override;
+    // For an editor with settings of its own.
+    void applyConfig() override {}
+
+public slots:
+    // For an editor whose items have a clipboard form.
+    void cut() override {}
+    void copy() override {}
+    void paste() override {}
+
+public:
 
     // false, after telling the author, while no other project is open to import from.
     static bool anotherProjectOpen();

@@ -4,13 +4,13 @@
 // the side panels are away and the floating tool windows step aside, coming
 // back when another editor is chosen.
 
-#include "interface/bases/qinterfaceeditor.h"
+#include "editors/text/browser/qbrowserpart.h"
 
 #include <QPointer>
 
 class QWebBrowserWorkspace;
 
-class QReferenceDocsEditor : public QInterfaceEditor
+class QReferenceDocsEditor : public QBrowserEditorPart
 {
     Q_OBJECT
 public:
@@ -28,9 +28,7 @@ public:
     void registered() override;
     void activate(bool connect) override;
     void deactivate() override;
-    void applyConfig() override {}
     int projectTypes() override { return 15; }
-    void setProject(QProject*) override {}
     bool confirmDiscard(QProject*) override { return true; }
     int menuTextId() override { return 39; }
     // Loads the index page of the configured language.
@@ -39,19 +37,6 @@ public:
     // The index of the language's folder under "docs", or the English one
     // when that folder has none.
     static QString indexPage(const QString& appFolder, const QString& language);
-
-public slots:
-    void clear() override {}
-    void open() override {}
-    void save() override {}
-    void saveAs() override {}
-    void undo() override {}
-    void redo() override {}
-    void cut() override {}
-    void copy() override {}
-    void paste() override {}
-    void find(const QString&, const QMap<QQuickFindOption, bool>&) override {}
-    void replace(const QString&, const QString&, const QMap<QQuickFindOption, bool>&, bool) override {}
 
 private:
     QPointer<QWebBrowserWorkspace> m_workspace;

@@ -4,14 +4,14 @@
 // and loads no remote content, follows links between local pages only, and
 // zooms the text alone.
 
-#include "interface/bases/qinterfaceworkspace.h"
+#include "editors/text/browser/qbrowserpart.h"
 
 #include <QPointer>
 #include <QTextBrowser>
 
 class QUrl;
 
-class QWebBrowserWorkspace : public QInterfaceWorkspace
+class QWebBrowserWorkspace : public QBrowserPart<QInterfaceWorkspace>
 {
     Q_OBJECT
 public:
@@ -22,9 +22,6 @@ public:
     int id() override { return 2; }
     const char* name() override { return "browser"; }
     QWidget* widget() override;
-    void applyConfig() override {}
-    void setProject(QProject*) override {}
-    void retranslate(QTranslationUnit*) override {}
 
     QTextBrowser* view() const { return m_view.data(); }
     // Shows the local page; the view keeps its own history from there.

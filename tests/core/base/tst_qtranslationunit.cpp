@@ -48,7 +48,7 @@ SourceData readSource()
     if (!file.open(QIODevice::ReadOnly))
         return data;
     const QString all = QString::fromUtf8(file.readAll());
-    const QRegularExpression entry(QStringLiteral("(\\d+) (?:\"([^\"]*)\"|= (\\d+))"));
+    const QRegularExpression entry(QStringLiteral("(\\d+) (?:[A-Z][A-Za-z0-9]* )?(?:\"([^\"]*)\"|= (\\d+))"));
     QString section;
     for (const QString& line : all.split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1Char('['))) {

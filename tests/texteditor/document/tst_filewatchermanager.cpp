@@ -88,6 +88,7 @@ private slots:
     void watchingTwiceWatchesThePathOnce();
     void unwatchingOneCopyKeepsTheOtherWatched();
     void copyClosedDuringTheQuestionIsNotReloaded();
+    void noticeDuringTheQuestionIsNotAskedAgain();
 
     void outsideChangeIsOfferedOnce();
     void ownSaveIsNotOffered();
@@ -157,8 +158,8 @@ void TestFileWatcherManager::notice_data()
                                                 << "" << false;
     QTest::newRow("both wrote it: no question, flags cleared")
         << true << true << "AB" << yes << 0 << QStringList() << "" << "" << false;
-    QTest::newRow("another file's flag is cleared too")
-        << true << true << "C" << yes << 1 << QStringList{"A", "B"} << "" << "" << false;
+    QTest::newRow("another file's flag is kept for its own notice")
+        << true << true << "C" << yes << 1 << QStringList{"A", "B"} << "C" << "" << false;
     QTest::newRow("B has edits: the question says they go")
         << true << true << "" << yes << 1 << QStringList{"A", "B"} << "" << "B" << true;
     QTest::newRow("edits of another file are not told")
@@ -292,6 +293,31 @@ void TestFileWatcherManager::copyClosedDuringTheQuestionIsNotReloaded()
     };
     m_manager->fileChanged(file);
     QCOMPARE(log, QStringList{QStringLiteral("A:") + file});
+}
+
+void TestFileWatcherManager::noticeDuringTheQuestionIsNotAskedAgain()
+{
+    const QString file = m_dir->filePath(QStringLiteral("a.def"));
+    QVERIFY(writeFile(file, "x"));
+    QStringList log;
+    WatchedObject a(QStringLiteral("A"), file, &log);
+    QFileWatcherManager::watch(&a);
+
+    HookedPrompt prompt;
+    prompt.buttons << QMessageBox::Yes << QMessageBox::Yes;
+    int nested = 0;
+    prompt.onQuestion = [&]() {
+        // The question's own event loop delivers further notices of the file.
+        if (nested++ == 0)
+            m_manager->fileChanged(file);
+    };
+    m_manager->fileChanged(file);
+    QCOMPARE(questions(prompt), 1);
+    QCOMPARE(log, QStringList{QStringLiteral("A:") + file});
+
+    // Once answered, the next change is asked again.
+    m_manager->fileChanged(file);
+    QCOMPARE(questions(prompt), 2);
 }
 
 void TestFileWatcherManager::outsideChangeIsOfferedOnce()

@@ -28,7 +28,6 @@ public:
     const char* groupName() override { return "sounds"; }
     void activate(bool connect) override;
     void deactivate() override;
-    void applyConfig() override {}
     int projectTypes() override { return 1; }
     void setProject(QProject* project) override;
 
@@ -62,9 +61,6 @@ public slots:
     void saveAs() override;
     void undo() override;
     void redo() override;
-    void cut() override {}
-    void copy() override {}
-    void paste() override {}
     void find(const QString& text, const QMap<QQuickFindOption, bool>& options) override;
     void replace(const QString& text, const QString& replacement, const QMap<QQuickFindOption, bool>& options,
                  bool all) override;

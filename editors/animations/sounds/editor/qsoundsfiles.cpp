@@ -120,10 +120,12 @@ void QSoundsEditor::saveAs()
                                          QLatin1String(SoundsFilter));
     if (file.isEmpty())
         return;
+    const QString previousFile = m_sounds->fileName;
     bool saved = false;
     withProgress(m_sounds.data(), tr("Saving sounds..."), [&] { saved = m_sounds->save(file, false); });
     if (!saved)
         warnWrite(216, {file});
+    m_project->partRenamed(QProjectFile::Sounds, 0, previousFile);
     controller->updateEditorName();
     selPosChanged(m_sounds->current);
 }

@@ -229,8 +229,9 @@ void TstSoundEditorWindow::canvasEmptyWithoutPortrait()
     QSprRender* view = workspace->renderer();
     QWidget* canvas = workspace->hostWidget();
     QVERIFY(canvas->isVisible());
+    // The editor's activation has told the view it has no sprite to show.
+    QTRY_VERIFY(view->showsNothing);
     QVERIFY(view->image.isNull());
-    QTest::qWait(20);
     const QImage shown = canvas->grab().toImage();
     // Nothing but the background and the rulers, as while the view is suspended.
     view->setSuspended(true);
