@@ -275,6 +275,8 @@ public slots:
 
     void charPalette(QRGBPal* palette);
     void itemClicked(QString file, uint line);
+    // Opens the issue list, which shows the current project's messages.
+    void showIssues();
 
     // The Help menu, and reading back a bug-report archive into the current project.
     void helpAbout();

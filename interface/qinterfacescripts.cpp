@@ -95,8 +95,7 @@ void QInterface::showToolOutput(const QString& tool)
         return;
     for (int row = 0; row < output.rowCount(); ++row)
         m_project->messages.addInfo(tr("%1: %2").arg(tool, output.data(output.index(row)).toString()));
-    if (auto* issues = qobject_cast<QWidget*>(m_issues))
-        issues->show();
+    showIssues();
 }
 
 void QInterface::toolsScript()

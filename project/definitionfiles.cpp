@@ -2,6 +2,9 @@
 
 #include "core/base/qmugenlexer.h"
 
+#include <limits>
+#include <utility>
+
 namespace {
 
 // Walks a definition text with the shared lexer, one section at a time.
@@ -25,6 +28,7 @@ public:
             section();
             passOver();
         }
+        numberPalettes();
     }
 
 private:
@@ -115,9 +119,10 @@ private:
             } else if (is("sound")) {
                 assign(info.sound);
             } else if (startsWith("pal")) {
+                const QString key = lexer.text();
                 const QString value = readValue();
                 if (!value.isNull())
-                    info.palettes.append(value);
+                    paletteEntries.append({key, value});
             } else if (is("cmd")) {
                 assign(info.commands);
             } else if (is("cns") || startsWith("st")) {
@@ -125,11 +130,16 @@ private:
                 if (!value.isNull() && !info.states.contains(value))
                     info.states.append(value);
             } else {
-                skipLine();
-                continue;
+                addOther(readValue());
             }
             endOfValue();
         }
+    }
+
+    void addOther(const QString& value)
+    {
+        if (!value.isEmpty() && !info.others.contains(value))
+            info.others.append(value);
     }
 
     void assign(QString& field)
@@ -160,10 +170,45 @@ private:
         }
     }
 
+    // "pal1" to "pal12" by their number, the first of two keys with one
+    // number counting; any other "pal" key after the highest of them.
+    void numberPalettes()
+    {
+        QStringList unnumbered;
+        for (const auto& [key, value] : std::as_const(paletteEntries)) {
+            const int number = paletteNumber(key);
+            if (number == 0)
+                unnumbered.append(value);
+            else if (info.palettes.contains(number))
+                addOther(value);
+            else
+                info.palettes.insert(number, value);
+        }
+        int next = info.palettes.isEmpty() ? 1 : info.palettes.lastKey() + 1;
+        for (const QString& value : std::as_const(unnumbered)) {
+            // Palette numbers are 16-bit in the archive.
+            if (next > std::numeric_limits<qint16>::max())
+                addOther(value);
+            else
+                info.palettes.insert(next++, value);
+        }
+    }
+    // 1 to 12 for the keys the engine reads as palettes, else 0.
+    static int paletteNumber(const QString& key)
+    {
+        for (int n = 1; n <= MaxPaletteKey; ++n) {
+            if (key.compare(QStringLiteral("pal%1").arg(n), Qt::CaseInsensitive) == 0)
+                return n;
+        }
+        return 0;
+    }
+    static constexpr int MaxPaletteKey = 12;
+
     QMugenLexer lexer;
     ProjectInfo& info;
     QString& name;
     int token = QMugenLexer::End;
+    QList<std::pair<QString, QString>> paletteEntries; // key and value, in the order written
 };
 
 } // namespace

@@ -2,12 +2,17 @@
 // The files a definition text names, as the text spells them (trimmed),
 // relative to the folder of the definition file; empty when not named.
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
+// Palette files by the number of the character palette each one gives: the
+// engine reads "pal1" to "pal12" as palettes 1,1 to 1,12.
+using PaletteFiles = QMap<int, QString>;
+
 struct ProjectInfo
 {
-    QStringList palettes; // in the order written
+    PaletteFiles palettes;
     QStringList states;   // in the order written, each name once
     QString folder;       // absolute folder of the definition file
     QString sprite;       // also the archive of a stage, storyboard or font
@@ -17,4 +22,7 @@ struct ProjectInfo
     QString animation;
     QString sound;
     QString commands;
+    // The names of the other "files" entries (such as "ai", or a second key
+    // of one palette number), in the order written.
+    QStringList others;
 };

@@ -2,6 +2,7 @@
 
 #include "core/base/helpers.h"
 #include "core/base/qmugenmodel.h"
+#include "core/base/savefile.h"
 #include "project/definitionfiles.h"
 #include "project/projectfacts.h"
 #include "project/projectpaths.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -355,20 +357,27 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
     // until they are written there.
     sprites.forgetPaletteFiles();
 
+    // Each file gives the palette of its key's number: a missing one leaves
+    // that palette out and moves no other.
     uint k = 1;
-    for (const QString& name : info.palettes) {
-        const QString file = partPath(info, name, definition);
-        if (file.isNull())
+    QList<int> unread;
+    for (auto named = info.palettes.cbegin(); named != info.palettes.cend(); ++named) {
+        const QString file = partPath(info, named.value(), definition);
+        if (file.isNull()) {
+            unread << named.key();
             continue;
-        backupCopy(stampFolder, file, name);
+        }
+        backupCopy(stampFolder, file, named.value());
         QRGBPal palette;
         QString why;
         if (sprites.loadPalette(file, palette.bytes(), &why)) {
-            const int added = sprites.addPalette(palette.bytes(), false, 1, qint16(k));
+            const int added = sprites.addPalette(palette.bytes(), false, 1, qint16(named.key()));
             if (!keepPaths)
                 sprites.notePaletteFile(uint(added), file);
-        } else
+        } else {
             messages.addError(tr("%1: the palette was not read: %2").arg(file, why));
+            unread << named.key();
+        }
         if (!step(k++, total))
             return;
     }
@@ -382,6 +391,14 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
             const QString own = ownPath(ownSprites, ownFolder, info.sprite);
             sprites.setPath(own);
             sprites.setModified(!sameBytes(spriteFile, own));
+        }
+    }
+    // A palette whose file was not read (an SFF 1.01 character's sprites can
+    // give palette 1,1) is unchanged as opened: only an edit asks to write it.
+    if (!keepPaths) {
+        for (const NamedPalette& named : namedPalettes(info)) {
+            if (unread.contains(named.number))
+                sprites.notePaletteFile(named.index, named.path);
         }
     }
     if (!step(k, total))
@@ -518,21 +535,13 @@ bool QProject::reportWrites()
     return false;
 }
 
-QList<QProject::NamedPalette> QProject::namedPalettes()
+QList<QProject::NamedPalette> QProject::namedPalettes(const ProjectInfo& info) const
 {
-    return namedPalettes(QString());
-}
-
-QList<QProject::NamedPalette> QProject::namedPalettes(const QString& folder)
-{
-    ProjectInfo info = defFiles(QString());
-    if (!folder.isEmpty())
-        info.folder = folder;
     QList<NamedPalette> named;
-    for (int n = 1; n <= info.palettes.size(); ++n) {
-        const int palette = sprites.findPalette(0, 1, qint16(n));
+    for (auto file = info.palettes.cbegin(); file != info.palettes.cend(); ++file) {
+        const int palette = sprites.findPalette(0, 1, qint16(file.key()));
         if (palette >= 0)
-            named.append({n, uint(palette), ProjectPaths::readPath(info.folder, info.palettes.at(n - 1))});
+            named.append({file.key(), uint(palette), ProjectPaths::readPath(info.folder, file.value())});
     }
     return named;
 }
@@ -540,7 +549,7 @@ QList<QProject::NamedPalette> QProject::namedPalettes(const QString& folder)
 QList<int> QProject::changedPalettes()
 {
     QList<int> changed;
-    for (const NamedPalette& named : namedPalettes()) {
+    for (const NamedPalette& named : namedPalettes(defFiles(QString()))) {
         if (sprites.paletteDiffersFromFile(named.index, named.path))
             changed << named.number;
     }
@@ -549,7 +558,7 @@ QList<int> QProject::changedPalettes()
 
 bool QProject::savePalettes()
 {
-    for (const NamedPalette& named : namedPalettes()) {
+    for (const NamedPalette& named : namedPalettes(defFiles(QString()))) {
         if (!QFileInfo::exists(named.path))
             makeFolder(named.path);
         written(sprites.savePalette(named.index, named.path), named.path);
@@ -560,6 +569,23 @@ bool QProject::savePalettes()
 static bool isFile(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+// A byte-for-byte copy, block by block: a named file may be far larger than
+// what is worth holding at once.
+static bool copyBytes(const QString& source, const QString& target)
+{
+    QFile from(source);
+    if (!openRegularFile(from))
+        return false;
+    return writeSaveFile(target, [&](QIODevice& to) {
+        while (!from.atEnd()) {
+            const QByteArray block = from.read(1 << 16);
+            if (block.isEmpty() || to.write(block) != block.size())
+                return false;
+        }
+        return from.error() == QFileDevice::NoError;
+    });
 }
 
 bool QProject::saveUnderNamedFiles(const QList<RenamedPart>& parts)
@@ -815,7 +841,9 @@ bool QProject::saveAllAs(const QString& newPath, bool utf8, bool palettes)
     }
     // A copy in a new folder needs the palette files its definition names.
     if (palettes && character && sprites.version() == QSprites::Version101) {
-        for (const NamedPalette& palette : namedPalettes(folder)) {
+        ProjectInfo inFolder = named;
+        inFolder.folder = folder;
+        for (const NamedPalette& palette : namedPalettes(inFolder)) {
             if (!QFileInfo::exists(palette.path))
                 makeFolder(palette.path);
             written(sprites.savePalette(palette.index, palette.path), palette.path);
@@ -1101,44 +1129,70 @@ void QProject::writeCopy(const QString& folder, const ProjectInfo& info, bool lz
     step(0, total);
     const bool character = isCharacter();
 
-    for (uint i = 1; i <= palettes; ++i) {
-        const QString target = copyTarget(folder, info.palettes.at(int(i - 1)));
-        const int index = sprites.findPalette(0, 1, qint16(i));
-        if (!target.isNull() && index >= 0) {
-            makeFolder(target);
-            written(sprites.savePalette(uint(index), target), target);
+    // Every file the text names lands in the copy: written from the part the
+    // project holds, else copied as it lies beside the definition file, so
+    // the copy opens in the engine as the original does.
+    QSet<QString> done;
+    const auto copyFile = [&](const QString& name, const QString& target) {
+        const QString source = ProjectPaths::readPath(info.folder, name);
+        if (done.contains(target) || !QFileInfo(source).isFile())
+            return;
+        makeFolder(target);
+        written(copyBytes(source, target), target);
+        done.insert(target);
+    };
+    const auto copyPart = [&](const QString& name, bool present, const auto& write) {
+        if (name.isEmpty())
+            return;
+        const QString target = copyTarget(folder, name);
+        if (target.isNull())
+            return;
+        // A part the project does not have (its file was missing and nothing
+        // was added) is not written: an empty archive is no copy of anything.
+        if (!present) {
+            copyFile(name, target);
+            return;
         }
-        step(i, total);
+        makeFolder(target);
+        written(write(target), target);
+        done.insert(target);
+    };
+
+    // Only an SFF 1.01 archive holds the colours of the palette files; a
+    // later one keeps palettes of its own, and the files stay the author's.
+    const bool palettesInArchive = sprites.version() == QSprites::Version101;
+    uint current = 0;
+    for (auto named = info.palettes.cbegin(); named != info.palettes.cend(); ++named) {
+        const int index = palettesInArchive ? sprites.findPalette(0, 1, qint16(named.key())) : -1;
+        copyPart(named.value(), index >= 0,
+                 [&](const QString& target) { return sprites.savePalette(uint(index), target); });
+        step(++current, total);
     }
 
     // Each writer leaves the part's path and modified flag alone (a copy).
-    // A part the project does not have (its file was missing and nothing was
-    // added) is not written: an empty archive is no copy of anything.
-    const auto copyPart = [&](const QString& name, bool present, uint current, const auto& write) {
-        if (!name.isEmpty() && present) {
-            const QString target = copyTarget(folder, name);
-            if (!target.isNull()) {
-                makeFolder(target);
-                written(write(target), target);
-            }
-        }
-        step(current, total);
-    };
-    copyPart(info.sprite, sprites.count() > 0 || isFile(sprites.path()), palettes + 1,
+    copyPart(info.sprite, sprites.count() > 0 || isFile(sprites.path()),
              [&](const QString& target) { return sprites.saveSff(target, character, 0, lz5, true); });
+    step(palettes + 1, total);
     if (!allParts)
         return;
-    copyPart(info.animation, animations.count() > 0 || isFile(animations.path), palettes + 2,
+    copyPart(info.animation, animations.count() > 0 || isFile(animations.path),
              [&](const QString& target) { return animations.save(target, false, true); });
-    copyPart(info.sound, sounds.count() > 0 || isFile(sounds.fileName), palettes + 3,
+    step(palettes + 2, total);
+    copyPart(info.sound, sounds.count() > 0 || isFile(sounds.fileName),
              [&](const QString& target) { return sounds.save(target, true); });
-    copyPart(info.commands, !m_commands.document->isEmpty() || isFile(m_commands.fileName()), palettes + 4,
+    step(palettes + 3, total);
+    copyPart(info.commands, !m_commands.document->isEmpty() || isFile(m_commands.fileName()),
              [&](const QString& target) { return m_commands.saveToFile(target, false, true); });
+    step(palettes + 4, total);
     for (int j = 0; j < info.states.size(); ++j) {
         const QString& name = info.states.at(j);
         QSyntaxTextEditor* state = stateNamed(info, name);
-        copyPart(name, state != nullptr, palettes + 5 + uint(j),
-                 [&](const QString& target) { return state->saveToFile(target, false, true); });
+        copyPart(name, state != nullptr, [&](const QString& target) { return state->saveToFile(target, false, true); });
+        step(palettes + 5 + uint(j), total);
+    }
+    for (const QString& name : info.others) {
+        if (const QString target = copyTarget(folder, name); !target.isNull())
+            copyFile(name, target);
     }
 }
 

@@ -112,11 +112,12 @@ public:
     // palettes) could not write; empty when every write succeeded.
     QStringList failedWrites() const { return m_lastFailedWrites; }
     // The numbers n of the group-1 palettes whose colours differ from what
-    // the n-th palette file the definition names holds (a file never read
-    // nor written counts as differing); a palette the archive lacks is not one.
+    // the file of the definition's key for palette n holds (a file never
+    // read nor written counts as differing, unless it was not there to read
+    // and the palette is as opened); a palette the archive lacks is not one.
     QList<int> changedPalettes();
-    // Writes palette 1,n into the n-th palette file the definition names, for
-    // every n the archive has; false when a write failed.
+    // Writes palette 1,n into the file of the definition's key for palette
+    // n, for every n the archive has; false when a write failed.
     bool savePalettes();
     // After the part's editor's Save as, given the part's file before it:
     // when the part took another file, the definition's entries that named
@@ -136,16 +137,16 @@ public:
     QString backupFolder();
 
 private:
-    // Palette 1,n of the archive with the n-th palette file the definition names.
+    // Palette 1,n of the archive with the file the definition names for it.
     struct NamedPalette
     {
         int number;
         uint index;
         QString path;
     };
-    QList<NamedPalette> namedPalettes();
-    // namedPalettes, the files taken from folder.
-    QList<NamedPalette> namedPalettes(const QString& folder);
+    // The palettes 1,n the archive has, each with the file of its key: what
+    // the changed-palettes record and the palette writes go by.
+    QList<NamedPalette> namedPalettes(const ProjectInfo& info) const;
 
     // Members in the order they are built (and released in reverse).
     QList<QSyntaxTextEditor*> m_states;

@@ -196,11 +196,17 @@ signals:
     void progress(uint current, uint total, bool& cont);
     void orderMustBeChanged(QList<uint> indexes);
     void charPalette(QRGBPal* palette);
+    // Preparing for a version put a warning in the message list that the
+    // author should read now.
+    void noticeAdded();
 
 private:
     friend class QPaletteObject;
 
     const QRGBPal* paletteColors(int i) const;
+    // An SFF 1.01 character's sprites 0,0 and 9000,0 moved onto palette 1,1,
+    // their pixels remapped to its nearest colours.
+    void fitSpecialSprites();
     // Stores an image as the sprite's own raw rows, uncompressed.
     void storeOwnImage(SpriteItem* item, const QImage& image);
     void copySizeToLinked(uint i);

@@ -4,6 +4,7 @@
 #include "sprites/qsprites.h"
 
 #include "core/base/helpers.h"
+#include "core/base/qmessages.h"
 #include "core/base/qprompt.h"
 #include "core/base/savefile.h"
 #include "sprites/codecs/cachefilters.h"
@@ -175,6 +176,9 @@ bool QSprites::prepareForVersion(bool isCharacter, bool linkIdentical)
         changeImage(k, indexed, 0, false, 0, 0);
     }
 
+    if (m_version == Sff::Version101 && isCharacter)
+        fitSpecialSprites();
+
     if (m_version == Sff::Version101) {
         if (isCharacter) {
             // A run of sprites on a character palette must follow one on a
@@ -201,6 +205,103 @@ bool QSprites::prepareForVersion(bool isCharacter, bool linkIdentical)
             m_sprites[i]->work[0] = flags[i] ? 1 : 0;
     }
     return true;
+}
+
+namespace {
+
+int rgbDistance(const QRGBA& a, const QRGBA& b)
+{
+    const int r = int(a.red) - int(b.red), g = int(a.green) - int(b.green), bl = int(a.blue) - int(b.blue);
+    return r * r + g * g + bl * bl;
+}
+
+// The entry of palette nearest to colour, never the transparent entry 0;
+// preferred keeps its place when it shows the colour already.
+uchar nearestOpaque(const QRGBPal& palette, const QRGBA& colour, int preferred)
+{
+    if (preferred > 0 && rgbDistance(palette[preferred], colour) == 0)
+        return uchar(preferred);
+    int best = 1;
+    for (int j = 2; j < QRGBPal::Count; ++j) {
+        if (rgbDistance(palette[j], colour) < rgbDistance(palette[best], colour))
+            best = j;
+    }
+    return uchar(best);
+}
+
+} // namespace
+
+void QSprites::fitSpecialSprites()
+{
+    // The engine draws a 1.01 character's sprites 0,0 and 9000,0 with the
+    // chosen palette file, whatever colours their PCX carries.
+    const int character = findPalette(0, 1, 1);
+    const QRGBPal* target = character >= 0 ? paletteColors(character) : nullptr;
+    for (uint i = 0; i < uint(count()); ++i) {
+        const SpriteInfo info = m_sprites[int(i)]->info;
+        if ((info.group != 0 && info.group != 9000) || info.number != 0 || int(info.palette) == character)
+            continue;
+        const QRGBPal* own = info.palette < uint(paletteCount()) ? paletteColors(int(info.palette)) : nullptr;
+        const QImage pixels = image(i, -1);
+        if (!own || pixels.format() != QImage::Format_Indexed8)
+            continue;
+        bool used[QRGBPal::Count] = {};
+        for (int y = 0; y < pixels.height(); ++y) {
+            const uchar* row = pixels.constScanLine(y);
+            for (int x = 0; x < pixels.width(); ++x)
+                used[row[x]] = true;
+        }
+        // Entry 0 is transparent whatever its colour.
+        bool differs = false;
+        for (int u = 1; u < QRGBPal::Count && !differs; ++u)
+            differs = used[u] && (!target || (*target)[u].rgb() != (*own)[u].rgb());
+        if (!differs)
+            continue;
+        if (!target) {
+            if (m_messages)
+                m_messages->addWarning(tr("Sprite %1,%2 has colours of its own, but an SFF 1.01 character shows it "
+                                          "with palette 1,1, which the archive lacks: the engine will show it with "
+                                          "other colours")
+                                           .arg(info.group)
+                                           .arg(info.number));
+            emit noticeAdded();
+            continue;
+        }
+        uchar map[QRGBPal::Count] = {};
+        for (int u = 1; u < QRGBPal::Count; ++u)
+            map[u] = used[u] ? nearestOpaque(*target, (*own)[u], u) : uchar(u);
+        QImage remapped(pixels.size(), QImage::Format_Indexed8);
+        for (int y = 0; y < pixels.height(); ++y) {
+            const uchar* from = pixels.constScanLine(y);
+            uchar* to = remapped.scanLine(y);
+            for (int x = 0; x < pixels.width(); ++x)
+                to[x] = map[from[x]];
+        }
+        remapped.setColorTable(QRGBPalette::colorTable(*target));
+
+        // Sprites that show this image on other colours keep what they show.
+        QList<uint> followers;
+        for (uint j = 0; j < uint(count()); ++j) {
+            if (j != i && dataHolder(j) == int(i) && m_sprites[int(j)]->info.palette != info.palette)
+                followers << j;
+        }
+        const bool macro = m_recordUndo && !followers.isEmpty();
+        if (macro)
+            beginMacro(tr("Fit sprite %1,%2 to palette 1,1").arg(info.group).arg(info.number));
+        for (uint j : std::as_const(followers)) {
+            QImage shown = image(j, -1);
+            changeImage(j, shown, 3, false, 0, 0);
+        }
+        changeImage(i, remapped, 2, false, 1, 1);
+        if (macro)
+            endMacro();
+        if (m_messages)
+            m_messages->addWarning(tr("Sprite %1,%2 had colours of its own, but an SFF 1.01 character shows it with "
+                                      "palette 1,1: its pixels now take the nearest colours of palette 1,1")
+                                       .arg(info.group)
+                                       .arg(info.number));
+        emit noticeAdded();
+    }
 }
 
 bool QSprites::saveSff(const QString& path, bool isCharacter, quint32 version, bool useMatches, bool saveAsCopy)

@@ -33,10 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ProjectInfo info;
     QString name;
     DefinitionFiles::read(text, info, name);
-    for (const QString& n : info.palettes + info.states + QStringList{info.sprite, info.animation, info.sound,
-                                                                    info.commands})
+    for (const QString& n : info.palettes.values() + info.states + info.others
+                                + QStringList{info.sprite, info.animation, info.sound, info.commands})
         checkName(text, n);
     if (info.states.removeDuplicates() != 0)
+        std::abort();
+    // Palette numbers fit the archive's 16-bit numbers, from 1.
+    if (!info.palettes.isEmpty() && (info.palettes.firstKey() < 1 || info.palettes.lastKey() > 0x7FFF))
         std::abort();
     return 0;
 }

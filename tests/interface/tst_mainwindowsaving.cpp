@@ -12,10 +12,10 @@
 #include "app/mainwindow.h"
 #include "interface/controls/qpanelwidget.h"
 #include "editors/sprites/palettes/qpaletteseditor.h"
-#include "media/widgets/qpalettewidget.h"
 #include "project/qproject.h"
 #include "sprites/palettes/qrgbpalette.h"
 #include "tests/editors/sprites/savesprscript.h"
+#include "tests/interface/oldcharacter.h"
 #include "tests/support/fixturefiles.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/scriptedprompt.h"
@@ -23,7 +23,6 @@
 #include "tests/support/windowfixture.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
 
-#include <QAbstractSlider>
 #include <QDir>
 #include <QFile>
 #include <QListView>
@@ -44,11 +43,6 @@ QInterface* controller()
 QAction2* action(const char* key)
 {
     return controller()->actions()->find(QLatin1String(key));
-}
-
-QWidget* control(const char* name)
-{
-    return controller()->controlWidget(QLatin1String(name), 0);
 }
 
 // Where the project keeps its text and each part, and whether the text is edited.
@@ -111,24 +105,11 @@ class TstMainWindowSaving : public QObject, WindowFixture
         QVERIFY(prepare());
         definition = copyProject(kfm, QStringLiteral("kfm"));
         QVERIFY(!definition.isEmpty());
-        const QString folder = QFileInfo(definition).absolutePath();
-        // The window registers the codecs the archive is converted with.
         start();
         showWindow();
-        {
-            QSprites sprites(nullptr, 0, false);
-            QVERIFY(sprites.loadSff(folder + QStringLiteral("/kfm.sff"), true, false));
-            for (int n = 1; n <= 3; ++n) {
-                const int palette = sprites.findPalette(0, 1, qint16(n));
-                QVERIFY(palette >= 0);
-                QVERIFY(sprites.savePalette(uint(palette), folder + QStringLiteral("/kfm%1.act").arg(n)));
-            }
-            QVERIFY2(sprites.saveSff(folder + QStringLiteral("/kfm.sff"), true, QSprites::Version101, true, false),
-                     qPrintable(prompt->calls.value(0).text));
-        }
-        QByteArray text = readFile(definition);
-        text.replace("[Files]\r\n", "[Files]\r\npal1 = kfm1.act\r\npal2 = kfm2.act\r\npal3 = kfm3.act\r\n");
-        writeFile(definition, text);
+        makeOldCharacter(definition, {1, 2, 3}, "pal1 = kfm1.act\r\npal2 = kfm2.act\r\npal3 = kfm3.act\r\n");
+        if (QTest::currentTestFailed())
+            return;
         QMugenModel::instance()->value(QStringLiteral("backup_onload")) = false;
         controller()->openProject(definition);
         QCOMPARE(project()->sprites.version(), QSprites::Version101);
@@ -137,16 +118,7 @@ class TstMainWindowSaving : public QObject, WindowFixture
     }
 
     // Changes one colour of palette 1,3 in the palettes panel.
-    void changePalette3()
-    {
-        controller()->setCurrentEditor(1);
-        QSprites& sprites = project()->sprites;
-        const int palette = sprites.findPalette(0, 1, 3);
-        qobject_cast<QAbstractSlider*>(control("pal_sel"))->setValue(palette);
-        QCOMPARE(int(sprites.currentPalette()), palette);
-        qobject_cast<QPaletteWidget*>(control("pal_view"))->palette()->setColor(7, QRGBA(12, 34, 56, 255));
-        QVERIFY(sprites.isModified());
-    }
+    void changePalette3() { changeCharacterPalette(3, 7, QRGBA(12, 34, 56, 255)); }
 
     // Chooses the first backup in the backup dialog and loads it.
     void loadFirstBackup()

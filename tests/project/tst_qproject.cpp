@@ -15,8 +15,10 @@
 #include <QSignalSpy>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QtTest>
 
+#include <cstring>
 #include <sys/stat.h>
 
 using namespace projecttest;
@@ -42,7 +44,7 @@ private slots:
     void copyTarget_data();
     void copyTarget();
 
-    void palettesNumberedByExistingFiles();
+    void palettesNumberedByTheirKeys();
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
     void definitionMustBeARegularFile();
@@ -75,6 +77,8 @@ private slots:
     void backupFolderThatIsALinkIsRefused_data();
     void backupFolderThatIsALinkIsRefused();
     void copiesHoldOnlyThePartsThereAre();
+    void copiesHoldEveryNamedFile_data();
+    void copiesHoldEveryNamedFile();
     void backupAfterSaveAsHoldsEveryState();
 
 private:
@@ -205,51 +209,67 @@ void TestQProject::versionReachesEveryDocument()
 void TestQProject::defFiles_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("palettes");
+    QTest::addColumn<PaletteFiles>("palettes");
     QTest::addColumn<QStringList>("states");
     QTest::addColumn<QString>("sprite");
     QTest::addColumn<QString>("animation");
     QTest::addColumn<QString>("sound");
     QTest::addColumn<QString>("commands");
+    QTest::addColumn<QStringList>("others");
 
     QTest::newRow("character") << QStringLiteral("; header\n\n[Info]\nname = \"K\"\n[Files]\n"
                                                  "cmd = k.cmd ;commands\ncns = k.cns\nst = k.cns\n"
                                                  "stcommon = common1.cns\nsprite = k.sff\nanim = k.air\n"
                                                  "sound = k.snd\nai = k.ai\n")
-                               << QStringList() << QStringList{"k.cns", "common1.cns"} << "k.sff" << "k.air"
-                               << "k.snd" << "k.cmd";
+                               << PaletteFiles() << QStringList{"k.cns", "common1.cns"} << "k.sff" << "k.air"
+                               << "k.snd" << "k.cmd" << QStringList{"k.ai"};
     QTest::newRow("states in order") << QStringLiteral("[Files]\nst = a.st\nst1 = b.st\nstcommon = c.st\ncns = a.st\n")
-                                     << QStringList() << QStringList{"a.st", "b.st", "c.st"} << "" << "" << ""
-                                     << "";
+                                     << PaletteFiles() << QStringList{"a.st", "b.st", "c.st"} << "" << "" << ""
+                                     << "" << QStringList();
     QString pals = QStringLiteral("[Files]\n");
-    QStringList palNames;
-    for (int i = 1; i <= 12; ++i) {
+    PaletteFiles palNames;
+    for (int i = 12; i >= 1; --i) {
         pals += QStringLiteral("pal%1 = p%1.act\n").arg(i);
-        palNames << QStringLiteral("p%1.act").arg(i);
+        palNames.insert(i, QStringLiteral("p%1.act").arg(i));
     }
-    QTest::newRow("twelve palettes") << pals << palNames << QStringList() << "" << "" << "" << "";
-    QTest::newRow("keys any case") << QStringLiteral("[FILES]\nSPRITE = K.SFF\nAnim = Chars\\K.air\n")
-                                   << QStringList() << QStringList() << "K.SFF" << "Chars\\K.air" << "" << "";
-    QTest::newRow("stage prefix") << QStringLiteral("[BGdef]\nspr = stages/x.sff\n") << QStringList()
-                                  << QStringList() << "x.sff" << "" << "" << "";
-    QTest::newRow("stage prefix backslash") << QStringLiteral("[BGdef]\nspr = Stages\\x.sff\n") << QStringList()
-                                            << QStringList() << "x.sff" << "" << "" << "";
-    QTest::newRow("stage other folder") << QStringLiteral("[BGdef]\nspr = mine/x.sff\n") << QStringList()
-                                        << QStringList() << "mine/x.sff" << "" << "" << "";
+    QTest::newRow("twelve palettes, last first") << pals << palNames << QStringList() << "" << "" << "" << ""
+                                                 << QStringList();
+    QTest::newRow("palettes by their key") << QStringLiteral("[Files]\npal9 = A.act\npal12 = X.act\n")
+                                           << PaletteFiles{{9, "A.act"}, {12, "X.act"}} << QStringList() << ""
+                                           << "" << "" << "" << QStringList();
+    // The first of two keys of one number counts; any other "pal" key
+    // comes after the highest number, in the order written.
+    QTest::newRow("other palette keys after the highest")
+        << QStringLiteral("[Files]\npal2 = b.act\nPAL2 = c.act\npalx = d.act\npal1 = a.act\npal13 = e.act\n"
+                          "pal01 = f.act\n")
+        << PaletteFiles{{1, "a.act"}, {2, "b.act"}, {3, "d.act"}, {4, "e.act"}, {5, "f.act"}} << QStringList()
+        << "" << "" << "" << "" << QStringList{"c.act"};
+    QTest::newRow("other palette key alone") << QStringLiteral("[Files]\npalette = p.act\n")
+                                             << PaletteFiles{{1, "p.act"}} << QStringList() << "" << "" << ""
+                                             << "" << QStringList();
+    const PaletteFiles none;
+    const QStringList no;
+    QTest::newRow("keys any case") << QStringLiteral("[FILES]\nSPRITE = K.SFF\nAnim = Chars\\K.air\n") << none << no
+                                   << "K.SFF" << "Chars\\K.air" << "" << "" << no;
+    QTest::newRow("stage prefix") << QStringLiteral("[BGdef]\nspr = stages/x.sff\n") << none << no << "x.sff" << ""
+                                  << "" << "" << no;
+    QTest::newRow("stage prefix backslash") << QStringLiteral("[BGdef]\nspr = Stages\\x.sff\n") << none << no
+                                            << "x.sff" << "" << "" << "" << no;
+    QTest::newRow("stage other folder") << QStringLiteral("[BGdef]\nspr = mine/x.sff\n") << none << no
+                                        << "mine/x.sff" << "" << "" << "" << no;
     QTest::newRow("scenedef after files") << QStringLiteral("[Files]\nsprite = a.sff\n[SceneDef]\nspr = b.sff\n")
-                                          << QStringList() << QStringList() << "a.sff" << "" << "" << "";
-    QTest::newRow("storyboard") << QStringLiteral("[SceneDef]\nspr = intro.sff\nstartscene = 0\n[Scene 0]\n")
-                                << QStringList() << QStringList() << "intro.sff" << "" << "" << "";
+                                          << none << no << "a.sff" << "" << "" << "" << no;
+    QTest::newRow("storyboard") << QStringLiteral("[SceneDef]\nspr = intro.sff\nstartscene = 0\n[Scene 0]\n") << none
+                                << no << "intro.sff" << "" << "" << "" << no;
     QTest::newRow("font") << QStringLiteral("[FNT v2]\nfntversion = 2,00\n[Def]\nType = bitmap\nFile = f.sff\n")
-                          << QStringList() << QStringList() << "f.sff" << "" << "" << "";
+                          << none << no << "f.sff" << "" << "" << "" << no;
     QTest::newRow("value with comment and blanks")
-        << QStringLiteral("[Files]\nsprite =   my kfm.sff   ; the sprites\n") << QStringList() << QStringList()
-        << "my kfm.sff" << "" << "" << "";
+        << QStringLiteral("[Files]\nsprite =   my kfm.sff   ; the sprites\n") << none << no << "my kfm.sff" << ""
+        << "" << "" << no;
     QTest::newRow("line not starting with a key ends the keys")
-        << QStringLiteral("[Files]\nsprite = a.sff\n1 = x\nanim = a.air\n") << QStringList() << QStringList()
-        << "a.sff" << "" << "" << "";
-    QTest::newRow("no section") << QStringLiteral("sprite = a.sff\n") << QStringList() << QStringList() << ""
-                                << "" << "" << "";
+        << QStringLiteral("[Files]\nsprite = a.sff\n1 = x\nanim = a.air\n") << none << no << "a.sff" << "" << ""
+        << "" << no;
+    QTest::newRow("no section") << QStringLiteral("sprite = a.sff\n") << none << no << "" << "" << "" << "" << no;
 }
 
 void TestQProject::defFiles()
@@ -264,6 +284,7 @@ void TestQProject::defFiles()
     QTEST(info.animation, "animation");
     QTEST(info.sound, "sound");
     QTEST(info.commands, "commands");
+    QTEST(info.others, "others");
     QCOMPARE(info.folder, QStringLiteral("/some/folder"));
 }
 
@@ -322,11 +343,11 @@ void TestQProject::copyTarget()
         QCOMPARE(result, folder + target);
 }
 
-void TestQProject::palettesNumberedByExistingFiles()
+void TestQProject::palettesNumberedByTheirKeys()
 {
     QTemporaryDir dir;
     const QString def = dir.filePath("c.def");
-    writeFile(def, "[Files]\npal1 = a.act\npal2 = b.act\npal3 = c.act\npal4 = d.act\n");
+    writeFile(def, "[Files]\npal4 = d.act\npal1 = a.act\npal2 = b.act\npal3 = c.act\n");
     QByteArray act(768, '\0');
     act[3] = char(200); // entry 1 red
     writeFile(dir.filePath("b.act"), act);
@@ -350,16 +371,35 @@ void TestQProject::palettesNumberedByExistingFiles()
     QVERIFY2(rows.contains(dir.filePath("c.act")
                            + ": the palette was not read: an ACT palette holds 768 bytes, the file only 3"),
              qPrintable(rows.join('\n')));
-    const int first = project.sprites.findPalette(0, 1, 1);
-    const int third = project.sprites.findPalette(0, 1, 3);
-    QVERIFY(first >= 0 && third >= 0);
-    QCOMPARE(project.sprites.findPalette(0, 1, 2), -1);
-    for (const auto& [index, file] : {qMakePair(first, QString("b.act")), qMakePair(third, QString("d.act"))}) {
+    // A file missing or unread leaves its number out and moves no other.
+    QCOMPARE(project.sprites.findPalette(0, 1, 1), -1);
+    QCOMPARE(project.sprites.findPalette(0, 1, 3), -1);
+    const int second = project.sprites.findPalette(0, 1, 2);
+    const int fourth = project.sprites.findPalette(0, 1, 4);
+    QVERIFY(second >= 0 && fourth >= 0);
+    for (const auto& [index, file] : {qMakePair(second, QString("b.act")), qMakePair(fourth, QString("d.act"))}) {
         QRGBPal expected;
         QVERIFY(project.sprites.loadPalette(dir.filePath(file), expected.bytes()));
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(project.sprites.paletteData(uint(index))), QRGBPal::Bytes),
                  QByteArray(reinterpret_cast<const char*>(expected.bytes()), QRGBPal::Bytes));
     }
+
+    // Nothing edited, nothing to write; an edit is written into its own key's file alone.
+    QCOMPARE(project.changedPalettes(), QList<int>());
+    QRGBPal edited;
+    std::memcpy(edited.bytes(), project.sprites.paletteData(uint(fourth)), QRGBPal::Bytes);
+    edited[5] = QRGBA(1, 2, 3, 255);
+    project.sprites.setPaletteData(uint(fourth), edited.bytes());
+    QCOMPARE(project.changedPalettes(), QList<int>{4});
+    const QByteArray b = readFile(dir.filePath("b.act"));
+    QVERIFY(project.savePalettes());
+    QCOMPARE(readFile(dir.filePath("b.act")), b);
+    QRGBPal written;
+    QVERIFY(project.sprites.loadPalette(dir.filePath("d.act"), written.bytes()));
+    QCOMPARE(written[5].rgb(), QRGB(1, 2, 3));
+    QVERIFY(!QFileInfo::exists(dir.filePath("a.act")));
+    QCOMPARE(readFile(dir.filePath("c.act")), QByteArray("xyz"));
+    QCOMPARE(project.changedPalettes(), QList<int>());
 }
 
 void TestQProject::onlyRegularFilesAreRead_data()
@@ -1104,6 +1144,54 @@ void TestQProject::copiesHoldOnlyThePartsThereAre()
     project.sounds.append();
     QVERIFY(project.saveAs(dir.filePath("later/"), "c"));
     QCOMPARE(filesBelow(dir.filePath("later")), (QStringList{"c.cns", "c.def", "c.snd"}));
+}
+
+void TestQProject::copiesHoldEveryNamedFile_data()
+{
+    QTest::addColumn<quint32>("version");
+    QTest::addColumn<bool>("editedPaletteCopied"); // the archive holds the palette files' colours
+    QTest::newRow("SFF 1.01") << QSprites::Version101 << true;
+    QTest::newRow("SFF 2.00") << QSprites::Version200 << false;
+}
+
+void TestQProject::copiesHoldEveryNamedFile()
+{
+    QFETCH(quint32, version);
+    QFETCH(bool, editedPaletteCopied);
+    QTemporaryDir dir;
+    const QString def = dir.filePath("c.def");
+    // "movelist" names the command file again: the copy keeps its unsaved edit.
+    writeFile(def, "[Files]\ncmd = c.cmd\npal1 = a.act\npal3 = Sub\\B.act\nai = c.ai\nmovelist = c.cmd\n"
+                   "pal2 = missing.act\n[Arcade]\nintro.storyboard = intro.def\n");
+    writeFile(dir.filePath("c.cmd"), "[Command]\n");
+    QByteArray act(768, '\0');
+    act[3] = char(200);
+    writeFile(dir.filePath("a.act"), act);
+    writeFile(dir.filePath("sub/b.act"), "not a palette");
+    writeFile(dir.filePath("c.ai"), "ai bytes");
+    writeFile(dir.filePath("intro.def"), "[SceneDef]\n");
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, false));
+    project.sprites.setVersion(version);
+    const int first = project.sprites.findPalette(0, 1, 1);
+    QVERIFY(first >= 0);
+    QRGBPal edited;
+    std::memcpy(edited.bytes(), project.sprites.paletteData(uint(first)), QRGBPal::Bytes);
+    edited[1] = QRGBA(1, 2, 3, 255);
+    project.sprites.setPaletteData(uint(first), edited.bytes());
+    QTextCursor(project.commands()->document).insertText("; edited\n");
+
+    QVERIFY(project.saveAs(dir.filePath("copy/"), "c"));
+    const QString copy = dir.filePath("copy/");
+    // Every named file there is beside the original, the storyboards excepted.
+    QCOMPARE(filesBelow(copy), (QStringList{"Sub/B.act", "a.act", "c.ai", "c.cmd", "c.def"}));
+    QCOMPARE(readFile(copy + "Sub/B.act"), QByteArray("not a palette"));
+    QCOMPARE(readFile(copy + "c.ai"), QByteArray("ai bytes"));
+    QVERIFY(readFile(copy + "c.cmd").contains("; edited"));
+    QRGBPal copied;
+    QVERIFY(project.sprites.loadPalette(copy + "a.act", copied.bytes()));
+    QCOMPARE(copied[1].rgb() == QRGB(1, 2, 3), editedPaletteCopied);
+    QCOMPARE(readFile(copy + "a.act") == act, !editedPaletteCopied);
 }
 
 void TestQProject::backupAfterSaveAsHoldsEveryState()

@@ -121,6 +121,8 @@ private slots:
     void reductionForIndexedVersions();
     void reductionKeepsTransparency_data();
     void reductionKeepsTransparency();
+    void specialSpritesTakeTheCharacterPalette_data();
+    void specialSpritesTakeTheCharacterPalette();
     void refusedVersions();
     void cancelKeepsOldFile();
     void orderCheck();
@@ -1001,6 +1003,100 @@ void TestSffFormat::reductionKeepsTransparency()
                 QCOMPARE(read.color(index) & 0xFFFFFFu, source & 0xFFFFFFu);
             }
         }
+    }
+}
+
+namespace {
+// Palette 1,1 of the portrait tests: entry i is (i, 7i, 13i), no two alike.
+QRGBPal characterColours()
+{
+    QRGBPal p;
+    for (int i = 0; i < QRGBPal::Count; ++i)
+        p[i] = QRGBA(uchar(i), uchar(i * 7), uchar(i * 13), 255);
+    p[0].alpha = 0;
+    return p;
+}
+} // namespace
+
+void TestSffFormat::specialSpritesTakeTheCharacterPalette_data()
+{
+    QTest::addColumn<quint16>("group");
+    QTest::addColumn<bool>("character");
+    QTest::addColumn<bool>("characterPalette"); // the archive has palette 1,1
+    QTest::addColumn<bool>("ownColours");       // the portrait's palette shows other colours than 1,1
+    QTest::addColumn<bool>("remapped");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("portrait on colours of its own") << quint16(9000) << true << true << true << true << true;
+    QTest::newRow("sprite 0,0 on colours of its own") << quint16(0) << true << true << true << true << true;
+    QTest::newRow("portrait on the same colours") << quint16(9000) << true << true << false << false << false;
+    QTest::newRow("no palette 1,1") << quint16(9000) << true << false << true << false << true;
+    QTest::newRow("not a character") << quint16(9000) << false << true << true << false << false;
+}
+
+void TestSffFormat::specialSpritesTakeTheCharacterPalette()
+{
+    QFETCH(quint16, group);
+    QFETCH(bool, character);
+    QFETCH(bool, characterPalette);
+    QFETCH(bool, ownColours);
+    QFETCH(bool, remapped);
+    QFETCH(bool, told);
+    // A 2.00 character: a standing sprite on palette 1,1, then the portrait on
+    // a palette whose entry k shows entry 256 - k of 1,1, one red step off.
+    const QRGBPal colours = characterColours();
+    QRGBPal portraitColours = colours;
+    if (ownColours) {
+        for (int k = 1; k < QRGBPal::Count; ++k) {
+            const QRGBA c = colours[QRGBPal::Count - k];
+            portraitColours[k] = QRGBA(uchar(c.red < 255 ? c.red + 1 : c.red - 1), c.green, c.blue, 255);
+        }
+    }
+    QMessages messages;
+    QSprites s(&messages, 0, false);
+    const int stand = s.addPalette(colours.bytes(), false, characterPalette ? 1 : 2, 1);
+    const int own = s.addPalette(portraitColours.bytes(), false, 9000, 0);
+    addSprite(s, 0, 1, spritetest::patternImage(6, 5, 1), quint16(stand));
+    const uint portrait = addSprite(s, group, 0, spritetest::patternImage(9, 7, 2), quint16(own));
+    const QImage before = s.image(portrait).convertToFormat(QImage::Format_RGB32);
+    const int steps = s.undoStack()->count();
+    QSignalSpy noticed(&s, &QSprites::noticeAdded);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("c.sff");
+    QVERIFY(s.saveSff(path, character, Sff::Version101, true, false));
+    QCOMPARE(noticed.count(), told ? 1 : 0);
+    QStringList texts;
+    for (int i = 0; i < messages.rowCount(); ++i)
+        texts << messages.data(messages.index(i)).toString();
+    QCOMPARE(texts.size(), told ? 1 : 0);
+    if (told)
+        QVERIFY2(texts.first().contains(QStringLiteral("Sprite %1,0").arg(group)), qPrintable(texts.first()));
+    QCOMPARE(int(s.paletteInfo(s.info(portrait).palette).group), remapped ? 1 : 9000);
+    QCOMPARE(s.undoStack()->count(), steps + (remapped ? 1 : 0));
+
+    // Read back as the engine reads a 1.01 character: the portrait drawn
+    // with the palette file of palette 1,1.
+    QSprites back(&messages, 0, false);
+    back.addPalette(colours.bytes(), false, 1, 1);
+    QVERIFY(back.loadSff(path, true, false));
+    QCOMPARE(int(back.info(portrait).palette), back.findPalette(0, 1, 1));
+    const QImage shown = back.image(portrait).convertToFormat(QImage::Format_RGB32);
+    bool alike = true;
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            const QRgb a = before.pixel(x, y), b = shown.pixel(x, y);
+            // Entry 0 is transparent; elsewhere the remap is one red step off at most.
+            if (s.image(portrait).pixelIndex(x, y) != 0)
+                alike = alike && qAbs(qRed(a) - qRed(b)) <= 1 && qGreen(a) == qGreen(b) && qBlue(a) == qBlue(b);
+        }
+    }
+    QCOMPARE(alike, remapped || !ownColours);
+
+    if (remapped) {
+        // One undo step gives the portrait its pixels and palette back.
+        s.undo();
+        QCOMPARE(int(s.info(portrait).palette), own);
+        QCOMPARE(s.image(portrait).convertToFormat(QImage::Format_RGB32), before);
     }
 }
 

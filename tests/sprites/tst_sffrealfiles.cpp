@@ -224,25 +224,35 @@ void TestSffRealFiles::characterThroughBeta()
 
     const QString beta = dir.filePath(QStringLiteral("beta.sff"));
     QVERIFY(s.saveSff(beta, true, 0x01000100u, true, false));
+    // The engine draws a 1.01 character's portrait with the character
+    // palette: one on colours of its own was moved onto palette 1,1, with a
+    // warning, and is what the file must show from then on.
+    QCOMPARE(messages.rowCount(), portraitPalette ? 1 : 0);
+    if (portraitPalette) {
+        QVERIFY(messages.data(messages.index(0)).toString().startsWith(QStringLiteral("Sprite 9000,0 ")));
+        const int portrait = s.find(0, 9000, 0);
+        QCOMPARE(s.info(uint(portrait)).palette, quint16(s.findPalette(0, 1, 1)));
+    }
+    const QSprites& expected = portraitPalette ? s : original;
     // The file itself, as the maker's decoder reads its flags and links.
     const QList<QImage> decoded = makerDecodedV1(fileBytes(beta));
     QCOMPARE(decoded.size(), original.count());
     for (int i = 0; i < original.count(); ++i)
-        QVERIFY2(shown(decoded[i]) == shown(original.image(uint(i))),
+        QVERIFY2(shown(decoded[i]) == shown(expected.image(uint(i))),
                  qPrintable(QStringLiteral("sprite %1 in the 1.01 file").arg(i)));
 
     QSprites back(&messages, 0, false);
     QVERIFY(back.loadSff(beta, true, false));
-    compareSprites(original, back);
+    compareSprites(expected, back);
     for (const quint32 version : {0x02000000u, 0x02000100u}) {
         const QString out = dir.filePath(QStringLiteral("v%1.sff").arg(version, 0, 16));
         QVERIFY(back.saveSff(out, true, version, true, false));
         QSprites again(&messages, 0, false);
         QVERIFY(again.loadSff(out, true, false));
         QCOMPARE(again.version(), version);
-        compareSprites(original, again);
+        compareSprites(expected, again);
     }
-    QCOMPARE(messages.rowCount(), 0);
+    QCOMPARE(messages.rowCount(), portraitPalette ? 1 : 0);
 }
 
 // The font stores its glyphs as raw pixels; each must be the picture the

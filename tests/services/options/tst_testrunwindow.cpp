@@ -173,6 +173,7 @@ private slots:
     void closingEndsTheEngine();
     void windowsProgramThroughWine();
     void sampleCharacter();
+    void copyHoldsEveryNamedFile();
     void screenshot();
 };
 
@@ -536,6 +537,41 @@ void TstTestRunWindow::sampleCharacter()
     for (int i = 0; i < live->statesCount(); ++i)
         QCOMPARE(opened->states(i)->text(), live->states(i)->text());
     QVERIFY(opened->states(0)->text().startsWith(QStringLiteral("; tried in the engine")));
+}
+
+void TstTestRunWindow::copyHoldsEveryNamedFile()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString copy = folder->file(QStringLiteral("kfm"));
+    QVERIFY(copyFolder(QFileInfo(kfm).absolutePath(), copy));
+    // Palette files beside the SFF 2.00 archive, which keeps palettes of its
+    // own: one it holds a palette 1,1 for, one it has no palette 1,12 for.
+    QByteArray act(768, '\0');
+    for (int i = 0; i < act.size(); ++i)
+        act[i] = char(i * 5);
+    writeFile(copy + "/kfm1.act", act);
+    act[0] = char(77);
+    writeFile(copy + "/kfm12.act", act);
+    writeFile(copy + "/kfm.ai", "hints");
+    QByteArray text = readFile(copy + "/kfm.def");
+    text.replace("[Files]\r\n", "[Files]\r\npal1 = kfm1.act\r\npal12 = kfm12.act\r\n");
+    writeFile(copy + "/kfm.def", text);
+    controller()->openProject(copy + "/kfm.def");
+    QProject* live = controller()->project();
+    QVERIFY(live && live->sprites.version() == 0x02000000u && live->sprites.findPalette(0, 1, 1) >= 0);
+
+    addInstallation("Engine", makeEngine(engineDir), "%0");
+    runAction()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(engineDir + "/record/seen"), 10000);
+    release();
+    QVERIFY(waitForEnd());
+    const QString seen = engineDir + "/record/seen/pv3_0/";
+    // Every file the definition names that lies beside it, the intro and
+    // ending storyboards excepted; those the project has no part for as they are.
+    for (const char* name : {"kfm.cmd", "kfm.cns", "kfm.sff", "kfm.air", "kfm.snd", "kfm1.act", "kfm12.act", "kfm.ai"})
+        QVERIFY2(QFileInfo(seen + QLatin1String(name)).isFile(), name);
+    for (const char* name : {"kfm1.act", "kfm12.act", "kfm.ai"})
+        QVERIFY2(readFile(seen + QLatin1String(name)) == readFile(copy + "/" + QLatin1String(name)), name);
 }
 
 void TstTestRunWindow::screenshot()
