@@ -272,20 +272,43 @@ void QTextDocumentEditor::cursorChanged(const QPoint& position)
     QInterface* controller = QInterface::instance();
     if (!controller)
         return;
-    controller->setStatusText(0, tr("Line: %1, Column: %2, Line count: %3")
-                                     .arg(position.x() + 1)
-                                     .arg(position.y() + 1)
-                                     .arg(codeEditor()->document()->blockCount()));
+    StatusSource& shown = m_statusSource;
+    const QString lineWording = tr("Line: %1, Column: %2, Line count: %3");
+    const int lines = codeEditor()->document()->blockCount();
+    if (lineWording != shown.lineWording || position != shown.position || lines != shown.lines) {
+        shown.lineWording = lineWording;
+        shown.position = position;
+        shown.lines = lines;
+        shown.line = lineWording.arg(position.x() + 1).arg(position.y() + 1).arg(lines);
+    }
+    controller->setStatusText(0, shown.line);
+
     QSyntaxTextEditor* text = document();
-    controller->setStatusText(1, tr("Encoding: %1").arg(text ? QString::fromLatin1(text->codecName) : QString()));
+    const QString encodingWording = tr("Encoding: %1");
+    const QByteArray codec = text ? text->codecName : QByteArray();
+    if (encodingWording != shown.encodingWording || codec != shown.codec || shown.encoding.isNull()) {
+        shown.encodingWording = encodingWording;
+        shown.codec = codec;
+        shown.encoding = encodingWording.arg(QString::fromLatin1(codec));
+    }
+    controller->setStatusText(1, shown.encoding);
+
     const int errors = text && text->processor ? text->processor->errorCount() : 0;
-    const QString errorText = tr("Syntax error count: %1").arg(errors);
     auto* outline = text && text->processor ? qobject_cast<QMugenSyntaxHierarchy*>(text->processor->hierarchy())
                                             : nullptr;
-    if (outline && outline->uniqueCommandCount > 0)
-        controller->setStatusText(2, tr("%1, Unique commands: %2").arg(errorText).arg(outline->uniqueCommandCount));
-    else
-        controller->setStatusText(2, errorText);
+    const int unique = outline ? outline->uniqueCommandCount : 0;
+    const QString errorWording = tr("Syntax error count: %1");
+    const QString uniqueWording = tr("%1, Unique commands: %2");
+    if (errorWording != shown.errorWording || uniqueWording != shown.uniqueWording || errors != shown.errors
+        || unique != shown.unique) {
+        shown.errorWording = errorWording;
+        shown.uniqueWording = uniqueWording;
+        shown.errors = errors;
+        shown.unique = unique;
+        const QString errorText = errorWording.arg(errors);
+        shown.error = unique > 0 ? uniqueWording.arg(errorText).arg(unique) : errorText;
+    }
+    controller->setStatusText(2, shown.error);
 }
 
 void QTextDocumentEditor::currLineChanged(int line)

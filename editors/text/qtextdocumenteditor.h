@@ -8,6 +8,7 @@
 
 #include "interface/bases/qinterfaceeditor.h"
 
+#include <QByteArray>
 #include <QMap>
 #include <QPoint>
 #include <QPointer>
@@ -96,6 +97,20 @@ protected:
     QPointer<QTreeView> tree;
 
 private:
+    // What the status texts were last built from: a cursor move builds a
+    // text again only when its wording or its values changed.
+    struct StatusSource
+    {
+        QString lineWording, encodingWording, errorWording, uniqueWording;
+        QPoint position{-1, -1};
+        int lines = -1;
+        QByteArray codec;
+        int errors = -1;
+        int unique = -1;
+        QString line, encoding, error;
+    };
+    StatusSource m_statusSource;
+
     void warnUnwritten(int titleId, const QString& file);
     void replaceAll(const QString& text, const QString& replacement, const QMap<QQuickFindOption, bool>& options);
 };
