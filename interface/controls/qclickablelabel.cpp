@@ -17,6 +17,16 @@ void QClickableLabel::mousePressEvent(QMouseEvent* event)
 void QClickableLabel::fitText()
 {
     m_fitsText = true;
+    // Measuring the text lays it out; only a text longer than any shown since
+    // the last measure can need more room.
+    if (text().size() <= m_longestText)
+        return;
+    measure();
+}
+
+void QClickableLabel::measure()
+{
+    m_longestText = text().size();
     const int needed = sizeHint().width();
     if (needed > minimumWidth())
         setFixedWidth(needed);
@@ -29,7 +39,8 @@ bool QClickableLabel::event(QEvent* event)
 {
     const bool handled = QLabel::event(event);
     const QEvent::Type type = event->type();
+    // Another font may give any text another width.
     if (m_fitsText && (type == QEvent::Polish || type == QEvent::FontChange || type == QEvent::StyleChange))
-        fitText();
+        measure();
     return handled;
 }

@@ -14,7 +14,8 @@ public:
     QClickableLabel();
 
     // Widens the label to its text when that is wider than the label, never
-    // narrowing it; from now on a font or style change, or the polish that
+    // narrowing it; a text no longer than one measured before is not
+    // measured again. From now on a font or style change, or the polish that
     // gives the label its style sheet's font, refits it too.
     void fitText();
 
@@ -26,5 +27,10 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Fits the label to its text, and counts the text's length as the
+    // longest measured.
+    void measure();
+
     bool m_fitsText = false;
+    qsizetype m_longestText = -1;
 };

@@ -164,6 +164,7 @@ private slots:
     void toolbarPlacement_data();
     void toolbarPlacement();
     void statusBar();
+    void statusLabelRefitsAfterFontChange();
     void destructionOrder();
 };
 
@@ -681,6 +682,24 @@ void TstQInterface::toolbarPlacement()
         QCOMPARE(controller.editorToolbar()->toolBar()->parentWidget(), window.centralWidget());
     }
     QMugenModel::setInstance(nullptr);
+}
+
+// A label measures a text only when it is longer than those measured; a font
+// change starts that count again, so a text as long as an earlier one is
+// measured in the new font.
+void TstQInterface::statusLabelRefitsAfterFontChange()
+{
+    Harness h;
+    QClickableLabel* line = h.controller->statusLabel(0);
+    const QString longer = QStringLiteral("Line: 3475, Column: 120, Line count: 3475, and more to make it wide");
+    h.controller->setStatusText(0, longer);
+    h.controller->setStatusText(0, QStringLiteral("Line 3"));
+    QFont larger = line->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    line->setFont(larger);
+    h.controller->setStatusText(0, longer);
+    QVERIFY(line->minimumWidth() >= line->fontMetrics().horizontalAdvance(longer));
+    QCOMPARE(line->minimumWidth(), line->maximumWidth());
 }
 
 void TstQInterface::statusBar()
