@@ -45,6 +45,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -441,6 +442,100 @@ void BM_DecodePngArchive(benchmark::State& state)
     state.counters["ratio"] = benchmark::Counter(median(decoding) / median(inflating));
 }
 
+// ---- exporting the sample character's sprites to PNG files ---------------
+
+// The sample character's archive, and for each sprite the export writes an
+// image file of, the rows its PNG holds: a filter byte ("none", what libpng
+// chooses for palette images) before each row of pixels.
+struct KfmExportFixture
+{
+    QMessages messages;
+    QSprites sprites{&messages, QDataCache::Memory, true};
+    std::vector<QByteArray> rows;
+    bool loaded = false;
+
+    KfmExportFixture()
+    {
+        const QString sff = QStringLiteral(PARVANE_TESTDATA_DIR "/mugen/chars/kfm/kfm.sff");
+        if (!QFileInfo(sff).isFile())
+            return;
+        initCacheFilters();
+        requireBenchData(sprites.loadSff(sff, true, false), sff);
+        for (int i = 0; i < sprites.count(); ++i) {
+            if (!sprites.spriteItems()[i]->info.own)
+                continue;
+            const QImage image = sprites.image(uint(i), -1);
+            if (image.isNull())
+                continue;
+            const qsizetype width = qsizetype(image.width()) * (image.depth() / 8);
+            QByteArray bytes;
+            bytes.reserve((width + 1) * image.height());
+            for (int y = 0; y < image.height(); ++y) {
+                bytes.append('\0');
+                bytes.append(reinterpret_cast<const char*>(image.constScanLine(y)), width);
+            }
+            rows.push_back(bytes);
+        }
+        loaded = true;
+    }
+};
+
+KfmExportFixture& kfmExport()
+{
+    static KfmExportFixture f;
+    return f;
+}
+
+// The editor's export of every sprite and palette, each iteration into an
+// empty folder (the export keeps an image file that is there already).
+void BM_ExportKfmSpritesPng(benchmark::State& state)
+{
+    KfmExportFixture& f = kfmExport();
+    if (!f.loaded) {
+        state.SkipWithError("real engine file absent: mugen/chars/kfm/kfm.sff");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        state.ResumeTiming();
+        if (!f.sprites.exportSprites(dir.filePath(QStringLiteral("kfm.txt")))) {
+            state.SkipWithError("the export did not write its files");
+            return;
+        }
+        state.PauseTiming();
+        dir.remove();
+        state.ResumeTiming();
+    }
+    state.counters["images"] = double(f.rows.size());
+}
+
+// The floor of that export: zlib deflating the same rows at the level the
+// export writes PNG files at.
+void BM_DeflateKfmSpriteRows(benchmark::State& state)
+{
+    KfmExportFixture& f = kfmExport();
+    if (!f.loaded) {
+        state.SkipWithError("real engine file absent: mugen/chars/kfm/kfm.sff");
+        return;
+    }
+    const int level = state.range(0);
+    qint64 deflated = 0;
+    for (auto _ : state) {
+        deflated = 0;
+        for (const QByteArray& rows : f.rows) {
+            uLongf length = compressBound(uLong(rows.size()));
+            QByteArray out(qsizetype(length), Qt::Uninitialized);
+            if (compress2(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(rows.constData()),
+                          uLong(rows.size()), level)
+                != Z_OK)
+                state.SkipWithError("the rows do not deflate");
+            deflated += qint64(length);
+        }
+    }
+    state.counters["deflated_bytes"] = double(deflated);
+}
+
 // ---- replacing the sample character's images from its work files ----------
 
 // A sprite maker's palette option, read as the palette question's answer:
@@ -572,10 +667,13 @@ BENCHMARK(BM_DecodeLargeArchive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyLargeArchivePixels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePngArchive)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ReplaceKfmImagesAndSave)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExportKfmSpritesPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeflateKfmSpriteRows)->Arg(PngFileLevel)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    const int result = runBenchmarksWithRatios(argc, argv, {});
+    const std::string deflate = "BM_DeflateKfmSpriteRows/" + std::to_string(PngFileLevel);
+    const int result = runBenchmarksWithRatios(argc, argv, {{"BM_ExportKfmSpritesPng", deflate.c_str(), 1.3}});
     if (replacedKfmBytes >= 0) {
         std::printf("size BM_ReplaceKfmImagesAndSave = %lld bytes (goal <= %lld, the sprite maker's)%s\n",
                     static_cast<long long>(replacedKfmBytes), static_cast<long long>(SpriteMakerKfmBytes),
