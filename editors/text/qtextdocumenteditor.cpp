@@ -349,11 +349,23 @@ void QTextDocumentEditor::viewSelItem(const QModelIndex& index)
     editor->setFocus();
 }
 
+int QTextDocumentEditor::readProgressDelay = 500;
+
 bool QTextDocumentEditor::loadDocument(QSyntaxTextEditor* text, const QString& file, int titleId)
 {
     QMugenModel* config = QMugenModel::instance();
     const int codePage = config ? config->value(QStringLiteral("default_codepage")).toInt() : 0;
-    if (text->load(file, codePage, false))
+    bool loaded = false;
+    {
+        QInterface* controller = QInterface::instance();
+        QProgress progress(mainWindow(), uiText(titleId), controller ? controller->taskbar() : nullptr);
+        // A read cannot stop halfway: nothing to cancel.
+        progress.setCancelButton(nullptr);
+        progress.showAfter(readProgressDelay);
+        connect(text, &QSyntaxTextEditor::progress, &progress, &QProgress::onProgress);
+        loaded = text->load(file, codePage, false);
+    }
+    if (loaded)
         return true;
     QPrompt::warning(mainWindow(), uiText(titleId), tr("The file '%1' could not be read.").arg(file),
                      QMessageBox::Ok, QMessageBox::Ok);

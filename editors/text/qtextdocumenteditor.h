@@ -44,6 +44,10 @@ public:
     // The document edited now, or null.
     virtual QSyntaxTextEditor* document() = 0;
 
+    // How long, in milliseconds, a file read may look to take before the
+    // progress dialog shows it; tests lower it.
+    static int readProgressDelay;
+
 public slots:
     void undo() override;
     void redo() override;

@@ -98,6 +98,9 @@ public:
 
 signals:
     void hierarchyUpdated();
+    // A file read's steps: 0 of total first, then one step a line checked
+    // and one for the outline; goOn is not asked, a read runs to its end.
+    void progress(uint current, uint total, bool& goOn);
 
 public slots:
     void updateHierarchy();
