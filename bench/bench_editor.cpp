@@ -181,10 +181,17 @@ void BM_OpenGeneratedStates13000(benchmark::State& state)
     openFile(state, generatedStates(13000));
 }
 
-// The same open at other lengths: the cost of a line should not grow with the text.
+// The same open at other lengths: the cost of a line should not grow with
+// the text. Qt alone filling the document at the same lengths shows how
+// much of the growth is Qt's.
 void BM_OpenGeneratedStates(benchmark::State& state)
 {
     openFile(state, generatedStates(int(state.range(0))));
+}
+
+void BM_QtOnlyGeneratedStates(benchmark::State& state)
+{
+    fillQtOnly(state, generatedStates(int(state.range(0))));
 }
 
 void BM_QtOnlyGeneratedStates13000(benchmark::State& state)
@@ -281,6 +288,7 @@ BENCHMARK(BM_OpenBlankRun20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenGeneratedStates13000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtOnlyGeneratedStates13000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenGeneratedStates)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtOnlyGeneratedStates)->Arg(10000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CloseLargeTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassicCloseLargeTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtOnlyCloseLargeTexts)->Unit(benchmark::kMillisecond);
@@ -309,6 +317,7 @@ int main(int argc, char** argv)
          {"BM_OpenCommentRun20000", "BM_QtOnlyCommentRun20000", 2.5},
          {"BM_OpenGeneratedStates/200000", "BM_OpenGeneratedStates/10000", 1.05, 10000.0 / 200000.0, "line"},
          {"BM_OpenGeneratedStates/50000", "BM_OpenGeneratedStates/10000", 1.05, 10000.0 / 50000.0, "line"},
+         {"BM_QtOnlyGeneratedStates/200000", "BM_QtOnlyGeneratedStates/10000", 1.05, 10000.0 / 200000.0, "line"},
          {"BM_CloseLargeTexts", "BM_ClassicCloseLargeTexts", 1.1},
          {"BM_CloseLargeTexts", "BM_QtOnlyCloseLargeTexts", 1.5}});
     QSyntaxTextEditor::freeSyntaxProperties();
