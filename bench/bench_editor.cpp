@@ -222,6 +222,15 @@ void BM_CloseLargeTexts(benchmark::State& state)
     state.counters["documents"] = ClosedDocuments;
 }
 
+// A plain-text document holding the text, as Qt alone makes it.
+std::unique_ptr<QTextDocument> plainDocument(const QString& text)
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
+    document->setPlainText(text);
+    return document;
+}
+
 void BM_QtOnlyCloseLargeTexts(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -240,9 +249,7 @@ void BM_QtOnlyCloseLargeTexts(benchmark::State& state)
         state.PauseTiming();
         std::vector<std::unique_ptr<QTextDocument>> documents;
         for (int i = 0; i < ClosedDocuments; ++i) {
-            auto document = std::make_unique<QTextDocument>();
-            document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
-            document->setPlainText(text);
+            std::unique_ptr<QTextDocument> document = plainDocument(text);
             int line = 0;
             for (QTextBlock block = document->firstBlock(); block.isValid() && line < colours.size();
                  block = block.next())
@@ -262,9 +269,7 @@ void BM_ClassicCloseLargeTexts(benchmark::State& state)
         state.PauseTiming();
         std::vector<std::unique_ptr<QTextDocument>> documents;
         for (int i = 0; i < ClosedDocuments; ++i) {
-            auto document = std::make_unique<QTextDocument>();
-            document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
-            document->setPlainText(text);
+            std::unique_ptr<QTextDocument> document = plainDocument(text);
             // A child of the document, so it goes with it.
             (new ClassicHighlighter(document.get()))->rehighlight();
             documents.push_back(std::move(document));
