@@ -1074,7 +1074,7 @@ QTextBlock QTextEditor::foldBoxAt(const QPoint& pos, QRect* boxRect)
 // ---------------------------------------------------------------------------
 // Painting
 
-void QTextEditor::paintBlockRanges(QPainter& painter, const QPointF& offset, int viewportWidth, int viewportHeight)
+void QTextEditor::paintBlockRanges(QPainter& painter, const QPointF& offset, int viewportWidth, const QRect& updateRect)
 {
     if (!hasAllRanges(blockRanges))
         return;
@@ -1102,13 +1102,16 @@ void QTextEditor::paintBlockRanges(QPainter& painter, const QPointF& offset, int
                                             [number](int start) { return start <= number; }))
                           - int(std::count_if(blockRanges.ends.begin(), blockRanges.ends.end(),
                                               [number](int end) { return end < number; }));
-        for (int level = 0; level <= qMin(depth, count); ++level) {
-            const int indent = level == 0 ? 0 : blockRanges.indents.at(level - 1);
-            painter.fillRect(QRectF(offset.x() + indent, top, viewportWidth - 8 * level - indent, height),
-                             levelColour(level));
+        // Only the lines the update reaches are filled.
+        if (top + height >= updateRect.top()) {
+            for (int level = 0; level <= qMin(depth, count); ++level) {
+                const int indent = level == 0 ? 0 : blockRanges.indents.at(level - 1);
+                painter.fillRect(QRectF(offset.x() + indent, top, viewportWidth - 8 * level - indent, height),
+                                 levelColour(level));
+            }
         }
         top += height;
-        if (top > viewportHeight + 5)
+        if (top > updateRect.bottom() + 5)
             break;
         const QTextBlock next = block.next();
         block = next.isValid() && !next.isVisible() ? skipHidden(next) : next;
@@ -1163,13 +1166,12 @@ void QTextEditor::paintEvent(QPaintEvent* event)
     const bool hasSelection = cursor.hasSelection();
     const QRect er = event->rect();
     const int vw = viewport()->width();
-    const int vh = viewport()->height();
     painter.setBrushOrigin(offset);
     const bool readOnly = isReadOnly();
     QTextBlock block = firstVisibleBlock();
     const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
 
-    paintBlockRanges(painter, offset, vw, vh);
+    paintBlockRanges(painter, offset, vw, er);
 
     QTextLayout* caretLayout = nullptr;
     int caretPosition = 0;
@@ -1260,7 +1262,8 @@ void QTextEditor::paintEvent(QPaintEvent* event)
             }
         }
         offset.ry() += r.height();
-        if (offset.y() > vh)
+        // The lines below the update are not painted, nor is a preview below them.
+        if (offset.y() > er.bottom())
             break;
         QTextBlock next = block.next();
         if (next.isValid() && !next.isVisible()) {

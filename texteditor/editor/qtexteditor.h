@@ -140,7 +140,8 @@ private:
     void emitCursorChanged();
     void autoScrollTick();
     void extendLineSelection(const QTextBlock& pointed);
-    void paintBlockRanges(QPainter& painter, const QPointF& offset, int viewportWidth, int viewportHeight);
+    // The bands of the block ranges behind the lines the update rectangle reaches.
+    void paintBlockRanges(QPainter& painter, const QPointF& offset, int viewportWidth, const QRect& updateRect);
     void paintFoldBoxes(QPainter& painter, const QRect& updateRect);
     QRectF foldBoxRect(const QTextBlock& header, qreal top) const;
     // The block after a hidden run: the one holding the hidden block's first line.
