@@ -6,19 +6,21 @@
 // sample character's states, on a generated 20,000-line state file and on a
 // 13,000-line one of a single state, whose range holds every line.
 // Opening a file: the text read into a document, every block checked once
-// and the outline built, for a generated 13,000-line state file and for
-// states around a run of 20,000 comment or blank lines; beside it Qt alone
+// and the outline built, for a generated 13,000-line state file (and at
+// 10,000, 50,000 and 200,000 lines, whose costs per line are compared) and
+// for states around a run of 20,000 comment or blank lines; beside it Qt alone
 // putting the same text into a plain-text document, the floor an open cannot
 // go below. Closing: the documents of a project with large texts destroyed,
-// beside Qt alone destroying the same documents: the same text with the
-// same colours in every line, as the checker leaves them, but without
-// processor, block data or outline. The ratios to the floors are printed at
-// the end.
+// beside the classic Qt code editor's documents, each with its highlighter
+// (the reference), and beside Qt alone destroying the same documents with the
+// colours the checker leaves in every line but without processor, block data
+// or outline (for the record). The ratios are printed at the end.
 
 #include "bench/benchdata.h"
 #include "bench/benchopen.h"
 #include "bench/benchratio.h"
 #include "bench/benchtexts.h"
+#include "bench/classiccodeeditor.h"
 #include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/mugen/qmugensyntaxproperties.h"
 #include "syntax/qsyntaxprocessor.h"
@@ -179,6 +181,19 @@ void BM_OpenGeneratedStates13000(benchmark::State& state)
     openFile(state, generatedStates(13000));
 }
 
+// The same open at other lengths: the cost of a line should not grow with
+// the text. Qt alone filling the document at the same lengths shows how
+// much of the growth is Qt's.
+void BM_OpenGeneratedStates(benchmark::State& state)
+{
+    openFile(state, generatedStates(int(state.range(0))));
+}
+
+void BM_QtOnlyGeneratedStates(benchmark::State& state)
+{
+    fillQtOnly(state, generatedStates(int(state.range(0))));
+}
+
 void BM_QtOnlyGeneratedStates13000(benchmark::State& state)
 {
     fillQtOnly(state, generatedStates(13000));
@@ -207,6 +222,15 @@ void BM_CloseLargeTexts(benchmark::State& state)
     state.counters["documents"] = ClosedDocuments;
 }
 
+// A plain-text document holding the text, as Qt alone makes it.
+std::unique_ptr<QTextDocument> plainDocument(const QString& text)
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
+    document->setPlainText(text);
+    return document;
+}
+
 void BM_QtOnlyCloseLargeTexts(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -225,13 +249,29 @@ void BM_QtOnlyCloseLargeTexts(benchmark::State& state)
         state.PauseTiming();
         std::vector<std::unique_ptr<QTextDocument>> documents;
         for (int i = 0; i < ClosedDocuments; ++i) {
-            auto document = std::make_unique<QTextDocument>();
-            document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
-            document->setPlainText(text);
+            std::unique_ptr<QTextDocument> document = plainDocument(text);
             int line = 0;
             for (QTextBlock block = document->firstBlock(); block.isValid() && line < colours.size();
                  block = block.next())
                 block.layout()->setFormats(colours.at(line++));
+            documents.push_back(std::move(document));
+        }
+        state.ResumeTiming();
+        documents.clear();
+    }
+    state.counters["documents"] = ClosedDocuments;
+}
+
+void BM_ClassicCloseLargeTexts(benchmark::State& state)
+{
+    const QString text = generatedStates(13000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::unique_ptr<QTextDocument>> documents;
+        for (int i = 0; i < ClosedDocuments; ++i) {
+            std::unique_ptr<QTextDocument> document = plainDocument(text);
+            // A child of the document, so it goes with it.
+            (new ClassicHighlighter(document.get()))->rehighlight();
             documents.push_back(std::move(document));
         }
         state.ResumeTiming();
@@ -252,7 +292,10 @@ BENCHMARK(BM_QtOnlyCommentRun20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenBlankRun20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenGeneratedStates13000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtOnlyGeneratedStates13000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenGeneratedStates)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtOnlyGeneratedStates)->Arg(10000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CloseLargeTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassicCloseLargeTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtOnlyCloseLargeTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeKfmCns)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeystrokeGenerated20000Lines)->Unit(benchmark::kMicrosecond);
@@ -277,6 +320,10 @@ int main(int argc, char** argv)
         argc, argv,
         {{"BM_OpenGeneratedStates13000", "BM_QtOnlyGeneratedStates13000", 4.0},
          {"BM_OpenCommentRun20000", "BM_QtOnlyCommentRun20000", 2.5},
+         {"BM_OpenGeneratedStates/200000", "BM_OpenGeneratedStates/10000", 1.05, 10000.0 / 200000.0, "line"},
+         {"BM_OpenGeneratedStates/50000", "BM_OpenGeneratedStates/10000", 1.05, 10000.0 / 50000.0, "line"},
+         {"BM_QtOnlyGeneratedStates/200000", "BM_QtOnlyGeneratedStates/10000", 1.05, 10000.0 / 200000.0, "line"},
+         {"BM_CloseLargeTexts", "BM_ClassicCloseLargeTexts", 1.1},
          {"BM_CloseLargeTexts", "BM_QtOnlyCloseLargeTexts", 1.5}});
     QSyntaxTextEditor::freeSyntaxProperties();
     textFormats = nullptr;

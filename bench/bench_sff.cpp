@@ -16,11 +16,13 @@
 //   the same IDAT data alone, in the same iterations; "ratio" is the decode's
 //   time over the inflate's.
 // - the sample character's archive, every sprite image replaced from its
-//   work files (../shared/testdata/mugen/work/kfm) as the engine maker's
-//   sprite maker builds it from them, then saved. The sprite maker does not
-//   run here, so the time is recorded alone.
+//   work files (../shared/testdata/mugen/work/kfm) with the palette option
+//   the sprite maker's definition gives each, then saved. The sprite maker
+//   does not run here, so the time is recorded alone, and the saved size is
+//   printed beside the size the sprite maker writes from the same files.
 #include "core/base/qmessages.h"
 #include "bench/benchdata.h"
+#include "bench/benchratio.h"
 #include "bench/spriteimage.h"
 #include "sprites/codecs/cachefilters.h"
 #include "sprites/codecs/imagefiles.h"
@@ -40,8 +42,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -438,15 +442,136 @@ void BM_DecodePngArchive(benchmark::State& state)
     state.counters["ratio"] = benchmark::Counter(median(decoding) / median(inflating));
 }
 
+// ---- exporting the sample character's sprites to PNG files ---------------
+
+// The sample character's archive, and for each sprite the export writes an
+// image file of, the rows its PNG holds: a filter byte ("none", what libpng
+// chooses for palette images) before each row of pixels.
+struct KfmExportFixture
+{
+    QMessages messages;
+    QSprites sprites{&messages, QDataCache::Memory, true};
+    std::vector<QByteArray> rows;
+    bool loaded = false;
+
+    KfmExportFixture()
+    {
+        const QString sff = QStringLiteral(PARVANE_TESTDATA_DIR "/mugen/chars/kfm/kfm.sff");
+        if (!QFileInfo(sff).isFile())
+            return;
+        initCacheFilters();
+        requireBenchData(sprites.loadSff(sff, true, false), sff);
+        for (int i = 0; i < sprites.count(); ++i) {
+            if (!sprites.spriteItems()[i]->info.own)
+                continue;
+            const QImage image = sprites.image(uint(i), -1);
+            if (image.isNull())
+                continue;
+            const qsizetype width = qsizetype(image.width()) * (image.depth() / 8);
+            QByteArray bytes;
+            bytes.reserve((width + 1) * image.height());
+            for (int y = 0; y < image.height(); ++y) {
+                bytes.append('\0');
+                bytes.append(reinterpret_cast<const char*>(image.constScanLine(y)), width);
+            }
+            rows.push_back(bytes);
+        }
+        loaded = true;
+    }
+};
+
+KfmExportFixture& kfmExport()
+{
+    static KfmExportFixture f;
+    return f;
+}
+
+// The editor's export of every sprite and palette, each iteration into an
+// empty folder (the export keeps an image file that is there already).
+void BM_ExportKfmSpritesPng(benchmark::State& state)
+{
+    KfmExportFixture& f = kfmExport();
+    if (!f.loaded) {
+        state.SkipWithError("real engine file absent: mugen/chars/kfm/kfm.sff");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        state.ResumeTiming();
+        if (!f.sprites.exportSprites(dir.filePath(QStringLiteral("kfm.txt")))) {
+            state.SkipWithError("the export did not write its files");
+            return;
+        }
+        state.PauseTiming();
+        dir.remove();
+        state.ResumeTiming();
+    }
+    state.counters["images"] = double(f.rows.size());
+}
+
+// The floor of that export: zlib deflating the same rows at the level the
+// export writes PNG files at.
+void BM_DeflateKfmSpriteRows(benchmark::State& state)
+{
+    KfmExportFixture& f = kfmExport();
+    if (!f.loaded) {
+        state.SkipWithError("real engine file absent: mugen/chars/kfm/kfm.sff");
+        return;
+    }
+    const int level = state.range(0);
+    qint64 deflated = 0;
+    for (auto _ : state) {
+        deflated = 0;
+        for (const QByteArray& rows : f.rows) {
+            uLongf length = compressBound(uLong(rows.size()));
+            QByteArray out(qsizetype(length), Qt::Uninitialized);
+            if (compress2(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(rows.constData()),
+                          uLong(rows.size()), level)
+                != Z_OK)
+                state.SkipWithError("the rows do not deflate");
+            deflated += qint64(length);
+        }
+    }
+    state.counters["deflated_bytes"] = double(deflated);
+}
+
 // ---- replacing the sample character's images from its work files ----------
+
+// A sprite maker's palette option, read as the palette question's answer:
+// "usepal = -1" the image's own palette (mode 0), "usepal = group,number"
+// that palette forced on the image (mode 1); before any option the image's
+// pixels are kept with the first character palette (mode 2 of 1,1).
+struct WorkPalette
+{
+    quint8 mode = 2;
+    quint16 group = 1;
+    quint16 number = 1;
+};
 
 struct WorkSprite
 {
     quint16 group;
     quint16 number;
     QString file;
-    bool ownPalette; // the sprite maker's "usepal = -1"
+    WorkPalette palette;
 };
+
+WorkPalette readUsePal(const QString& value, const WorkPalette& otherwise)
+{
+    const QStringList fields = value.split(QLatin1Char(','));
+    bool ok = false;
+    const int group = fields.value(0).trimmed().toInt(&ok);
+    if (!ok)
+        return otherwise;
+    if (group < 0)
+        return {0, 0, 0};
+    bool numbered = false;
+    const int number = fields.value(1).trimmed().toInt(&numbered);
+    if (fields.size() != 2 || !numbered || group > 0xFFFF || number < 0 || number > 0xFFFF)
+        return otherwise;
+    return {1, quint16(group), quint16(number)};
+}
 
 // The [Sprite] lines of a sprite-maker definition, with the palette option in force.
 std::vector<WorkSprite> readWorkDefinition(const QString& path)
@@ -456,7 +581,7 @@ std::vector<WorkSprite> readWorkDefinition(const QString& path)
     requireBenchData(file.open(QIODevice::ReadOnly | QIODevice::Text), path);
     QTextStream in(&file);
     QString section;
-    bool ownPalette = false;
+    WorkPalette inForce;
     while (!in.atEnd()) {
         const QString line = in.readLine().section(QLatin1Char(';'), 0, 0).trimmed();
         if (line.startsWith(QLatin1Char('['))) {
@@ -464,17 +589,27 @@ std::vector<WorkSprite> readWorkDefinition(const QString& path)
             continue;
         }
         if (line.startsWith(QLatin1String("sprite.usepal")))
-            ownPalette = line.section(QLatin1Char('='), 1).trimmed() == QLatin1String("-1");
+            inForce = readUsePal(line.section(QLatin1Char('='), 1), inForce);
         if (section != QLatin1String("[sprite]"))
             continue;
         const QStringList fields = line.section(QLatin1Char('?'), 0, 0).split(QLatin1Char(','));
         if (fields.size() < 3)
             continue;
+        // Options after "?" hold for that sprite alone.
+        WorkPalette palette = inForce;
+        const QString options = line.section(QLatin1Char('?'), 1);
+        if (options.trimmed().startsWith(QLatin1String("usepal")))
+            palette = readUsePal(options.section(QLatin1Char('='), 1), inForce);
         sprites.push_back({quint16(fields[0].trimmed().toUInt()), quint16(fields[1].trimmed().toUInt()),
-                           fields[2].trimmed(), ownPalette || line.contains(QLatin1String("usepal = -1"))});
+                           fields[2].trimmed(), palette});
     }
     return sprites;
 }
+
+// The size of the archive the sprite maker writes from the sample
+// character's work files, and of the one the last replace saved.
+constexpr qint64 SpriteMakerKfmBytes = 392785;
+qint64 replacedKfmBytes = -1;
 
 void BM_ReplaceKfmImagesAndSave(benchmark::State& state)
 {
@@ -503,14 +638,15 @@ void BM_ReplaceKfmImagesAndSave(benchmark::State& state)
             QImage image = loadImageFile(QDir(work).filePath(w.file));
             if (i < 0 || image.isNull())
                 continue;
-            s.changeImage(uint(i), image, w.ownPalette ? 0 : 2, false, 1, 1);
+            s.changeImage(uint(i), image, w.palette.mode, false, w.palette.group, w.palette.number);
             ++replaced;
         }
         if (!s.saveSff(saved, true, QSprites::Version200, true, true))
             state.SkipWithError("the archive was not saved");
     }
+    replacedKfmBytes = QFileInfo(saved).size();
     state.counters["replaced"] = benchmark::Counter(replaced);
-    state.SetLabel("the sprite maker does not run here: no reference");
+    state.counters["saved_bytes"] = benchmark::Counter(double(replacedKfmBytes));
 }
 
 void versions(benchmark::internal::Benchmark* b)
@@ -531,4 +667,17 @@ BENCHMARK(BM_DecodeLargeArchive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyLargeArchivePixels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePngArchive)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ReplaceKfmImagesAndSave)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_MAIN();
+BENCHMARK(BM_ExportKfmSpritesPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeflateKfmSpriteRows)->Arg(PngFileLevel)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    const std::string deflate = "BM_DeflateKfmSpriteRows/" + std::to_string(PngFileLevel);
+    const int result = runBenchmarksWithRatios(argc, argv, {{"BM_ExportKfmSpritesPng", deflate.c_str(), 1.3}});
+    if (replacedKfmBytes >= 0) {
+        std::printf("size BM_ReplaceKfmImagesAndSave = %lld bytes (goal <= %lld, the sprite maker's)%s\n",
+                    static_cast<long long>(replacedKfmBytes), static_cast<long long>(SpriteMakerKfmBytes),
+                    replacedKfmBytes <= SpriteMakerKfmBytes ? "" : "  MISSED");
+    }
+    return result;
+}

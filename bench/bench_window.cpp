@@ -2,13 +2,16 @@
 // copy of the sample character, its states editor opening a generated
 // 13,000-line state file, then a keystroke and a cursor move in it, each from
 // the key event to the end of the repaint of the whole window. Beside them
-// the same open headless (the floor the window's open builds on) and a plain
-// QPlainTextEdit holding the same text, of the code editor's size and font,
-// taking the same keys. The ratios are printed at the end.
+// the same open headless (the floor the window's open builds on) and two Qt
+// editors of the code editor's size and font, holding the same text and
+// taking the same keys: the classic Qt code editor, the reference the goals
+// are set against, and a plain QPlainTextEdit, for the record. The ratios
+// are printed at the end.
 
 #include "bench/benchopen.h"
 #include "bench/benchratio.h"
 #include "bench/benchtexts.h"
+#include "bench/classiccodeeditor.h"
 #include "editors/text/qtextworkspace.h"
 #include "interface/actions/qaction2.h"
 #include "interface/actions/qactionmanager.h"
@@ -172,23 +175,29 @@ void inWindow(benchmark::State& state, std::initializer_list<int> keys)
     typeKeys(state, editor, keys);
 }
 
-void inPlainEdit(benchmark::State& state, std::initializer_list<int> keys)
+// A Qt editor of the code editor's size and font, holding the same text
+// with the cursor at the same line, shown on its own.
+template <typename Editor>
+void inQtEditor(benchmark::State& state, std::initializer_list<int> keys)
 {
     if (skipWithoutWindow(state))
         return;
     if (!statesShown())
         openInWindow();
     QTextEditor* model = bench->editor();
-    QPlainTextEdit plain;
-    plain.setFont(model->font());
-    plain.setLineWrapMode(model->lineWrapMode());
-    plain.resize(model->size());
-    plain.setPlainText(generatedStates(Lines));
-    plain.show();
-    plain.setTextCursor(middleTriggerLine(plain.document()));
-    plain.ensureCursorVisible();
+    Editor editor;
+    editor.setFont(model->font());
+    editor.setLineWrapMode(model->lineWrapMode());
+    editor.resize(model->size());
+    if constexpr (std::is_same_v<Editor, ClassicCodeEditor>)
+        editor.setText(generatedStates(Lines));
+    else
+        editor.setPlainText(generatedStates(Lines));
+    editor.show();
+    editor.setTextCursor(middleTriggerLine(editor.document()));
+    editor.ensureCursorVisible();
     QApplication::processEvents();
-    typeKeys(state, &plain, keys);
+    typeKeys(state, &editor, keys);
 }
 
 // A space typed and taken back, so the text stays the same.
@@ -197,9 +206,14 @@ void BM_WindowKeystroke13000(benchmark::State& state)
     inWindow(state, {Qt::Key_Space, Qt::Key_Backspace});
 }
 
+void BM_ClassicKeystroke13000(benchmark::State& state)
+{
+    inQtEditor<ClassicCodeEditor>(state, {Qt::Key_Space, Qt::Key_Backspace});
+}
+
 void BM_PlainKeystroke13000(benchmark::State& state)
 {
-    inPlainEdit(state, {Qt::Key_Space, Qt::Key_Backspace});
+    inQtEditor<QPlainTextEdit>(state, {Qt::Key_Space, Qt::Key_Backspace});
 }
 
 // One line down and back up.
@@ -208,9 +222,14 @@ void BM_WindowCursorMove13000(benchmark::State& state)
     inWindow(state, {Qt::Key_Down, Qt::Key_Up});
 }
 
+void BM_ClassicCursorMove13000(benchmark::State& state)
+{
+    inQtEditor<ClassicCodeEditor>(state, {Qt::Key_Down, Qt::Key_Up});
+}
+
 void BM_PlainCursorMove13000(benchmark::State& state)
 {
-    inPlainEdit(state, {Qt::Key_Down, Qt::Key_Up});
+    inQtEditor<QPlainTextEdit>(state, {Qt::Key_Down, Qt::Key_Up});
 }
 
 } // namespace
@@ -218,8 +237,10 @@ void BM_PlainCursorMove13000(benchmark::State& state)
 BENCHMARK(BM_WindowOpenStates13000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlessOpenStates13000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowKeystroke13000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClassicKeystroke13000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainKeystroke13000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowCursorMove13000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClassicCursorMove13000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainCursorMove13000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
@@ -255,6 +276,8 @@ int main(int argc, char** argv)
     const int result =
         runBenchmarksWithRatios(argc, argv,
                                 {{"BM_WindowOpenStates13000", "BM_HeadlessOpenStates13000", 1.5},
+                                 {"BM_WindowKeystroke13000", "BM_ClassicKeystroke13000", 0.6},
+                                 {"BM_WindowCursorMove13000", "BM_ClassicCursorMove13000", 1.0},
                                  {"BM_WindowKeystroke13000", "BM_PlainKeystroke13000", 1.8},
                                  {"BM_WindowCursorMove13000", "BM_PlainCursorMove13000", 1.8}});
     window.fixture.reset();

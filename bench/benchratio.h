@@ -1,7 +1,7 @@
 #pragma once
 // Runs the registered benchmarks and then prints each case's time as a ratio
 // to its reference measured in the same run, beside the ratio it should keep
-// to. Wall times on a shared machine swing with its load; the ratio of two
+// to, or the ratio of their costs per unit (a line). Wall times on a shared machine swing with its load; the ratio of two
 // cases measured side by side holds. With --benchmark_repetitions the
 // medians are compared.
 
@@ -18,6 +18,10 @@ struct BenchRatio
     const char* measured;
     const char* reference;
     double goal;  // the ratio the case should stay at or below
+    // For a ratio of costs per unit (a line, a sprite): the reference's count
+    // of units over the measured case's, and the unit's name.
+    double perUnit = 1.0;
+    const char* unit = nullptr;
 };
 
 class BenchRatioReporter : public benchmark::ConsoleReporter
@@ -55,9 +59,10 @@ public:
             const auto reference = seconds.find(ratio.reference);
             if (measured == seconds.end() || reference == seconds.end() || reference->second <= 0)
                 continue;
-            const double value = measured->second / reference->second;
-            std::printf("ratio %s / %s = %.2f (goal <= %.2f)%s\n", ratio.measured, ratio.reference, value,
-                        ratio.goal, value <= ratio.goal ? "" : "  MISSED");
+            const double value = measured->second / reference->second * ratio.perUnit;
+            const std::string per = ratio.unit ? std::string(" per ") + ratio.unit : std::string();
+            std::printf("ratio %s / %s%s = %.2f (goal <= %.2f)%s\n", ratio.measured, ratio.reference, per.c_str(),
+                        value, ratio.goal, value <= ratio.goal ? "" : "  MISSED");
         }
         std::fflush(stdout);
     }

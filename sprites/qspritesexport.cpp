@@ -9,7 +9,6 @@
 #include "core/base/savefile.h"
 #include "core/shared/exportdescriptionreader.h"
 #include "sprites/codecs/imagefiles.h"
-#include "sprites/codecs/qpcxcachefilter.h"
 #include "sprites/sff/sffformat.h"
 #include "sprites/undo/spriteinsert.h"
 
@@ -201,10 +200,7 @@ bool QSprites::exportImage(uint index, const QString& file, int left, int top, i
                     size_t((to - from) * bytesPerPixel));
     }
 
-    const QString suffix = QFileInfo(file).suffix();
-    return writeSaveFile(file, [&](QIODevice& out) {
-        return suffix == QLatin1String("pcx") ? encodePcx(canvas, &out) : canvas.save(&out, suffix.toLatin1().constData());
-    });
+    return writeSaveFile(file, [&](QIODevice& out) { return writeImageFile(out, canvas, file); });
 }
 
 QStringList QSprites::imageStems() const

@@ -77,6 +77,14 @@ void QSyntaxProcessor::highlightBlock(const QString&)
         data->countIn(m_errors);
     else if (!currentBlockUserData())
         createBlockData();
+    if (m_checkProgress && ++m_checked % CheckProgressStep == 0)
+        m_checkProgress(m_checked);
+}
+
+void QSyntaxProcessor::setCheckProgress(std::function<void(int checked)> report)
+{
+    m_checkProgress = std::move(report);
+    m_checked = 0;
 }
 
 QTextEditorBlockData* QSyntaxProcessor::createBlockData()

@@ -7,6 +7,8 @@
 
 #include <QSyntaxHighlighter>
 
+#include <functional>
+
 class QSyntaxHierarchy;
 class QSyntaxProperties;
 
@@ -43,6 +45,12 @@ public:
     // The processor highlighting the document, or null.
     static QSyntaxProcessor* of(const QTextDocument* document);
 
+    // While set, called with the number of blocks checked since, at every
+    // CheckProgressStep-th block: a long check (a large file read) tells its
+    // progress through it. An empty function stops the reports.
+    static const int CheckProgressStep = 1024;
+    void setCheckProgress(std::function<void(int checked)> report);
+
     const int kind;
     QSyntaxProperties* properties;
     quint32 version = DefaultVersion;
@@ -57,6 +65,8 @@ private:
     void noteContentsChange(const QTextDocument* document, int from, int added);
 
     QMetaObject::Connection m_contentsChange;
+    std::function<void(int)> m_checkProgress;
+    int m_checked = 0;
     QTextEditorBlockData::ErrorTally m_errors = std::make_shared<int>(0);
     quint64 m_foldRevision = 0;
     int m_blockCount = 0;

@@ -33,12 +33,23 @@ bool QProgress::setValue(int value)
     return !(cancelledBefore || wasCanceled());
 }
 
+void QProgress::showAfter(int msecs)
+{
+    m_delayed = true;
+    setMinimumDuration(msecs);
+}
+
 void QProgress::onProgress(uint current, uint total, bool& flag)
 {
     if (current == 0) {
         setRange(0, int(total));
-        setVisible(true);
+        // Qt's dialog shows itself once its estimate passes the minimum duration.
+        if (!m_delayed)
+            setVisible(true);
     }
     flag = setValue(int(current));
-    QCoreApplication::processEvents();
+    // Until a delayed dialog shows, the window takes no input: the
+    // operation it would reach is still halfway.
+    if (!m_delayed || isVisible())
+        QCoreApplication::processEvents();
 }

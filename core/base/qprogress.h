@@ -17,6 +17,9 @@ public:
     ~QProgress() override;
 
     void setRange(int minimum, int maximum);
+    // Shows the dialog only once the operation looks to take longer than
+    // msecs in all, instead of at its first step.
+    void showAfter(int msecs);
     // False once the user has cancelled.
     bool setValue(int value);
 
@@ -25,4 +28,5 @@ public slots:
 
 private:
     QWin7Taskbar* m_taskbar;  // not owned; outlives every dialog
+    bool m_delayed = false;
 };

@@ -291,20 +291,43 @@ void QTextDocumentEditor::cursorChanged(const QPoint& position)
     QInterface* controller = QInterface::instance();
     if (!controller)
         return;
-    controller->setStatusText(0, tr("Line: %1, Column: %2, Line count: %3")
-                                     .arg(position.x() + 1)
-                                     .arg(position.y() + 1)
-                                     .arg(codeEditor()->document()->blockCount()));
+    StatusSource& shown = m_statusSource;
+    const QString lineWording = tr("Line: %1, Column: %2, Line count: %3");
+    const int lines = codeEditor()->document()->blockCount();
+    if (lineWording != shown.lineWording || position != shown.position || lines != shown.lines) {
+        shown.lineWording = lineWording;
+        shown.position = position;
+        shown.lines = lines;
+        shown.line = lineWording.arg(position.x() + 1).arg(position.y() + 1).arg(lines);
+    }
+    controller->setStatusText(0, shown.line);
+
     QSyntaxTextEditor* text = document();
-    controller->setStatusText(1, tr("Encoding: %1").arg(text ? QString::fromLatin1(text->codecName) : QString()));
+    const QString encodingWording = tr("Encoding: %1");
+    const QByteArray codec = text ? text->codecName : QByteArray();
+    if (encodingWording != shown.encodingWording || codec != shown.codec || shown.encoding.isNull()) {
+        shown.encodingWording = encodingWording;
+        shown.codec = codec;
+        shown.encoding = encodingWording.arg(QString::fromLatin1(codec));
+    }
+    controller->setStatusText(1, shown.encoding);
+
     const int errors = text && text->processor ? text->processor->errorCount() : 0;
-    const QString errorText = tr("Syntax error count: %1").arg(errors);
     auto* outline = text && text->processor ? qobject_cast<QMugenSyntaxHierarchy*>(text->processor->hierarchy())
                                             : nullptr;
-    if (outline && outline->uniqueCommandCount > 0)
-        controller->setStatusText(2, tr("%1, Unique commands: %2").arg(errorText).arg(outline->uniqueCommandCount));
-    else
-        controller->setStatusText(2, errorText);
+    const int unique = outline ? outline->uniqueCommandCount : 0;
+    const QString errorWording = tr("Syntax error count: %1");
+    const QString uniqueWording = tr("%1, Unique commands: %2");
+    if (errorWording != shown.errorWording || uniqueWording != shown.uniqueWording || errors != shown.errors
+        || unique != shown.unique) {
+        shown.errorWording = errorWording;
+        shown.uniqueWording = uniqueWording;
+        shown.errors = errors;
+        shown.unique = unique;
+        const QString errorText = errorWording.arg(errors);
+        shown.error = unique > 0 ? uniqueWording.arg(errorText).arg(unique) : errorText;
+    }
+    controller->setStatusText(2, shown.error);
 }
 
 void QTextDocumentEditor::currLineChanged(int line)
@@ -345,11 +368,23 @@ void QTextDocumentEditor::viewSelItem(const QModelIndex& index)
     editor->setFocus();
 }
 
+int QTextDocumentEditor::readProgressDelay = 500;
+
 bool QTextDocumentEditor::loadDocument(QSyntaxTextEditor* text, const QString& file, int titleId)
 {
     QMugenModel* config = QMugenModel::instance();
     const int codePage = config ? config->value(QStringLiteral("default_codepage")).toInt() : 0;
-    if (text->load(file, codePage, false))
+    bool loaded = false;
+    {
+        QInterface* controller = QInterface::instance();
+        QProgress progress(mainWindow(), uiText(titleId), controller ? controller->taskbar() : nullptr);
+        // A read cannot stop halfway: nothing to cancel.
+        progress.setCancelButton(nullptr);
+        progress.showAfter(readProgressDelay);
+        connect(text, &QSyntaxTextEditor::progress, &progress, &QProgress::onProgress);
+        loaded = text->load(file, codePage, false);
+    }
+    if (loaded)
         return true;
     QPrompt::warning(mainWindow(), uiText(titleId), tr("The file '%1' could not be read.").arg(file),
                      QMessageBox::Ok, QMessageBox::Ok);

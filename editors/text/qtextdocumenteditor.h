@@ -9,6 +9,7 @@
 #include "interface/bases/qinterfaceeditor.h"
 #include "texteditor/document/textcursorstate.h"
 
+#include <QByteArray>
 #include <QMap>
 #include <QPoint>
 #include <QPointer>
@@ -45,6 +46,10 @@ public:
 
     // The document edited now, or null.
     virtual QSyntaxTextEditor* document() = 0;
+
+    // How long, in milliseconds, a file read may look to take before the
+    // progress dialog shows it; tests lower it.
+    static int readProgressDelay;
 
 public slots:
     void undo() override;
@@ -102,8 +107,20 @@ private:
     QMetaObject::Connection m_beforeReload;
     QMetaObject::Connection m_afterReload;
     TextCursorState m_reloadView;
+    // What the status texts were last built from: a cursor move builds a
+    // text again only when its wording or its values changed.
+    struct StatusSource
+    {
+        QString lineWording, encodingWording, errorWording, uniqueWording;
+        QPoint position{-1, -1};
+        int lines = -1;
+        QByteArray codec;
+        int errors = -1;
+        int unique = -1;
+        QString line, encoding, error;
+    };
+    StatusSource m_statusSource;
 
-private:
     void warnUnwritten(int titleId, const QString& file);
     // Keeps the view of the shown document (null: none) across a reload.
     void watchReloads(QSyntaxTextEditor* text);

@@ -37,12 +37,19 @@ bool saveImageFile(const QString& fileName, const QImage& image)
 {
     if (image.isNull())
         return false;
-    return writeSaveFile(fileName, [&](QIODevice& file) {
-        if (isPcx(fileName))
-            return encodePcx(image, &file);
-        QImageWriter writer(&file, QFileInfo(fileName).suffix().toLower().toLatin1());
-        return writer.write(image);
-    });
+    return writeSaveFile(fileName, [&](QIODevice& file) { return writeImageFile(file, image, fileName); });
+}
+
+bool writeImageFile(QIODevice& device, const QImage& image, const QString& fileName)
+{
+    if (isPcx(fileName))
+        return encodePcx(image, &device);
+    const QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
+    QImageWriter writer(&device, format);
+    // Qt's PNG writer takes its zlib level as a quality: level (100 - quality) * 9 / 91.
+    if (format == "png")
+        writer.setQuality(100 - (91 * PngFileLevel + 8) / 9);
+    return writer.write(image);
 }
 
 QImage remapImageToPalette(const QImage& image, const QRGBPal& palette)

@@ -7,11 +7,22 @@
 #include <QImage>
 #include <QString>
 
+#include <QIODevice>
+
+// The zlib level of PNG image files. On the sample character's sprites
+// level 6 comes within 2 % of level 9's size at a third of its time; the
+// levels below it save at most a third of the time for files 3 to 25 %
+// larger.
+constexpr int PngFileLevel = 6;
+
 // Null image when the file cannot be read.
 QImage loadImageFile(const QString& fileName);
 // Replaces the file only once the whole image is written; false on failure or
 // for a null image.
 bool saveImageFile(const QString& fileName, const QImage& image);
+// Writes the image to the device in the format the file name's suffix names
+// (in any case); false on failure.
+bool writeImageFile(QIODevice& device, const QImage& image, const QString& fileName);
 // The image as 8-bit indexes into the palette, each pixel taking the nearest
 // entry. The palette's alpha counts for 32-bit ARGB images and for 8-bit
 // images whose own colour table has a translucent entry.

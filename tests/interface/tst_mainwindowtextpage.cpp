@@ -12,6 +12,7 @@
 #include "project/qproject.h"
 #include "core/base/qmugenmodel.h"
 #include "editors/text/qstateseditor.h"
+#include "editors/text/qtextdocumenteditor.h"
 #include "editors/text/qtextworkspace.h"
 #include "interface/controls/qclickablelabel.h"
 #include "syntax/qsyntaxhierarchy.h"
@@ -38,6 +39,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -117,6 +119,7 @@ private slots:
     void viewStatesKeptBetweenRuns();
     void sampleCharacterHighlighted();
     void statesEditedAndSaved();
+    void longStateFileReadShowsProgress();
     void textCommandsOnTheSampleCharacter();
     void screenshot();
 };
@@ -240,6 +243,77 @@ void TstMainWindowTextPage::sampleCharacterHighlighted()
     QCOMPARE(page()->editor->textCursor().blockNumber(), first.x());
     QCOMPARE(page()->editor->textCursor().positionInBlock(), first.y());
     QVERIFY(prompt->calls.isEmpty());
+}
+
+namespace {
+// The titles of the progress dialogs that were shown.
+class ProgressShown : public QObject
+{
+public:
+    QStringList titles;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* dialog = qobject_cast<QProgressDialog*>(watched))
+                titles << dialog->windowTitle();
+        }
+        return false;
+    }
+};
+
+QString stateFileOf(int states)
+{
+    QString text;
+    for (int i = 0; i < states; ++i)
+        text += QStringLiteral("[Statedef %1]\ntype = S\n\n[State %1, 1]\ntype = Null\ntrigger1 = 1\n\n").arg(i);
+    return text;
+}
+}  // namespace
+
+// A state file whose read takes long shows the progress dialog of the
+// project open while it is checked, under the Open command's title; a quick
+// one shows none. The read of the long one is made to look long by lowering
+// the delay.
+void TstMainWindowTextPage::longStateFileReadShowsProgress()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    start();
+    showWindow();
+    const QString def = copyProject(kfm, QStringLiteral("kfm"));
+    QVERIFY(!def.isEmpty());
+    controller()->openProject(def);
+    QProject* project = controller()->project();
+    QVERIFY(project);
+    controller()->setCurrentEditor(4);
+    const QString folder = QFileInfo(def).absolutePath();
+    writeFile(folder + QStringLiteral("/long.cns"), stateFileOf(1000).toLatin1());
+    writeFile(folder + QStringLiteral("/short.cns"), stateFileOf(3).toLatin1());
+
+    ProgressShown shown;
+    qApp->installEventFilter(&shown);
+    const int delay = QTextDocumentEditor::readProgressDelay;
+    const int before = project->statesCount();
+
+    prompt->fileNames << folder + QStringLiteral("/short.cns");
+    trigger("st_open");
+    QCOMPARE(project->statesCount(), before + 1);
+    QVERIFY(shown.titles.isEmpty());
+
+    QTextDocumentEditor::readProgressDelay = 0;
+    prompt->fileNames << folder + QStringLiteral("/long.cns");
+    trigger("st_open");
+    QTextDocumentEditor::readProgressDelay = delay;
+    qApp->removeEventFilter(&shown);
+    QCOMPARE(project->statesCount(), before + 2);
+    QCOMPARE(page()->editor->document()->blockCount(), 7001);
+    QCOMPARE(shown.titles, QStringList{controller()->texts()->text(202)});
+    // The dialog went with the read.
+    QTRY_VERIFY(window->findChildren<QProgressDialog*>().isEmpty());
+    // The two file dialogs, and no message.
+    QCOMPARE(prompt->calls.size(), 2);
+    QCOMPARE(prompt->calls.at(1).kind, QStringLiteral("open"));
 }
 
 void TstMainWindowTextPage::statesEditedAndSaved()

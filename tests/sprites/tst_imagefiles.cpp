@@ -12,6 +12,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void failures();
+    void pngAtTheChosenLevel_data();
+    void pngAtTheChosenLevel();
     void remap_data();
     void remap();
 };
@@ -47,6 +49,32 @@ void TestImageFiles::roundTrip()
     QVERIFY(!back.isNull());
     QCOMPARE(back.size(), image.size());
     QCOMPARE(back.convertToFormat(QImage::Format_ARGB32), image.convertToFormat(QImage::Format_ARGB32));
+}
+
+void TestImageFiles::pngAtTheChosenLevel_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("png") << "a.png";
+    QTest::newRow("PNG in capitals") << "B.PNG";
+}
+
+// The zlib stream of a PNG file names its level's class in its second byte:
+// 2 for level 6.
+void TestImageFiles::pngAtTheChosenLevel()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QImage image = indexedImage(64, 48, spriteLikePixels(64, 48, 40, 2));
+    const QString path = dir.filePath(name);
+    QVERIFY(saveImageFile(path, image));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const qsizetype idat = bytes.indexOf("IDAT");
+    QVERIFY(idat > 0 && idat + 6 <= bytes.size());
+    const int levelClass = (uchar(bytes.at(idat + 5)) >> 6) & 3;
+    QCOMPARE(PngFileLevel, 6);
+    QCOMPARE(levelClass, 2);
 }
 
 void TestImageFiles::failures()

@@ -302,6 +302,10 @@ void TestSffExport::exportImage()
     const QString pcx = dir.filePath("c.pcx");
     QVERIFY(s.exportImage(0, pcx, 5, 6, 7, 8, 1));
     QCOMPARE(fileBytes(pcx).at(0), char(10));
+    // A Windows name in capitals is the same format.
+    const QString upper = dir.filePath("E.PCX");
+    QVERIFY(s.exportImage(0, upper, 5, 6, 7, 8, 1));
+    QCOMPARE(fileBytes(upper).at(0), char(10));
     QVERIFY(!s.exportImage(99, dir.filePath("d.png"), 1, 1, 1, 1, -1));
     QVERIFY(!QFile::exists(dir.filePath("d.png")));
 }

@@ -210,6 +210,8 @@ private slots:
     void overwriteCursorIsABlock_data();
     void overwriteCursorIsABlock();
     void currentLineFillsTheWholeWidth();
+    void marginShowsEachChange_data();
+    void marginShowsEachChange();
 
 private:
     QMugenSyntaxProperties vocabulary;
@@ -1423,6 +1425,96 @@ void TestTextEditor::currentLineFillsTheWholeWidth()
     QCOMPARE(QColor(image.pixel(1, f.centreY(1))), f.editor.currentLineColor);
     QCOMPARE(QColor(image.pixel(vw - 2, f.centreY(1))), f.editor.currentLineColor);
     QVERIFY(QColor(image.pixel(vw - 2, f.centreY(2))) != f.editor.currentLineColor);
+}
+
+void TestTextEditor::marginShowsEachChange_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char* change : {"cursor to another line", "selection over lines", "line break typed", "fold collapsed",
+                               "fold expanded", "scrolled", "range shown", "numbers off", "fold column off",
+                               "darker base", "larger font", "narrower"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+// The margin copies the lines whose look has not changed from what it drew
+// before: after each change it shows what an editor that never drew it shows.
+void TestTextEditor::marginShowsEachChange()
+{
+    QFETCH(QString, change);
+    QStringList lines;
+    QList<int> levels;
+    for (int i = 0; i < 6; ++i) {
+        lines += stateLines;
+        levels += stateLevels;
+    }
+    Fixture f(makeDocument(lines, levels));
+    QVERIFY(f.showActive());
+    f.moveTo(f.block(4).position());
+    f.editor.highlightedRangeBlock = -1;
+    f.editor.blockHighlightTimeOut();
+    // Drawn once, so that what follows can copy from it.
+    f.editor.extraArea->grab();
+    QApplication::processEvents();
+
+    if (change == QLatin1String("cursor to another line")) {
+        f.moveTo(f.block(6).position());
+    } else if (change == QLatin1String("selection over lines")) {
+        QTextCursor cursor(f.block(3));
+        cursor.setPosition(f.block(7).position() + 2, QTextCursor::KeepAnchor);
+        f.editor.setTextCursor(cursor);
+    } else if (change == QLatin1String("line break typed")) {
+        QTest::keyClick(&f.editor, Qt::Key_Return);
+    } else if (change == QLatin1String("fold collapsed")) {
+        f.editor.toggleFold(f.block(12));
+    } else if (change == QLatin1String("fold expanded")) {
+        f.editor.toggleFold(f.block(12));
+        f.editor.extraArea->grab();
+        f.editor.toggleFold(f.block(12));
+    } else if (change == QLatin1String("scrolled")) {
+        f.editor.verticalScrollBar()->setValue(5);
+    } else if (change == QLatin1String("range shown")) {
+        f.editor.highlightedRangeBlock = 3;
+        f.editor.blockHighlightTimeOut();
+        QVERIFY(!f.editor.blockRanges.starts.isEmpty());
+    } else if (change == QLatin1String("numbers off")) {
+        f.editor.showLineNumbers = false;
+        f.editor.extraArea->update();
+    } else if (change == QLatin1String("fold column off")) {
+        f.editor.showFoldingMarkers = false;
+        f.editor.extraArea->update();
+    } else if (change == QLatin1String("darker base")) {
+        QPalette palette = f.editor.palette();
+        palette.setColor(QPalette::Base, QColor(40, 40, 60));
+        palette.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        f.editor.setPalette(palette);
+    } else if (change == QLatin1String("larger font")) {
+        QFont font = f.editor.font();
+        font.setPointSizeF(font.pointSizeF() * 1.5);
+        f.editor.setFont(font);
+    } else if (change == QLatin1String("narrower")) {
+        f.editor.resize(300, 200);
+    }
+    QApplication::processEvents();
+    f.editor.slotUpdateExtraAreaWidth();
+
+    QTextEditor fresh;
+    fresh.setLineWrapMode(QPlainTextEdit::NoWrap);
+    fresh.setPalette(f.editor.palette());
+    fresh.setFont(f.editor.font());
+    fresh.showLineNumbers = f.editor.showLineNumbers;
+    fresh.showFoldingMarkers = f.editor.showFoldingMarkers;
+    fresh.resize(f.editor.size());
+    fresh.setDocument(f.doc.get());
+    fresh.setTextCursor(f.editor.textCursor());
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    fresh.verticalScrollBar()->setValue(f.editor.verticalScrollBar()->value());
+    fresh.blockRanges = f.editor.blockRanges;
+    QApplication::processEvents();
+    QCOMPARE(fresh.extraArea->size(), f.editor.extraArea->size());
+    const QImage kept = f.editor.extraArea->grab().toImage();
+    const QImage drawn = fresh.extraArea->grab().toImage();
+    QCOMPARE(kept, drawn);
 }
 
 QTEST_MAIN(TestTextEditor)

@@ -125,6 +125,14 @@ bool QSyntaxTextEditor::read(const QString& filePath, int codePage, bool keepNam
     QTextCodec* codec = TextEncoding::codecForBytes(bytes, codePage);
     const QString content = TextEncoding::decode(codec, bytes);
     setSyntax(guessSyntax(content));
+    const uint lines = uint(content.count(QLatin1Char('\n'))) + 1;
+    bool goOn = true;
+    emit progress(0, lines + 1, goOn);
+    if (processor)
+        processor->setCheckProgress([this, lines](int checked) {
+            bool going = true;
+            emit progress(qMin(uint(checked), lines), 0, going);
+        });
     if (undoable) {
         QTextCursor all(document);
         all.beginEditBlock();
@@ -134,11 +142,15 @@ bool QSyntaxTextEditor::read(const QString& filePath, int codePage, bool keepNam
     } else {
         document->setPlainText(content);
     }
+    if (processor)
+        processor->setCheckProgress({});
+    emit progress(lines, 0, goOn);
     document->setModified(false);
     if (!keepName)
         setPath(found);
     codecName = codec->name();
     updateHierarchy();
+    emit progress(lines + 1, 0, goOn);
     return true;
 }
 

@@ -101,6 +101,9 @@ signals:
     // Around reload, so a view can keep its caret and scroll position.
     void aboutToReload();
     void reloaded();
+    // A file read's steps: 0 of total first, then one step a line checked
+    // and one for the outline; goOn is not asked, a read runs to its end.
+    void progress(uint current, uint total, bool& goOn);
 
 public slots:
     void updateHierarchy();

@@ -209,8 +209,11 @@ void QTextEditor::slotUpdateExtraAreaWidth()
 
 void QTextEditor::slotUpdateRequest(const QRect& rect, int dy)
 {
-    if (dy != 0)
+    if (dy != 0) {
+        // Every line moves: none is where the margin's picture has it.
+        margin.lines.clear();
         extraArea->scroll(0, dy);
+    }
     else if (rect.width() > 4)
         extraArea->update(0, rect.y(), extraArea->width(), rect.height());
     if (rect.contains(viewport()->rect()))
@@ -563,6 +566,14 @@ void QTextEditor::resizeEvent(QResizeEvent* event)
     extraArea->setGeometry(QStyle::visualRect(layoutDirection(), rect(), QRect(0, 0, extraAreaWidth(), height())));
 }
 
+void QTextEditor::changeEvent(QEvent* event)
+{
+    // The fold boxes' images depend on the style.
+    if (event->type() == QEvent::StyleChange)
+        margin.lines.clear();
+    QPlainTextEdit::changeEvent(event);
+}
+
 bool QTextEditor::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ContextMenu) {
@@ -754,18 +765,55 @@ void QTextEditor::drawFoldMarker(QPainter* painter, const QRect& rect, bool expa
     painter->drawImage(QRect(left, rect.top(), side, side), expanded ? contract : expand);
 }
 
+namespace {
+
+// What a margin line shows besides its number, as bits of its look.
+enum MarginLook {
+    LineTouched = 1,       // the cursor or the selection is on the line
+    InRange = 2,           // the innermost block range's line passes it
+    RangeStart = 4,
+    RangeEnd = 8,
+    RangeStartFolded = 16, // the range's start, its end hidden in a fold
+    Foldable = 32,
+    Expanded = 64,
+};
+
+} // namespace
+
 void QTextEditor::extraAreaPaintEvent(QPaintEvent* event)
 {
-    QPainter painter(extraArea);
     QPalette pal = palette();
     pal.setCurrentColorGroup(QPalette::Active);
     const QRect er = event->rect();
     const int s = foldBoxSize(extraArea->fontMetrics());
     const int foldX = showFoldingMarkers ? extraArea->width() - s : extraArea->width();
-
     const QColor base = pal.color(QPalette::Base);
-    painter.fillRect(er, base);
-    painter.fillRect(er.intersected(QRect(er.left(), er.top(), foldX - er.left(), er.height())), base.darker(115));
+
+    const qreal ratio = extraArea->devicePixelRatioF();
+    const MarginFrame frame{extraArea->size(), ratio,          base, pal.color(QPalette::WindowText),
+                            extraArea->font(), document(),      showLineNumbers, showFoldingMarkers};
+    if (!(frame == margin.frame) || margin.picture.isNull()) {
+        margin.frame = frame;
+        margin.lines.clear();
+        margin.picture = QPixmap(extraArea->size() * ratio);
+        margin.picture.setDevicePixelRatio(ratio);
+    }
+    if (margin.picture.isNull())
+        return;
+    QPainter painter(&margin.picture);
+    painter.setFont(extraArea->font());
+    // Where no line is (the document's margin above the first, the room
+    // below the last): the background alone, and no line drawn there.
+    const auto fillBetween = [&](qreal from, qreal to) {
+        const QRectF band(0, from, extraArea->width(), to - from);
+        painter.fillRect(band, base);
+        painter.fillRect(band.intersected(QRectF(0, from, foldX, to - from)), base.darker(115));
+        auto over = margin.lines.lower_bound(from);
+        if (over != margin.lines.begin() && std::prev(over)->first + std::prev(over)->second.height > from)
+            over = std::prev(over);
+        while (over != margin.lines.end() && over->first < to)
+            over = margin.lines.erase(over);
+    };
 
     const QTextCursor cursor = textCursor();
     const bool hasSelection = cursor.hasSelection();
@@ -783,51 +831,90 @@ void QTextEditor::extraAreaPaintEvent(QPaintEvent* event)
         rangeCollapsed = endBlock.isValid() && !endBlock.isVisible();
     }
 
-    const QColor numberColour = pal.color(QPalette::WindowText);
-    QColor faintNumber = numberColour;
-    faintNumber.setAlpha(100);
-
     QTextBlock block = firstVisibleBlock();
     qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    if (top > er.top())
+        fillBetween(er.top(), top);
     while (block.isValid() && top <= er.bottom()) {
         const qreal height = blockBoundingRect(block).height();
         const qreal bottom = top + height;
         const QTextBlock next = block.next();
         const int number = block.blockNumber();
         if (bottom >= er.top()) {
+            MarginLine line{top, height, number, 0};
             if (showFoldingMarkers) {
-                painter.setRenderHint(QPainter::Antialiasing, false);
                 if (rangeStart >= 0 && number >= rangeStart && number <= rangeEnd) {
-                    const int x = foldX - 1 + s / 2;
-                    int y1 = qRound(top);
-                    int y2 = qRound(bottom);
+                    line.look |= InRange;
                     if (number == rangeStart)
-                        y1 += s / 2;
-                    painter.setPen(Qt::gray);
-                    if (number == rangeEnd || (number == rangeStart && rangeCollapsed)) {
-                        y2 -= s / 2;
-                        const int y = qRound(bottom) - s / 2;
-                        painter.drawLine(x, y, x + s / 4, y);
-                    }
-                    painter.drawLine(x, y1, x, y2);
+                        line.look |= rangeCollapsed ? RangeStart | RangeStartFolded : RangeStart;
+                    if (number == rangeEnd)
+                        line.look |= RangeEnd;
                 }
-                if (QTextEditorBlockData::isFoldable(block)) {
-                    const int q = s / 4;
-                    drawFoldMarker(&painter, QRect(foldX + q, int(top + q), 2 * q + 1, 2 * q + 1), next.isVisible());
-                }
+                if (QTextEditorBlockData::isFoldable(block))
+                    line.look |= next.isVisible() ? Foldable | Expanded : Foldable;
             }
             if (showLineNumbers) {
                 const int position = block.position();
                 const bool touched = (selectionStart < position + block.length() && position < selectionEnd)
                                      || (!hasSelection && cursorPosition == position);
-                painter.setPen(touched ? numberColour : faintNumber);
-                painter.drawText(QRectF(0, top, foldX - 4, height), Qt::AlignRight | Qt::AlignTop,
-                                 QString::number(number + 1));
+                if (touched)
+                    line.look |= LineTouched;
+            }
+            const auto drawn = margin.lines.find(top);
+            if (drawn == margin.lines.end() || !(drawn->second == line)) {
+                // The lines drawn where this one goes are drawn over.
+                fillBetween(top, bottom);
+                paintMarginLine(painter, line, s, foldX);
+                margin.lines.emplace(top, line);
             }
         }
         top = bottom;
         block = next.isValid() && !next.isVisible() ? skipHidden(next) : next;
     }
+    if (top <= er.bottom())
+        fillBetween(top, er.bottom() + 1);
+    painter.end();
+
+    QPainter shown(extraArea);
+    shown.drawPixmap(QRectF(er), margin.picture, QRectF(QPointF(er.topLeft()) * ratio, QSizeF(er.size()) * ratio));
+}
+
+void QTextEditor::paintMarginLine(QPainter& painter, const MarginLine& line, int s, int foldX)
+{
+    const qreal top = line.top;
+    const qreal bottom = top + line.height;
+    painter.save();
+    painter.setClipRect(QRectF(0, top, extraArea->width(), line.height));
+    if (showFoldingMarkers) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        if (line.look & InRange) {
+            const int x = foldX - 1 + s / 2;
+            int y1 = qRound(top);
+            int y2 = qRound(bottom);
+            if (line.look & RangeStart)
+                y1 += s / 2;
+            painter.setPen(Qt::gray);
+            if (line.look & (RangeEnd | RangeStartFolded)) {
+                y2 -= s / 2;
+                const int y = qRound(bottom) - s / 2;
+                painter.drawLine(x, y, x + s / 4, y);
+            }
+            painter.drawLine(x, y1, x, y2);
+        }
+        if (line.look & Foldable) {
+            const int q = s / 4;
+            drawFoldMarker(&painter, QRect(foldX + q, int(top + q), 2 * q + 1, 2 * q + 1), line.look & Expanded);
+        }
+    }
+    if (showLineNumbers) {
+        QColor colour = margin.frame.numbers;
+        if (!(line.look & LineTouched))
+            colour.setAlpha(100);
+        painter.setPen(colour);
+        painter.drawText(QRectF(0, top, foldX - 4, line.height), Qt::AlignRight | Qt::AlignTop,
+                         QString::number(line.number + 1));
+    }
+    painter.restore();
 }
 
 void QTextEditor::extendLineSelection(const QTextBlock& pointed)
@@ -1005,7 +1092,7 @@ QTextBlock QTextEditor::foldBoxAt(const QPoint& pos, QRect* boxRect)
 // ---------------------------------------------------------------------------
 // Painting
 
-void QTextEditor::paintBlockRanges(QPainter& painter, const QPointF& offset, int viewportWidth, int viewportHeight)
+void QTextEditor::paintBlockRanges(QPainter& painter, const QPointF& offset, int viewportWidth, const QRect& updateRect)
 {
     if (!hasAllRanges(blockRanges))
         return;
@@ -1033,13 +1120,16 @@ void QTextEditor::paintBlockRanges(QPainter& painter, const QPointF& offset, int
                                             [number](int start) { return start <= number; }))
                           - int(std::count_if(blockRanges.ends.begin(), blockRanges.ends.end(),
                                               [number](int end) { return end < number; }));
-        for (int level = 0; level <= qMin(depth, count); ++level) {
-            const int indent = level == 0 ? 0 : blockRanges.indents.at(level - 1);
-            painter.fillRect(QRectF(offset.x() + indent, top, viewportWidth - 8 * level - indent, height),
-                             levelColour(level));
+        // Only the lines the update reaches are filled.
+        if (top + height >= updateRect.top()) {
+            for (int level = 0; level <= qMin(depth, count); ++level) {
+                const int indent = level == 0 ? 0 : blockRanges.indents.at(level - 1);
+                painter.fillRect(QRectF(offset.x() + indent, top, viewportWidth - 8 * level - indent, height),
+                                 levelColour(level));
+            }
         }
         top += height;
-        if (top > viewportHeight + 5)
+        if (top > updateRect.bottom() + 5)
             break;
         const QTextBlock next = block.next();
         block = next.isValid() && !next.isVisible() ? skipHidden(next) : next;
@@ -1094,13 +1184,12 @@ void QTextEditor::paintEvent(QPaintEvent* event)
     const bool hasSelection = cursor.hasSelection();
     const QRect er = event->rect();
     const int vw = viewport()->width();
-    const int vh = viewport()->height();
     painter.setBrushOrigin(offset);
     const bool readOnly = isReadOnly();
     QTextBlock block = firstVisibleBlock();
     const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
 
-    paintBlockRanges(painter, offset, vw, vh);
+    paintBlockRanges(painter, offset, vw, er);
 
     QTextLayout* caretLayout = nullptr;
     int caretPosition = 0;
@@ -1191,7 +1280,8 @@ void QTextEditor::paintEvent(QPaintEvent* event)
             }
         }
         offset.ry() += r.height();
-        if (offset.y() > vh)
+        // The lines below the update are not painted, nor is a preview below them.
+        if (offset.y() > er.bottom())
             break;
         QTextBlock next = block.next();
         if (next.isValid() && !next.isVisible()) {

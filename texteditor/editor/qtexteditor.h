@@ -11,12 +11,16 @@
 #include <QBasicTimer>
 #include <QColor>
 #include <QList>
+#include <QFont>
 #include <QMap>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextEdit>
+
+#include <map>
 
 class QCompleter;
 class QEditorExtraArea;
@@ -134,12 +138,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void emitCursorChanged();
     void autoScrollTick();
     void extendLineSelection(const QTextBlock& pointed);
-    void paintBlockRanges(QPainter& painter, const QPointF& offset, int viewportWidth, int viewportHeight);
+    // The bands of the block ranges behind the lines the update rectangle reaches.
+    void paintBlockRanges(QPainter& painter, const QPointF& offset, int viewportWidth, const QRect& updateRect);
     void paintFoldBoxes(QPainter& painter, const QRect& updateRect);
     QRectF foldBoxRect(const QTextBlock& header, qreal top) const;
     // The block after a hidden run: the one holding the hidden block's first line.
@@ -147,6 +153,51 @@ private:
     // The starts and ends of the ranges around the block, found again only
     // when the levels they come from may have changed.
     void findBlockRanges(const QTextBlock& around, TextEditorLists& found);
+
+    // Draws one line of the margin over its background in the margin's picture, of fold
+    // boxes of side s in the column from foldX.
+    struct MarginLine;
+    void paintMarginLine(QPainter& painter, const MarginLine& line, int s, int foldX);
+
+    // The margin as last drawn: its picture and, by top, the look of each
+    // line drawn in it. A line that looks the same is copied from the picture
+    // instead of drawn again; anything that changes every line's look (size,
+    // colours, font, document, scrolling) forgets the lines.
+    struct MarginLine
+    {
+        qreal top = 0;
+        qreal height = 0;
+        int number = -1;
+        int look = 0;
+        bool operator==(const MarginLine& other) const
+        {
+            return top == other.top && height == other.height && number == other.number && look == other.look;
+        }
+    };
+    struct MarginFrame
+    {
+        QSize size;
+        qreal ratio = 0;
+        QColor base;
+        QColor numbers;
+        QFont font;
+        const QTextDocument* document = nullptr;
+        bool lineNumbers = false;
+        bool foldingMarkers = false;
+        bool operator==(const MarginFrame& other) const
+        {
+            return size == other.size && ratio == other.ratio && base == other.base && numbers == other.numbers
+                   && font == other.font && document == other.document && lineNumbers == other.lineNumbers
+                   && foldingMarkers == other.foldingMarkers;
+        }
+    };
+    struct MarginPicture
+    {
+        QPixmap picture;
+        MarginFrame frame;
+        std::map<qreal, MarginLine> lines;
+    };
+    MarginPicture margin;
 
     // The ranges last found, around a block of the given fold level: they
     // hold for every block of that level within the innermost one while the

@@ -140,6 +140,35 @@ private slots:
         QVERIFY(taskbar.values.isEmpty());
     }
 
+    // A delayed dialog stays hidden through a quick operation and takes no
+    // events meanwhile; once the operation looks long it shows and does.
+    void delayedDialogShowsOnlyForALongOperation_data()
+    {
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("looks long") << 0 << true;
+        QTest::newRow("quick") << 60000 << false;
+    }
+
+    void delayedDialogShowsOnlyForALongOperation()
+    {
+        QFETCH(int, delay);
+        QFETCH(bool, shown);
+        RecordingTaskbar taskbar;
+        QProgress dialog(nullptr, QString(), &taskbar);
+        dialog.showAfter(delay);
+        bool flag = false;
+        dialog.onProgress(0, 10, flag);
+        QVERIFY(flag);
+        QVERIFY(!dialog.isVisible());
+        bool delivered = false;
+        QTimer::singleShot(0, &dialog, [&delivered] { delivered = true; });
+        dialog.onProgress(5, 10, flag);
+        QVERIFY(flag);
+        QCOMPARE(dialog.isVisible(), shown);
+        QCOMPARE(delivered, shown);
+    }
+
     void withoutTaskbar()
     {
         QProgress dialog(nullptr, QString(), nullptr);

@@ -42,6 +42,7 @@ private slots:
     void editCommandsReachTheShownDocument();
     void statusTexts_data();
     void statusTexts();
+    void statusTextsFollowEachChange();
     void outlineFollowsCursor();
     void rebuiltOutlineRefreshesErrorList();
 };
@@ -277,6 +278,59 @@ void TstTextDocumentEditor::statusTexts()
     QCOMPARE(h.controller->statusLabel(0)->text(), position);
     QCOMPARE(h.controller->statusLabel(1)->text(), QStringLiteral("Encoding: UTF-8"));
     QCOMPARE(h.controller->statusLabel(2)->text(), errors);
+}
+
+// The texts are built again only when what they show changed: each kind of
+// change still reaches its label, and a label another editor emptied is
+// filled again when the editor comes back.
+void TstTextDocumentEditor::statusTextsFollowEachChange()
+{
+    TextEditorsHarness h;
+    QSyntaxTextEditor* definitions = h.project()->definitions();
+    definitions->setText(QStringLiteral("[Info]\nname = \"x\"\n"));
+    definitions->processor->rehighlight();
+    h.project()->commands()->setText(QStringLiteral("[Command]\nname = \"a\"\ncommand = x\n"));
+    h.controller->setCurrentEditor(0);
+    const auto labels = [&h] {
+        return QStringList{h.controller->statusLabel(0)->text(), h.controller->statusLabel(1)->text(),
+                           h.controller->statusLabel(2)->text()};
+    };
+    h.select(0, 0);
+    QCOMPARE(labels(), (QStringList{"Line: 1, Column: 1, Line count: 3", "Encoding: UTF-8", "Syntax error count: 0"}));
+
+    // The column alone.
+    h.select(6, 6);
+    QCOMPARE(labels().at(0), QStringLiteral("Line: 1, Column: 7, Line count: 3"));
+
+    // A new line: the line, the column and the count at once.
+    QTextCursor cursor = h.code()->textCursor();
+    cursor.insertText(QStringLiteral("\n"));
+    h.code()->setTextCursor(cursor);
+    QCOMPARE(labels().at(0), QStringLiteral("Line: 2, Column: 1, Line count: 4"));
+
+    // Another encoding at the same place.
+    definitions->codecName = "windows-1252";
+    h.select(0, 0);
+    h.select(cursor.position(), cursor.position());
+    QCOMPARE(labels().at(0), QStringLiteral("Line: 2, Column: 1, Line count: 4"));
+    QCOMPARE(labels().at(1), QStringLiteral("Encoding: windows-1252"));
+
+    // An error more, the cursor back where it was.
+    QTextCursor end(h.code()->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral("[bad"));
+    h.select(0, 0);
+    h.select(cursor.position(), cursor.position());
+    QCOMPARE(labels(), (QStringList{"Line: 2, Column: 1, Line count: 4", "Encoding: windows-1252",
+                                    "Syntax error count: 1"}));
+
+    // The commands editor shows its own texts; back in the definitions the
+    // unchanged texts are shown again.
+    h.controller->setCurrentEditor(3);
+    QCOMPARE(labels().at(1), QStringLiteral("Encoding: UTF-8"));
+    h.controller->setCurrentEditor(0);
+    QCOMPARE(labels(), (QStringList{"Line: 2, Column: 1, Line count: 4", "Encoding: windows-1252",
+                                    "Syntax error count: 1"}));
 }
 
 void TstTextDocumentEditor::outlineFollowsCursor()
