@@ -330,6 +330,8 @@ bool QTextDocumentEditor::loadDocument(QSyntaxTextEditor* text, const QString& f
 {
     QMugenModel* config = QMugenModel::instance();
     const int codePage = config ? config->value(QStringLiteral("default_codepage")).toInt() : 0;
+    if (refuseBinaryText(file, uiText(titleId)))
+        return false;
     if (text->load(file, codePage, false))
         return true;
     QPrompt::warning(mainWindow(), uiText(titleId), tr("The file '%1' could not be read.").arg(file),

@@ -37,7 +37,11 @@ class TstMainWindowKeepsWork : public QObject, WindowFixture
 {
     Q_OBJECT
     QInterface* controller() { return QInterface::instance(); }
-    QTextWorkspace* page() { return qobject_cast<QTextWorkspace*>(controller()->workspace(0)); }
+    // Null without a window (a test that skipped).
+    QTextWorkspace* page()
+    {
+        return controller() ? qobject_cast<QTextWorkspace*>(controller()->workspace(0)) : nullptr;
+    }
     QAction2* action(const char* key) { return controller()->actions()->find(QLatin1String(key)); }
     QAnimationsEditor* animationEditor() { return qobject_cast<QAnimationsEditor*>(controller()->editor(2)); }
     // The window on a copy of the sample character; the copy's definition file.
@@ -76,6 +80,8 @@ private slots:
     void animationTextMessagesNameTheWindow();
     void binaryDefinitionRefused_data();
     void binaryDefinitionRefused();
+    void binaryPartRefused_data();
+    void binaryPartRefused();
     void templateNamedWithoutSuffix();
 };
 
@@ -238,6 +244,55 @@ void TstMainWindowKeepsWork::binaryDefinitionRefused()
         QCOMPARE(controller()->project()->definitions()->fileName(), path);
         QVERIFY(QFileInfo::exists(backups));
     }
+    QCOMPARE(readFile(path), bytes);
+}
+
+void TstMainWindowKeepsWork::binaryPartRefused_data()
+{
+    QTest::addColumn<int>("editor");
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<QString>("binary");
+    QTest::newRow("Commands > Open, kfm.sff") << 3 << "cmd_open" << "cmd_save" << "kfm.sff";
+    QTest::newRow("Definitions > Open, kfm.snd") << 0 << "def_open" << "def_save" << "kfm.snd";
+    QTest::newRow("States > Open, kfm.sff") << 4 << "st_open" << "st_save" << "kfm.sff";
+    QTest::newRow("Animations > Open, kfm.sff") << 2 << "air_open" << "air_save" << "kfm.sff";
+}
+
+void TstMainWindowKeepsWork::binaryPartRefused()
+{
+    QFETCH(int, editor);
+    QFETCH(QString, open);
+    QFETCH(QString, save);
+    QFETCH(QString, binary);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString def = startOnSample();
+    QVERIFY(!def.isEmpty());
+    QProject* project = controller()->project();
+    const QString path = QFileInfo(def).absolutePath() + QLatin1Char('/') + binary;
+    const QByteArray bytes = readFile(path);
+    QVERIFY(bytes.contains('\0'));
+    controller()->setCurrentEditor(editor);
+    const int tabs = page()->tabBar->count();
+    const QString commands = project->commands()->fileName();
+    const QString definitions = project->definitions()->fileName();
+    const QString animations = project->animations.path;
+
+    prompt->fileNames << path;
+    trigger(open.toLatin1().constData());
+    QCOMPARE(prompt->kinds(), (QStringList{"open", "warning"}));
+    QCOMPARE(prompt->calls.last().title, QStringLiteral("Open"));
+    QCOMPARE(prompt->calls.last().text,
+             QStringLiteral("%1 holds a NUL byte: it is not a text file and was not opened.")
+                 .arg(QDir::toNativeSeparators(path)));
+    // Every part still names its own file, and no tab was added for the binary one.
+    QCOMPARE(project->commands()->fileName(), commands);
+    QCOMPARE(project->definitions()->fileName(), definitions);
+    QCOMPARE(project->animations.path, animations);
+    QCOMPARE(page()->tabBar->count(), tabs);
+
+    // Saving what the editor shows leaves the binary file as it was.
+    trigger(save.toLatin1().constData());
     QCOMPARE(readFile(path), bytes);
 }
 
