@@ -15,6 +15,7 @@
 #include "editors/sprites/dialogs/groups/rengrp.h"
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "media/render/qsprrender.h"
+#include "sprites/codecs/imagefiles.h"
 #include "sprites/qsprites.h"
 
 #include <QDir>
@@ -86,11 +87,17 @@ void QSpritesEditor::add()
         values = dialog.values();
 
     QStringList skipped;
+    QStringList cut;
     bool opened = false;
     quint16 number = values.firstIndex;
     for (const QString& file : files) {
         // Read first: an empty row left behind would be written as a link to sprite 0.
-        QImage picture = m_sprites->loadImage(file);
+        bool cutShort = false;
+        QImage picture = m_sprites->loadImage(file, &cutShort);
+        if (cutShort) {
+            cut << file;
+            continue;
+        }
         if (picture.isNull() || picture.width() > 0xFFFF || picture.height() > 0xFFFF) {
             skipped << QDir::toNativeSeparators(file);
             continue;
@@ -120,9 +127,13 @@ void QSpritesEditor::add()
         m_sprites->endMacro();
         showAfterChange(int(p) - 1);
     }
+    QStringList refusals;
     if (!skipped.isEmpty())
-        QPrompt::warning(mainWindow(), text(74),
-                         tr("These files could not be read and were not added:\n%1").arg(skipped.join(QLatin1Char('\n'))));
+        refusals << tr("These files could not be read and were not added:\n%1").arg(skipped.join(QLatin1Char('\n')));
+    if (!cut.isEmpty())
+        refusals << cutShortPcxMessage(cut);
+    if (!refusals.isEmpty())
+        QPrompt::warning(mainWindow(), text(74), refusals.join(QLatin1String("\n\n")));
 }
 
 void QSpritesEditor::del()

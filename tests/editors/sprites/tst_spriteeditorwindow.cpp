@@ -15,6 +15,8 @@
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "editors/sprites/imagewindow/imgedit.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
+#include "imageeditor/qimagecanvas.h"
+#include "sprites/codecs/qpcxcachefilter.h"
 #include "media/render/qsprrender.h"
 #include "tests/support/fixturefiles.h"
 #include "tests/editors/sprites/savesprscript.h"
@@ -25,6 +27,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>
+#include <QBuffer>
 #include <QDir>
 #include <QLabel>
 #include <QRadioButton>
@@ -80,6 +83,8 @@ private slots:
     void imageCommandsReachTheDisk();
     void onionLabelFollowsTheProject();
     void imageEditorOpensOnScreen();
+    void cutPcxRefused_data();
+    void cutPcxRefused();
 };
 
 void TstSpriteEditorWindow::everySpriteOfTheSampleShows()
@@ -499,6 +504,85 @@ void TstSpriteEditorWindow::imageEditorOpensOnScreen()
                             .arg(images->x()).arg(images->y()).arg(images->width()).arg(images->height())
                             .arg(available.width()).arg(available.height())));
     images->close();
+}
+
+void TstSpriteEditorWindow::cutPcxRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("cut");
+    QTest::addColumn<bool>("taken");
+    // The whole file is 128 header bytes, the rows, and 769 of colour table.
+    for (const char* command : {"spr_add", "spr_openimg", "imgedit_open"}) {
+        const QByteArray name(command);
+        QTest::newRow(name + ", rows cut") << QString::fromLatin1(command) << 779 << false;
+        QTest::newRow(name + ", colour table cut") << QString::fromLatin1(command) << 300 << false;
+        QTest::newRow(name + ", whole") << QString::fromLatin1(command) << 0 << true;
+        QTest::newRow(name + ", no colour table") << QString::fromLatin1(command) << 769 << true;
+    }
+}
+
+// Sprites > Add, Change image and the image editor's Open refuse a PCX cut
+// short, naming it; the archive and the picture stay as they were.
+void TstSpriteEditorWindow::cutPcxRefused()
+{
+    QFETCH(QString, command);
+    QFETCH(int, cut);
+    QFETCH(bool, taken);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openSampleCopy(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    QSprites& sprites = controller()->project()->sprites;
+    QMugenModel::setSetting("show_addsprite_dialog", false);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    const QImage picture = spritetest::patternImage(60, 40, 7);
+    QVERIFY(encodePcx(picture, &buffer));
+    buffer.close();
+    const QString pcx = folder->file("cut.pcx");
+    writeFile(pcx, bytes.left(bytes.size() - cut));
+    const int count = sprites.count();
+    const int current = int(sprites.index());
+    const QByteArray image = spritetest::pixels(sprites.image(uint(current), -1));
+
+    ScriptedPrompt prompt;
+    ImgEdit* images = editor()->imageEditor();
+    QImage before;
+    if (command == QLatin1String("imgedit_open")) {
+        controller()->actions()->find(QStringLiteral("spr_edit_img"))->trigger();
+        before = images->canvas()->flatten();
+        prompt.fileNames << pcx;
+        images->actionManager()->find(command)->trigger();
+    } else {
+        prompt.fileLists << QStringList{pcx};
+        prompt.fileNames << pcx;
+        controller()->actions()->find(command)->trigger();
+    }
+    if (taken) {
+        QVERIFY2(!prompt.kinds().contains("warning") && !prompt.kinds().contains("critical"),
+                 qPrintable(prompt.kinds().join(' ')));
+        if (command == QLatin1String("imgedit_open"))
+            QCOMPARE(images->canvas()->size(), QSize(60, 40));
+        else if (command == QLatin1String("spr_add"))
+            QCOMPARE(sprites.count(), count + 1);
+        else
+            QCOMPARE(sprites.size(uint(current)).width, quint16(60));
+        return;
+    }
+    const QStringList kinds = prompt.kinds();
+    QVERIFY2(kinds.last() == QLatin1String("warning") || kinds.last() == QLatin1String("critical"),
+             qPrintable(kinds.join(' ')));
+    QCOMPARE(prompt.calls.last().text,
+             QStringLiteral("These PCX files end before their last row or inside their colour table and were not "
+                            "taken:\n%1")
+                 .arg(QDir::toNativeSeparators(pcx)));
+    QCOMPARE(sprites.count(), count);
+    QCOMPARE(int(sprites.index()), current);
+    QCOMPARE(spritetest::pixels(sprites.image(uint(current), -1)), image);
+    QVERIFY(!sprites.isModified());
+    if (command == QLatin1String("imgedit_open"))
+        QCOMPARE(images->canvas()->flatten(), before);
 }
 
 QTEST_MAIN(TstSpriteEditorWindow)
