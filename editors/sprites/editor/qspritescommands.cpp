@@ -88,24 +88,32 @@ void QSpritesEditor::add()
 
     QStringList skipped;
     QStringList cut;
-    bool opened = false;
-    quint16 number = values.firstIndex;
+    // Read first: an empty row left behind would be written as a link to sprite 0.
+    QList<QImage> pictures;
     for (const QString& file : files) {
-        // Read first: an empty row left behind would be written as a link to sprite 0.
         bool cutShort = false;
         QImage picture = m_sprites->loadImage(file, &cutShort);
-        if (cutShort) {
+        if (cutShort)
             cut << file;
-            continue;
-        }
-        if (picture.isNull() || picture.width() > 0xFFFF || picture.height() > 0xFFFF) {
+        else if (picture.isNull() || picture.width() > 0xFFFF || picture.height() > 0xFFFF)
             skipped << QDir::toNativeSeparators(file);
-            continue;
-        }
-        if (!opened) {
-            m_sprites->beginMacro(QStringLiteral("add"));
-            opened = true;
-        }
+        else
+            pictures << picture;
+    }
+    const quint16 step = values.stepOne ? 1 : 10;
+    QStringList taken;
+    for (int k = 0; k < pictures.size(); ++k) {
+        const quint16 number = quint16(values.firstIndex + k * step);
+        if (m_sprites->find(0, values.group, number) >= 0)
+            taken << QStringLiteral("%1,%2").arg(uint(values.group)).arg(uint(number));
+    }
+    if (!mayAddTakenPairs(taken, 74))
+        pictures.clear();
+
+    quint16 number = values.firstIndex;
+    if (!pictures.isEmpty())
+        m_sprites->beginMacro(QStringLiteral("add"));
+    for (QImage& picture : pictures) {
         m_sprites->insertImage(p);
         m_sprites->changeImage(p, picture, values.paletteMode, values.reversed, values.palGroup, values.palIndex);
         if (values.cropMode == 1)
@@ -120,10 +128,10 @@ void QSpritesEditor::add()
         m_sprites->changeInfo(p, info);
         if (values.cropMode == 2)
             m_sprites->crop(p);
-        number = quint16(number + (values.stepOne ? 1 : 10));
+        number = quint16(number + step);
         ++p;
     }
-    if (opened) {
+    if (!pictures.isEmpty()) {
         m_sprites->endMacro();
         showAfterChange(int(p) - 1);
     }
@@ -134,6 +142,18 @@ void QSpritesEditor::add()
         refusals << cutShortPcxMessage(cut);
     if (!refusals.isEmpty())
         QPrompt::warning(mainWindow(), text(74), refusals.join(QLatin1String("\n\n")));
+}
+
+bool QSpritesEditor::mayAddTakenPairs(const QStringList& pairs, uint titleId)
+{
+    if (pairs.isEmpty())
+        return true;
+    return QPrompt::question(mainWindow(), text(titleId),
+                             tr("Sprites of the archive hold these groups and numbers already:\n%1\nAdd the new "
+                                "sprites under them as well? The engine shows only one sprite of each pair.")
+                                 .arg(pairs.join(QLatin1String(", "))),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 void QSpritesEditor::del()
