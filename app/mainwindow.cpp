@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "core/base/helpers.h"
 #include "core/base/qappfolder.h"
 #include "core/base/qmugenmodel.h"
 #include "core/base/qprompt.h"
@@ -78,8 +79,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
 
     m_config = std::make_unique<QMugenModel>();
     QMugenModel::setInstance(m_config.get());
-    // A missing or broken file leaves the defaults.
-    m_config->load(appFolder() + QStringLiteral("/config.xml"));
+    // A missing or broken file leaves the defaults; a broken one is kept aside.
+    const QString config = appFolder() + QStringLiteral("/config.xml");
+    if (keepUnreadableSettings(config, QStringLiteral("configuration")))
+        m_config->load(config);
 
     m_presets = std::make_unique<QPresetManager>(appFolder());
     QPresetManager::setInstance(m_presets.get());

@@ -1,6 +1,7 @@
 // The controller's own commands: the five menus of the main window, the
 // recent-projects submenu and the small slots those commands drive.
 
+#include "core/base/helpers.h"
 #include "core/base/qappfolder.h"
 #include "core/base/qmugenmodel.h"
 #include "core/base/qprompt.h"
@@ -181,7 +182,9 @@ void QInterface::createMenus()
     add(menuAt(4), {"help_about", 41, false, Controller, made.about ? SLOT(helpAbout()) : nullptr});
 
     if (made.history) {
-        m_history = made.history(m_recentMenu, appFolder() + QStringLiteral("/history.xml"), 20);
+        const QString history = appFolder() + QStringLiteral("/history.xml");
+        keepUnreadableSettings(history, QStringLiteral("history"));
+        m_history = made.history(m_recentMenu, history, 20);
         connect(m_history, SIGNAL(entryTriggered(QString)), this, SLOT(openProject(QString)));
         QMetaObject::invokeMethod(m_history, "load");
         QMetaObject::invokeMethod(m_history, "updateMenu");

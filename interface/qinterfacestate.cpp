@@ -1,6 +1,7 @@
 // The interface state kept in the configuration between runs: window place,
 // panels, dock, toolbars, key sequences, history and the four tool windows.
 
+#include "core/base/helpers.h"
 #include "core/base/qappfolder.h"
 #include "core/base/qmugenmodel.h"
 #include "core/base/screenplace.h"
@@ -131,7 +132,9 @@ private:
 
 void QInterface::restoreState()
 {
-    m_actions.loadShortcuts(appFolder() + QStringLiteral("/shortcuts.xml"));
+    const QString shortcuts = appFolder() + QStringLiteral("/shortcuts.xml");
+    if (keepUnreadableSettings(shortcuts, QStringLiteral("shortcuts")))
+        m_actions.loadShortcuts(shortcuts);
 
     const int height = setting("window_height").toInt();
     const int width = setting("window_width").toInt();

@@ -389,6 +389,15 @@ void QInterface::fileLoadBackup()
     const QString definition = project->definitions()->fileName();
     if (!QFileInfo(definition).isFile())
         return;
+    // Dated folders reached through a link are another project's, or nobody's.
+    const QString folder = QFileInfo(definition).absolutePath();
+    if (!QProject::backupFolderInside(folder)) {
+        QPrompt::warning(m_window, tr("Load backup"),
+                         tr("The backup folder %1 is a link or leads outside the project folder: no backup was "
+                            "loaded.")
+                             .arg(QDir::toNativeSeparators(folder + QStringLiteral("/backup"))));
+        return;
+    }
     const QString chosen = made.chooseBackup(m_window, definition);
     if (chosen.isEmpty())
         return;

@@ -208,6 +208,15 @@ static bool isLink(const QFileInfo& info)
     return info.isSymbolicLink() || info.isShortcut() || info.isJunction();
 }
 
+bool QProject::backupFolderInside(const QString& projectFolder)
+{
+    const QFileInfo root(projectFolder + QStringLiteral("/backup"));
+    if (isLink(root))
+        return false;
+    return !root.exists()
+           || root.canonicalFilePath().startsWith(QFileInfo(projectFolder).canonicalFilePath() + QLatin1Char('/'));
+}
+
 QString QProject::newBackupFolder(const QString& folder, bool create, QString* refusal)
 {
     const QString root = folder + QStringLiteral("/backup");

@@ -135,6 +135,9 @@ public:
     bool backup(QString* madeFolder = nullptr);
     // The folder a backup made now goes to (it does not exist yet).
     QString backupFolder();
+    // Whether the "backup" folder beside the definition file, when there, is
+    // a folder of the project's own: not a link, not leading outside it.
+    static bool backupFolderInside(const QString& projectFolder);
 
 private:
     // Palette 1,n of the archive with the file the definition names for it.

@@ -14,7 +14,7 @@ QBakManager::QBakManager(const QString& definitionFile)
         return;
     // By name, as the folders are listed; not the order they were made in.
     const QStringList names =
-        QDir(projectDir + QStringLiteral("/backup")).entryList(QDir::Dirs, QDir::Name);
+        QDir(projectDir + QStringLiteral("/backup")).entryList(QDir::Dirs | QDir::NoSymLinks, QDir::Name);
     for (const QString& name : names) {
         if (!name.startsWith(QLatin1Char('.')))
             folders.append(name);

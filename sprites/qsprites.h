@@ -155,7 +155,8 @@ public:
     void removeUnusedPalettes();
 
     // Files.
-    QImage loadImage(const QString& file) const;
+    // A PCX cut short is refused when cutShort is given (see loadImageFile).
+    QImage loadImage(const QString& file, bool* cutShort = nullptr) const;
     bool saveImage(uint i, const QString& file, int palette) const;
     // A written file is remembered as holding palette i's colours.
     bool savePalette(uint i, const QString& file) const;

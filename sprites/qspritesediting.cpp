@@ -427,9 +427,9 @@ bool QSprites::paste()
     return result;
 }
 
-QImage QSprites::loadImage(const QString& file) const
+QImage QSprites::loadImage(const QString& file, bool* cutShort) const
 {
-    return loadImageFile(file);
+    return loadImageFile(file, cutShort);
 }
 
 bool QSprites::saveImage(uint i, const QString& file, int palette) const

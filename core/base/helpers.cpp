@@ -72,19 +72,23 @@ qint64 fileCeilings[] = {
 
 int elementLimit = 1000000;
 
-bool xmlFailed(const QString& source, qint64 line, const QString& error)
+QString xmlError(const QString& source, qint64 line, const QString& error)
 {
     const QString name = source.isEmpty() ? QObject::tr("XML text") : QDir::toNativeSeparators(source);
-    QPrompt::critical(nullptr, QStringLiteral("XML"), QObject::tr("%1, line %2: %3").arg(name).arg(line).arg(error),
-                      QMessageBox::Ok, QMessageBox::Ok);
-    return false;
+    return QObject::tr("%1, line %2: %3").arg(name).arg(line).arg(error);
+}
+
+void showXmlProblem(const QString& problem)
+{
+    QPrompt::critical(nullptr, QStringLiteral("XML"), problem, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 // Walks the elements before the DOM sees them, so a deep nesting or a flood
-// of elements is refused at once. Fed a line at a time, the reader tells an error (one of encoding
-// too) at the line it is on.
+// of elements is refused at once. Fed a line at a time, the reader tells an
+// error (one of encoding too) at the line it is on. The problem, naming the
+// source and the line; empty when the document took the XML.
 template <class Xml>
-bool parseXml(QDomDocument& document, const Xml& xml, const QString& source)
+QString xmlProblem(QDomDocument& document, const Xml& xml, const QString& source)
 {
     QXmlStreamReader reader;
     reader.setNamespaceProcessing(false);
@@ -94,11 +98,11 @@ bool parseXml(QDomDocument& document, const Xml& xml, const QString& source)
     for (;;) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement && ++depth > xmlDepthLimit)
-            return xmlFailed(source, reader.lineNumber(),
-                             QObject::tr("elements nested deeper than %1 levels").arg(xmlDepthLimit));
+            return xmlError(source, reader.lineNumber(),
+                            QObject::tr("elements nested deeper than %1 levels").arg(xmlDepthLimit));
         if (token == QXmlStreamReader::StartElement && ++elements > elementLimit)
-            return xmlFailed(source, reader.lineNumber(),
-                             QObject::tr("more than %1 elements").arg(elementLimit));
+            return xmlError(source, reader.lineNumber(),
+                            QObject::tr("more than %1 elements").arg(elementLimit));
         if (token == QXmlStreamReader::EndElement)
             --depth;
         if (token == QXmlStreamReader::EndDocument)
@@ -106,7 +110,7 @@ bool parseXml(QDomDocument& document, const Xml& xml, const QString& source)
         if (token != QXmlStreamReader::Invalid)
             continue;
         if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError || fed == xml.size())
-            return xmlFailed(source, reader.lineNumber(), reader.errorString());
+            return xmlError(source, reader.lineNumber(), reader.errorString());
         const qsizetype end = xml.indexOf('\n', fed);
         const qsizetype next = end < 0 ? xml.size() : end + 1;
         reader.addData(xml.mid(fed, next - fed));
@@ -115,9 +119,28 @@ bool parseXml(QDomDocument& document, const Xml& xml, const QString& source)
     QString error;
     int line = 0;
     if (!document.setContent(xml, &error, &line))
-        return xmlFailed(source, line, error);
-    return true;
+        return xmlError(source, line, error);
+    return QString();
 }
+
+template <class Xml>
+bool parseXml(QDomDocument& document, const Xml& xml, const QString& source)
+{
+    const QString problem = xmlProblem(document, xml, source);
+    if (!problem.isEmpty())
+        showXmlProblem(problem);
+    return problem.isEmpty();
+}
+
+// The first of "<path>.bad", "<path>.bad.2", ... that names nothing yet.
+QString freeAsideName(const QString& path)
+{
+    QString aside = path + QStringLiteral(".bad");
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = path + QStringLiteral(".bad.%1").arg(n);
+    return aside;
+}
+
 
 } // namespace
 
@@ -197,6 +220,66 @@ QDomElement readXmlFile(const QString& path, const QString& rootTag, QDomDocumen
         return QDomElement();
     const QDomElement root = document.documentElement();
     return root.tagName() == rootTag ? root : QDomElement();
+}
+
+namespace {
+
+// Why the regular file at path gives no document with that root (it does not
+// open, is above the text ceiling, is not well-formed or has another root);
+// empty when it does.
+QString xmlFileProblem(const QString& path, const QString& rootTag, QDomDocument& document)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QObject::tr("%1 could not be read: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    QString problem = fileCeilingProblem(file, FileKind::Text);
+    if (problem.isEmpty())
+        problem = xmlProblem(document, file.readAll(), path);
+    if (problem.isEmpty() && document.documentElement().tagName() != rootTag)
+        problem = QObject::tr("%1 was not read: its first element is <%2>, not <%3>.")
+                      .arg(QDir::toNativeSeparators(path), document.documentElement().tagName(), rootTag);
+    return problem;
+}
+
+} // namespace
+
+QDomElement readNamedXmlFile(const QString& path, const QString& rootTag, QDomDocument& document)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QDomElement();
+    // A FIFO or a device is never opened: open() could block start-up.
+    const QString problem = info.isFile()
+                                ? xmlFileProblem(path, rootTag, document)
+                                : QObject::tr("%1 could not be read: it is not a regular file.")
+                                      .arg(QDir::toNativeSeparators(path));
+    if (problem.isEmpty())
+        return document.documentElement();
+    showXmlProblem(problem);
+    return QDomElement();
+}
+
+bool keepUnreadableSettings(const QString& path, const QString& rootTag)
+{
+    // Only a regular file can be read, and is worth keeping.
+    if (!QFileInfo(path).isFile())
+        return true;
+    QDomDocument document;
+    const QString problem = xmlFileProblem(path, rootTag, document);
+    if (problem.isEmpty())
+        return true;
+    // A folder that refuses the rename refuses the write at exit as well.
+    const QString aside = freeAsideName(path);
+    const QString name = QFileInfo(path).fileName();
+    const QString done =
+        QFile::rename(path, aside)
+            ? QObject::tr("The file was kept as %1. The editor starts with the default settings and writes a new "
+                          "%2 when it closes.")
+                  .arg(QDir::toNativeSeparators(aside), name)
+            : QObject::tr("The file could not be renamed and stays as it is. The editor starts with the default "
+                          "settings.");
+    showXmlProblem(problem + QStringLiteral("\n\n") + done);
+    return false;
 }
 
 bool writeCrlfXml(const QString& path, QByteArray xml)

@@ -53,6 +53,18 @@ int setXmlElementLimit(int elements);
 // its root has the tag; a null element otherwise.
 QDomElement readXmlFile(const QString& path, const QString& rootTag, QDomDocument& document);
 
+// As readXmlFile, but a file that is there and gives no such document (not a
+// regular file, not opened, another root) is named in the "XML" box too; a
+// missing file is no fault.
+QDomElement readNamedXmlFile(const QString& path, const QString& rootTag, QDomDocument& document);
+
+// Before a settings file that the editor writes back when it closes is read:
+// a file there that does not read (not well-formed, another root element,
+// above the text ceiling) is renamed with ".bad" added, so the defaults
+// written at exit replace nothing, and a box titled "XML" names the fault and
+// what was done. False when the file was found unreadable.
+bool keepUnreadableSettings(const QString& path, const QString& rootTag);
+
 // Writes XML made by an auto-formatting QXmlStreamWriter the way the editor's
 // own files are written: no leading line break, CR LF line ends, a final line
 // end, the file replaced only once every byte is written. False on failure.

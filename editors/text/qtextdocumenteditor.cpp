@@ -374,6 +374,8 @@ bool QTextDocumentEditor::loadDocument(QSyntaxTextEditor* text, const QString& f
 {
     QMugenModel* config = QMugenModel::instance();
     const int codePage = config ? config->value(QStringLiteral("default_codepage")).toInt() : 0;
+    if (refuseBinaryText(file, uiText(titleId)))
+        return false;
     bool loaded = false;
     {
         QInterface* controller = QInterface::instance();

@@ -69,7 +69,8 @@ void QIconsetManager::apply(const QString& name, QActionManager* actions, bool l
         m_files.clear();
         // A set that cannot be read keeps the actions' previous icons.
         QDomDocument document;
-        const QDomElement root = readXmlFile(path(QStringLiteral("Iconset.xml")), QStringLiteral("iconset"), document);
+        const QDomElement root =
+            readNamedXmlFile(path(QStringLiteral("Iconset.xml")), QStringLiteral("iconset"), document);
         if (root.isNull())
             return;
         for (QDomElement icon = root.firstChildElement(QStringLiteral("icon")); !icon.isNull();

@@ -138,8 +138,9 @@ void QPresetManager::apply(const QString& name, const QString& iconset, const QS
         control->release();
 
     QDomDocument document;
-    const QDomElement root =
-        readXmlFile(m_folder + QLatin1Char('/') + name + QStringLiteral(".xml"), QStringLiteral("preset"), document);
+    // The window would come up without toolbars: the author is told which file failed.
+    const QDomElement root = readNamedXmlFile(m_folder + QLatin1Char('/') + name + QStringLiteral(".xml"),
+                                              QStringLiteral("preset"), document);
     if (root.isNull())
         return;
 

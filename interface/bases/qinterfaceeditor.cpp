@@ -1,9 +1,12 @@
 #include "interface/bases/qinterfaceeditor.h"
 
+#include "core/base/helpers.h"
 #include "core/base/qprompt.h"
 #include "core/base/qtranslationunit.h"
 #include "interface/qinterface.h"
+#include "texteditor/document/textencoding.h"
 
+#include <QDir>
 #include <QMainWindow>
 #include <QMessageBox>
 
@@ -32,6 +35,20 @@ bool QInterfaceEditor::askDiscard(const QString& question)
     return QPrompt::question(controller->mainWindow(), controller->texts()->text(319), question,
                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
+}
+
+bool QInterfaceEditor::refuseBinaryText(const QString& file, const QString& title)
+{
+    QByteArray bytes;
+    // A file that does not read is left to the loader, which says so.
+    if (!readRegularFile(resolveFilePath(file), bytes, FileKind::Text) || !TextEncoding::holdsNul(bytes))
+        return false;
+    QInterface* controller = QInterface::instance();
+    QPrompt::warning(controller ? controller->mainWindow() : nullptr, title,
+                     tr("%1 holds a NUL byte: it is not a text file and was not opened.")
+                         .arg(QDir::toNativeSeparators(file)),
+                     QMessageBox::Ok, QMessageBox::Ok);
+    return true;
 }
 
 void QInterfaceEditor::makeCurrent()

@@ -61,6 +61,9 @@ public:
 protected:
     // Asks whether the changes the question names may be discarded; true for Yes.
     static bool askDiscard(const QString& question);
+    // Refuses, in a box under the title, a file that holds a NUL byte: read as
+    // text and saved, a binary file would be destroyed. True when refused.
+    static bool refuseBinaryText(const QString& file, const QString& title);
 
 public slots:
     virtual void clear() = 0;

@@ -114,6 +114,7 @@ QWidget* QInterfaceControlWidgetBase::createWidget(QObject* receiver, const char
         if (m_extra) {
             const auto* range = static_cast<const IntRange*>(m_extra);
             spin->setRange(range->minimum, range->maximum);
+            spin->setKeyboardTracking(!range->typedWhole);
         }
         widget = spin;
         break;

@@ -18,6 +18,9 @@ public:
     {
         int minimum;
         int maximum;
+        // The value counts once typed whole (Enter, leaving the field), not
+        // at each keystroke: for values a refusal or a question guards.
+        bool typedWhole = false;
     };
     // Extra data of a double spin box.
     struct DoubleRange

@@ -167,6 +167,15 @@ AnimActionInfo QAnimations::actionInfo(int i) const
     return info;
 }
 
+int QAnimations::indexOfNumber(int number, int except) const
+{
+    for (int i = 0; i < actions.size(); ++i) {
+        if (i != except && actions.at(i)->number == number)
+            return i;
+    }
+    return -1;
+}
+
 AnimFrameData QAnimations::frame(int i, int j) const
 {
     return validFrame(i, j) ? actions.at(i)->frames.at(j)->data : AnimFrameData();
@@ -366,7 +375,7 @@ bool QAnimations::load(const QString& path, int codePage, bool noPath)
     return true;
 }
 
-QAnimations::TextProblem QAnimations::actionTextProblem(const QString& text, int* line)
+QAnimations::TextProblem QAnimations::actionTextProblem(const QString& text, int* line, int* number)
 {
     QAnimationParser parser(nullptr, QString());
     parser.setText(text);
@@ -382,6 +391,8 @@ QAnimations::TextProblem QAnimations::actionTextProblem(const QString& text, int
     AnimAction* action = parser.parseAction();
     const bool framed = !action->frames.isEmpty();
     *line = action->headerLine + 1;
+    if (number)
+        *number = action->number;
     recycleAction(action);
     return framed ? NoTextProblem : NoFrame;
 }

@@ -43,6 +43,8 @@ public:
     // The live box list, edited in place by the caller; null when out of range.
     QList<QRect>* clsnList(int i, int j, int kind);
     int find(int start, const QString& text) const;
+    // The first action numbered so other than except; -1 when none is.
+    int indexOfNumber(int number, int except = -1) const;
     void lock() {}
     void unlock() {}
 
@@ -63,9 +65,9 @@ public:
     // AIR text in.
     bool load(const QString& path, int codePage, bool noPath);
     // What keeps a text from replacing an action, with the 1-based line of
-    // the text at fault.
+    // the text at fault and, when given, the number its header names.
     enum TextProblem { NoTextProblem, NoActionHeader, NoFrame };
-    static TextProblem actionTextProblem(const QString& text, int* line);
+    static TextProblem actionTextProblem(const QString& text, int* line, int* number = nullptr);
     // source names the text in the parse messages; empty names the AIR file.
     void updateFromText(int i, const QString& text, const QString& source = QString());
     bool pasteAction(int i);

@@ -506,18 +506,30 @@ SoundWaveInfo QSounds::readWaveInfo(const QByteArray& sample)
     return readWaveSummary(sample);
 }
 
-bool QSounds::replaceSample(int i, const QString& path)
+bool QSounds::replaceSample(int i, const QString& path, bool* notWave)
 {
     if (!inRange(i))
         return false;
     QByteArray bytes;
     if (!readRegularFile(path, bytes, FileKind::Media))
         return false;
+    // Taken as it is, a damaged file would be saved as a silent sound.
+    if (!isWaveSample(bytes)) {
+        if (notWave)
+            *notWave = true;
+        return false;
+    }
     if (recordUndo)
         push(new SoundChangeSample(this, i, sample(i)));
     storeSample(m_items[i], bytes);
     touch();
     return true;
+}
+
+QString QSounds::notWaveMessage(const QStringList& files)
+{
+    return tr("Not a WAV sample (a RIFF WAVE header with a format chunk and a data chunk), so not taken:\n%1")
+        .arg(nativeFileList(files));
 }
 
 bool QSounds::saveSample(int i, const QString& path)
@@ -602,8 +614,12 @@ void QSounds::importDef(const QString& listPath, int position)
                 if (reader.intValue(value))
                     sound->info.number = quint16(value);
             } else if (key.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
-                if (reader.fileValue(path))
-                    replaceSample(row, path);
+                bool notWave = false;
+                if (reader.fileValue(path)) {
+                    if (!replaceSample(row, path, &notWave) && notWave && m_messages)
+                        m_messages->addError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(listPath),
+                                                                          notWaveMessage({path})));
+                }
                 else if (!reader.refusedFile().isEmpty() && m_messages)
                     m_messages->addError(reader.refusal(listPath));
             }

@@ -97,7 +97,10 @@ public:
 
     // WAV samples.
     static SoundWaveInfo readWaveInfo(const QByteArray& sample);
-    bool replaceSample(int i, const QString& path);
+    // False when the file does not read or is no WAV sample (notWave then set).
+    bool replaceSample(int i, const QString& path, bool* notWave = nullptr);
+    // Names the files refused for not being WAV samples, and why.
+    static QString notWaveMessage(const QStringList& files);
     bool saveSample(int i, const QString& path);
 
     // Sound lists: loose WAV files plus an export description or SndMaker list.

@@ -40,3 +40,23 @@ SoundWaveInfo readWaveSummary(const QByteArray& sample)
     info.duration = (dataSize == 0 || byteRate == 0) ? 0.0f : float(double(dataSize) / double(byteRate));
     return info;
 }
+
+bool isWaveSample(const QByteArray& sample)
+{
+    const qint64 size = sample.size();
+    if (size < 12 || !sample.startsWith("RIFF") || sample.mid(8, 4) != "WAVE")
+        return false;
+    bool format = false;
+    bool data = false;
+    // Chunks are padded to an even length.
+    for (qint64 at = 12; at + 8 <= size && !(format && data);) {
+        const QByteArray id = sample.mid(at, 4);
+        const qint64 length = readLE(sample, at + 4, 4);
+        if (id == "fmt " && length >= 16 && at + 8 + 16 <= size)
+            format = true;
+        else if (id == "data")
+            data = true;
+        at += 8 + length + (length & 1);
+    }
+    return format && data;
+}

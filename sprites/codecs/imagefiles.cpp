@@ -4,6 +4,7 @@
 #include "core/base/savefile.h"
 #include "sprites/codecs/qpcxcachefilter.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -18,19 +19,37 @@ bool isPcx(const QString& fileName)
 
 } // namespace
 
-QImage loadImageFile(const QString& fileName)
+QImage loadImageFile(const QString& fileName, bool* cutShort)
 {
+    if (cutShort)
+        *cutShort = false;
     if (!QFileInfo(fileName).isFile())
         return QImage();
     if (isPcx(fileName)) {
         QByteArray bytes;
-        return readRegularFile(fileName, bytes, FileKind::Media) ? decodePcx(bytes) : QImage();
+        if (!readRegularFile(fileName, bytes, FileKind::Media))
+            return QImage();
+        bool complete = true;
+        QImage image = decodePcx(bytes, &complete);
+        if (cutShort && !image.isNull() && !complete) {
+            *cutShort = true;
+            return QImage();
+        }
+        return image;
     }
     QImageReader reader(fileName);
     QImage image;
     if (!reader.read(&image))
         return QImage();
     return image;
+}
+
+QString cutShortPcxMessage(const QStringList& files)
+{
+    return QCoreApplication::translate("ImageFiles",
+                                       "These PCX files end before their last row or inside their colour table "
+                                       "and were not taken:\n%1")
+        .arg(nativeFileList(files));
 }
 
 bool saveImageFile(const QString& fileName, const QImage& image)

@@ -62,7 +62,7 @@ constexpr int PlaneShift[4] = {16, 8, 0, 24};
 
 } // namespace
 
-QImage decodePcx(const QByteArray& bytes)
+QImage decodePcx(const QByteArray& bytes, bool* complete)
 {
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
     const qsizetype size = bytes.size();
@@ -84,11 +84,14 @@ QImage decodePcx(const QByteArray& bytes)
     const bool chunky = !indexed && h.planes == 1;
     const int rowBytes = int(image.bytesPerLine());
 
+    bool cut = false;
     qsizetype pos = PcxHeader::Size;
-    for (int y = 0; y < height && pos < size; ++y) {
+    int y = 0;
+    for (; y < height && pos < size; ++y) {
         uchar* row = image.scanLine(y);
         auto* pixels = reinterpret_cast<quint32*>(row);
-        for (int p = 0; p < h.planes && pos < size; ++p) {
+        int p = 0;
+        for (; p < h.planes && pos < size; ++p) {
             int x = 0;
             // A line ends once it holds bytes-per-line bytes; the test is >=
             // so that a line of 0 bytes still moves on with every byte read.
@@ -97,6 +100,7 @@ QImage decodePcx(const QByteArray& bytes)
                 int n = 1;
                 if (b >= 0xC0) {
                     n = b & 0x3F;
+                    cut = cut || pos >= size;
                     b = pos < size ? data[pos++] : uchar(0);
                 }
                 for (int i = 0; i < n; ++i, ++x) {
@@ -115,11 +119,15 @@ QImage decodePcx(const QByteArray& bytes)
                 if (x >= h.bytesPerLine)
                     break;
             }
+            cut = cut || x < h.bytesPerLine;
         }
+        cut = cut || p < h.planes;
     }
+    cut = cut || y < height;
 
     if (bits == 8 && pos < size) {
         if (data[pos++] == 0x0C && pos < size) {
+            cut = cut || size - pos < 768;
             QVector<QRgb> table(256);
             for (int i = 0; i < 256; ++i) {
                 uchar rgb[3] = {};
@@ -128,8 +136,12 @@ QImage decodePcx(const QByteArray& bytes)
                 table[i] = qRgb(rgb[0], rgb[1], rgb[2]);
             }
             image.setColorTable(table);
+        } else if (data[pos - 1] == 0x0C) {
+            cut = true;
         }
     }
+    if (complete)
+        *complete = !cut;
     return image;
 }
 

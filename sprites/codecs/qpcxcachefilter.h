@@ -34,8 +34,11 @@ struct PcxHeader
 
 // Null image when the header is not accepted. 8-bit images get a colour table
 // only when the file carries one; 24- and 32-bit images are read from 3 or 4
-// planes (red, green, blue, alpha).
-QImage decodePcx(const QByteArray& bytes);
+// planes (red, green, blue, alpha). complete, when given, says whether the
+// coded lines reach the last row and a 0x0C marker has its 768 bytes after
+// it; a cut file still decodes (1.01 sprites that share a palette end at
+// the marker).
+QImage decodePcx(const QByteArray& bytes, bool* complete = nullptr);
 // 8-bit images are written with one plane and their colour table; 32-bit
 // images with planes red, green, blue (and alpha for ARGB). True when every
 // write succeeded.

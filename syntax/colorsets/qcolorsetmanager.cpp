@@ -147,10 +147,8 @@ bool QColorsetManager::load(const QString& name)
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String("..")))
         return false;
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".xml");
-    if (!QFileInfo(path).isFile())
-        return false;
     QDomDocument document;
-    const QDomElement root = readXmlFile(path, QStringLiteral("colors"), document);
+    const QDomElement root = readNamedXmlFile(path, QStringLiteral("colors"), document);
     if (root.isNull())
         return false;
 

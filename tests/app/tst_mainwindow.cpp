@@ -1,9 +1,11 @@
 #include "core/base/qmugenmodel.h"
 #include "app/mainwindow.h"
+#include "tests/support/fifoprobe.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 
 #include <QDockWidget>
+#include <QDir>
 #include <QFile>
 #include <QListView>
 #include <QMenu>
@@ -11,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTranslator>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -171,6 +175,121 @@ private slots:
         const QMugenModel defaults;
         for (auto it = defaults.config.cbegin(); it != defaults.config.cend(); ++it)
             QCOMPARE(back.config.value(it.key()).toString(), it.value().toString());
+    }
+
+    void damagedSettingsFileIsKept_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<bool>("oldAside");
+        const QByteArray engines = "<!DOCTYPE OBRConfigML>\r\n<configuration>\r\n"
+                                   "    <config name=\"mugen_0_exe\" value=\"C:/mugen/mugen.exe\"/>\r\n"
+                                   "    <config name=\"mugen_0_name\" value=\"Mugen 1.0\"/>\r\n"
+                                   "    <config name=\"mugen_0_params\" value=\"%0\"/>\r\n";
+        QTest::newRow("config.xml cut short") << "config.xml" << engines + "    <config name=\"conf" << ", line 6: "
+                                              << false;
+        QTest::newRow("config.xml, an older copy kept")
+            << "config.xml" << engines + "  </config>" << ", line 6: " << true;
+        QTest::newRow("config.xml of another root")
+            << "config.xml" << QByteArray("<shortcuts/>\r\n")
+            << " was not read: its first element is <shortcuts>, not <configuration>." << false;
+        QTest::newRow("shortcuts.xml cut short")
+            << "shortcuts.xml" << QByteArray("<shortcuts>\r\n<shortcut action=\"file_open\" keys=\"F3\"") << ", line 2: "
+            << false;
+        QTest::newRow("history.xml cut short") << "history.xml" << QByteArray("<history>\r\n<entry file=") << ", line 2: "
+                                               << false;
+    }
+
+    // A settings file that does not read is kept under another name, and the
+    // box says so; the file written at exit replaces nothing of the author's.
+    void damagedSettingsFileIsKept()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, problem);
+        QFETCH(bool, oldAside);
+        TempAppFolder folder;
+        const QString path = folder.file(name);
+        const auto write = [](const QString& file, const QByteArray& content) {
+            QFile out(file);
+            return out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
+        };
+        QVERIFY(write(path, bytes));
+        const QByteArray older("<configuration>older</configuration>");
+        if (oldAside)
+            QVERIFY(write(path + ".bad", older));
+        const QString aside = path + (oldAside ? ".bad.2" : ".bad");
+        ScriptedPrompt prompt;
+        prompt.buttons << QMessageBox::Ok;
+        auto window = std::make_unique<MainWindow>();
+        window->show();
+        QCOMPARE(prompt.kinds(), QStringList{"critical"});
+        QCOMPARE(prompt.calls.first().title, QStringLiteral("XML"));
+        const QString text = prompt.calls.first().text;
+        QVERIFY2(text.startsWith(QDir::toNativeSeparators(path) + problem), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("\n\nThe file was kept as %1. The editor starts with the default "
+                                              "settings and writes a new %2 when it closes.")
+                                   .arg(QDir::toNativeSeparators(aside), name)),
+                 qPrintable(text));
+        QCOMPARE(readAll(aside), bytes);
+
+        // A real close writes the settings files; the kept copies stay as they were.
+        prompt.buttons << QMessageBox::Yes;
+        QVERIFY(window->close());
+        window.reset();
+        QCOMPARE(readAll(aside), bytes);
+        if (oldAside)
+            QCOMPARE(readAll(path + ".bad"), older);
+        QVERIFY(readAll(path) != bytes);
+        QCOMPARE(prompt.kinds(), (QStringList{"critical", "question"}));
+    }
+
+    void unreadableLookFileIsNamed_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("fifo");
+        QTest::addColumn<QString>("problem");
+        const QString notRegular = QStringLiteral(" could not be read: it is not a regular file.");
+        QTest::newRow("preset, a FIFO") << "presets/Classic.xml" << true << notRegular;
+        QTest::newRow("preset of another root")
+            << "presets/Classic.xml" << false << " was not read: its first element is <colors>, not <preset>.";
+        QTest::newRow("colour set, a FIFO") << "colorsets/Classic.xml" << true << notRegular;
+        QTest::newRow("icon set, a FIFO") << "iconsets/Classic/Iconset.xml" << true << notRegular;
+    }
+
+    // The start-up preset, colour set and icon set are named when one is
+    // there but cannot be read: the window would lack toolbars, colours or
+    // icons without a word. No FIFO is ever opened.
+    void unreadableLookFileIsNamed()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, fifo);
+        QFETCH(QString, problem);
+        TempAppFolder folder;
+        for (const char* data : {"presets", "iconsets", "styles", "colorsets", "shortcuts.xml"})
+            QVERIFY(folder.copyData(QLatin1String(data)));
+        const QString path = folder.file(file);
+        QVERIFY(QFile::remove(path));
+        if (fifo) {
+            QVERIFY(fifoprobe::make(path));
+        } else {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("<colors/>\r\n");
+        }
+        ScriptedPrompt prompt;
+        std::unique_ptr<MainWindow> window;
+        const bool opened = fifoprobe::opensFifo(fifo ? path : QString(), [&] {
+            window = std::make_unique<MainWindow>();
+            window->show();
+        });
+        QVERIFY(!opened);
+        QCOMPARE(prompt.kinds(), QStringList{"critical"});
+        QCOMPARE(prompt.calls.first().title, QStringLiteral("XML"));
+        QCOMPARE(prompt.calls.first().text, QDir::toNativeSeparators(path) + problem);
+        prompt.buttons << QMessageBox::Yes;
+        QVERIFY(window->close());
     }
 
     void languageChangeRetitles()

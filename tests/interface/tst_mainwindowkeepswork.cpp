@@ -31,6 +31,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStringEncoder>
 #include <QTabBar>
 #include <QTextBlock>
@@ -85,8 +86,14 @@ private slots:
     void animationTextWithoutAnimation_data();
     void animationTextWithoutAnimation();
     void animationTextMessagesNameTheWindow();
+    void animationTextNumberTaken_data();
+    void animationTextNumberTaken();
+    void actionNumberFieldTaken_data();
+    void actionNumberFieldTaken();
     void binaryDefinitionRefused_data();
     void binaryDefinitionRefused();
+    void binaryPartRefused_data();
+    void binaryPartRefused();
     void templateNamedWithoutSuffix();
 };
 
@@ -285,6 +292,105 @@ void TstMainWindowKeepsWork::animationTextMessagesNameTheWindow()
         QVERIFY2(!message.contains(QLatin1String("kfm.air")), qPrintable(message));
 }
 
+void TstMainWindowKeepsWork::animationTextNumberTaken_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("the number of action 5")
+        << "; Stand\n[Begin Action 5]\n0,0, 0,0, 5\n" << 0
+        << "Line 2 of the text window: Action 5 exists already (2 of %1 in the list). The animation was not "
+           "changed.";
+    QTest::newRow("its own number") << "[Begin Action 0]\n0,0, 0,0, 5\n" << 0 << QString();
+    QTest::newRow("a free number") << "[Begin Action 77777]\n0,0, 0,0, 5\n" << 77777 << QString();
+}
+
+// Apply in the text window gives the action the number its text is headed
+// with only when no other action holds it.
+void TstMainWindowKeepsWork::animationTextNumberTaken()
+{
+    QFETCH(QString, text);
+    QFETCH(int, number);
+    QFETCH(QString, warning);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QVERIFY(!startOnSample().isEmpty());
+    QAnimations& animations = controller()->project()->animations;
+    controller()->setCurrentEditor(2);
+    QAnimationsEditor* editor = animationEditor();
+    const int action = editor->currentAction();
+    QCOMPARE(animations.actionInfo(action).number, 0);
+    QCOMPARE(animations.actionInfo(1).number, 5);
+    const QString before = animations.actionText(action);
+
+    editor->editText();
+    editor->textDialog->setText(text);
+    editor->textDialog->findChild<QPushButton*>(QStringLiteral("pushButton_2"))->click();
+    QCOMPARE(animations.actionInfo(action).number, number);
+    if (warning.isEmpty()) {
+        QVERIFY(prompt->calls.isEmpty());
+        QCOMPARE(animations.frameCount(action), 1);
+        return;
+    }
+    QCOMPARE(prompt->kinds(), QStringList{"warning"});
+    QCOMPARE(prompt->calls.last().text, warning.arg(animations.count()));
+    QCOMPARE(animations.actionText(action), before);
+    QCOMPARE(animations.actionInfo(1).number, 5);
+    QVERIFY(!animations.modified);
+    QCOMPARE(editor->textDialog->text(), text);
+}
+
+void TstMainWindowKeepsWork::actionNumberFieldTaken_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("refused");
+    // Typed as a whole: "1" on the way to "10" is no number of its own.
+    QTest::newRow("10, taken") << "10" << 0 << true;
+    QTest::newRow("5, taken") << "5" << 0 << true;
+    QTest::newRow("13, free") << "13" << 13 << false;
+}
+
+// The number field refuses a number another action holds, names that action
+// and shows the action's own number again.
+void TstMainWindowKeepsWork::actionNumberFieldTaken()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, number);
+    QFETCH(bool, refused);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QVERIFY(!startOnSample().isEmpty());
+    QAnimations& animations = controller()->project()->animations;
+    controller()->setCurrentEditor(2);
+    const int action = animationEditor()->currentAction();
+    QCOMPARE(animations.actionInfo(action).number, 0);
+    auto* field = qobject_cast<QSpinBox*>(controller()->controlWidget(QStringLiteral("air_number"), 0));
+    QVERIFY(field);
+    QCOMPARE(field->value(), 0);
+
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(animations.actionInfo(action).number, number);
+    QCOMPARE(field->value(), number);
+    if (!refused) {
+        QVERIFY(prompt->calls.isEmpty());
+        QVERIFY(animations.modified);
+        return;
+    }
+    QCOMPARE(prompt->kinds(), QStringList{"warning"});
+    QCOMPARE(prompt->calls.last().title, QStringLiteral("Action number"));
+    int holder = 0;
+    while (holder < animations.count() && animations.actionInfo(holder).number != typed.toInt())
+        ++holder;
+    QCOMPARE(prompt->calls.last().text,
+             QStringLiteral("Action %1 exists already (%2 of %3 in the list). The number was not changed.")
+                 .arg(typed)
+                 .arg(holder + 1)
+                 .arg(animations.count()));
+    QVERIFY(!animations.modified);
+}
+
 void TstMainWindowKeepsWork::binaryDefinitionRefused_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -326,6 +432,55 @@ void TstMainWindowKeepsWork::binaryDefinitionRefused()
         QCOMPARE(controller()->project()->definitions()->fileName(), path);
         QVERIFY(QFileInfo::exists(backups));
     }
+    QCOMPARE(readFile(path), bytes);
+}
+
+void TstMainWindowKeepsWork::binaryPartRefused_data()
+{
+    QTest::addColumn<int>("editor");
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<QString>("binary");
+    QTest::newRow("Commands > Open, kfm.sff") << 3 << "cmd_open" << "cmd_save" << "kfm.sff";
+    QTest::newRow("Definitions > Open, kfm.snd") << 0 << "def_open" << "def_save" << "kfm.snd";
+    QTest::newRow("States > Open, kfm.sff") << 4 << "st_open" << "st_save" << "kfm.sff";
+    QTest::newRow("Animations > Open, kfm.sff") << 2 << "air_open" << "air_save" << "kfm.sff";
+}
+
+void TstMainWindowKeepsWork::binaryPartRefused()
+{
+    QFETCH(int, editor);
+    QFETCH(QString, open);
+    QFETCH(QString, save);
+    QFETCH(QString, binary);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString def = startOnSample();
+    QVERIFY(!def.isEmpty());
+    QProject* project = controller()->project();
+    const QString path = QFileInfo(def).absolutePath() + QLatin1Char('/') + binary;
+    const QByteArray bytes = readFile(path);
+    QVERIFY(bytes.contains('\0'));
+    controller()->setCurrentEditor(editor);
+    const int tabs = page()->tabBar->count();
+    const QString commands = project->commands()->fileName();
+    const QString definitions = project->definitions()->fileName();
+    const QString animations = project->animations.path;
+
+    prompt->fileNames << path;
+    trigger(open.toLatin1().constData());
+    QCOMPARE(prompt->kinds(), (QStringList{"open", "warning"}));
+    QCOMPARE(prompt->calls.last().title, QStringLiteral("Open"));
+    QCOMPARE(prompt->calls.last().text,
+             QStringLiteral("%1 holds a NUL byte: it is not a text file and was not opened.")
+                 .arg(QDir::toNativeSeparators(path)));
+    // Every part still names its own file, and no tab was added for the binary one.
+    QCOMPARE(project->commands()->fileName(), commands);
+    QCOMPARE(project->definitions()->fileName(), definitions);
+    QCOMPARE(project->animations.path, animations);
+    QCOMPARE(page()->tabBar->count(), tabs);
+
+    // Saving what the editor shows leaves the binary file as it was.
+    trigger(save.toLatin1().constData());
     QCOMPARE(readFile(path), bytes);
 }
 

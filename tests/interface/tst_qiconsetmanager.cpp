@@ -135,7 +135,8 @@ void TstQIconsetManager::failedSwitchKeepsIcons_data()
     QTest::newRow("case differs") << "alpha" << "" << QStringList();
     QTest::newRow("no description") << "Beta" << "Beta" << QStringList();
     QTest::newRow("malformed") << "Gamma" << "Gamma" << QStringList{"critical"};
-    QTest::newRow("wrong root") << "Delta" << "Delta" << QStringList();
+    // Named: the window would lose its icons without a word.
+    QTest::newRow("wrong root") << "Delta" << "Delta" << QStringList{"critical"};
 }
 
 void TstQIconsetManager::failedSwitchKeepsIcons()

@@ -146,7 +146,8 @@ private slots:
         QTest::addColumn<bool>("xmlBox");
         QTest::newRow("no file") << "Nowhere" << QByteArray() << false;
         QTest::newRow("not well-formed") << "Broken" << QByteArray("<preset><toolbar name=\"main\">") << true;
-        QTest::newRow("wrong root") << "Other" << QByteArray("<iconset><toolbar name=\"main\"/></iconset>") << false;
+        // Named: the window would lose its toolbars without a word.
+        QTest::newRow("wrong root") << "Other" << QByteArray("<iconset><toolbar name=\"main\"/></iconset>") << true;
         // A text file lies beside the presets; it is listed but not applied.
         QTest::newRow("listed text file") << "notes" << QByteArray() << false;
     }

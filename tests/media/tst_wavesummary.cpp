@@ -1,12 +1,14 @@
 // The summary read from a WAV sample, on hand-made headers and on the
 // engine's loose samples.
 
+#include "media/sounds/qsounds.h"
 #include "media/sounds/wavesummary.h"
 #include "soundfixtures.h"
 #include "tests/support/testdata.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(SoundWaveInfo)
@@ -18,6 +20,8 @@ private slots:
     void summary_data();
     void summary();
     void realSamples();
+    void realSamplesAreWaveSamples_data();
+    void realSamplesAreWaveSamples();
 };
 
 void TestWaveSummary::summary_data()
@@ -84,6 +88,41 @@ void TestWaveSummary::realSamples()
         QVERIFY(info.sampleRate == 11025 || info.sampleRate == 16000 || info.sampleRate == 22050);
         QCOMPARE(info.duration, float(double(bytes.size() - 44) / info.sampleRate));
     }
+}
+
+void TestWaveSummary::realSamplesAreWaveSamples_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::newRow("kfm.snd") << "mugen/chars/kfm/kfm.snd";
+    QTest::newRow("common.snd") << "mugen/data/common.snd";
+    QTest::newRow("loose samples") << "mugen/work/common/sound";
+}
+
+// Every sample the engine's makers shipped passes the rule that refuses
+// damaged WAV files.
+void TestWaveSummary::realSamplesAreWaveSamples()
+{
+    QFETCH(QString, relative);
+    const QString path = testDataPath(relative);
+    if (path.isNull())
+        QSKIP(qPrintable(QStringLiteral("real engine file absent: %1").arg(relative)));
+    QList<QPair<QString, QByteArray>> samples;
+    if (QFileInfo(path).isDir()) {
+        for (const QString& name : QDir(path).entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name)) {
+            QFile file(QDir(path).filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            samples.append({name, file.readAll()});
+        }
+    } else {
+        QSounds sounds(0, false, -1);
+        QVERIFY(sounds.load(path, false));
+        for (int i = 0; i < sounds.count(); ++i)
+            samples.append({QStringLiteral("sound %1,%2").arg(sounds.group(i).group).arg(sounds.group(i).number),
+                            sounds.sample(i)});
+    }
+    QVERIFY(!samples.isEmpty());
+    for (const auto& sample : std::as_const(samples))
+        QVERIFY2(isWaveSample(sample.second), qPrintable(sample.first));
 }
 
 QTEST_GUILESS_MAIN(TestWaveSummary)

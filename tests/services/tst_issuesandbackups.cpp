@@ -70,6 +70,14 @@ void doubleClick(QWidget* widget, const QPoint& point)
     QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, point);
 }
 
+// The backup chooser, answered with its first row.
+int chooseFirstBackup(QDialog* chooser)
+{
+    auto* list = chooser->findChild<QListView*>(QStringLiteral("listView"));
+    list->setCurrentIndex(list->model()->index(0, 0));
+    return int(QDialog::Accepted);
+}
+
 QStringList g_locations;
 bool recordLocation(QObject*, const QString& file, quint32 line)
 {
@@ -113,6 +121,7 @@ private slots:
     void loadBackupRestoresText_data();
     void loadBackupRestoresText();
     void unreadableBackupLeavesProject();
+    void linkedBackupFolderRefused();
     void createBackupTellsWhere();
     void issueListReachesLocation_data();
     void issueListReachesLocation();
@@ -168,11 +177,7 @@ void TstIssuesAndBackups::loadBackupRestoresText()
 
     QVERIFY(action("file_load_backup")->isEnabled());
     ScriptedPrompt prompt;
-    prompt.dialogs << [](QDialog* chooser) {
-        auto* list = chooser->findChild<QListView*>(QStringLiteral("listView"));
-        list->setCurrentIndex(list->model()->index(0, 0));
-        return int(QDialog::Accepted);
-    };
+    prompt.dialogs << chooseFirstBackup;
     prompt.buttons << QMessageBox::StandardButton(answer);
     action("file_load_backup")->trigger();
     QCOMPARE(prompt.kinds(), (QStringList{"exec", "question"}));
@@ -204,11 +209,7 @@ void TstIssuesAndBackups::unreadableBackupLeavesProject()
     const QString text = project->definitions()->text();
 
     ScriptedPrompt prompt;
-    prompt.dialogs << [](QDialog* chooser) {
-        auto* list = chooser->findChild<QListView*>(QStringLiteral("listView"));
-        list->setCurrentIndex(list->model()->index(0, 0));
-        return int(QDialog::Accepted);
-    };
+    prompt.dialogs << chooseFirstBackup;
     action("file_load_backup")->trigger();
     // One warning naming the file; nothing read, nothing added to the list.
     QCOMPARE(prompt.kinds(), (QStringList{"exec", "warning"}));
@@ -221,6 +222,34 @@ void TstIssuesAndBackups::unreadableBackupLeavesProject()
     prompt.dialogs << [](QDialog*) { return int(QDialog::Rejected); };
     action("file_load_backup")->trigger();
     QCOMPARE(prompt.kinds(), QStringList{"exec"});
+}
+
+// A "backup" folder that is a link to elsewhere is not listed: its dated
+// folders would become the project's parts.
+void TstIssuesAndBackups::linkedBackupFolderRefused()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString copy = openCharacterCopy(kfm);
+    QVERIFY(!copy.isEmpty());
+    const QString outside = folder->file(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().rename(copy + QStringLiteral("/backup"), outside));
+    QVERIFY(QFile::link(outside, copy + QStringLiteral("/backup")));
+    const QString dated = outside + QLatin1Char('/') + QDir(outside).entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0);
+    QVERIFY(replaceLine(dated + QStringLiteral("/kfm.def"), 3, "name = \"Outside\""));
+    QProject* project = controller()->project();
+    const QString text = project->definitions()->text();
+
+    ScriptedPrompt prompt;
+    prompt.dialogs << chooseFirstBackup;
+    action("file_load_backup")->trigger();
+    QCOMPARE(prompt.kinds(), QStringList{"warning"});
+    QCOMPARE(prompt.calls.last().title, QStringLiteral("Load backup"));
+    QCOMPARE(prompt.calls.last().text,
+             QStringLiteral("The backup folder %1 is a link or leads outside the project folder: no backup was "
+                            "loaded.")
+                 .arg(QDir::toNativeSeparators(copy + QStringLiteral("/backup"))));
+    QCOMPARE(project->definitions()->text(), text);
+    QVERIFY(!project->definitions()->document->isModified());
 }
 
 void TstIssuesAndBackups::createBackupTellsWhere()

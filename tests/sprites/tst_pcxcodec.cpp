@@ -55,6 +55,8 @@ private slots:
     void refused();
     void colourTable_data();
     void colourTable();
+    void completeness_data();
+    void completeness();
     void decodePlanar();
     void encode8();
     void encodedHeader_data();
@@ -139,6 +141,35 @@ void TestPcxCodec::colourTable()
         else
             QCOMPARE(image.color(255), qRgb(258 & 0xFF, 255, 0));
     }
+}
+
+void TestPcxCodec::completeness_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("complete");
+    const QByteArray rows = header(8, 1, 2, 2, 2) + hex("0102 C203");
+    QTest::newRow("every row, no trailer") << rows << true;
+    QTest::newRow("every row and the trailer") << rows + trailer(3) << true;
+    QTest::newRow("another byte after the rows") << rows + hex("0B") + trailer(3).mid(1, 20) << true;
+    QTest::newRow("rows end inside the last row") << rows.left(rows.size() - 1) << false;
+    QTest::newRow("a run without its value") << header(8, 1, 2, 2, 2) + hex("0102 C2") << false;
+    QTest::newRow("rows end after the first row") << header(8, 1, 2, 2, 2) + hex("0102") << false;
+    QTest::newRow("marker is the last byte") << rows + hex("0C") << false;
+    QTest::newRow("767 bytes after the marker") << rows + trailer(3).left(768) << false;
+    QTest::newRow("true colour, all three planes") << header(8, 3, 1, 1, 1) + hex("01 02 03") << true;
+    QTest::newRow("true colour, a plane missing") << header(8, 3, 1, 1, 1) + hex("01 02") << false;
+}
+
+// What the image commands refuse: a file cut inside its rows or its colour
+// table. It still decodes, as the sprite archive reads it.
+void TestPcxCodec::completeness()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, complete);
+    bool whole = !complete;
+    const QImage image = decodePcx(file, &whole);
+    QVERIFY(!image.isNull());
+    QCOMPARE(whole, complete);
 }
 
 void TestPcxCodec::decodePlanar()

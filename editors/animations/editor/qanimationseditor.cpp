@@ -98,6 +98,7 @@ const Command MoveCommands[] = {
 using IntRange = QInterfaceControlWidgetBase::IntRange;
 using DoubleRange = QInterfaceControlWidgetBase::DoubleRange;
 const IntRange FullRange{-2147483647 - 1, 2147483647};
+const IntRange ActionNumberRange{-2147483647 - 1, 2147483647, true};
 const IntRange GroupRange{-1, 65535};
 const IntRange ImageRange{0, 65535};
 const IntRange AlphaRange{0, 256};
@@ -126,7 +127,7 @@ const Control Controls[] = {
     {"air_sel_lb", QInterfaceControl::Label, NoText, nullptr, SIGNAL(setPosText(QString)), Always, nullptr},
     {"air_number_lb", QInterfaceControl::Label, 165, nullptr, nullptr, Always, nullptr},
     {"air_number", QInterfaceControl::SpinBox, NoText, SLOT(numChanged(int)), SIGNAL(setNumber(int)), Animation,
-     &FullRange},
+     &ActionNumberRange},
     {"air_name_lb", QInterfaceControl::Label, 166, nullptr, nullptr, Always, nullptr},
     {"air_name", QInterfaceControl::LineEdit, NoText, SLOT(nameChanged(QString)), SIGNAL(setName(QString)),
      Animation, nullptr},

@@ -210,6 +210,9 @@ public slots:
 
 private:
     QSprRender* renderer() const;
+    // Why the current action may not take the number (another action holds
+    // it); empty when it may.
+    QString numberTaken(int number) const;
     QAnimationsEditorData* data();
     void setCurrentAction(int index);
     void setCurrentFrame(int index);

@@ -74,6 +74,8 @@ void QAnimationsEditor::open()
         QPrompt::getOpenFileName(mainWindow(), text(138), startFolder(project), QLatin1String(AnimationsFilter));
     if (file.isEmpty())
         return;
+    if (refuseBinaryText(file, text(138)))
+        return;
     makeCurrent();
     forceStop();
     // A file that does not read leaves the animations and the selection as they were.

@@ -162,8 +162,30 @@ void QAnimationsEditor::numChanged(int number)
     QSprRender* view = renderer();
     if (!syncEnabled || !view || !hasCurrentAction())
         return;
+    if (number == view->actionInfo.number)
+        return;
+    if (const QString taken = numberTaken(number); !taken.isEmpty()) {
+        QPrompt::warning(QInterface::instance()->mainWindow(), tr("Action number"),
+                         tr("%1 The number was not changed.").arg(taken));
+        const bool guard = syncEnabled;
+        syncEnabled = false;
+        emit setNumber(view->actionInfo.number);
+        syncEnabled = guard;
+        return;
+    }
     view->actionInfo.number = number;
     view->commit(1);
+}
+
+QString QAnimationsEditor::numberTaken(int number) const
+{
+    const int action = currentAction();
+    if (!animations || number == animations->actionInfo(action).number)
+        return QString();
+    const int holder = animations->indexOfNumber(number, action);
+    if (holder < 0)
+        return QString();
+    return tr("Action %1 exists already (%2 of %3 in the list).").arg(number).arg(holder + 1).arg(animations->count());
 }
 
 void QAnimationsEditor::nameChanged(const QString& name)

@@ -86,7 +86,8 @@ void QAnimationsEditor::updateFromText(const QString& text)
     // A text the parser would turn into an empty action number 0 is refused
     // before the action it would replace is touched.
     int line = 0;
-    const QAnimations::TextProblem problem = QAnimations::actionTextProblem(text, &line);
+    int number = 0;
+    const QAnimations::TextProblem problem = QAnimations::actionTextProblem(text, &line, &number);
     if (problem != QAnimations::NoTextProblem) {
         const QString why = problem == QAnimations::NoActionHeader
                                 ? tr("Line %1 of the text window: the text holds no action header "
@@ -96,8 +97,14 @@ void QAnimationsEditor::updateFromText(const QString& text)
         QPrompt::warning(textDialog, textDialog->windowTitle(), why.arg(line));
         return;
     }
-    forceStop();
     const int action = currentAction();
+    // Two actions of one number: the engine plays only one of them.
+    if (const QString taken = numberTaken(number); !taken.isEmpty()) {
+        QPrompt::warning(textDialog, textDialog->windowTitle(),
+                         tr("Line %1 of the text window: %2 The animation was not changed.").arg(line).arg(taken));
+        return;
+    }
+    forceStop();
     const int frame = currentFrame();
     animations->updateFromText(action, text, tr("Text window"));
     selPosChanged(action);

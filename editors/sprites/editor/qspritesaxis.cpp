@@ -22,10 +22,38 @@ void QSpritesEditor::commitInfo()
         view->commit(0);
 }
 
+bool QSpritesEditor::mayTakePair(quint16 group, quint16 number)
+{
+    QSprRender* view = renderer();
+    const uint current = m_sprites->index();
+    int other = m_sprites->find(0, group, number);
+    if (other == int(current))
+        other = m_sprites->find(current + 1, group, number);
+    if (other < 0)
+        return true;
+    const QString pair = QStringLiteral("%1,%2").arg(uint(group)).arg(uint(number));
+    if (QPrompt::question(QInterface::instance()->mainWindow(), tr("Group and number"),
+                          tr("Sprite %1 exists already (%2 of %3 in the list). Give this sprite the same group and "
+                             "number? The engine shows only one of them.")
+                              .arg(pair)
+                              .arg(other + 1)
+                              .arg(m_sprites->count()),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes)
+        return true;
+    m_react = false;
+    emit setGroup(int(view->spriteInfo.group));
+    emit setNumber(int(view->spriteInfo.number));
+    m_react = true;
+    return false;
+}
+
 void QSpritesEditor::grpChanged(int value)
 {
     QSprRender* view = renderer();
     if (!m_react || !view)
+        return;
+    if (quint16(value) != view->spriteInfo.group && !mayTakePair(quint16(value), view->spriteInfo.number))
         return;
     view->spriteInfo.group = quint16(value);
     commitInfo();
@@ -35,6 +63,8 @@ void QSpritesEditor::numChanged(int value)
 {
     QSprRender* view = renderer();
     if (!m_react || !view)
+        return;
+    if (quint16(value) != view->spriteInfo.number && !mayTakePair(view->spriteInfo.group, quint16(value)))
         return;
     view->spriteInfo.number = quint16(value);
     commitInfo();

@@ -15,6 +15,7 @@
 #include "editors/sprites/dialogs/groups/rengrp.h"
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "media/render/qsprrender.h"
+#include "sprites/codecs/imagefiles.h"
 #include "sprites/qsprites.h"
 
 #include <QDir>
@@ -86,19 +87,33 @@ void QSpritesEditor::add()
         values = dialog.values();
 
     QStringList skipped;
-    bool opened = false;
-    quint16 number = values.firstIndex;
+    QStringList cut;
+    // Read first: an empty row left behind would be written as a link to sprite 0.
+    QList<QImage> pictures;
     for (const QString& file : files) {
-        // Read first: an empty row left behind would be written as a link to sprite 0.
-        QImage picture = m_sprites->loadImage(file);
-        if (picture.isNull() || picture.width() > 0xFFFF || picture.height() > 0xFFFF) {
+        bool cutShort = false;
+        QImage picture = m_sprites->loadImage(file, &cutShort);
+        if (cutShort)
+            cut << file;
+        else if (picture.isNull() || picture.width() > 0xFFFF || picture.height() > 0xFFFF)
             skipped << QDir::toNativeSeparators(file);
-            continue;
-        }
-        if (!opened) {
-            m_sprites->beginMacro(QStringLiteral("add"));
-            opened = true;
-        }
+        else
+            pictures << picture;
+    }
+    const quint16 step = values.stepOne ? 1 : 10;
+    QStringList taken;
+    for (int k = 0; k < pictures.size(); ++k) {
+        const quint16 number = quint16(values.firstIndex + k * step);
+        if (m_sprites->find(0, values.group, number) >= 0)
+            taken << QStringLiteral("%1,%2").arg(uint(values.group)).arg(uint(number));
+    }
+    if (!mayAddTakenPairs(taken, 74))
+        pictures.clear();
+
+    quint16 number = values.firstIndex;
+    if (!pictures.isEmpty())
+        m_sprites->beginMacro(QStringLiteral("add"));
+    for (QImage& picture : pictures) {
         m_sprites->insertImage(p);
         m_sprites->changeImage(p, picture, values.paletteMode, values.reversed, values.palGroup, values.palIndex);
         if (values.cropMode == 1)
@@ -113,16 +128,32 @@ void QSpritesEditor::add()
         m_sprites->changeInfo(p, info);
         if (values.cropMode == 2)
             m_sprites->crop(p);
-        number = quint16(number + (values.stepOne ? 1 : 10));
+        number = quint16(number + step);
         ++p;
     }
-    if (opened) {
+    if (!pictures.isEmpty()) {
         m_sprites->endMacro();
         showAfterChange(int(p) - 1);
     }
+    QStringList refusals;
     if (!skipped.isEmpty())
-        QPrompt::warning(mainWindow(), text(74),
-                         tr("These files could not be read and were not added:\n%1").arg(skipped.join(QLatin1Char('\n'))));
+        refusals << tr("These files could not be read and were not added:\n%1").arg(skipped.join(QLatin1Char('\n')));
+    if (!cut.isEmpty())
+        refusals << cutShortPcxMessage(cut);
+    if (!refusals.isEmpty())
+        QPrompt::warning(mainWindow(), text(74), refusals.join(QLatin1String("\n\n")));
+}
+
+bool QSpritesEditor::mayAddTakenPairs(const QStringList& pairs, uint titleId)
+{
+    if (pairs.isEmpty())
+        return true;
+    return QPrompt::question(mainWindow(), text(titleId),
+                             tr("Sprites of the archive hold these groups and numbers already:\n%1\nAdd the new "
+                                "sprites under them as well? The engine shows only one sprite of each pair.")
+                                 .arg(pairs.join(QLatin1String(", "))),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 void QSpritesEditor::del()

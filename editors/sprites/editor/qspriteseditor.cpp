@@ -47,7 +47,8 @@ const QMenuCommand MenuCommands[] = {
 };
 
 using Range = QInterfaceControlWidgetBase::IntRange;
-const Range NumberRange{0, 65535};
+// Typed whole: a pair another sprite holds is asked about once, not per digit.
+const Range PairRange{0, 65535, true};
 const Range AxisRange{-32768, 32767};
 const int NoText = QInterfaceControlWidgetBase::NoText;
 
@@ -55,9 +56,9 @@ const QPanelEntry PanelEntries[] = {
     {"spr_sel", QInterfaceControl::ScrollBar, NoText, SLOT(selPosChanged(int)), SIGNAL(setSelPos(int)), false, nullptr},
     {"spr_sel_lb", QInterfaceControl::Label, NoText, nullptr, SIGNAL(setPosText(QString)), false, nullptr},
     {"spr_grp_lb", QInterfaceControl::Label, 91, nullptr, nullptr, false, nullptr},
-    {"spr_grp", QInterfaceControl::SpinBox, NoText, SLOT(grpChanged(int)), SIGNAL(setGroup(int)), true, &NumberRange},
+    {"spr_grp", QInterfaceControl::SpinBox, NoText, SLOT(grpChanged(int)), SIGNAL(setGroup(int)), true, &PairRange},
     {"spr_num_lb", QInterfaceControl::Label, 92, nullptr, nullptr, false, nullptr},
-    {"spr_num", QInterfaceControl::SpinBox, NoText, SLOT(numChanged(int)), SIGNAL(setNumber(int)), true, &NumberRange},
+    {"spr_num", QInterfaceControl::SpinBox, NoText, SLOT(numChanged(int)), SIGNAL(setNumber(int)), true, &PairRange},
     {"spr_xaxis_lb", QInterfaceControl::Label, 93, nullptr, nullptr, false, nullptr},
     {"spr_xaxis", QInterfaceControl::SpinBox, NoText, SLOT(xChanged(int)), SIGNAL(setX(int)), true, &AxisRange},
     {"spr_yaxis_lb", QInterfaceControl::Label, 94, nullptr, nullptr, false, nullptr},

@@ -171,6 +171,12 @@ private:
     // Shows the axis that puts the point (fx * w / 2, fy * h / 2) of the
     // sprite on the guides' crossing; the spin boxes commit what changed.
     void alignToGuides(int fx, int fy);
+    // Whether the current sprite may take the group and number: the author is
+    // asked when another sprite holds them, and a No shows its own again.
+    bool mayTakePair(quint16 group, quint16 number);
+    // Asks once whether sprites may be added under the pairs ("group,number")
+    // other sprites hold already; true when none is held or for Yes.
+    bool mayAddTakenPairs(const QStringList& pairs, uint titleId);
     // Shows the archive again after its sprite list was replaced or grew.
     void showRebuilt();
     QSpritesEditorData* data();

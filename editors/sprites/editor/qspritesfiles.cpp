@@ -178,13 +178,26 @@ void QSpritesEditor::projImport()
     QSprites& source = options.project->sprites;
     QSprites& target = *m_sprites;
     const int first = target.count();
+    const auto chosen = [&](const SpriteInfo& info) {
+        return !(options.byGroup && (info.group < options.grpFrom || info.group > options.grpTo))
+               && !(options.onlyIdx && (info.number < options.idxFrom || info.number > options.idxTo));
+    };
+    const auto groupOf = [&](const SpriteInfo& info) {
+        return options.reNum ? quint16(options.add ? info.group + options.addVal : options.addVal) : info.group;
+    };
+    QStringList taken;
+    for (int i = 0; i < source.count(); ++i) {
+        const SpriteInfo info = source.info(uint(i));
+        if (chosen(info) && target.find(0, groupOf(info), info.number) >= 0)
+            taken << QStringLiteral("%1,%2").arg(uint(groupOf(info))).arg(uint(info.number));
+    }
+    if (!mayAddTakenPairs(taken, 89))
+        return;
 
     target.beginMacro(QStringLiteral("importProj"));
     for (int i = 0; i < source.count(); ++i) {
         const SpriteInfo info = source.info(uint(i));
-        if (options.byGroup && (info.group < options.grpFrom || info.group > options.grpTo))
-            continue;
-        if (options.onlyIdx && (info.number < options.idxFrom || info.number > options.idxTo))
+        if (!chosen(info))
             continue;
         // A sprite whose image does not decode would come out as an empty row, written as a link to sprite 0.
         QImage picture = source.image(uint(i), -1);
@@ -193,8 +206,7 @@ void QSpritesEditor::projImport()
         const uint row = uint(target.count());
         target.insert();
         SpriteInfo copied = info;
-        if (options.reNum)
-            copied.group = quint16(options.add ? info.group + options.addVal : options.addVal);
+        copied.group = groupOf(info);
         // The image makes the new row its owner.
         copied.own = target.info(row).own;
         copied.link = 0;

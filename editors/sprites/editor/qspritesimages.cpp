@@ -13,6 +13,7 @@
 #include "project/qproject.h"
 #include "editors/sprites/dialogs/groups/saveitem.h"
 #include "editors/sprites/editor/qspriteseditor.h"
+#include "sprites/codecs/imagefiles.h"
 #include "sprites/palettes/qrgba.h"
 #include "sprites/qsprites.h"
 
@@ -67,9 +68,12 @@ void QSpritesEditor::openImg()
         return;
     makeCurrent();
     m_project->setPath(QStringLiteral("spr_path"), QFileInfo(file).absolutePath());
-    QImage picture = m_sprites->loadImage(file);
+    bool cutShort = false;
+    QImage picture = m_sprites->loadImage(file, &cutShort);
     if (picture.isNull()) {
-        QPrompt::critical(mainWindow(), text(76), tr("Could not read %1").arg(QDir::toNativeSeparators(file)));
+        QPrompt::critical(mainWindow(), text(76),
+                          cutShort ? cutShortPcxMessage({file})
+                                   : tr("Could not read %1").arg(QDir::toNativeSeparators(file)));
         return;
     }
     changeSprite(picture);

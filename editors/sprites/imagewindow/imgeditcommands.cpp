@@ -157,10 +157,12 @@ void ImgEdit::fileOpen()
         fileName.clear();
         return;
     }
-    const QImage image = loadImageFile(file);
+    bool cutShort = false;
+    const QImage image = loadImageFile(file, &cutShort);
     if (image.isNull()) {
         QPrompt::warning(this, tr("Open image"),
-                         tr("The image %1 could not be read.").arg(QDir::toNativeSeparators(file)));
+                         cutShort ? cutShortPcxMessage({file})
+                                  : tr("The image %1 could not be read.").arg(QDir::toNativeSeparators(file)));
         return;
     }
     fileName = file;

@@ -81,6 +81,7 @@ PalEditor::PalEditor(QWidget* parent, QProject* project)
     ui->charOpt->setChecked(true);
     currentPal = pal1;
     currentView = view1;
+    handedIn = entriesOf(pal1);
 }
 
 PalEditor::~PalEditor()
@@ -159,6 +160,7 @@ void PalEditor::setImageAndPalette(const QRGBPal* palette, const QImage& image)
         pal1->palette()->setData(palette->bytes());
         pal1->resetHistory();
     }
+    handedIn = entriesOf(pal1);
 }
 
 void PalEditor::palette(QRGBPal* out) const
@@ -463,6 +465,27 @@ void PalEditor::redo()
 void PalEditor::commChanges()
 {
     accept();
+}
+
+void PalEditor::reject()
+{
+    if (entriesOf(pal1) == handedIn) {
+        QDialog::reject();
+        return;
+    }
+    switch (QPrompt::question(this, windowTitle(),
+                              tr("The character palette has changes that were not committed. Do you want to keep "
+                                 "them?"),
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        accept();
+        break;
+    case QMessageBox::No:
+        QDialog::reject();
+        break;
+    default:
+        break;  // the editor stays open
+    }
 }
 
 void PalEditor::commSprChanges()

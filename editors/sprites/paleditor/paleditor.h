@@ -34,6 +34,9 @@ public:
     void setImageAndPalette(const QRGBPal* palette, const QImage& image);
     // The left palette's 256 entries, for the owner after Accepted.
     void palette(QRGBPal* out) const;
+    // Escape and the close box: a left palette the owner has not taken yet is
+    // asked about (keep it, discard it, or go on editing).
+    void reject() override;
 
 signals:
     // The current image with the current palette as its colour table.
@@ -122,6 +125,9 @@ private:
     QImageWidget* view2;
     QImageWidget* currentView;
     QRGBPal effectBase;
+    // The left palette as the owner handed it in: what closing would drop is
+    // what differs from it.
+    QRGBPal handedIn;
     QActionManager* actions;
     QColor maskColor = Qt::magenta;
     QAction2* pickAction = nullptr;

@@ -14,6 +14,7 @@
 #include "app/mainwindow.h"
 #include "project/qproject.h"
 #include "editors/sprites/editor/qspriteseditor.h"
+#include "editors/sprites/paleditor/paleditor.h"
 #include "editors/sprites/palettes/qpaletteseditor.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
 #include "media/render/qsprrender.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QUndoStack>
+#include <QToolButton>
 #include <QtTest>
 
 #include <cstring>
@@ -89,6 +91,8 @@ private slots:
     void imageChangeAsksThePaletteQuestion();
     void advancedEditorOpensOnTheCurrentPalette();
     void colourDialogStartsOnTheFirstSelectedSlot();
+    void advancedEditorCloseAsks_data();
+    void advancedEditorCloseAsks();
     void screenshot();
 };
 
@@ -260,6 +264,83 @@ void TstPalettesEditorWindow::colourDialogStartsOnTheFirstSelectedSlot()
     QCOMPARE(prompt->calls.last().text, first.name(QColor::HexArgb) + QStringLiteral(" alpha"));
     QCOMPARE(cells->colors()[9].toQColor(), QColor(200, 100, 50));
     QCOMPARE(cells->colors()[40].toQColor(), QColor(200, 100, 50));
+}
+
+void TstPalettesEditorWindow::advancedEditorCloseAsks_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("close box, keep") << false << "Yes" << true;
+    QTest::newRow("close box, discard") << false << "No" << false;
+    QTest::newRow("Escape, keep") << true << "Yes" << true;
+    QTest::newRow("Escape, cancel, then discard") << true << "Cancel" << false;
+    QTest::newRow("nothing changed") << true << "" << false;
+}
+
+// Closing the advanced palette editor over a gradient not yet committed asks
+// whether to keep it; Cancel leaves the editor open with its gradient.
+void TstPalettesEditorWindow::advancedEditorCloseAsks()
+{
+    QFETCH(bool, escape);
+    QFETCH(QString, answer);
+    QFETCH(bool, kept);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openSampleCopy(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    QSprites& sprites = controller()->project()->sprites;
+    bar()->setValue(1);
+    const QRGBPal before = stored(sprites, 1);
+    prompt->calls.clear();
+    QRGBPal shown;
+    bool stayedOpen = false;
+    prompt->dialogs << [&](QDialog* dialog) {
+        auto* editor = static_cast<PalEditor*>(dialog);
+        dialog->show();
+        if (!answer.isEmpty()) {
+            auto* left = editor->findChild<QPaletteWidget*>(QStringLiteral("pal1"));
+            left->clearSelection();
+            for (int i = 10; i < 20; ++i)
+                left->setSelected(uchar(i), true);
+            prompt->colors << QColor(Qt::red) << QColor(Qt::blue);
+            editor->findChild<QToolButton*>(QStringLiteral("corGrad"))->defaultAction()->trigger();
+            std::memcpy(shown.bytes(), left->colors(), QRGBPal::Bytes);
+            if (answer == QLatin1String("Cancel"))
+                prompt->buttons << QMessageBox::Cancel;
+            else
+                prompt->buttons << (answer == QLatin1String("Yes") ? QMessageBox::Yes : QMessageBox::No);
+        }
+        const auto close = [&] {
+            if (escape)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                dialog->close();
+        };
+        close();
+        if (answer == QLatin1String("Cancel")) {
+            stayedOpen = dialog->isVisible();
+            prompt->buttons << QMessageBox::No;
+            close();
+        }
+        return dialog->result();
+    };
+    controller()->actions()->find("pal_advanced")->trigger();
+    QStringList expected{"exec"};
+    if (!answer.isEmpty())
+        expected << "color" << "color" << "question";
+    if (answer == QLatin1String("Cancel"))
+        expected << "question";
+    QCOMPARE(prompt->kinds(), expected);
+    if (!answer.isEmpty()) {
+        QCOMPARE(prompt->calls.at(3).text, QStringLiteral("The character palette has changes that were not "
+                                                          "committed. Do you want to keep them?"));
+        QVERIFY(!(shown == before));
+    }
+    QCOMPARE(stayedOpen, answer == QLatin1String("Cancel"));
+    QCOMPARE(stored(sprites, 1) == shown, kept);
+    QCOMPARE(stored(sprites, 1) == before, !kept);
+    QCOMPARE(sprites.isModified(), kept);
 }
 
 void TstPalettesEditorWindow::screenshot()

@@ -15,6 +15,8 @@
 #include "editors/sprites/editor/qspriteseditor.h"
 #include "editors/sprites/imagewindow/imgedit.h"
 #include "editors/sprites/workspace/qanimspriteworkspace.h"
+#include "imageeditor/qimagecanvas.h"
+#include "sprites/codecs/qpcxcachefilter.h"
 #include "media/render/qsprrender.h"
 #include "tests/support/fixturefiles.h"
 #include "tests/editors/sprites/savesprscript.h"
@@ -25,6 +27,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>
+#include <QBuffer>
 #include <QDir>
 #include <QLabel>
 #include <QRadioButton>
@@ -80,6 +83,14 @@ private slots:
     void imageCommandsReachTheDisk();
     void onionLabelFollowsTheProject();
     void imageEditorOpensOnScreen();
+    void cutPcxRefused_data();
+    void cutPcxRefused();
+    void addedPairsTaken_data();
+    void addedPairsTaken();
+    void pairFieldTaken_data();
+    void pairFieldTaken();
+    void importedPairsTaken_data();
+    void importedPairsTaken();
 };
 
 void TstSpriteEditorWindow::everySpriteOfTheSampleShows()
@@ -499,6 +510,244 @@ void TstSpriteEditorWindow::imageEditorOpensOnScreen()
                             .arg(images->x()).arg(images->y()).arg(images->width()).arg(images->height())
                             .arg(available.width()).arg(available.height())));
     images->close();
+}
+
+void TstSpriteEditorWindow::cutPcxRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("cut");
+    QTest::addColumn<bool>("taken");
+    // The whole file is 128 header bytes, the rows, and 769 of colour table.
+    for (const char* command : {"spr_add", "spr_openimg", "imgedit_open"}) {
+        const QByteArray name(command);
+        QTest::newRow(name + ", rows cut") << QString::fromLatin1(command) << 779 << false;
+        QTest::newRow(name + ", colour table cut") << QString::fromLatin1(command) << 300 << false;
+        QTest::newRow(name + ", whole") << QString::fromLatin1(command) << 0 << true;
+        QTest::newRow(name + ", no colour table") << QString::fromLatin1(command) << 769 << true;
+    }
+}
+
+// Sprites > Add, Change image and the image editor's Open refuse a PCX cut
+// short, naming it; the archive and the picture stay as they were.
+void TstSpriteEditorWindow::cutPcxRefused()
+{
+    QFETCH(QString, command);
+    QFETCH(int, cut);
+    QFETCH(bool, taken);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openSampleCopy(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    QSprites& sprites = controller()->project()->sprites;
+    QMugenModel::setSetting("show_addsprite_dialog", false);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    const QImage picture = spritetest::patternImage(60, 40, 7);
+    QVERIFY(encodePcx(picture, &buffer));
+    buffer.close();
+    const QString pcx = folder->file("cut.pcx");
+    writeFile(pcx, bytes.left(bytes.size() - cut));
+    const int count = sprites.count();
+    const int current = int(sprites.index());
+    const QByteArray image = spritetest::pixels(sprites.image(uint(current), -1));
+
+    ScriptedPrompt prompt;
+    ImgEdit* images = editor()->imageEditor();
+    QImage before;
+    if (command == QLatin1String("imgedit_open")) {
+        controller()->actions()->find(QStringLiteral("spr_edit_img"))->trigger();
+        before = images->canvas()->flatten();
+        prompt.fileNames << pcx;
+        images->actionManager()->find(command)->trigger();
+    } else {
+        prompt.fileLists << QStringList{pcx};
+        prompt.fileNames << pcx;
+        // Added as 0,0, which the sample holds already.
+        prompt.buttons << QMessageBox::Yes;
+        controller()->actions()->find(command)->trigger();
+    }
+    if (taken) {
+        QVERIFY2(!prompt.kinds().contains("warning") && !prompt.kinds().contains("critical"),
+                 qPrintable(prompt.kinds().join(' ')));
+        if (command == QLatin1String("imgedit_open"))
+            QCOMPARE(images->canvas()->size(), QSize(60, 40));
+        else if (command == QLatin1String("spr_add"))
+            QCOMPARE(sprites.count(), count + 1);
+        else
+            QCOMPARE(sprites.size(uint(current)).width, quint16(60));
+        return;
+    }
+    const QStringList kinds = prompt.kinds();
+    QVERIFY2(kinds.last() == QLatin1String("warning") || kinds.last() == QLatin1String("critical"),
+             qPrintable(kinds.join(' ')));
+    QCOMPARE(prompt.calls.last().text,
+             QStringLiteral("These PCX files end before their last row or inside their colour table and were not "
+                            "taken:\n%1")
+                 .arg(QDir::toNativeSeparators(pcx)));
+    QCOMPARE(sprites.count(), count);
+    QCOMPARE(int(sprites.index()), current);
+    QCOMPARE(spritetest::pixels(sprites.image(uint(current), -1)), image);
+    QVERIFY(!sprites.isModified());
+    if (command == QLatin1String("imgedit_open"))
+        QCOMPARE(images->canvas()->flatten(), before);
+}
+
+void TstSpriteEditorWindow::addedPairsTaken_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("added");
+    // The sample holds 0,0 and 0,1; the two files are numbered 0 and 1.
+    QTest::newRow("taken, No") << 0 << "No" << 0;
+    QTest::newRow("taken, Yes") << 0 << "Yes" << 2;
+    QTest::newRow("free") << 7777 << "" << 2;
+}
+
+// One Sprites > Add whose numbers are taken asks once, listing them; No
+// leaves the archive as it was.
+void TstSpriteEditorWindow::addedPairsTaken()
+{
+    QFETCH(int, group);
+    QFETCH(QString, answer);
+    QFETCH(int, added);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openSampleCopy(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    QSprites& sprites = controller()->project()->sprites;
+    QVERIFY(sprites.find(0, 0, 0) >= 0 && sprites.find(0, 0, 1) >= 0);
+    QVERIFY(sprites.find(0, 7777, 0) < 0 && sprites.find(0, 7777, 1) < 0);
+    const QString first = folder->file("first.png");
+    const QString second = folder->file("second.png");
+    QVERIFY(spritetest::patternImage(20, 10, 1).save(first, "PNG"));
+    QVERIFY(spritetest::patternImage(20, 10, 2).save(second, "PNG"));
+    const int count = sprites.count();
+    QMugenModel::setSetting("show_addsprite_dialog", true);
+
+    ScriptedPrompt prompt;
+    prompt.fileLists << QStringList{first, second};
+    prompt.dialogs << [group](QDialog* dialog) {
+        dialog->findChild<QSpinBox*>("Grp")->setValue(group);
+        dialog->findChild<QSpinBox*>("Img")->setValue(0);
+        return int(QDialog::Accepted);
+    };
+    if (answer == QLatin1String("Yes"))
+        prompt.buttons << QMessageBox::Yes;
+    controller()->actions()->find("spr_add")->trigger();
+    if (answer.isEmpty()) {
+        QCOMPARE(prompt.kinds(), (QStringList{"opens", "exec"}));
+    } else {
+        QCOMPARE(prompt.kinds(), (QStringList{"opens", "exec", "question"}));
+        QCOMPARE(prompt.calls.last().text,
+                 QStringLiteral("Sprites of the archive hold these groups and numbers already:\n0,0, 0,1\nAdd the "
+                                "new sprites under them as well? The engine shows only one sprite of each pair."));
+        QCOMPARE(prompt.calls.last().defaultButton, QMessageBox::No);
+    }
+    QCOMPARE(sprites.count(), count + added);
+    QCOMPARE(sprites.isModified(), added > 0);
+}
+
+void TstSpriteEditorWindow::pairFieldTaken_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("pair");
+    // Sprite 0,0 is current; 0,1 and 5,0 are held. "1" on the way to "12" is no number of its own.
+    QTest::newRow("number 1, No") << "spr_num" << "1" << "No" << "0,0";
+    QTest::newRow("number 1, Yes") << "spr_num" << "1" << "Yes" << "0,1";
+    QTest::newRow("group 5, No") << "spr_grp" << "5" << "No" << "0,0";
+    QTest::newRow("number 12, free") << "spr_num" << "12" << "" << "0,12";
+}
+
+// The group and number fields ask before the sprite takes a pair another
+// sprite holds; No shows the sprite's own pair again.
+void TstSpriteEditorWindow::pairFieldTaken()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, answer);
+    QFETCH(QString, pair);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openSampleCopy(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    QSprites& sprites = controller()->project()->sprites;
+    const int current = sprites.find(0, 0, 0);
+    QVERIFY(current >= 0);
+    QVERIFY(sprites.find(0, 0, 1) >= 0 && sprites.find(0, 5, 0) >= 0 && sprites.find(0, 0, 12) < 0);
+    editor()->definePos(current);
+    auto* spin = qobject_cast<QSpinBox*>(controller()->controlWidget(field, 0));
+    QVERIFY(spin);
+
+    ScriptedPrompt prompt;
+    if (answer == QLatin1String("Yes"))
+        prompt.buttons << QMessageBox::Yes;
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, typed);
+    QTest::keyClick(spin, Qt::Key_Return);
+    if (answer.isEmpty()) {
+        QVERIFY(prompt.calls.isEmpty());
+    } else {
+        QCOMPARE(prompt.kinds(), QStringList{"question"});
+        QCOMPARE(prompt.calls.last().title, QStringLiteral("Group and number"));
+        QVERIFY2(prompt.calls.last().text.startsWith(QStringLiteral("Sprite %1,%2 exists already")
+                                                         .arg(field == QLatin1String("spr_grp") ? typed : "0")
+                                                         .arg(field == QLatin1String("spr_grp") ? "0" : typed)),
+                 qPrintable(prompt.calls.last().text));
+    }
+    const SpriteInfo info = sprites.info(uint(current));
+    QCOMPARE(QStringLiteral("%1,%2").arg(info.group).arg(info.number), pair);
+    QCOMPARE(spin->value(), field == QLatin1String("spr_grp") ? int(info.group) : int(info.number));
+    QCOMPARE(sprites.isModified(), pair != QLatin1String("0,0"));
+}
+
+void TstSpriteEditorWindow::importedPairsTaken_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("imported");
+    QTest::newRow("No") << "No" << 0;
+    QTest::newRow("Yes") << "Yes" << 3;
+}
+
+// Sprites > Import from another project asks once about the pairs the
+// archive holds already; No imports nothing.
+void TstSpriteEditorWindow::importedPairsTaken()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, imported);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openSampleCopy(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    QProject* destination = controller()->project();
+    QSprites& sprites = destination->sprites;
+    QVERIFY(sprites.find(0, 0, 0) >= 0 && sprites.find(0, 0, 1) >= 0 && sprites.find(0, 7777, 0) < 0);
+    controller()->newProject(false);
+    QSprites& source = controller()->project()->sprites;
+    source.setRecordUndo(false);
+    spritetest::addPalettes(source, 1);
+    int k = 0;
+    for (const QPair<int, int>& pair : QList<QPair<int, int>>{{0, 0}, {7777, 0}, {0, 1}})
+        spritetest::addSprite(source, quint16(pair.first), quint16(pair.second), spritetest::patternImage(6, 5, ++k),
+                              0, 0, 0);
+    source.setRecordUndo(true);
+    controller()->setCurrentProject(destination);
+    controller()->setCurrentEditor(1);
+    const int count = sprites.count();
+
+    ScriptedPrompt prompt;
+    prompt.dialogs << [](QDialog*) { return int(QDialog::Accepted); };
+    prompt.buttons << (answer == QLatin1String("Yes") ? QMessageBox::Yes : QMessageBox::No);
+    controller()->actions()->find("spr_import_proj")->trigger();
+    QCOMPARE(prompt.kinds().mid(0, 2), (QStringList{"exec", "question"}));
+    QCOMPARE(prompt.calls.at(1).text,
+             QStringLiteral("Sprites of the archive hold these groups and numbers already:\n0,0, 0,1\nAdd the new "
+                            "sprites under them as well? The engine shows only one sprite of each pair."));
+    QCOMPARE(sprites.count(), count + imported);
+    QCOMPARE(sprites.isModified(), imported > 0);
 }
 
 QTEST_MAIN(TstSpriteEditorWindow)

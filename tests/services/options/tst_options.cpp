@@ -424,7 +424,11 @@ void TstOptions::customWriteFailureReported()
     open();
     ui()->fontSize->setValue(13);
     dialog->apply();
-    QCOMPARE(fixture->prompt.kinds(), QStringList({"exec", "warning"}));
+    // The set named is a folder: told once as it is read, then as the write fails.
+    QCOMPARE(fixture->prompt.kinds(), QStringList({"critical", "exec", "warning"}));
+    QCOMPARE(fixture->prompt.calls.first().text,
+             QDir::toNativeSeparators(fixture->folder.file("colorsets/Custom.xml"))
+                 + QStringLiteral(" could not be read: it is not a regular file."));
     QVERIFY(fixture->prompt.calls.last().text.contains(fixture->folder.file("colorsets/Custom.xml")));
     // The keys after the colour set still went in.
     QCOMPARE(store().value("colorset").toString(), QStringLiteral("Custom"));

@@ -208,8 +208,9 @@ void TestColorsetManager::failedLoadKeepsColours_data()
     QTest::addColumn<int>("boxes");
     QTest::newRow("missing") << "Missing" << 0;
     QTest::newRow("malformed") << "Broken" << 1;
-    QTest::newRow("wrong root") << "Wrong" << 0;
-    QTest::newRow("folder") << "Folder" << 0;
+    // Named, as a set that is there but gives no colours.
+    QTest::newRow("wrong root") << "Wrong" << 1;
+    QTest::newRow("folder") << "Folder" << 1;
     QTest::newRow("parent folder") << "../Outside" << 0;
     QTest::newRow("slash") << "sub/Inner" << 0;
     QTest::newRow("backslash") << "sub\\Inner" << 0;

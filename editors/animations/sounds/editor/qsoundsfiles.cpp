@@ -16,6 +16,7 @@
 #include "editors/sprites/dialogs/addsom.h"
 #include "editors/sprites/dialogs/groups/saveitem.h"
 #include "media/sounds/qsounds.h"
+#include "media/sounds/wavesummary.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,6 +152,7 @@ void QSoundsEditor::add()
     }
 
     QStringList skipped;
+    QStringList notWave;
     int added = 0;
     m_sounds->beginMacro(QStringLiteral("add"));
     for (const QString& file : files) {
@@ -158,6 +160,10 @@ void QSoundsEditor::add()
         const QByteArray bytes = readSample(file);
         if (bytes.isEmpty()) {
             skipped.append(file);
+            continue;
+        }
+        if (!isWaveSample(bytes)) {
+            notWave.append(file);
             continue;
         }
         const int at = start + added;
@@ -177,8 +183,13 @@ void QSoundsEditor::add()
 
     updateSelRange();
     definePos(added > 0 ? start + added - 1 : m_sounds->current);
+    QStringList refusals;
     if (!skipped.isEmpty())
-        QPrompt::warning(mainWindow(), text(218), tr("Could not read %1").arg(nativeFileList(skipped)), QMessageBox::Ok);
+        refusals << tr("Could not read %1").arg(nativeFileList(skipped));
+    if (!notWave.isEmpty())
+        refusals << QSounds::notWaveMessage(notWave);
+    if (!refusals.isEmpty())
+        QPrompt::warning(mainWindow(), text(218), refusals.join(QLatin1String("\n\n")), QMessageBox::Ok);
 }
 
 void QSoundsEditor::openWav()
@@ -191,8 +202,11 @@ void QSoundsEditor::openWav()
         return;
     makeCurrent();
     rememberFolder(file);
-    if (!m_sounds->replaceSample(i, file))
-        QPrompt::warning(mainWindow(), text(220), tr("Could not read %1").arg(QDir::toNativeSeparators(file)),
+    bool notWave = false;
+    if (!m_sounds->replaceSample(i, file, &notWave))
+        QPrompt::warning(mainWindow(), text(220),
+                         notWave ? QSounds::notWaveMessage({file})
+                                 : tr("Could not read %1").arg(QDir::toNativeSeparators(file)),
                          QMessageBox::Ok);
     selPosChanged(i);
 }

@@ -99,6 +99,8 @@ private slots:
     void canvasEmptyWithoutPortrait();
     void playWithoutAudioOutput();
     void importTellsDroppedSounds();
+    void damagedWavRefused_data();
+    void damagedWavRefused();
 };
 
 void TstSoundEditorWindow::organizerMovesSprites()
@@ -311,6 +313,77 @@ void TstSoundEditorWindow::importTellsDroppedSounds()
                                 shown + ": the file \"../outside.wav\" lies outside the folder of the export and is "
                                         "not read",
                                 shown + ": sound 700,3 has no sample that could be read and is not imported"}));
+}
+
+void TstSoundEditorWindow::damagedWavRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("taken");
+    const QByteArray good = fixtures::pcm8(11025, 40);
+    QByteArray shortFormat = good;
+    shortFormat[16] = '\x0e';
+    QByteArray noData = good;
+    noData.replace(36, 4, "junk");
+    QTest::newRow("RIFF header over garbage") << QByteArray("RIFF\x24\0\0\0", 8) + QByteArray(40, '\x5a') << false;
+    QTest::newRow("not WAVE") << QByteArray(good).replace(8, 4, "AVI ") << false;
+    QTest::newRow("format chunk of 14 bytes") << shortFormat << false;
+    QTest::newRow("format chunk cut") << good.left(30) << false;
+    QTest::newRow("no data chunk") << noData << false;
+    QTest::newRow("canonical PCM") << good << true;
+    QTest::newRow("floating point") << fixtures::wav(3, 1, 44100, 176400, 32, 40) << true;
+    QTest::newRow("extensible") << fixtures::wav(0xFFFE, 2, 44100, 176400, 16, 40) << true;
+    QTest::newRow("empty data chunk at the end") << fixtures::pcm8(11025, 0) << true;
+}
+
+// Sound > Add, Replace with a WAV and Import take a sample only when it is a
+// WAV file; a damaged one is refused, naming the file, and nothing changes.
+void TstSoundEditorWindow::damagedWavRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, taken);
+    if (!openCopy())
+        QSKIP("the sample character is not in the test data");
+    QMugenModel::setSetting("show_addsound_dialog", false);
+    QProject* project = controller()->project();
+    QSounds& sounds = project->sounds;
+    controller()->setCurrentEditor(5);
+    const QString wav = folder->file("exported/sample.wav");
+    QVERIFY(QDir().mkpath(folder->file("exported")));
+    QVERIFY(fixtures::writeFile(wav, bytes));
+    const QString list = folder->file("exported/sounds.pve");
+    QVERIFY(fixtures::writeFile(list, "[SoundDef]\ngroup = 700\nsample = 1\nfile = sample.wav\n"));
+    const QString refusal = QStringLiteral("Not a WAV sample (a RIFF WAVE header with a format chunk and a data "
+                                           "chunk), so not taken:\n%1")
+                                .arg(QDir::toNativeSeparators(wav));
+    const QList<Seen> before = seen(sounds);
+    const int messages = project->messages.rowCount();
+
+    ScriptedPrompt prompt;
+    prompt.fileLists << QStringList{wav};
+    action("snd_add")->trigger();
+    prompt.fileNames << wav;
+    action("snd_openwav")->trigger();
+    prompt.fileNames << list;
+    action("snd_import")->trigger();
+
+    if (taken) {
+        QCOMPARE(prompt.kinds(), (QStringList{"opens", "open", "open"}));
+        QCOMPARE(sounds.count(), before.size() + 2);
+        QCOMPARE(sounds.sample(sounds.current), bytes);
+        QVERIFY(sounds.modified);
+        return;
+    }
+    QCOMPARE(prompt.kinds(), (QStringList{"opens", "warning", "open", "warning", "open"}));
+    QCOMPARE(prompt.calls.at(1).title, QStringLiteral("Add"));
+    QCOMPARE(prompt.calls.at(1).text, refusal);
+    QCOMPARE(prompt.calls.at(3).text, refusal);
+    QVERIFY(project->messages.rowCount() > messages);
+    QCOMPARE(project->messages.data(project->messages.index(messages)).toString(),
+             QDir::toNativeSeparators(list) + QStringLiteral(": ") + refusal);
+    const QList<Seen> after = seen(sounds);
+    QCOMPARE(after.size(), before.size());
+    for (int i = 0; i < after.size(); ++i)
+        QCOMPARE(after.at(i).sample, before.at(i).sample);
 }
 
 QTEST_MAIN(TstSoundEditorWindow)

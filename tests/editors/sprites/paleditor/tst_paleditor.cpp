@@ -583,14 +583,18 @@ void TstPalEditor::commitReturnsLeftPalette()
     QVERIFY(taken == changed);
 }
 
+// Escape over a change not yet committed asks first; No drops it.
 void TstPalEditor::escapeRejects()
 {
+    ScriptedPrompt prompt;
+    prompt.buttons << QMessageBox::No;
     PalEditor editor(nullptr, nullptr);
     const QRGBPal pal = ramp();
     editor.setImageAndPalette(&pal, QImage());
     press(editor, "invPal");
     QTimer::singleShot(0, &editor, [&] { QTest::keyClick(&editor, Qt::Key_Escape); });
     QCOMPARE(editor.exec(), int(QDialog::Rejected));
+    QCOMPARE(prompt.kinds(), QStringList{"question"});
 }
 
 void TstPalEditor::spriteCommitIgnoresMask()
