@@ -95,6 +95,7 @@ void QInterface::connectProject(QProject* project)
     connect(project, &QProject::typeChanged, this, &QInterface::projTypeChanged);
     connect(project, &QProject::versionChanged, this, &QInterface::projVerChanged);
     connect(&project->sprites, &QSprites::charPalette, this, &QInterface::charPalette);
+    connect(&project->messages, &QAbstractItemModel::rowsInserted, this, &QInterface::scheduleMessageNotice);
 }
 
 int QInterface::openProjectIndex(const QString& path) const
@@ -144,10 +145,7 @@ void QInterface::openProject(const QString& path)
         QMetaObject::invokeMethod(m_history, "addEntry", Q_ARG(QString, path));
     project->setPath(QStringLiteral("proj_path"), QFileInfo(path).absolutePath());
 
-    if (project->messages.problems > 0) {
-        if (auto* issues = qobject_cast<QWidget*>(m_issues))
-            issues->show();
-    }
+    noticeMessages();
     if (m_projects.size() == 2 && isUntouched(m_projects.at(0)))
         projTabsClosed(0);
 }
