@@ -3,6 +3,7 @@
 #include "core/base/qprompt.h"
 #include "core/base/savefile.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -73,7 +74,7 @@ qint64 fileCeilings[] = {
 bool xmlFailed(const QString& source, qint64 line, const QString& error)
 {
     const QString name = source.isEmpty() ? QObject::tr("XML text") : QDir::toNativeSeparators(source);
-    QPrompt::critical(nullptr, QStringLiteral("XML"), QObject::tr("%1, line %2: %3").arg(name).arg(line).arg(error),
+    QPrompt::critical(QApplication::activeWindow(), QStringLiteral("XML"), QObject::tr("%1, line %2: %3").arg(name).arg(line).arg(error),
                       QMessageBox::Ok, QMessageBox::Ok);
     return false;
 }
@@ -161,7 +162,7 @@ bool withinFileCeiling(const QFile& file, FileKind kind)
     const QString problem = fileCeilingProblem(file, kind);
     if (problem.isEmpty())
         return true;
-    QPrompt::warning(nullptr, QObject::tr("File too large"), problem);
+    QPrompt::warning(QApplication::activeWindow(), QObject::tr("File too large"), problem);
     return false;
 }
 
