@@ -206,14 +206,18 @@ void QSoundsEditor::saveWav()
     if (!hasCurrentSound())
         return;
     const int i = m_sounds->current;
-    SaveItem dialog(mainWindow(), m_info.group);
-    if (QPrompt::exec(&dialog) != QDialog::Accepted)
-        return;
     const QString file = getSaveFileName(mainWindow(), text(221), soundDir(), QLatin1String(WavFilter));
     if (file.isEmpty())
         return;
     rememberFolder(file);
-    const SaveItemValues values = dialog.values();
+    // With one sound there is no range to choose.
+    SaveItemValues values;
+    if (m_sounds->count() > 1) {
+        SaveItem dialog(mainWindow(), m_info.group);
+        if (QPrompt::exec(&dialog) != QDialog::Accepted)
+            return;
+        values = dialog.values();
+    }
 
     QStringList failed;
     if (values.range == SaveItemValues::Current) {
