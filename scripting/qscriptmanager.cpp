@@ -203,10 +203,10 @@ void QScriptManager::finishRun(int status)
 
 QString QScriptManager::failure(const std::exception& error) const
 {
-    // After a wrong result the top of the state is that result, not a message.
-    if (dynamic_cast<const lua::CastError*>(&error))
-        return QString::fromUtf8(error.what());
     const QString lua = errorString();
+    // After a wrong result the top of the state is that result, named after the failure.
+    if (dynamic_cast<const lua::CastError*>(&error))
+        return lua.isEmpty() ? QString::fromUtf8(error.what()) : QString::fromUtf8(error.what()) + QLatin1Char(' ') + lua;
     return lua.isEmpty() ? QString::fromUtf8(error.what()) : lua;
 }
 
