@@ -47,19 +47,19 @@ class TstMainWindowMessages : public QObject, WindowFixture
     // before it is opened; the copy's folder, or empty.
     QString startOnSample(const std::function<void(const QString& folder)>& change = {})
     {
-        const QString kfm = testDataPath(QStringLiteral("mugen/chars/kfm/kfm.def"));
-        if (kfm.isNull() || !prepare())
-            return QString();
-        WindowFixture::start();
-        showWindow();
-        const QString copy = copyProject(kfm, QStringLiteral("kfm"));
-        if (copy.isEmpty())
-            return QString();
-        const QString folder = QFileInfo(copy).absolutePath();
-        if (change)
-            change(folder);
-        controller()->openProject(copy);
-        return folder;
+        const QString copy = showSampleCopy(change);
+        return copy.isEmpty() ? QString() : QFileInfo(copy).absolutePath();
+    }
+    // An error opens the issue list; warnings alone are counted in the status bar.
+    void checkTold(bool listShown, const QString& status)
+    {
+        if (listShown) {
+            QTRY_VERIFY(issues()->isVisible());
+            QCOMPARE(statusMessage(), QString());
+        } else {
+            QTRY_COMPARE(statusMessage(), status);
+            QVERIFY(!issues()->isVisible());
+        }
     }
     // The texts of the rows from first on.
     static QStringList texts(const QMessages& messages, int first = 0)
@@ -121,13 +121,9 @@ void TstMainWindowMessages::openingTellsWhatItFound()
     const QStringList found = texts(controller()->project()->messages);
     const QStringList named = found.filter(message);
     QVERIFY2(!named.isEmpty(), qPrintable(found.join('\n')));
-    if (listShown) {
-        QTRY_VERIFY(issues()->isVisible());
-        QCOMPARE(statusMessage(), QString());
-    } else {
-        QTRY_COMPARE(statusMessage(), status);
-        QVERIFY(!issues()->isVisible());
-    }
+    checkTold(listShown, status);
+    if (QTest::currentTestFailed())
+        return;
     // A binary file has no lines: a double click on its message opens nothing.
     if (file.endsWith(QLatin1String(".sff"))) {
         QVERIFY2(named.first().startsWith(QLatin1String("kfm.sff: ")), qPrintable(named.first()));
@@ -179,13 +175,9 @@ void TstMainWindowMessages::animationTextApplyIsTold()
     QVERIFY2(!added.isEmpty(), qPrintable(added.join('\n')));
     QCOMPARE(added.first(), QStringLiteral("Update animation %1 from text").arg(number));
     QVERIFY2(added.filter(QStringLiteral("Text window(3): ")).size() == 1, qPrintable(added.join('\n')));
-    if (listShown) {
-        QTRY_VERIFY(issues()->isVisible());
-        QCOMPARE(statusMessage(), QString());
-    } else {
-        QTRY_COMPARE(statusMessage(), status);
-        QVERIFY(!issues()->isVisible());
-    }
+    checkTold(listShown, status);
+    if (QTest::currentTestFailed())
+        return;
 }
 
 void TstMainWindowMessages::soundImportErrorOpensTheList()
