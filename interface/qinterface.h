@@ -325,6 +325,12 @@ private:
     void endMugenRun(bool tellFailures);
     // What the tool script of that menu entry printed, in the issue list.
     void showToolOutput(const QString& tool);
+    // Tells the author of the errors and warnings the current project's list
+    // gained since the last time: an error opens the issue list, warnings
+    // alone are counted in the status bar. The schedule gathers what one
+    // command added into one notice.
+    void scheduleMessageNotice();
+    void noticeMessages();
 
     QWin7Taskbar m_taskbar;
     QActionManager m_actions;
@@ -344,6 +350,7 @@ private:
     QMap<QString, QWidget*> m_rightPageMap;
     QClickableLabel* m_status[4] = {};
     QStatusBar* m_statusBar = nullptr;
+    bool m_noticePending = false;
     QMenu* m_recentMenu = nullptr;
     // Kept actions; created with the menus.
     QAction2* m_findAction = nullptr;

@@ -57,9 +57,13 @@ void QInterface::helpReportBug()
                          && BugReportArchive::write(&file, readLog(), report,
                                                     m_project ? &m_project->animations : nullptr)
                          && file.commit();
+    const QString shown = QDir::toNativeSeparators(path);
     if (!written)
-        QPrompt::warning(m_window, tr("Report a bug"),
-                         tr("The bug report could not be written to %1.").arg(QDir::toNativeSeparators(path)));
+        QPrompt::warning(m_window, tr("Report a bug"), tr("The bug report could not be written to %1.").arg(shown));
+    else
+        QPrompt::information(m_window, tr("Report a bug"),
+                             tr("The bug report was written to %1. Send this file with your description of the "
+                                "bug.").arg(shown));
 }
 
 void QInterface::restoreBugReport()

@@ -25,6 +25,12 @@ namespace {
 const int CopyFolderTries = 100;
 // How long an engine gets to end when the window closes, before it is killed.
 const int EndEngineMsecs = 3000;
+
+// Where the author mends an engine installation, said after a run that could not start.
+QString optionsHint()
+{
+    return QInterface::tr("Tools > Options holds the engine installations.");
+}
 }  // namespace
 
 QString QInterface::makeCopyFolder(const QString& chars, const QString& base)
@@ -68,8 +74,19 @@ void QInterface::fileRunMugen()
     // A mistyped path would otherwise get a "chars" folder of its own.
     const QFileInfo exe(chosen.exe);
     const QString shownExe = QDir::toNativeSeparators(chosen.exe);
-    if (!exe.isFile()) {
-        QPrompt::warning(m_window, tr("Warning!"), tr("The M.U.G.E.N. executable %1 could not be started.").arg(shownExe));
+    // A Windows program goes through wine, which needs no execute permission on it.
+    const bool direct = EngineParameters::launch(chosen.exe, QStringList()).program != QLatin1String("wine");
+    QString refusal;
+    if (chosen.exe.trimmed().isEmpty())
+        refusal = tr("The engine installation names no M.U.G.E.N. executable.");
+    else if (!exe.exists())
+        refusal = tr("The M.U.G.E.N. executable %1 could not be started: it was not found.").arg(shownExe);
+    else if (!exe.isFile())
+        refusal = tr("The M.U.G.E.N. executable %1 could not be started: it is not a file.").arg(shownExe);
+    else if (direct && !exe.isExecutable())
+        refusal = tr("The M.U.G.E.N. executable %1 could not be started: it is not executable.").arg(shownExe);
+    if (!refusal.isEmpty()) {
+        QPrompt::warning(m_window, tr("Warning!"), refusal + QLatin1Char(' ') + optionsHint());
         return;
     }
     const auto numbered = [this](int number) { return number == 0 ? m_project : m_projects.value(number - 1); };
@@ -120,8 +137,8 @@ void QInterface::fileRunMugen()
         EngineParameters::launch(chosen.exe, EngineParameters::arguments(chosen.params, folders));
     const QString cannotStart =
         launch.program == QLatin1String("wine")
-            ? tr("The M.U.G.E.N. executable %1 could not be started through wine.").arg(shownExe)
-            : tr("The M.U.G.E.N. executable %1 could not be started.").arg(shownExe);
+            ? tr("The M.U.G.E.N. executable %1 could not be started through wine: %2.")
+            : tr("The M.U.G.E.N. executable %1 could not be started: %2.");
     m_mugen = new QProcess(this);
     m_mugen->setWorkingDirectory(exe.absolutePath());
     // Nobody reads the engine's output, so a full pipe must not stall it.
@@ -129,12 +146,13 @@ void QInterface::fileRunMugen()
     m_mugen->setStandardOutputFile(QProcess::nullDevice());
     m_mugen->setStandardErrorFile(QProcess::nullDevice());
     connect(m_mugen, &QProcess::finished, this, &QInterface::mugenFinished);
-    connect(m_mugen, &QProcess::errorOccurred, this, [this, cannotStart](QProcess::ProcessError error) {
+    connect(m_mugen, &QProcess::errorOccurred, this, [this, cannotStart, shownExe](QProcess::ProcessError error) {
         // Once started, the engine's end comes through finished.
         if (error != QProcess::FailedToStart)
             return;
+        const QString why = m_mugen ? m_mugen->errorString() : QString();
         endMugenRun(true);
-        QPrompt::warning(m_window, tr("Warning!"), cannotStart);
+        QPrompt::warning(m_window, tr("Warning!"), cannotStart.arg(shownExe, why) + QLatin1Char(' ') + optionsHint());
     });
     if (m_runMugenAction)
         m_runMugenAction->setEnabled(false);

@@ -78,7 +78,7 @@ void QInterface::toolActivated()
         // Every editor shows what the script changed.
         projectChanged();
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what()) + QLatin1Char(' ') + scripts->errorString();
+        failure = scripts->failure(e);
     }
     scripts->close();
     showToolOutput(action->text());

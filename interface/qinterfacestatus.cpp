@@ -6,8 +6,15 @@
 #include "project/qproject.h"
 #include "sprites/palettes/qrgbpal.h"
 
+#include <QApplication>
 #include <QMainWindow>
+#include <QTimer>
 #include <limits>
+
+namespace {
+// How often a notice held back by a modal window looks again.
+const int NoticeRetryMsecs = 250;
+}  // namespace
 
 void QInterface::updateProjectStatus()
 {
@@ -65,5 +72,37 @@ void QInterface::itemClicked(QString file, uint line)
     for (auto it = m_locationHandlers.cbegin(); it != m_locationHandlers.cend(); ++it) {
         if (it.value() && it.value()(it.key(), file, line))
             return;
+    }
+}
+
+void QInterface::scheduleMessageNotice()
+{
+    if (m_noticePending)
+        return;
+    m_noticePending = true;
+    QTimer::singleShot(0, this, &QInterface::noticeMessages);
+}
+
+void QInterface::noticeMessages()
+{
+    m_noticePending = false;
+    if (!m_project)
+        return;
+    // A list shown over a box that waits for an answer would hide the box.
+    if (QApplication::activeModalWidget()) {
+        m_noticePending = true;
+        QTimer::singleShot(NoticeRetryMsecs, this, &QInterface::noticeMessages);
+        return;
+    }
+    const MessageNews news = m_project->messages.takeNews();
+    if (news.errors > 0) {
+        if (auto* issues = qobject_cast<QWidget*>(m_issues)) {
+            issues->show();
+            issues->raise();
+        }
+    } else if (news.warnings == 1) {
+        showStatusMessage(tr("1 warning: see View > Issues"));
+    } else if (news.warnings > 1) {
+        showStatusMessage(tr("%1 warnings: see View > Issues").arg(news.warnings));
     }
 }

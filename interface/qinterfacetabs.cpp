@@ -96,6 +96,7 @@ void QInterface::connectProject(QProject* project)
     connect(project, &QProject::versionChanged, this, &QInterface::projVerChanged);
     connect(&project->sprites, &QSprites::charPalette, this, &QInterface::charPalette);
     connect(&project->sprites, &QSprites::noticeAdded, this, &QInterface::showIssues);
+    connect(&project->messages, &QAbstractItemModel::rowsInserted, this, &QInterface::scheduleMessageNotice);
 }
 
 void QInterface::showIssues()
@@ -153,8 +154,7 @@ void QInterface::openProject(const QString& path)
         QMetaObject::invokeMethod(m_history, "addEntry", Q_ARG(QString, path));
     project->setPath(QStringLiteral("proj_path"), QFileInfo(path).absolutePath());
 
-    if (project->messages.problems > 0)
-        showIssues();
+    noticeMessages();
     if (m_projects.size() == 2 && isUntouched(m_projects.at(0)))
         projTabsClosed(0);
 }

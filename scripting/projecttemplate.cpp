@@ -19,7 +19,7 @@ bool runProjectTemplate(QScriptManager* manager, const QString& templateName, QP
     } catch (const std::exception& e) {
         open = false;
         QPrompt::critical(parent, QCoreApplication::translate("QScriptManager", "Template script error"),
-                          QString::fromUtf8(e.what()) + QLatin1Char(' ') + manager->errorString());
+                          manager->failure(e));
     }
     manager->close();
     return open;

@@ -1,6 +1,7 @@
 #include "scripting/qscriptmanager.h"
 
 #include "core/base/qprompt.h"
+#include "scripting/binding/luaerrors.h"
 #include "scripting/binding/luamodule.h"
 #include "scripting/luasandbox.h"
 
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -197,6 +199,29 @@ void QScriptManager::finishRun(int status)
     if (status == 0)
         return;
     throw std::runtime_error(errorString().toStdString());
+}
+
+QString QScriptManager::failure(const std::exception& error) const
+{
+    const QString lua = errorString();
+    // After a wrong result the top of the state is that result, named after the failure.
+    if (dynamic_cast<const lua::CastError*>(&error))
+        return lua.isEmpty() ? QString::fromUtf8(error.what()) : QString::fromUtf8(error.what()) + QLatin1Char(' ') + lua;
+    return lua.isEmpty() ? QString::fromUtf8(error.what()) : lua;
+}
+
+QString QScriptManager::inTextLine(const QString& message, int* line)
+{
+    // Lua names a text chunk [string "its first line..."]; the name stops at the first '"]:'.
+    static const QRegularExpression located(QStringLiteral("^\\[string \".*?\"\\]:(\\d+): "),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = located.match(message);
+    const int number = match.hasMatch() ? match.captured(1).toInt() : 0;
+    if (line)
+        *line = number;
+    if (number <= 0)
+        return message;
+    return tr("line %1: %2").arg(QString::number(number), message.mid(match.capturedEnd()));
 }
 
 QString QScriptManager::errorString() const

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <exception>
 
 struct lua_State;
 class QScriptProjects;
@@ -45,6 +46,13 @@ public:
     // The value on top of the state's stack as text; empty when there is no
     // state, the stack is empty or the value is neither a string nor a number.
     QString errorString() const;
+    // What a failed run or call reports, once: Lua's own message where it
+    // left one, else the failure's description.
+    QString failure(const std::exception& error) const;
+    // A message about the text given to runString names that text by its
+    // first line; the author reads it better as "line 2: ...". Sets line to
+    // that line (from 1), or to 0 for a message about no line of the text.
+    static QString inTextLine(const QString& message, int* line);
     // Closes the state of the last run; nothing when none is open.
     void close();
 

@@ -3,10 +3,18 @@
 #include "ui_errordlg.h"
 
 #include <QRegularExpression>
+#include <QScreen>
+
+namespace {
+// Wide enough for a file name, a line and the usual message beside it.
+const int OpeningWidth = 800;
+}  // namespace
 
 ErrorDlg::ErrorDlg(QWidget* parent) : QDialog(parent), ui(new Ui_ErrorDlg)
 {
     ui->setupUi(this);
+    ui->listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ui->listView->setTextElideMode(Qt::ElideNone);
     adjustSize();
     connect(ui->listView, &QListView::doubleClicked, this, &ErrorDlg::doubleClicked);
 }
@@ -14,6 +22,18 @@ ErrorDlg::ErrorDlg(QWidget* parent) : QDialog(parent), ui(new Ui_ErrorDlg)
 ErrorDlg::~ErrorDlg()
 {
     delete ui;
+}
+
+void ErrorDlg::showEvent(QShowEvent* event)
+{
+    // The screen is known only once the dialog is placed on one.
+    const QScreen* shownOn = screen();
+    const int available = shownOn ? shownOn->availableGeometry().width() : OpeningWidth;
+    const int least = qMin(OpeningWidth, available);
+    setMinimumWidth(least);
+    if (width() < least)
+        resize(least, height());
+    QDialog::showEvent(event);
 }
 
 void ErrorDlg::setModel(QAbstractItemModel* model)

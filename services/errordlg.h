@@ -1,7 +1,8 @@
 #pragma once
 // The issue list: a tool window showing the current project's messages. A
 // double click on a message that starts with "file(line)" asks the
-// controller to open that file at that line.
+// controller to open that file at that line. It opens wide enough for the
+// usual message and scrolls sideways for a longer one.
 
 #include <QDialog>
 #include <QString>
@@ -27,6 +28,9 @@ signals:
 
 public slots:
     void doubleClicked(const QModelIndex& index);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     Ui_ErrorDlg* ui;

@@ -14,6 +14,7 @@
 #include "sprites/sff/sffreader.h"
 #include "sprites/sff/sffwriter.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -90,7 +91,7 @@ bool QSprites::loadSff(const QString& path, bool isCharacter, bool keepPath)
         // A file that did not load leaves the version the archive had.
         m_version = previousVersion;
         if (result == SffReader::Result::BadLink)
-            QPrompt::critical(nullptr, tr("Sprite loading error"), reader.problem());
+            QPrompt::critical(QApplication::activeWindow(), tr("Sprite loading error"), reader.problem());
         clear();
         return false;
     }
@@ -411,7 +412,7 @@ bool QSprites::saveSff(const QString& path, bool isCharacter, quint32 version, b
     });
     if (!written) {
         if (!writer.error().isEmpty())
-            QPrompt::critical(nullptr, tr("Sprite saving error"), writer.error());
+            QPrompt::critical(QApplication::activeWindow(), tr("Sprite saving error"), writer.error());
         return false;
     }
     if (saveAsCopy)

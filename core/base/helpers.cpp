@@ -3,6 +3,7 @@
 #include "core/base/qprompt.h"
 #include "core/base/savefile.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -80,7 +81,7 @@ QString xmlError(const QString& source, qint64 line, const QString& error)
 
 void showXmlProblem(const QString& problem)
 {
-    QPrompt::critical(nullptr, QStringLiteral("XML"), problem, QMessageBox::Ok, QMessageBox::Ok);
+    QPrompt::critical(QApplication::activeWindow(), QStringLiteral("XML"), problem, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 // Walks the elements before the DOM sees them, so a deep nesting or a flood
@@ -200,7 +201,7 @@ bool withinFileCeiling(const QFile& file, FileKind kind)
     const QString problem = fileCeilingProblem(file, kind);
     if (problem.isEmpty())
         return true;
-    QPrompt::warning(nullptr, QObject::tr("File too large"), problem);
+    QPrompt::warning(QApplication::activeWindow(), QObject::tr("File too large"), problem);
     return false;
 }
 

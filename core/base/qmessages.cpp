@@ -37,13 +37,34 @@ void QMessages::add(MessageKind kind, const QString& text)
     endInsertRows();
 }
 
+void QMessages::append(const QMessages& other)
+{
+    for (const MessageItem& item : other.items)
+        add(item.kind, item.text);
+}
+
 void QMessages::clear()
 {
     if (items.isEmpty())
         return;
     beginRemoveRows(QModelIndex(), 0, items.size() - 1);
     items.clear();
+    told = 0;
     endRemoveRows();
+}
+
+MessageNews QMessages::takeNews()
+{
+    QMutexLocker locker(&lock);
+    MessageNews news;
+    for (int row = told; row < items.size(); ++row) {
+        if (items.at(row).kind == MessageError)
+            ++news.errors;
+        else if (items.at(row).kind == MessageWarning)
+            ++news.warnings;
+    }
+    told = int(items.size());
+    return news;
 }
 
 int QMessages::rowCount(const QModelIndex&) const { return items.size(); }

@@ -17,6 +17,13 @@ struct MessageItem
     QString text;
 };
 
+// The errors and warnings among some rows of a list.
+struct MessageNews
+{
+    int errors = 0;
+    int warnings = 0;
+};
+
 class QMessages : public QAbstractListModel
 {
     Q_OBJECT
@@ -27,8 +34,13 @@ public:
     void addError(const QString& text);
     void addWarning(const QString& text);
     void addInfo(const QString& text);
+    // Appends a copy of every item of other, in its order.
+    void append(const QMessages& other);
     // Removes every item; the problem count stays.
     void clear();
+    // The errors and warnings appended since the last call (or since the
+    // list was cleared), so each one is told to the author once.
+    MessageNews takeNews();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -40,5 +52,6 @@ private:
     void add(MessageKind kind, const QString& text);
 
     QList<MessageItem> items;
+    int told = 0;
     QMutex lock;
 };

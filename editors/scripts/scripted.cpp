@@ -311,8 +311,12 @@ void ScriptEd::sRun()
             break;
         }
     } catch (const std::exception& e) {
-        QPrompt::critical(this, tr("Script error"), QString::fromUtf8(e.what()) + QLatin1Char(' ') + manager->errorString(),
-                          QMessageBox::Ok, QMessageBox::Ok);
+        int line = 0;
+        const QString message = QScriptManager::inTextLine(manager->failure(e), &line);
+        // The caret waits on the line at fault while the box is read.
+        if (line > 0)
+            editor->gotoLine(line - 1, 0);
+        QPrompt::critical(this, tr("Script error"), message, QMessageBox::Ok, QMessageBox::Ok);
     }
     manager->close();
 }

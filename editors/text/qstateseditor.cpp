@@ -442,8 +442,7 @@ void QStatesEditor::throwCreator()
     try {
         insertAtCursor(makeThrowText(manager, values));
     } catch (const std::exception& e) {
-        QPrompt::critical(mainWindow(), tr("Throw script error"),
-                          QString::fromUtf8(e.what()) + QLatin1Char(' ') + manager->errorString());
+        QPrompt::critical(mainWindow(), tr("Throw script error"), manager->failure(e));
     }
     manager->close();
 }

@@ -401,11 +401,17 @@ void QAnimations::updateFromText(int i, const QString& text, const QString& sour
 {
     if (!validAction(i))
         return;
-    if (messages)
-        messages->addInfo(tr("Update animation %1 from text").arg(i));
-    QAnimationParser parser(messages, source.isEmpty() ? fileName : source);
+    // The header names the action by the number the author reads, which the
+    // text may change: the parser's messages are gathered first and follow it.
+    QMessages found;
+    QAnimationParser parser(messages ? &found : nullptr, source.isEmpty() ? fileName : source);
     parser.setText(text);
     AnimAction* action = parser.parseAction();
+    if (messages) {
+        const qint32 number = action->headerLine >= 0 ? action->number : actions.at(i)->number;
+        messages->addInfo(tr("Update animation %1 from text").arg(number));
+        messages->append(found);
+    }
     recycleAction(actions.at(i));
     actions[i] = action;
     touch();
@@ -429,7 +435,7 @@ void QAnimations::addClsnFromText(int i, int j, const QString& text)
     if (!validFrame(i, j))
         return;
     if (messages)
-        messages->addInfo(tr("Add CLSNs to the animation %1, frame %2 from text").arg(i).arg(j));
+        messages->addInfo(tr("Add CLSNs to the animation %1, frame %2 from text").arg(actions.at(i)->number).arg(j));
     QAnimationParser parser(messages, fileName);
     parser.setClsnText(text);
     QList<QRect> lists[4];

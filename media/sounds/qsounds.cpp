@@ -542,24 +542,24 @@ bool QSounds::saveSample(int i, const QString& path)
 
 // --- sound lists -----------------------------------------------------------
 
-bool QSounds::exportAll(const QString& listPath)
+bool QSounds::exportAll(const QString& listPath, ExportedSamples* samples)
 {
     QList<int> rows;
     for (int i = 0; i < count(); ++i)
         rows.append(i);
-    return exportSounds(rows, listPath);
+    return exportSounds(rows, listPath, samples);
 }
 
-bool QSounds::exportGroup(quint16 group, const QString& listPath)
+bool QSounds::exportGroup(quint16 group, const QString& listPath, ExportedSamples* samples)
 {
     QList<int> rows;
     for (int i = 0; i < count(); ++i)
         if (m_items.at(i)->info.group == group)
             rows.append(i);
-    return exportSounds(rows, listPath);
+    return exportSounds(rows, listPath, samples);
 }
 
-bool QSounds::exportSounds(const QList<int>& rows, const QString& listPath)
+bool QSounds::exportSounds(const QList<int>& rows, const QString& listPath, ExportedSamples* samples)
 {
     const QString folder = QFileInfo(listPath).absolutePath();
     return writeSaveFile(listPath, [&](QIODevice& file) {
@@ -572,7 +572,10 @@ bool QSounds::exportSounds(const QList<int>& rows, const QString& listPath)
             const SoundInfo info = m_items.at(row)->info;
             ok = list.add(info) && ok;
             // A loose file that cannot be written does not stop the export.
-            saveSample(row, folder + QLatin1Char('/') + SoundListWriter::sampleFileName(info));
+            const QString sample = folder + QLatin1Char('/') + SoundListWriter::sampleFileName(info);
+            const bool saved = saveSample(row, sample);
+            if (samples)
+                (saved ? samples->written : samples->unwritten).append(sample);
             emit progress(++step, 0, cont);
             if (!cont)
                 break;

@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -103,9 +104,17 @@ public:
     static QString notWaveMessage(const QStringList& files);
     bool saveSample(int i, const QString& path);
 
-    // Sound lists: loose WAV files plus an export description or SndMaker list.
-    bool exportAll(const QString& listPath);
-    bool exportGroup(quint16 group, const QString& listPath);
+    // Sound lists: loose WAV files plus an export description or SndMaker
+    // list. False when the list was not written; a WAV file that could not
+    // be written does not stop the export. Given samples, the WAV files are
+    // put in it as written or not.
+    struct ExportedSamples
+    {
+        QStringList written;
+        QStringList unwritten;
+    };
+    bool exportAll(const QString& listPath, ExportedSamples* samples = nullptr);
+    bool exportGroup(quint16 group, const QString& listPath, ExportedSamples* samples = nullptr);
     void importDef(const QString& listPath, int position);
 
 signals:
@@ -120,7 +129,7 @@ private:
     void storeSample(SoundItem* item, const QByteArray& bytes);
     void insertItem(int row, SoundItem* item);
     bool chosen(const SoundItem* item, quint16 group, bool all, quint16 from, quint16 to) const;
-    bool exportSounds(const QList<int>& rows, const QString& listPath);
+    bool exportSounds(const QList<int>& rows, const QString& listPath, ExportedSamples* samples);
     void onStopTimer();
 
     QList<SoundItem*> m_items;

@@ -25,6 +25,18 @@ MugenInstallEntry MugenDlg::values() const
     return {ui->mugenName->text(), ui->mugenExe->text(), ui->mugenParams->text()};
 }
 
+void MugenDlg::accept()
+{
+    if (ui->mugenExe->text().trimmed().isEmpty()) {
+        QPrompt::warning(this, windowTitle(),
+                         tr("Choose the engine's executable (mugen.exe) with \"...\": an installation without one "
+                            "cannot run."));
+        ui->mugenExe->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QDialog::accept();
+}
+
 void MugenDlg::on_pushButton_clicked()
 {
     // The engine may be a native program or a script as well.

@@ -20,6 +20,9 @@ public:
     MugenInstallEntry values() const;
 
 public slots:
+    // Keeps the dialog open while no executable is named: an installation
+    // without one could never run.
+    void accept() override;
     // "...": picks the executable.
     void on_pushButton_clicked();
 

@@ -47,18 +47,19 @@ QList<SpriteItem*> SffReader::takeSprites()
     return sprites;
 }
 
-SffReader::Result SffReader::broken(int sprite, const QString& what)
+SffReader::Result SffReader::broken(const QString& what)
 {
-    m_problem = QStringLiteral("%1(%2): %3").arg(m_fileName).arg(sprite).arg(what);
+    // A binary file has no lines: the message names the file and, in its words, the part.
+    m_problem = QStringLiteral("%1: %2").arg(m_fileName, what);
     if (m_messages)
         m_messages->addError(m_problem);
     return Result::Broken;
 }
 
-void SffReader::warn(int sprite, const QString& what)
+void SffReader::warn(const QString& what)
 {
     if (m_messages)
-        m_messages->addWarning(QStringLiteral("%1(%2): %3").arg(m_fileName).arg(sprite).arg(what));
+        m_messages->addWarning(QStringLiteral("%1: %2").arg(m_fileName, what));
 }
 
 bool SffReader::readAt(qint64 position, qint64 size, QByteArray& out)
@@ -76,7 +77,7 @@ SffReader::Result SffReader::read(bool isCharacter)
     m_size = m_device->size();
     QByteArray head;
     if (!readAt(0, 16, head) || head.left(12) != Sff::signature()) {
-        m_problem = QStringLiteral("%1(0): not an SFF sprite archive").arg(m_fileName);
+        m_problem = QStringLiteral("%1: not an SFF sprite archive").arg(m_fileName);
         if (m_messages)
             m_messages->addError(m_problem);
         return Result::NotSff;
@@ -87,7 +88,7 @@ SffReader::Result SffReader::read(bool isCharacter)
         return readV1(isCharacter);
     if (m_version == Sff::Version200 || m_version == Sff::Version201)
         return readV2();
-    m_problem = QStringLiteral("%1(0): SFF version '%2' not supported yet").arg(m_fileName, Sff::versionText(m_version));
+    m_problem = QStringLiteral("%1: SFF version '%2' not supported yet").arg(m_fileName, Sff::versionText(m_version));
     if (m_messages)
         m_messages->addError(m_problem);
     return Result::Unsupported;
@@ -97,7 +98,7 @@ SffReader::Result SffReader::readV1(bool isCharacter)
 {
     QByteArray bytes;
     if (!readAt(16, Sff::HeaderSize - 16, bytes))
-        return broken(0, QStringLiteral("the file ends inside its header"));
+        return broken(QStringLiteral("the file ends inside its header"));
     QDataStream header(bytes);
     header.setByteOrder(QDataStream::LittleEndian);
     SffHeaderV1 h;
@@ -105,7 +106,7 @@ SffReader::Result SffReader::readV1(bool isCharacter)
     const qint64 count = h.spriteCount;
     // Every subfile needs its header at least: a larger count is a lie.
     if (count < 0 || count > (m_size - Sff::HeaderSize) / Sff::SubfileHeaderSize)
-        return broken(0, QStringLiteral("the header announces %1 sprites, more than the file holds").arg(count));
+        return broken(QStringLiteral("the header announces %1 sprites, more than the file holds").arg(count));
     const uint total = uint(count);
     if (!m_target->progress(0, total))
         return Result::Cancelled;
@@ -121,7 +122,7 @@ SffReader::Result SffReader::readV1(bool isCharacter)
     qint64 position = Sff::HeaderSize;
     for (int i = 0; i < int(count); ++i) {
         if (!readAt(position, Sff::SubfileHeaderSize, bytes))
-            return broken(i, QStringLiteral("the file ends inside the header of sprite %1").arg(i));
+            return broken(QStringLiteral("the file ends inside the header of sprite %1").arg(i));
         QDataStream subfile(bytes);
         subfile.setByteOrder(QDataStream::LittleEndian);
         SffSubfileHeader s;
@@ -142,15 +143,15 @@ SffReader::Result SffReader::readV1(bool isCharacter)
         if (sprite->info.own) {
             const qint64 dataSize = s.next != 0 ? qint64(s.next) - dataStart : qint64(s.length);
             if (dataSize <= 0)
-                return broken(i, QStringLiteral("sprite %1 announces its data before its own header ends").arg(i));
+                return broken(QStringLiteral("sprite %1 announces its data before its own header ends").arg(i));
             QByteArray data;
             if (!readAt(dataStart, dataSize, data))
-                return broken(i, QStringLiteral("the data of sprite %1 reach past the end of the file").arg(i));
+                return broken(QStringLiteral("the data of sprite %1 reach past the end of the file").arg(i));
             position = dataStart + dataSize;
 
             const QImage image = decodePcx(data);
             if (image.isNull())
-                warn(i, QStringLiteral("sprite %1,%2 is no PCX image this reader can decode")
+                warn(QStringLiteral("sprite %1,%2 is no PCX image this reader can decode")
                             .arg(sprite->info.group).arg(sprite->info.number));
             sprite->size.width = quint16(image.width());
             sprite->size.height = quint16(image.height());
@@ -204,7 +205,7 @@ SffReader::Result SffReader::readV1(bool isCharacter)
                 j = candidate->info.link;
             }
             if (!target) {
-                m_problem = QStringLiteral("%1(%2): Sprite incorrectly linked to the index %3").arg(m_fileName).arg(i).arg(s.link);
+                m_problem = QStringLiteral("%1: Sprite %2 incorrectly linked to the index %3").arg(m_fileName).arg(i).arg(s.link);
                 return Result::BadLink;
             }
             sprite->size = target->size;
@@ -222,7 +223,7 @@ SffReader::Result SffReader::readV2()
 {
     QByteArray bytes;
     if (!readAt(16, Sff::HeaderSize - 16, bytes))
-        return broken(0, QStringLiteral("the file ends inside its header"));
+        return broken(QStringLiteral("the file ends inside its header"));
     QDataStream header(bytes);
     header.setByteOrder(QDataStream::LittleEndian);
     SffHeaderV2 h;
@@ -230,11 +231,11 @@ SffReader::Result SffReader::readV2()
     const qint64 palettes = h.paletteCount;
     const qint64 sprites = h.spriteCount;
     if (palettes < 0 || h.paletteOffset < 0 || palettes * Sff::PaletteNodeSize > m_size - h.paletteOffset)
-        return broken(0, QStringLiteral("the palette table reaches past the end of the file"));
+        return broken(QStringLiteral("the palette table reaches past the end of the file"));
     if (sprites < 0 || h.spriteOffset < 0 || sprites * Sff::SpriteNodeSize > m_size - h.spriteOffset)
-        return broken(0, QStringLiteral("the sprite table reaches past the end of the file"));
+        return broken(QStringLiteral("the sprite table reaches past the end of the file"));
     if (h.ldataOffset < 0 || h.tdataOffset < 0)
-        return broken(0, QStringLiteral("the header names a data block before the start of the file"));
+        return broken(QStringLiteral("the header names a data block before the start of the file"));
 
     m_target->clearPalettes();
     const uint total = uint(palettes + sprites);
@@ -243,7 +244,7 @@ SffReader::Result SffReader::readV2()
 
     QList<PaletteItem*> palettesRead;
     if (!readAt(h.paletteOffset, palettes * Sff::PaletteNodeSize, bytes))
-        return broken(0, QStringLiteral("the palette table cannot be read"));
+        return broken(QStringLiteral("the palette table cannot be read"));
     {
         QDataStream nodes(bytes);
         nodes.setByteOrder(QDataStream::LittleEndian);
@@ -265,7 +266,7 @@ SffReader::Result SffReader::readV2()
     }
 
     if (!readAt(h.spriteOffset, sprites * Sff::SpriteNodeSize, bytes))
-        return broken(0, QStringLiteral("the sprite table cannot be read"));
+        return broken(QStringLiteral("the sprite table cannot be read"));
     // Sprites with an image whose size or depth no decoder takes: one
     // warning for the archive, not one per sprite.
     int undecodable = 0;
@@ -293,7 +294,7 @@ SffReader::Result SffReader::readV2()
             sprite->work[1] = node.format;
             sprite->work[2] = node.length;
             if (sprite->info.own && sprite->codec >= CacheFilterCount)
-                warn(int(m), QStringLiteral("sprite %1,%2 uses the unknown format %3; it is kept as stored but cannot be shown")
+                warn(QStringLiteral("sprite %1,%2 uses the unknown format %3; it is kept as stored but cannot be shown")
                                  .arg(sprite->info.group).arg(sprite->info.number).arg(node.format));
             else if (sprite->info.own
                      && (sprite->size.imageFormat() == QImage::Format_Invalid
@@ -302,7 +303,7 @@ SffReader::Result SffReader::readV2()
         }
     }
     if (undecodable > 0)
-        warn(0, QStringLiteral("%1 of %2 sprites cannot be decoded (a side of 0 or over %3 pixels, more than %4 "
+        warn(QStringLiteral("%1 of %2 sprites cannot be decoded (a side of 0 or over %3 pixels, more than %4 "
                                "pixels, or a colour depth of 0 or one no decoder knows); they are kept as stored "
                                "but cannot be shown")
                     .arg(undecodable)
@@ -316,7 +317,7 @@ SffReader::Result SffReader::readV2()
             // A palette holds 256 entries; anything stored beyond them is not read.
             const qint64 length = qMin<qint64>(palette->work[1], QRGBPal::Bytes);
             if (!readAt(qint64(h.ldataOffset) + palette->work[0], length, bytes))
-                return broken(0, QStringLiteral("the colours of palette %1 reach past the end of the file").arg(k));
+                return broken(QStringLiteral("the colours of palette %1 reach past the end of the file").arg(k));
             std::memcpy(palette->data.bytes(), bytes.constData(), size_t(length));
             if (m_version == Sff::Version200) {
                 for (int e = 0; e < QRGBPal::Count; ++e)
@@ -336,9 +337,9 @@ SffReader::Result SffReader::readV2()
             // Coded data start with the size of the pixels; raw pixels start at once.
             const qint64 sizeField = sprite->codec == CodecNone ? 0 : 4;
             if (length < sizeField)
-                return broken(m, QStringLiteral("the data block of sprite %1 is shorter than its size field").arg(m));
+                return broken(QStringLiteral("the data block of sprite %1 is shorter than its size field").arg(m));
             if (!readAt(base + sprite->work[0] + sizeField, length - sizeField, bytes))
-                return broken(m, QStringLiteral("the data of sprite %1 reach past the end of the file").arg(m));
+                return broken(QStringLiteral("the data of sprite %1 reach past the end of the file").arg(m));
             if (sprite->codec == CodecNone)
                 bytes = paddedRows(bytes, sprite->size);
             // Some tools write a colour depth that does not match their PNG
@@ -382,7 +383,7 @@ void SffReader::resolveLinks()
                 sprite->size.format = m_sprites[int(j)]->size.format;
         }
         else
-            warn(i, QStringLiteral("sprite %1 is linked to the index %2, which leads to no sprite with an image")
+            warn(QStringLiteral("sprite %1 is linked to the index %2, which leads to no sprite with an image")
                         .arg(i).arg(sprite->info.link));
     }
 }

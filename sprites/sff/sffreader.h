@@ -74,10 +74,10 @@ public:
 private:
     Result readV1(bool isCharacter);
     Result readV2();
-    Result broken(int sprite, const QString& what);
+    Result broken(const QString& what);
     bool readAt(qint64 position, qint64 size, QByteArray& out);
     void resolveLinks();
-    void warn(int sprite, const QString& what);
+    void warn(const QString& what);
 
     QIODevice* m_device;
     QString m_fileName;

@@ -3,6 +3,7 @@
 #include "core/base/helpers.h"
 #include "core/base/qprompt.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
@@ -204,7 +205,7 @@ bool QMugenSyntaxProperties::load(const QString& path)
     }
 
     if (!capped.isEmpty()) {
-        QPrompt::warning(nullptr, QStringLiteral("XML"),
+        QPrompt::warning(QApplication::activeWindow(), QStringLiteral("XML"),
                          QCoreApplication::translate("QMugenSyntaxProperties",
                                                      "The file '%1' holds more entries than can be told apart "
                                                      "of: %2. The entries past the limit are ignored.")

@@ -50,18 +50,7 @@ class TstMainWindowKeepsWork : public QObject, WindowFixture
     QAction2* action(const char* key) { return controller()->actions()->find(QLatin1String(key)); }
     QAnimationsEditor* animationEditor() { return qobject_cast<QAnimationsEditor*>(controller()->editor(2)); }
     // The window on a copy of the sample character; the copy's definition file.
-    QString startOnSample()
-    {
-        const QString kfm = testDataPath(QStringLiteral("mugen/chars/kfm/kfm.def"));
-        if (kfm.isNull() || !prepare())
-            return QString();
-        WindowFixture::start();
-        showWindow();
-        const QString copy = copyProject(kfm, QStringLiteral("kfm"));
-        if (!copy.isEmpty())
-            controller()->openProject(copy);
-        return copy;
-    }
+    QString startOnSample() { return showSampleCopy(); }
     // The texts of the project's messages.
     static QStringList messageTexts(const QMessages& messages)
     {

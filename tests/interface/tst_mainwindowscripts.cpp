@@ -150,9 +150,10 @@ void TstMainWindowScripts::failingToolScripts()
         QCOMPARE(prompt->calls.at(0).title, QStringLiteral("Tool script error"));
         texts << prompt->calls.at(0).text;
     }
-    QVERIFY2(texts.at(0).startsWith("lua runtime error ") && texts.at(0).contains("broken on purpose"),
+    // Lua's message once, not again after a description of its own.
+    QVERIFY2(texts.at(0).endsWith(":1: broken on purpose") && texts.at(0).count("broken on purpose") == 1,
              qPrintable(texts.at(0)));
-    QCOMPARE(texts.at(1), QStringLiteral("lua runtime error attempt to call a nil value"));
+    QCOMPARE(texts.at(1), QStringLiteral("attempt to call a nil value"));
     QVERIFY2(texts.at(2).contains("Gone.lua"), qPrintable(texts.at(2)));
     QVERIFY(!QScriptManager::instance()->luaState);
 }

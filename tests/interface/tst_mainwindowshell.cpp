@@ -931,10 +931,12 @@ void TstMainWindowShell::reportBugAndRestore()
         prompt.dialogs << reportAnswer({QStringLiteral("anim")}, QStringLiteral("d"));
         prompt.fileNames << report;
         controller()->actions()->find(QStringLiteral("help_reportbug"))->trigger();
-        QCOMPARE(prompt.kinds(), (QStringList{"exec", "save"}));
+        QCOMPARE(prompt.kinds(), (QStringList{"exec", "save", "information"}));
         QCOMPARE(prompt.calls.at(0).title, QStringLiteral("BugDlg"));
         QCOMPARE(prompt.calls.at(1).title, QStringLiteral("Report a bug..."));
         QCOMPARE(prompt.calls.at(1).text, QStringLiteral("Parvane Bug Report (*.pvb)"));
+        // The author is told where the file to send went.
+        QVERIFY2(prompt.calls.at(2).text.contains(QDir::toNativeSeparators(report)), qPrintable(prompt.calls.at(2).text));
     }
     QVERIFY(QFileInfo(report).isFile());
     QVERIFY(!controller()->project()->animations.modified);
@@ -990,7 +992,7 @@ void TstMainWindowShell::reportBugWithoutLog()
         prompt.dialogs << reportAnswer({QStringLiteral("cmd")}, QStringLiteral("words"));
         prompt.fileNames << report;
         controller()->actions()->find(QStringLiteral("help_reportbug"))->trigger();
-        QCOMPARE(prompt.kinds(), (QStringList{"exec", "save"}));
+        QCOMPARE(prompt.kinds(), (QStringList{"exec", "save", "information"}));
     }
     QFile file(report);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -459,7 +459,7 @@ void TestAirReader::updateFromText()
     QCOMPARE(model.count(), 2);
     QVERIFY(model.modified);
     QCOMPARE(changed.size(), 1);
-    QCOMPARE(messageDump(messages), QStringList{"I:Update animation 1 from text"});
+    QCOMPARE(messageDump(messages), QStringList{"I:Update animation 200 from text"});
 
     // Out of range: nothing at all.
     model.updateFromText(2, QStringLiteral("[Begin Action 3]\r\n"));
@@ -475,7 +475,7 @@ void TestAirReader::updateFromText()
     // A text from elsewhere is named in the messages, with its own lines.
     model.updateFromText(0, QStringLiteral("\n[Begin Action 4]\n4,0, 0,0, 5, x\n"), QStringLiteral("Text window"));
     QCOMPARE(messageDump(messages).mid(3),
-             (QStringList{"I:Update animation 0 from text", "W:Text window(3): Invalid flip type 'x'"}));
+             (QStringList{"I:Update animation 4 from text", "W:Text window(3): Invalid flip type 'x'"}));
 }
 
 void TestAirReader::actionTextProblem_data()

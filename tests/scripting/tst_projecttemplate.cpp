@@ -102,10 +102,10 @@ void TestProjectTemplate::templateRuns_data()
     QTest::newRow("a number is no boolean") << QByteArray("function template(p) return 1 end") << false
                                             << "unable to make cast";
     QTest::newRow("error in the function") << QByteArray("function template(p) error('broken template') end")
-                                           << false << "lua runtime error ";
+                                           << false << "T.lua:1: broken template";
     QTest::newRow("error in the chunk") << QByteArray("error('broken chunk')") << false << "broken chunk";
     QTest::newRow("syntax error") << QByteArray("function template(p) return true") << false << "'end' expected";
-    QTest::newRow("no template function") << QByteArray("x = 1") << false << "lua runtime error";
+    QTest::newRow("no template function") << QByteArray("x = 1") << false << "attempt to call a nil value";
     QTest::newRow("wrong use of the project") << QByteArray("function template(p) return p:states(0) end") << false
                                               << "state index out of range";
 }

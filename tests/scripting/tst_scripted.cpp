@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QListView>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolBar>
@@ -299,16 +301,18 @@ void TestScriptEd::runs_data()
                                "entry function is called."});
     QTest::newRow("tool calls main") << 3 << "function main() print('main') return 5 end" << "" << ""
                                      << QStringList({"main"});
-    QTest::newRow("tool without main") << 3 << "x = 1" << "lua runtime error attempt to call a nil value" << ""
+    QTest::newRow("tool without main") << 3 << "x = 1" << "attempt to call a nil value" << ""
                                        << QStringList();
-    QTest::newRow("syntax error") << 3 << "print('before') function (" << "[string \"print('before') function (\"]:1:"
-                                  << "" << QStringList();
-    QTest::newRow("error while running") << 0 << "print('before') error('stop')" << "[string " << ""
+    QTest::newRow("syntax error") << 3 << "print('before') function (" << "line 1: " << "" << QStringList();
+    QTest::newRow("error while running") << 0 << "print('before') error('stop')" << "line 1: stop" << ""
                                          << QStringList({"before"});
+    QTest::newRow("error on a later line") << 0 << "local t = nil\nprint(t.x)"
+                                           << "line 2: attempt to index local 't' (a nil value)" << ""
+                                           << QStringList();
     QTest::newRow("snippet text") << 2 << "function codeSnippet() return 'Hit' end" << "" << "Hit" << QStringList();
-    QTest::newRow("snippet number") << 2 << "function codeSnippet() return 5 end" << "unable to make cast " << ""
+    QTest::newRow("snippet number") << 2 << "function codeSnippet() return 5 end" << "unable to make cast" << ""
                                     << QStringList();
-    QTest::newRow("snippet nothing") << 2 << "function codeSnippet() end" << "unable to make cast " << ""
+    QTest::newRow("snippet nothing") << 2 << "function codeSnippet() end" << "unable to make cast" << ""
                                      << QStringList();
     QTest::newRow("template gets a new project")
         << 1
@@ -335,14 +339,21 @@ void TestScriptEd::runs()
         QCOMPARE(m_prompt->calls.at(0).title, QStringLiteral("Script error"));
         QVERIFY2(m_prompt->calls.at(0).text.startsWith(error), qPrintable(m_prompt->calls.at(0).text));
     }
-    if (error.startsWith("[string ")) {
-        // The message itself, and again as the error text the state holds.
+    if (!error.isEmpty()) {
+        // Told once, by its line, not under the text's first line as Lua names it.
         const QString shown = m_prompt->calls.at(0).text;
-        const QString message = shown.left(shown.size() / 2);
-        QCOMPARE(shown, message + QLatin1Char(' ') + message);
+        QVERIFY2(!shown.contains("[string "), qPrintable(shown));
+        if (!error.endsWith(QLatin1Char(' ')))
+            QCOMPARE(shown, error);
+        // The caret waits on that line.
+        static const QRegularExpression numbered(QStringLiteral("^line (\\d+): "));
+        const QRegularExpressionMatch match = numbered.match(error);
+        if (match.hasMatch()) {
+            auto* editor = m_editor->findChild<QPlainTextEdit*>();
+            QVERIFY(editor);
+            QCOMPARE(editor->textCursor().blockNumber(), match.captured(1).toInt() - 1);
+        }
     }
-    if (error.startsWith("unable to make cast") || error.startsWith("lua runtime error"))
-        QCOMPARE(m_prompt->calls.at(0).text, error);
     QCOMPARE(m_editor->debugOutput()->toPlainText(), debug);
     QCOMPARE(outputRows(), printed);
     QVERIFY(!m_manager->luaState);

@@ -258,7 +258,8 @@ void TstIssuesAndBackups::createBackupTellsWhere()
     const QString copy = openCharacterCopy(kfm);
     QVERIFY(!copy.isEmpty());
     const QStringList before = backupFolders(copy);
-    QVERIFY(window->statusBar()->currentMessage().isEmpty());
+    // The open may have counted the sample's warnings there.
+    window->statusBar()->clearMessage();
 
     ScriptedPrompt prompt;
     action("file_backup")->trigger();

@@ -461,7 +461,8 @@ void TestSffFormat::damagedFiles()
     QVERIFY(s.path().isEmpty());
     QCOMPARE(messages.rowCount(), 1);
     const QString text = messages.data(messages.index(0)).toString();
-    QVERIFY2(text.startsWith(QStringLiteral("broken.sff(")), qPrintable(text));
+    // An archive has no lines: the issue list must not offer to open it at one.
+    QVERIFY2(text.startsWith(QStringLiteral("broken.sff: ")), qPrintable(text));
     QVERIFY2(text.contains(message), qPrintable(text));
     QCOMPARE(messages.problems, 1);
 }
@@ -583,7 +584,7 @@ void TestSffFormat::undecodableSpritesAreCounted()
     QCOMPARE(messages.problems, count > 0 ? 1 : 0);
     if (count > 0) {
         const QString text = messages.data(messages.index(0)).toString();
-        QVERIFY2(text.startsWith(QStringLiteral("b.sff(0): %1 of 3 sprites cannot be decoded").arg(count)),
+        QVERIFY2(text.startsWith(QStringLiteral("b.sff: %1 of 3 sprites cannot be decoded").arg(count)),
                  qPrintable(text));
     }
     QVERIFY(!s.image(2).isNull());
@@ -607,7 +608,7 @@ void TestSffFormat::badLinkV1()
     QCOMPARE(prompt.calls.size(), 1);
     QCOMPARE(prompt.calls[0].kind, QStringLiteral("critical"));
     QCOMPARE(prompt.calls[0].title, QStringLiteral("Sprite loading error"));
-    QCOMPARE(prompt.calls[0].text, QStringLiteral("b.sff(0): Sprite incorrectly linked to the index 3"));
+    QCOMPARE(prompt.calls[0].text, QStringLiteral("b.sff: Sprite 0 incorrectly linked to the index 3"));
 }
 
 void TestSffFormat::characterPalette()
@@ -1126,7 +1127,7 @@ void TestSffFormat::refusedVersions()
     QVERIFY(!s.loadSff(path, false, false));
     QCOMPARE(s.version(), Sff::Version200);
     QCOMPARE(messages.rowCount(), 1);
-    QCOMPARE(messages.data(messages.index(0)).toString(), QStringLiteral("v.sff(0): SFF version '2.0.2.0' not supported yet"));
+    QCOMPARE(messages.data(messages.index(0)).toString(), QStringLiteral("v.sff: SFF version '2.0.2.0' not supported yet"));
     QCOMPARE(messages.problems, 1);
 }
 

@@ -18,12 +18,12 @@ QStringList ScriptedPrompt::kinds() const
     return out;
 }
 
-QMessageBox::StandardButton ScriptedPrompt::message(Kind kind, QWidget*, const QString& title, const QString& text,
+QMessageBox::StandardButton ScriptedPrompt::message(Kind kind, QWidget* parent, const QString& title, const QString& text,
                                                     QMessageBox::StandardButtons allowed,
                                                     QMessageBox::StandardButton defaultButton)
 {
     static const char* names[] = {"information", "question", "warning", "critical"};
-    calls.append({QString::fromLatin1(names[kind]), title, text, QString(), defaultButton});
+    calls.append({QString::fromLatin1(names[kind]), title, text, QString(), defaultButton, parent});
     if (!buttons.isEmpty())
         return buttons.dequeue();
     if (allowed & QMessageBox::Cancel)

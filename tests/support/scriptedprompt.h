@@ -7,6 +7,8 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
+#include <QWidget>
 #include <QQueue>
 #include <functional>
 
@@ -19,6 +21,7 @@ struct PromptCall
                     // followed by " alpha" when the alpha channel is offered
     QString dir = QString();  // the start folder of a file or folder dialog
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;  // of a message box
+    QPointer<QWidget> parent = nullptr;  // the window a message box is shown over
 };
 
 class ScriptedPrompt : public QPromptHandler

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QtTest>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -61,6 +62,24 @@ struct WindowFixture
         if (!copyFolder(QFileInfo(definition).absolutePath(), target))
             return QString();
         return target + QLatin1Char('/') + QFileInfo(definition).fileName();
+    }
+    // The window shown, with a copy of the sample character open in it, which
+    // change (given the copy's folder) may alter before it is opened; the
+    // copy's definition file, or an empty string without the sample.
+    QString showSampleCopy(const std::function<void(const QString& folder)>& change = {})
+    {
+        const QString kfm = testDataPath(QStringLiteral("mugen/chars/kfm/kfm.def"));
+        if (kfm.isNull() || !prepare())
+            return QString();
+        start();
+        showWindow();
+        const QString copy = copyProject(kfm, QStringLiteral("kfm"));
+        if (copy.isEmpty())
+            return QString();
+        if (change)
+            change(QFileInfo(copy).absolutePath());
+        QInterface::instance()->openProject(copy);
+        return copy;
     }
     // Triggers the window's action of that name, which must be there and enabled.
     void trigger(const char* key)

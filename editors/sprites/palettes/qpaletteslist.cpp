@@ -247,15 +247,19 @@ void QPalettesEditor::save()
     if (!hasCurrentPalette())
         return;
     const uint i = m_sprites->currentPalette();
-    SaveItem dialog(mainWindow(), quint16(m_info.group));
-    if (QPrompt::exec(&dialog) != QDialog::Accepted)
-        return;
     const QString file = getSaveFileName(mainWindow(), text(250), startDir(), writeFilter());
     if (file.isEmpty())
         return;
+    // With one palette there is no range to choose.
+    SaveItemValues range;
+    if (m_sprites->paletteCount() > 1) {
+        SaveItem dialog(mainWindow(), quint16(m_info.group));
+        if (QPrompt::exec(&dialog) != QDialog::Accepted)
+            return;
+        range = dialog.values();
+    }
 
     QStringList unwritten;
-    const SaveItemValues range = dialog.values();
     if (range.range == SaveItemValues::Current) {
         if (!m_sprites->savePalette(i, file))
             unwritten << file;

@@ -53,7 +53,8 @@ bool QCanvasEditor::anotherProjectOpen()
     QInterface* controller = QInterface::instance();
     if (controller->projects().size() >= 2)
         return true;
-    QPrompt::warning(controller->mainWindow(), tr("Warning"), tr("You can't import from the destination project!"),
+    QPrompt::warning(controller->mainWindow(), tr("Warning"), tr("You can't import from the destination project! Open the project to import from in another tab, "
+                        "then run this command again."),
                      QMessageBox::Ok);
     return false;
 }

@@ -90,6 +90,46 @@ private slots:
         QVERIFY(!messages.data(messages.index(1)).isValid());
         QVERIFY(!messages.data(messages.index(-1)).isValid());
     }
+
+    // Each error and warning is news once; information never is.
+    void newsIsToldOnce()
+    {
+        QMessages messages;
+        messages.addInfo(QStringLiteral("Open project - kfm"));
+        messages.addWarning(QStringLiteral("a"));
+        messages.addError(QStringLiteral("b"));
+        messages.addWarning(QStringLiteral("c"));
+        MessageNews news = messages.takeNews();
+        QCOMPARE(news.errors, 1);
+        QCOMPARE(news.warnings, 2);
+        news = messages.takeNews();
+        QCOMPARE(news.errors + news.warnings, 0);
+        messages.addInfo(QStringLiteral("i"));
+        messages.addWarning(QStringLiteral("d"));
+        news = messages.takeNews();
+        QCOMPARE(news.errors, 0);
+        QCOMPARE(news.warnings, 1);
+        // After clearing, the rows that come are news again.
+        messages.clear();
+        messages.addError(QStringLiteral("e"));
+        QCOMPARE(messages.takeNews().errors, 1);
+    }
+
+    void appendCopiesKindsAndOrder()
+    {
+        QMessages found;
+        found.addError(QStringLiteral("Text window(2): x"));
+        found.addWarning(QStringLiteral("Text window(3): y"));
+        QMessages messages;
+        messages.addInfo(QStringLiteral("Update animation 200 from text"));
+        messages.append(found);
+        QCOMPARE(messages.rowCount(), 3);
+        QCOMPARE(messages.problems, 2);
+        QCOMPARE(messages.data(messages.index(2)).toString(), QStringLiteral("Text window(3): y"));
+        const MessageNews news = messages.takeNews();
+        QCOMPARE(news.errors, 1);
+        QCOMPARE(news.warnings, 1);
+    }
 };
 
 QTEST_MAIN(TestMessages)

@@ -462,7 +462,8 @@ void TstAnimationsFiles::importNeedsAnotherProject()
     trigger("air_import_proj");
     QCOMPARE(prompt.kinds(), QStringList{"warning"});
     QCOMPARE(prompt.calls.at(0).title, QStringLiteral("Warning"));
-    QCOMPARE(prompt.calls.at(0).text, QStringLiteral("You can't import from the destination project!"));
+    QCOMPARE(prompt.calls.at(0).text, QStringLiteral("You can't import from the destination project! Open the project to import from in "
+                            "another tab, then run this command again."));
     QCOMPARE(animations.count(), 3);
 }
 

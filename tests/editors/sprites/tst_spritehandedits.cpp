@@ -643,7 +643,8 @@ void TstSpriteHandEdits::projectImportNeedsTwoProjects()
     action("spr_import_proj")->trigger();
     QCOMPARE(prompt.kinds(), QStringList{"warning"});
     QCOMPARE(prompt.calls.first().title, QStringLiteral("Warning"));
-    QCOMPARE(prompt.calls.first().text, QStringLiteral("You can't import from the destination project!"));
+    QCOMPARE(prompt.calls.first().text, QStringLiteral("You can't import from the destination project! Open the project to import from in "
+                            "another tab, then run this command again."));
 }
 
 void TstSpriteHandEdits::projectImportFilters_data()

@@ -332,10 +332,10 @@ void TstStateWizards::throwFailures_data()
     QTest::addColumn<QByteArray>("script");
     QTest::addColumn<QString>("message");
     QTest::newRow("number") << QByteArray("function makeThrow(info, binds) return 42 end") << "unable to make cast 42";
-    QTest::newRow("nil") << QByteArray("function makeThrow(info, binds) end") << "unable to make cast ";
+    QTest::newRow("nil") << QByteArray("function makeThrow(info, binds) end") << "unable to make cast";
     QTest::newRow("error") << QByteArray("function makeThrow(info, binds) error('no throw here', 0) end")
-                           << "lua runtime error no throw here";
-    QTest::newRow("no function") << QByteArray("x = 1") << "lua runtime error attempt to call a nil value";
+                           << "no throw here";
+    QTest::newRow("no function") << QByteArray("x = 1") << "attempt to call a nil value";
     QTest::newRow("does not compile") << QByteArray("function makeThrow(") << "";
 }
 
@@ -352,11 +352,9 @@ void TstStateWizards::throwFailures()
     QCOMPARE(h.prompt.kinds(), (QStringList{"exec", "critical"}));
     QCOMPARE(h.prompt.calls.at(1).title, QStringLiteral("Throw script error"));
     if (message.isEmpty()) {
-        // A script that fails to load shows the Lua message twice, naming the file.
+        // A script that fails to load shows the Lua message once, naming the file.
         const QString text = h.prompt.calls.at(1).text;
-        QVERIFY2(text.contains(QStringLiteral("Throw.lua")), qPrintable(text));
-        const QString half = text.left(text.size() / 2);
-        QCOMPARE(text, half + QLatin1Char(' ') + half);
+        QVERIFY2(text.count(QStringLiteral("Throw.lua:1: ")) == 1, qPrintable(text));
     } else {
         QCOMPARE(h.prompt.calls.at(1).text, message);
     }

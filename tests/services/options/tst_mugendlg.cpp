@@ -27,6 +27,8 @@ class TstMugenDlg : public QObject
     Q_OBJECT
 private slots:
     void formWithoutRecord();
+    void entryWithoutExecutableRefused_data();
+    void entryWithoutExecutableRefused();
     void recordShownAndReturned();
     void executableChooser();
     void runDialogListsTheStore();
@@ -49,13 +51,44 @@ void TstMugenDlg::formWithoutRecord()
     auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
     QVERIFY(buttons);
     QCOMPARE(buttons->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    // The buttons end the dialog.
-    buttons->button(QDialogButtonBox::Ok)->click();
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    // Cancel ends the dialog, as it is.
+    buttons->button(QDialogButtonBox::Cancel)->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
     const MugenInstallEntry values = dialog.values();
     QCOMPARE(values.name, QString());
     QCOMPARE(values.exe, QString());
     QCOMPARE(values.params, QStringLiteral("%0 %0"));
+}
+
+void TstMugenDlg::entryWithoutExecutableRefused_data()
+{
+    QTest::addColumn<QString>("exe");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("nothing") << "" << false;
+    QTest::newRow("blanks") << "   " << false;
+    QTest::newRow("an executable") << "/games/mugen/mugen.exe" << true;
+}
+
+void TstMugenDlg::entryWithoutExecutableRefused()
+{
+    QFETCH(QString, exe);
+    QFETCH(bool, accepted);
+    ScriptedPrompt prompt;
+    MugenDlg dialog(nullptr);
+    dialog.show();
+    dialog.findChild<QLineEdit*>("mugenExe")->setText(exe);
+    dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+    if (accepted) {
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(prompt.kinds(), QStringList());
+        return;
+    }
+    // An installation that could never run is not made: the dialog stays, saying why.
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(prompt.kinds(), QStringList{"warning"});
+    QVERIFY2(prompt.calls.first().text.contains("executable"), qPrintable(prompt.calls.first().text));
+    QCOMPARE(prompt.calls.first().parent.data(), static_cast<QWidget*>(&dialog));
 }
 
 void TstMugenDlg::recordShownAndReturned()

@@ -165,6 +165,7 @@ private slots:
     void copiesAndArguments_data();
     void copiesAndArguments();
     void missingExecutable();
+    void emptyExecutableRefused();
     void neverSavedRefused();
     void executableThatCannotStart();
     void foundFoldersUntouched();
@@ -310,10 +311,27 @@ void TstTestRunWindow::missingExecutable()
     addInstallation("Gone", exe, "%0");
     runAction()->trigger();
     QCOMPARE(prompt->kinds(), QStringList{"warning"});
-    QVERIFY(prompt->calls.first().text.contains(QDir::toNativeSeparators(exe)));
+    // Why, and where the installation is mended.
+    QCOMPARE(prompt->calls.first().text,
+             QStringLiteral("The M.U.G.E.N. executable %1 could not be started: it was not found. "
+                            "Tools > Options holds the engine installations.")
+                 .arg(QDir::toNativeSeparators(exe)));
     QVERIFY(!controller()->mugenRunning());
     // No folder for the copies was made beside a path that leads nowhere.
     QVERIFY(!QFileInfo::exists(engineDir));
+    QVERIFY(runAction()->isEnabled());
+}
+
+// A configuration written before Options refused such an entry may still hold one.
+void TstTestRunWindow::emptyExecutableRefused()
+{
+    openCharacter("A");
+    addInstallation("", "", "%0");
+    runAction()->trigger();
+    QCOMPARE(prompt->kinds(), QStringList{"warning"});
+    QCOMPARE(prompt->calls.first().text, QStringLiteral("The engine installation names no M.U.G.E.N. executable. "
+                                                        "Tools > Options holds the engine installations."));
+    QVERIFY(!controller()->mugenRunning());
     QVERIFY(runAction()->isEnabled());
 }
 
@@ -357,7 +375,10 @@ void TstTestRunWindow::executableThatCannotStart()
     QVERIFY(waitForEnd());
     QVERIFY(clock.elapsed() < 10000);
     QCOMPARE(prompt->kinds(), QStringList{"warning"});
-    QVERIFY(prompt->calls.first().text.contains(QDir::toNativeSeparators(exe)));
+    QCOMPARE(prompt->calls.first().text,
+             QStringLiteral("The M.U.G.E.N. executable %1 could not be started: it is not executable. "
+                            "Tools > Options holds the engine installations.")
+                 .arg(QDir::toNativeSeparators(exe)));
     QVERIFY(entries(engineDir + "/chars").isEmpty());
     QVERIFY(runAction()->isEnabled());
 }
@@ -462,7 +483,8 @@ void TstTestRunWindow::windowsProgramThroughWine()
     runAction()->trigger();
     QVERIFY(waitForEnd());
     QCOMPARE(prompt->kinds(), QStringList{"warning"});
-    QVERIFY(prompt->calls.first().text.contains(QDir::toNativeSeparators(exe) + " could not be started through wine"));
+    QVERIFY(prompt->calls.first().text.contains(QDir::toNativeSeparators(exe) + " could not be started through wine: "));
+    QVERIFY(prompt->calls.first().text.endsWith(". Tools > Options holds the engine installations."));
     QVERIFY(entries(engineDir + "/chars").isEmpty());
     QVERIFY(runAction()->isEnabled());
 }

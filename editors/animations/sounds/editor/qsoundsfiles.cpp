@@ -222,14 +222,18 @@ void QSoundsEditor::saveWav()
     if (!hasCurrentSound())
         return;
     const int i = m_sounds->current;
-    SaveItem dialog(mainWindow(), m_info.group);
-    if (QPrompt::exec(&dialog) != QDialog::Accepted)
-        return;
     const QString file = getSaveFileName(mainWindow(), text(221), soundDir(), QLatin1String(WavFilter));
     if (file.isEmpty())
         return;
     rememberFolder(file);
-    const SaveItemValues values = dialog.values();
+    // With one sound there is no range to choose.
+    SaveItemValues values;
+    if (m_sounds->count() > 1) {
+        SaveItem dialog(mainWindow(), m_info.group);
+        if (QPrompt::exec(&dialog) != QDialog::Accepted)
+            return;
+        values = dialog.values();
+    }
 
     QStringList failed;
     if (values.range == SaveItemValues::Current) {
@@ -280,11 +284,20 @@ void QSoundsEditor::fileExport()
         return;
     rememberFolder(file);
     bool written = false;
+    QSounds::ExportedSamples samples;
     withProgress(m_sounds.data(), tr("Exporting sounds..."), [&] {
-        written = values.all ? m_sounds->exportAll(file) : m_sounds->exportGroup(values.group, file);
+        written = values.all ? m_sounds->exportAll(file, &samples) : m_sounds->exportGroup(values.group, file, &samples);
     });
+    QStringList unwritten = samples.unwritten;
     if (!written)
-        warnWrite(228, {file});
+        unwritten.prepend(file);
+    if (unwritten.isEmpty())
+        return;
+    // What was written stays: it may have replaced files of the same names.
+    QString message = tr("Could not write %1").arg(nativeFileList(unwritten));
+    if (!samples.written.isEmpty())
+        message += QStringLiteral("\n\n") + tr("Written: %1").arg(nativeFileList(samples.written));
+    QPrompt::warning(mainWindow(), text(228), message, QMessageBox::Ok);
 }
 
 void QSoundsEditor::fileImport()

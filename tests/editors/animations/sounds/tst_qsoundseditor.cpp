@@ -461,7 +461,8 @@ void TstSoundsEditor::projImportNeedsAnotherProject()
     ScriptedPrompt prompt;
     action("snd_import_proj")->trigger();
     QCOMPARE(prompt.kinds(), QStringList{"warning"});
-    QCOMPARE(prompt.calls.first().text, QStringLiteral("You can't import from the destination project!"));
+    QCOMPARE(prompt.calls.first().text, QStringLiteral("You can't import from the destination project! Open the project to import from in "
+                            "another tab, then run this command again."));
 }
 
 void TstSoundsEditor::projImportRenumbers()

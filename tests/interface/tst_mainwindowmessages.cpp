@@ -1,0 +1,322 @@
+// What the author is told, in the whole window on a copy of the sample
+// character: the errors a command or an open adds bring up the issue list,
+// warnings alone are counted in the status bar, the list is wide enough to
+// read and scrolls sideways, a message about a binary file names no line,
+// a box without a widget of its own comes up over the active window, and the
+// save commands of a palette or a sound ask the file name first. A picture
+// of the issue list is written as "issue-list-kfm.png" beside this program.
+
+#include "app/mainwindow.h"
+#include "core/base/qmessages.h"
+#include "editors/animations/dialogs/animedittxt.h"
+#include "editors/animations/editor/qanimationseditor.h"
+#include "interface/actions/qaction2.h"
+#include "interface/qinterface.h"
+#include "media/animations/qanimations.h"
+#include "media/sounds/qsounds.h"
+#include "project/qproject.h"
+#include "services/errordlg.h"
+#include "sprites/qsprites.h"
+#include "tests/support/fixturefiles.h"
+#include "tests/support/fulldisk.h"
+#include "tests/support/scriptedprompt.h"
+#include "tests/support/testdata.h"
+#include "tests/support/windowfixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QListView>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+
+class TstMainWindowMessages : public QObject, WindowFixture
+{
+    Q_OBJECT
+    QInterface* controller() { return QInterface::instance(); }
+    ErrorDlg* issues() { return window->findChild<ErrorDlg*>(); }
+    QString statusMessage() { return window->statusBar()->currentMessage(); }
+    QAnimationsEditor* animationEditor() { return qobject_cast<QAnimationsEditor*>(controller()->editor(2)); }
+
+    // The window on a copy of the sample character, which change may alter
+    // before it is opened; the copy's folder, or empty.
+    QString startOnSample(const std::function<void(const QString& folder)>& change = {})
+    {
+        const QString copy = showSampleCopy(change);
+        return copy.isEmpty() ? QString() : QFileInfo(copy).absolutePath();
+    }
+    // An error opens the issue list; warnings alone are counted in the status bar.
+    void checkTold(bool listShown, const QString& status)
+    {
+        if (listShown) {
+            QTRY_VERIFY(issues()->isVisible());
+            QCOMPARE(statusMessage(), QString());
+        } else {
+            QTRY_COMPARE(statusMessage(), status);
+            QVERIFY(!issues()->isVisible());
+        }
+    }
+    // The texts of the rows from first on.
+    static QStringList texts(const QMessages& messages, int first = 0)
+    {
+        QStringList all;
+        for (int row = first; row < messages.rowCount(); ++row)
+            all << messages.data(messages.index(row), Qt::DisplayRole).toString();
+        return all;
+    }
+
+private slots:
+    void cleanup() { reset(); }
+
+    void openingTellsWhatItFound_data();
+    void openingTellsWhatItFound();
+    void animationTextApplyIsTold_data();
+    void animationTextApplyIsTold();
+    void soundImportErrorOpensTheList();
+    void issueListIsWideAndScrolls();
+    void ceilingBoxOverTheActiveWindow();
+    void soundExportOutOfSpaceNamesTheFiles();
+    void saveAsksTheFileFirst_data();
+    void saveAsksTheFileFirst();
+};
+
+void TstMainWindowMessages::openingTellsWhatItFound_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<bool>("listShown");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("message");
+    // The definition names a sound file that is not there: a warning, beside the
+    // sample's own one for the common states it names.
+    QTest::newRow("a missing sound file") << "kfm.def" << QByteArray("kfm.snd") << QByteArray("gone.snd") << false
+                                          << "2 warnings: see View > Issues" << "kfm.def: gone.snd was not found";
+    // The sprite archive's signature is damaged: an error about a binary file.
+    QTest::newRow("a damaged sprite archive") << "kfm.sff" << QByteArray("ElecbyteSpr") << QByteArray("Elecbyte???")
+                                              << true << "" << "kfm.sff: not an SFF sprite archive";
+}
+
+void TstMainWindowMessages::openingTellsWhatItFound()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(bool, listShown);
+    QFETCH(QString, status);
+    QFETCH(QString, message);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString folder = startOnSample([&](const QString& copy) {
+        const QString path = copy + QLatin1Char('/') + file;
+        QByteArray bytes = readFile(path);
+        QVERIFY(bytes.contains(from));
+        writeFile(path, bytes.replace(from, to));
+    });
+    QVERIFY(!folder.isEmpty());
+    const QStringList found = texts(controller()->project()->messages);
+    const QStringList named = found.filter(message);
+    QVERIFY2(!named.isEmpty(), qPrintable(found.join('\n')));
+    checkTold(listShown, status);
+    if (QTest::currentTestFailed())
+        return;
+    // A binary file has no lines: a double click on its message opens nothing.
+    if (file.endsWith(QLatin1String(".sff"))) {
+        QVERIFY2(named.first().startsWith(QLatin1String("kfm.sff: ")), qPrintable(named.first()));
+        QSignalSpy clicked(issues(), &ErrorDlg::itemClicked);
+        auto* list = issues()->findChild<QListView*>();
+        const int row = int(found.indexOf(named.first()));
+        issues()->doubleClicked(list->model()->index(row, 0));
+        QCOMPARE(clicked.size(), 0);
+    }
+}
+
+void TstMainWindowMessages::animationTextApplyIsTold_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<bool>("listShown");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("an unknown token is an error") << "0,0, 0,0, 5, ?" << true << "";
+    QTest::newRow("a wrong flip is a warning") << "0,0, 0,0, 5, x" << false << "1 warning: see View > Issues";
+}
+
+void TstMainWindowMessages::animationTextApplyIsTold()
+{
+    QFETCH(QString, frame);
+    QFETCH(bool, listShown);
+    QFETCH(QString, status);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QVERIFY(!startOnSample().isEmpty());
+    QProject* project = controller()->project();
+    QAnimations& animations = project->animations;
+    controller()->setCurrentEditor(2);
+    QAnimationsEditor* editor = animationEditor();
+    QVERIFY(editor);
+    // An action whose number is not its place in the list.
+    int place = 0;
+    while (place < animations.count() && animations.actionInfo(place).number == place)
+        ++place;
+    QVERIFY(place < animations.count());
+    const int number = animations.actionInfo(place).number;
+    editor->definePos(place);
+    QCOMPARE(editor->currentAction(), place);
+    window->statusBar()->clearMessage();
+    QVERIFY(!issues()->isVisible());
+
+    editor->editText();
+    const int read = project->messages.rowCount();
+    editor->textDialog->setText(QStringLiteral("; Changed\n[Begin Action %1]\n%2\n").arg(number).arg(frame));
+    editor->textDialog->findChild<QPushButton*>(QStringLiteral("pushButton_2"))->click();
+    const QStringList added = texts(project->messages, read);
+    QVERIFY2(!added.isEmpty(), qPrintable(added.join('\n')));
+    QCOMPARE(added.first(), QStringLiteral("Update animation %1 from text").arg(number));
+    QVERIFY2(added.filter(QStringLiteral("Text window(3): ")).size() == 1, qPrintable(added.join('\n')));
+    checkTold(listShown, status);
+    if (QTest::currentTestFailed())
+        return;
+}
+
+void TstMainWindowMessages::soundImportErrorOpensTheList()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString folder = startOnSample();
+    QVERIFY(!folder.isEmpty());
+    controller()->setCurrentEditor(5);
+    QVERIFY(!issues()->isVisible());
+    // A description whose one sample is not there.
+    const QString list = folder + QStringLiteral("/sounds.txt");
+    writeFile(list, "[SoundDef]\ngroup = 7\nnumber = 1\nfile = gone.wav\n");
+    const int read = controller()->project()->messages.rowCount();
+    prompt->fileNames << list;
+    trigger("snd_import");
+    QVERIFY2(controller()->project()->messages.rowCount() > read,
+             qPrintable(texts(controller()->project()->messages).join('\n')));
+    QTRY_VERIFY(issues()->isVisible());
+}
+
+void TstMainWindowMessages::issueListIsWideAndScrolls()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QVERIFY(!startOnSample().isEmpty());
+    QMessages& messages = controller()->project()->messages;
+    messages.addError(QStringLiteral("kfm.cns(12): ") + QString(60, QLatin1Char('w')).replace(QLatin1Char('w'), "word ")
+                      + QStringLiteral("end"));
+    QTRY_VERIFY(issues()->isVisible());
+    const int available = issues()->screen()->availableGeometry().width();
+    QVERIFY2(issues()->width() >= qMin(800, available), qPrintable(QString::number(issues()->width())));
+    QVERIFY(issues()->width() <= qMax(800, available));
+    auto* list = issues()->findChild<QListView*>();
+    QTRY_VERIFY2(list->horizontalScrollBar()->maximum() > 0, "a line longer than the list scrolls sideways");
+    QVERIFY(issues()->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/issue-list-kfm.png")));
+}
+
+void TstMainWindowMessages::ceilingBoxOverTheActiveWindow()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString folder = startOnSample();
+    QVERIFY(!folder.isEmpty());
+    window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), window.get());
+    controller()->setCurrentEditor(5);
+    // A sound list far over what a text file may hold, made sparse so it takes no room.
+    const QString huge = folder + QStringLiteral("/huge.txt");
+    {
+        QFile file(huge);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(65) << 20));
+    }
+    prompt->fileNames << huge;
+    trigger("snd_import");
+    const QStringList kinds = prompt->kinds();
+    const int box = int(kinds.indexOf(QStringLiteral("warning")));
+    QVERIFY2(box >= 0, qPrintable(kinds.join(',')));
+    QCOMPARE(prompt->calls.at(box).title, QStringLiteral("File too large"));
+    QCOMPARE(prompt->calls.at(box).parent.data(), static_cast<QWidget*>(window.get()));
+}
+
+void TstMainWindowMessages::soundExportOutOfSpaceNamesTheFiles()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString folder = startOnSample();
+    QVERIFY(!folder.isEmpty());
+    controller()->setCurrentEditor(5);
+    QSounds& sounds = controller()->project()->sounds;
+    QList<qsizetype> sizes;
+    for (int i = 0; i < sounds.count(); ++i)
+        sizes << sounds.sample(i).size();
+    std::sort(sizes.begin(), sizes.end());
+    QVERIFY(sizes.size() > 2 && sizes.first() < sizes.last());
+    const QString exported = folder + QStringLiteral("/export");
+    QVERIFY(QDir().mkpath(exported));
+    const QString list = exported + QStringLiteral("/sounds.txt");
+    prompt->dialogs << [](QDialog*) { return int(QDialog::Accepted); };
+    prompt->fileNames << list;
+    {
+        // The disk fills up: the larger half of the samples no longer fits.
+        FileSizeLimit limit(rlim_t(sizes.at(sizes.size() / 2)));
+        QVERIFY(limit.ok());
+        trigger("snd_export");
+    }
+    QCOMPARE(prompt->kinds(), (QStringList{"exec", "save", "warning"}));
+    const QString told = prompt->calls.last().text;
+    const QStringList kept = QDir(exported).entryList({QStringLiteral("*.wav")}, QDir::Files);
+    QVERIFY(!kept.isEmpty());
+    const qsizetype split = told.indexOf(QLatin1String("Written: "));
+    QVERIFY2(split > 0, qPrintable(told));
+    // What was written is named as written, and kept.
+    for (const QString& wav : kept)
+        QVERIFY2(told.indexOf(QDir::toNativeSeparators(exported + QLatin1Char('/') + wav)) > split, qPrintable(told));
+    // What could not be written is named before.
+    const QString unwritten = told.left(split);
+    QVERIFY2(unwritten.startsWith(QLatin1String("Could not write ")) && unwritten.contains(QLatin1String(".wav")),
+             qPrintable(told));
+}
+
+void TstMainWindowMessages::saveAsksTheFileFirst_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("onlyOne");
+    QTest::addColumn<QStringList>("asked");
+    QTest::newRow("sound of many") << "snd_savewav" << false << QStringList{"save", "exec"};
+    QTest::newRow("the one sound") << "snd_savewav" << true << QStringList{"save"};
+    QTest::newRow("palette of many") << "pal_save" << false << QStringList{"save", "exec"};
+    QTest::newRow("the one palette") << "pal_save" << true << QStringList{"save"};
+}
+
+void TstMainWindowMessages::saveAsksTheFileFirst()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, onlyOne);
+    QFETCH(QStringList, asked);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString folder = startOnSample();
+    QVERIFY(!folder.isEmpty());
+    QProject* project = controller()->project();
+    const bool sound = command.startsWith(QLatin1String("snd_"));
+    controller()->setCurrentEditor(sound ? 5 : 1);
+    if (onlyOne && sound) {
+        while (project->sounds.count() > 1)
+            project->sounds.remove(1);
+    } else if (onlyOne) {
+        while (project->sprites.paletteCount() > 1)
+            project->sprites.removePalette(uint(project->sprites.paletteCount() - 1));
+        project->sprites.setCurrentPalette(0);
+    }
+    QVERIFY(onlyOne ? (sound ? project->sounds.count() : project->sprites.paletteCount()) == 1
+                    : (sound ? project->sounds.count() : project->sprites.paletteCount()) > 1);
+    const QString file = folder + (sound ? QStringLiteral("/out.wav") : QStringLiteral("/out.act"));
+    prompt->calls.clear();
+    prompt->fileNames << file;
+    // The range dialog, where it comes, keeps "current".
+    prompt->dialogs << [](QDialog*) { return int(QDialog::Accepted); };
+    trigger(command.toLatin1().constData());
+    QCOMPARE(prompt->kinds(), asked);
+    QVERIFY(QFileInfo(file).isFile());
+}
+
+QTEST_MAIN(TstMainWindowMessages)
+#include "tst_mainwindowmessages.moc"
