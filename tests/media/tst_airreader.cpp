@@ -188,12 +188,11 @@ void TestAirReader::malformedLines_data()
         << QStringList{action, plain};
     QTest::newRow("unknown word")
         << head + "Foo\n1,0, 0,0, 5\n"
-        << QStringList{"W:t.air(2): Unknown identifier 'Foo'"}
+        << QStringList{"W:t.air(2): M.U.G.E.N. ignores the line 'Foo': a comment starts with ';'"}
         << QStringList{action, plain};
     QTest::newRow("unknown word with more on its line")
         << head + "Foo bar\n1,0, 0,0, 5\n"
-        << QStringList{"W:t.air(2): Unknown identifier 'Foo'",
-                       "E:t.air(2): Unexpected token 'bar' - code ends before line"}
+        << QStringList{"W:t.air(2): M.U.G.E.N. ignores the line 'Foo': a comment starts with ';'"}
         << QStringList{action, plain};
     QTest::newRow("float group gets 0")
         << head + "7,7, 7,7, 7\n1.5,0, 0,0, 5\n"
@@ -202,7 +201,7 @@ void TestAirReader::malformedLines_data()
                        "  0,0 0,0 t5 f0 b0/256/256 s0,0 a0 i----"};
     QTest::newRow("missing time keeps the next line")
         << head + "9,9, 9,9, 9\n1,2, 3,4\n1,0, 0,0, 5\n"
-        << QStringList{"E:t.air(3): Unexpected token ''"}
+        << QStringList{"E:t.air(3): Too few values in the frame"}
         << QStringList{action, "  9,9 9,9 t9 f0 b0/256/256 s0,0 a0 i----",
                        "  1,2 3,4 t0 f0 b0/256/256 s0,0 a0 i----", plain};
     QTest::newRow("line number after blank and comment lines")
@@ -223,8 +222,20 @@ void TestAirReader::malformedLines_data()
         << QStringList{action, "  1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i---- c1[(1,-1,3,2)]"};
     QTest::newRow("box count larger than its lines")
         << head + "Clsn2: 3\n Clsn2[0] = 0,0, 1,1\n1,0, 0,0, 5\n"
-        << QStringList{"E:t.air(4): Unexpected token '1'"}
+        << QStringList{"E:t.air(2): Clsn2: 3 announces 3 boxes, 1 follows"}
         << QStringList{action, "  1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i---- c1[(0,0,1,1)]"};
+    QTest::newRow("box count smaller than its lines")
+        << head + "Clsn1: 1\n Clsn1[0] = 0,0, 1,1\n Clsn1[1] = 2,2, 3,3\n Clsn1[2] = 4,4, 5,5\n1,0, 0,0, 5\n"
+        << QStringList{"E:t.air(2): Clsn1: 1 announces 1 box, 3 follow"}
+        << QStringList{action, "  1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i---- c0[(0,0,1,1) (2,2,3,3) (4,4,5,5)]"};
+    QTest::newRow("box line of no kind counts for its header")
+        << head + "Clsn2Default: 1\n Clsn[0] = 0,0, 1,1\n1,0, 0,0, 5\n"
+        << QStringList{"W:t.air(3): 'Clsn' names no box kind: M.U.G.E.N. counts it as a box of its header"}
+        << QStringList{action, "  1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i---- c3[(0,0,1,1)]"};
+    QTest::newRow("frame of four values")
+        << head + "1,0, 0, 5\n"
+        << QStringList{"E:t.air(2): Too few values in the frame"}
+        << QStringList{action, "  1,0 0,5 t0 f0 b0/256/256 s0,0 a0 i----"};
     QTest::newRow("box line of the other kind")
         << head + "Clsn1: 1\n Clsn2[0] = 0,0, 1,1\n1,0, 0,0, 5\n"
         << QStringList{}
@@ -255,8 +266,7 @@ void TestAirReader::malformedLines_data()
         << QStringList{action, plain, "  2,0 0,0 t5 f0 b0/256/256 s0,0 a0 i----"};
     QTest::newRow("stray word line before the next header")
         << head + "1,0, 0,0, 5\n GUARDSTART (stand)\n[Begin Action 2]\n1,0, 0,0, 5\n"
-        << QStringList{"W:t.air(3): Unknown identifier 'GUARDSTART'",
-                       "E:t.air(3): Unexpected token '(' - code ends before line"}
+        << QStringList{"W:t.air(3): M.U.G.E.N. ignores the line 'GUARDSTART': a comment starts with ';'"}
         << QStringList{action, plain, "action 2 \"\"", plain};
     QTest::newRow("stray line at the end of the text")
         << head + "1,0, 0,0, 5\n, x"
