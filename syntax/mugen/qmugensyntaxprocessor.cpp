@@ -1273,15 +1273,7 @@ void QMugenSyntaxProcessor::checkParameterValue(const MugenParamInfo& record)
     case MugenString:
         if (token.kind != K::String && token.kind != K::End) {
             // name = 401: the engine takes the text as it stands.
-            const int start = token.start;
-            int length = 0;
-            while (token.kind != K::End) {
-                length += token.length;
-                consume();
-            }
-            QTextCharFormat warning;
-            markWarning(warning, tr("Text without quotes: M.U.G.E.N. reads it as it stands"), start, length);
-            setFormat(start, length, warning);
+            markRestOfLine(false, tr("Text without quotes: M.U.G.E.N. reads it as it stands"));
             break;
         }
         expect(K::String, &textFormat(QTextFormats::String));
@@ -1425,18 +1417,9 @@ void QMugenSyntaxProcessor::highlightBlock(const QString& text)
             const int start = token.start;
             checkHeader(state);
             const int length = token.start - start;
-            if (!m_stopped && token.kind != K::End) {
-                // The engine reads a header up to its "]".
-                const int rest = token.start;
-                int restLength = 0;
-                while (token.kind != K::End) {
-                    restLength += token.length;
-                    consume();
-                }
-                QTextCharFormat warning;
-                markWarning(warning, tr("M.U.G.E.N. ignores the text after the header"), rest, restLength);
-                setFormat(rest, restLength, warning);
-            }
+            // The engine reads a header up to its "]".
+            if (!m_stopped && token.kind != K::End)
+                markRestOfLine(false, tr("M.U.G.E.N. ignores the text after the header"));
             if (state == State || state == Command)
                 checkStateHeader(previous, state, start, length);
         } else if (token.kind != K::End) {
@@ -1488,23 +1471,29 @@ void QMugenSyntaxProcessor::checkSurplus()
 {
     if (token.kind == K::End || m_stopped)
         return;
-    const bool extraValue = m_valueRead && token.kind == K::Comma;
-    const bool fullWidth = token.kind == K::Unknown && tokenText[0] == FullWidthBlank;
+    // The engine refuses a key given more values than it takes.
+    if (m_valueRead && token.kind == K::Comma)
+        markRestOfLine(true, tr("Too many values: M.U.G.E.N. takes fewer here"));
+    else if (token.kind == K::Unknown && tokenText[0] == FullWidthBlank)
+        markRestOfLine(true, tr("Full-width blank after the value: M.U.G.E.N. cannot read it"));
+    else
+        markRestOfLine(true, tr("Syntax error - code ends before line"));
+}
+
+void QMugenSyntaxProcessor::markRestOfLine(bool isError, const QString& text)
+{
     const int start = token.start;
     int length = 0;
     while (token.kind != K::End) {
         length += token.length;
         consume();
     }
-    QTextCharFormat error;
-    if (extraValue)
-        // The engine refuses a key given more values than it takes.
-        markErrorAt(error, tr("Too many values: M.U.G.E.N. takes fewer here"), start, length);
-    else if (fullWidth)
-        markErrorAt(error, tr("Full-width blank after the value: M.U.G.E.N. cannot read it"), start, length);
+    QTextCharFormat format;
+    if (isError)
+        markErrorAt(format, text, start, length);
     else
-        markErrorAt(error, tr("Syntax error - code ends before line"), start, length);
-    setFormat(start, length, error);
+        markWarning(format, text, start, length);
+    setFormat(start, length, format);
 }
 
 void QMugenSyntaxProcessor::checkHeader(int& state)
@@ -1612,18 +1601,10 @@ void QMugenSyntaxProcessor::checkTypeLine(int previous, int& state)
     const bool selected = previous >= FirstStateController && previous < FirstBgController;
     if (selected || previous == NothingSelected) {
         // A second type line: the engine keeps the controller of the first.
-        const int start = token.start;
-        int length = 0;
-        while (token.kind != K::End) {
-            length += token.length;
-            consume();
-        }
-        if (selected) {
-            QTextCharFormat warning;
-            markWarning(warning, tr("Second type line: M.U.G.E.N. uses the first, %1").arg(sectionFacts().firstType),
-                        start, length);
-            setFormat(start, length, warning);
-        }
+        if (selected)
+            markRestOfLine(false, tr("Second type line: M.U.G.E.N. uses the first, %1").arg(sectionFacts().firstType));
+        else
+            consumeLine();
         return;
     }
     expect(K::Word, &textFormat(QTextFormats::Keyword));
@@ -1711,15 +1692,7 @@ void QMugenSyntaxProcessor::checkLine(int previous)
     if (previous != NoSection && previous != Working && previous != Action && previous != NothingSelected
         && !lineHasEqual()) {
         // The engine reads key lines only: "-----" or ":D" are passed over.
-        const int start = token.start;
-        int length = 0;
-        while (token.kind != K::End) {
-            length += token.length;
-            consume();
-        }
-        QTextCharFormat warning;
-        markWarning(warning, tr("A line without '=': M.U.G.E.N. ignores it"), start, length);
-        setFormat(start, length, warning);
+        markRestOfLine(false, tr("A line without '=': M.U.G.E.N. ignores it"));
         return;
     }
     // Sections whose keys come from the vocabulary, with the name their
@@ -1852,17 +1825,7 @@ void QMugenSyntaxProcessor::checkKeyRules(int previous)
     auto is = [&](const char* k) { return key == QLatin1String(k); };
     // A value the engine reads, but not as the author likely meant: one
     // warning over it, and the line is done.
-    auto warnValue = [&](const QString& text) {
-        const int start = token.start;
-        int length = 0;
-        while (token.kind != K::End) {
-            length += token.length;
-            consume();
-        }
-        QTextCharFormat warning;
-        markWarning(warning, text, start, qMax(length, 1));
-        setFormat(start, length, warning);
-    };
+    auto warnValue = [&](const QString& text) { markRestOfLine(false, text); };
     // Command times: a whole number alone, else a warning.
     auto time = [&]() {
         if (token.kind == K::Integer && restIsEmpty())

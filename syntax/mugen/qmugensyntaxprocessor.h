@@ -116,6 +116,8 @@ private:
     void checkTypeLine(int previous, int& state);
     void checkLine(int previous);
     void checkSurplus();
+    // Marks the rest of the line, from the current token on, and consumes it.
+    void markRestOfLine(bool isError, const QString& text);
     void checkLetterValue(const char* letters, const char* message);
     void checkKeyRules(int previous);
     void checkQuotes();

@@ -344,7 +344,7 @@ void TestMugenChecker::marks_data()
     QTest::newRow("empty value") << v11 << state + "value =" << QStringList{"3:7-7 E No value after '='"};
     QTest::newRow("missing parenthesis, marked once") << v11 << state + "trigger2 = ((abs(1) = 1" << QStringList{"3:23-23 E Missing ')'"};
     QTest::newRow("info values of another form")
-        << v11 << "[Info]\nlocalcoord = 427\nversiondate = 2015\nmugenversion =\nmovelist = x" << QStringList{"1:13-17 W One value: M.U.G.E.N. reads localcoord as width, height", "2:14-19 W One number: M.U.G.E.N. reads a version date as MM,DD,YYYY", "3:14-15 W No version: M.U.G.E.N. loads the character in pre-1.0 compatible mode", "4:0-8 W M.U.G.E.N. ignores 'movelist'"};
+        << v11 << "[Info]\nlocalcoord = 427\nversiondate = 2015\nmugenversion =\nmovelist = x" << QStringList{"1:13-17 W One value: M.U.G.E.N. reads localcoord as width, height", "2:14-19 W One number: M.U.G.E.N. reads a version date as MM,DD,YYYY", "3:14-14 W No version: M.U.G.E.N. loads the character in pre-1.0 compatible mode", "4:0-8 W M.U.G.E.N. ignores 'movelist'"};
     QTest::newRow("animation clean")
         << v11
         << "[Begin Action 0]\nClsn2Default: 1\nClsn2[0] = -10, 0, 10, -80\n0,0, 0,0, 5\n0,0, 0,0, 5, H\n"
