@@ -78,6 +78,10 @@ void QAnimationParser::reportUnexpected()
         if (m_endReported)
             return;
         m_endReported = true;
+        // The end has no text to quote.
+        reportAt(true, m_tokenizer.tokenLine(),
+                 qobjectText(QT_TRANSLATE_NOOP("QObject", "Missing value at the end of the line")));
+        return;
     }
     report(true,
            qobjectText(QT_TRANSLATE_NOOP("QObject", "%1(%2): Unexpected token '%3'")));

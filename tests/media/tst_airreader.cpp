@@ -184,7 +184,7 @@ void TestAirReader::malformedLines_data()
         << QStringList{action, plain};
     QTest::newRow("interpolation without a type")
         << head + "Interpolate\n1,0, 0,0, 5\n"
-        << QStringList{"E:t.air(2): Unexpected token ''"}
+        << QStringList{"E:t.air(2): Missing value at the end of the line"}
         << QStringList{action, plain};
     QTest::newRow("unknown word")
         << head + "Foo\n1,0, 0,0, 5\n"
@@ -218,7 +218,7 @@ void TestAirReader::malformedLines_data()
         << QStringList{action, plain};
     QTest::newRow("box line missing a corner")
         << head + "Clsn2: 1\n Clsn2[0] = 1, 2, 3\n1,0, 0,0, 5\n"
-        << QStringList{"E:t.air(3): Unexpected token ''"}
+        << QStringList{"E:t.air(3): Missing value at the end of the line"}
         << QStringList{action, "  1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i---- c1[(1,-1,3,2)]"};
     QTest::newRow("box count larger than its lines")
         << head + "Clsn2: 3\n Clsn2[0] = 0,0, 1,1\n1,0, 0,0, 5\n"
@@ -250,7 +250,7 @@ void TestAirReader::malformedLines_data()
         << QStringList{action, "  1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i---- c3[(0,0,1,1)]"};
     QTest::newRow("box section without a colon")
         << head + "Clsn1 1\n1,0, 0,0, 5\n"
-        << QStringList{"E:t.air(2): Unexpected token '1'", "E:t.air(2): Unexpected token ''"}
+        << QStringList{"E:t.air(2): Unexpected token '1'", "E:t.air(2): Missing value at the end of the line"}
         << QStringList{action, plain};
     QTest::newRow("markers with no frame line before the next header")
         << head + "Loopstart\n[Begin Action 2]\n1,0, 0,0, 5\n"
@@ -258,7 +258,7 @@ void TestAirReader::malformedLines_data()
         << QStringList{action, "  L 0,0 0,0 t0 f0 b0/256/256 s0,0 a0 i----", "action 2 \"\"", plain};
     QTest::newRow("markers at the end of the text")
         << head + "Loopstart"
-        << QStringList{"E:t.air(2): Unexpected token ''"}
+        << QStringList{"E:t.air(2): Missing value at the end of the line"}
         << QStringList{action, "  L 0,0 0,0 t0 f0 b0/256/256 s0,0 a0 i----"};
     QTest::newRow("stray punctuation line")
         << head + "1,0, 0,0, 5\n: \n2,0, 0,0, 5\n"
@@ -278,7 +278,7 @@ void TestAirReader::malformedLines_data()
         << QStringList{action, "  L 1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i----"};
     QTest::newRow("running corners of a section")
         << head + "Clsn2: 2\n Clsn2[0] = 1, 2, 3, 4\n Clsn2[1] = 5, 6, 7\n1,0, 0,0, 5\n"
-        << QStringList{"E:t.air(4): Unexpected token ''"}
+        << QStringList{"E:t.air(4): Missing value at the end of the line"}
         << QStringList{action, plain + " c1[(1,2,3,4) (5,4,7,6)]"};
     QTest::newRow("empty box section is fine")
         << head + "Clsn1: 0\n1,0, 0,0, 5\n"
@@ -480,7 +480,7 @@ void TestAirReader::updateFromText()
     model.updateFromText(0, QStringLiteral("0,0, 0,0, 5\r\n"));
     QCOMPARE(model.frameCount(0), 0);
     QCOMPARE(messageDump(messages).mid(1),
-             (QStringList{"I:Update animation 0 from text", "E:kfm.air(2): Unexpected token ''"}));
+             (QStringList{"I:Update animation 0 from text", "E:kfm.air(2): Missing value at the end of the line"}));
 
     // A text from elsewhere is named in the messages, with its own lines.
     model.updateFromText(0, QStringLiteral("\n[Begin Action 4]\n4,0, 0,0, 5, x\n"), QStringLiteral("Text window"));
