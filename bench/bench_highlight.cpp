@@ -1,9 +1,10 @@
-// Opening a state file in a code editor: the sample character's CNS, and
-// states around a run of 20,000 comment or blank lines, are put into a
-// document and every block is coloured and checked against the shipped
-// vocabulary.
+// Opening a state file in a code editor: the sample character's CNS, a
+// generated 13,000-line state file, and states around a run of 20,000
+// comment or blank lines, are put into a document and every block is
+// coloured and checked against the shipped vocabulary.
 
 #include "bench/benchdata.h"
+#include "bench/benchtexts.h"
 #include "syntax/mugen/qmugensyntaxprocessor.h"
 #include "syntax/mugen/qmugensyntaxproperties.h"
 
@@ -59,6 +60,12 @@ void BM_HighlightKfmCns(benchmark::State& state)
     highlight(state, text);
 }
 
+// Statedefs of four controllers each, every line checked as a whole file is.
+void BM_HighlightGenerated13000(benchmark::State& state)
+{
+    highlight(state, generatedStates(13000));
+}
+
 // Every line of such a run looks past the rest of it for the next section.
 void BM_HighlightCommentRun20000(benchmark::State& state)
 {
@@ -80,6 +87,7 @@ void BM_HighlightBlankRun20000(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_HighlightKfmCns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HighlightGenerated13000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HighlightCommentRun20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HighlightBlankRun20000)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include "core/base/helpers.h"
 #include "core/base/qmugenmodel.h"
 #include "core/base/savefile.h"
+#include "media/animations/animaction.h"
 #include "project/definitionfiles.h"
 #include "project/projectfacts.h"
 #include "project/projectpaths.h"
@@ -95,6 +96,20 @@ void QProject::parseInfo()
         applyVersion(state);
     if (changed)
         emit versionChanged(this);
+}
+
+std::function<bool(int)> QProject::actionLookup()
+{
+    // A character without actions read has nothing to check against.
+    if (m_type != QProjectType::Character || animations.actions.isEmpty())
+        return {};
+    return [this](int number) {
+        for (const AnimAction* action : std::as_const(animations.actions)) {
+            if (action->number == number)
+                return true;
+        }
+        return false;
+    };
 }
 
 void QProject::applyVersion(QSyntaxTextEditor* document)
@@ -442,6 +457,7 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
     if (const QString file = info.commands.isEmpty() ? QString() : partPath(info, info.commands, definition); !file.isNull()) {
         backupCopy(stampFolder, file, info.commands);
         const QString own = ownPath(m_commands.fileName(), ownFolder, info.commands);
+        m_commands.actionExists = actionLookup();
         if (m_commands.load(file, codePage, keepPaths) && keepPaths)
             keepOwnFile(m_commands, file, own);
         applyVersion(&m_commands);
@@ -471,6 +487,7 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
         backupCopy(stampFolder, file, name);
         QSyntaxTextEditor* state = kept.at(i) ? kept.at(i) : new QSyntaxTextEditor(m_version, true);
         const QString own = ownPath(state->fileName(), ownFolder, name);
+        state->actionExists = actionLookup();
         if (state->load(file, codePage, keepPaths) && keepPaths)
             keepOwnFile(*state, file, own);
         applyVersion(state);

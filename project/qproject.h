@@ -189,6 +189,8 @@ public slots:
 
 private:
     void applyVersion(QSyntaxTextEditor* document);
+    // The lookup the M.U.G.E.N. documents check action numbers with.
+    std::function<bool(int)> actionLookup();
     bool isCharacter() const { return m_type == QProjectType::Character; }
     // Emits one step; false when the receiver asks to stop.
     bool step(uint current, uint total);

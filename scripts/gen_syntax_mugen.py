@@ -45,6 +45,8 @@ SAME_AS = {"AllPalFX": "PalFX", "BGPalFX": "PalFX", "ChangeAnim2": "ChangeAnim",
 CONTROLLER_MINVER = {"VictoryQuote": "1.0"}
 DEPRECATED_CONTROLLERS = {"GameMakeAnim": "1.0", "HitVelSet": "1.0", "MakeDust": "1.0"}
 DEPRECATED_PARAMS = {("Helper", "helpertype"): "1.0"}
+# Parameters without which M.U.G.E.N. refuses to load the controller.
+REQUIRED_PARAMS = {("ChangeState", "value"), ("SelfState", "value")}
 
 # Values that may carry a letter prefix: "F" for the fight-screen data, "S"
 # for the player's own. The engine reads both letters on every such value.
@@ -60,8 +62,8 @@ EXTRA_PARAMS = {
     "ParentVarSet": [("var\\(\\d+\\)", "exp"), ("fvar\\(\\d+\\)", "exp")],
     "ParentVarAdd": [("var\\(\\d+\\)", "exp"), ("fvar\\(\\d+\\)", "exp")],
     # Spellings the engine reads besides the documented ones.
-    "Explod": [("velocity", "expn")],
-    "ModifyExplod": [("velocity", "expn")],
+    "Explod": [("velocity", "expn"), ("alpha", "exp2opt")],
+    "ModifyExplod": [("velocity", "expn"), ("alpha", "exp2opt")],
     "PosFreeze": [("x", "exp"), ("y", "exp")],
     "PlaySnd": [("volume", "exp:deprecated")],
 }
@@ -234,7 +236,7 @@ TRIGGER_PATTERNS = {
     "parentdist": "x|y", "rootdist": "x|y",
 }
 TRIGGER_MINVER = {"ailevel": "1.0", "cond": "1.0", "stagevar": "1.0", "gamewidth": "1.0", "gameheight": "1.0",
-                  "const240p": "1.1", "const480p": "1.1", "const720p": "1.1"}
+                  "const240p": "1.0", "const480p": "1.0", "const720p": "1.0"}
 # Triggers whose documentation heading names a family.
 TRIGGER_FAMILIES = {"win": ["Win", "WinKO", "WinTime", "WinPerfect"], "lose": ["Lose", "LoseKO", "LoseTime"]}
 # Triggers that carry a projectile ID in their name.
@@ -308,10 +310,10 @@ SECTIONS = {
     "stageinfo": numbers("zoffset", "zoffsetlink", "autoturn", "resetbg", "localcoord", "xscale", "yscale"),
     "shadow": numbers("intensity", "color", "yscale", "fade.range") + [("reflect", "expn")],
     "reflection": numbers("intensity"),
-    "music": [("bgmusic", None), ("bgmvolume", "expn"), ("bgvolume", "expn:deprecated")],
+    "music": [("bgmusic", None), ("bgmvolume", "expn"), ("bgvolume", "expn:deprecated=1.1")],
     "bgdef": [("spr", None), ("debugbg", "expn"), ("bgclearcolor", "expn")],
     "bg_control_def": numbers("looptime", "ctrlid"),
-    "fnt": [("fntversion", None), ("name", "string")],
+    "fnt": [("fntversion", None), ("name", "string"), ("author", None)],
     "scene_def": [("spr", None), ("snd", None), ("font\\d+", None), ("startscene", "expn"),
                   ("font\\d+\\.height", "expn")],
     "scene": numbers("end.time", "fadein.time", "fadeout.time", "fadein.col", "fadeout.col", "clearcolor",
@@ -321,11 +323,10 @@ SECTIONS = {
                      "bgm.volume", "bgm.loopstart", "bgm.loopend")
              + [("bgm", None), ("layer\\d+\\.text", "string"), ("bg.name", None), ("window", "expn")],
 }
-# The "minver" of section parameters that came with 1.0.
+# The "minver" of section parameters that came with 1.0. A stage's camera
+# and its localcoord are read whatever its mugenversion says.
 SECTION_MINVER = {("stageinfo", "xscale"): "1.0", ("stageinfo", "yscale"): "1.0",
-                  ("camera", "overdrawhigh"): "1.0", ("camera", "overdrawlow"): "1.0",
-                  ("camera", "cuthigh"): "1.0", ("camera", "cutlow"): "1.0",
-                  ("stageinfo", "localcoord"): "1.0", ("scene_def", "snd"): "1.0",
+                  ("scene_def", "snd"): "1.0",
                   ("scene", "layer\\d+\\.text"): "1.0", ("scene", "sound\\d+\\.value"): "1.0"}
 
 BG_TYPES = {
@@ -355,8 +356,8 @@ def param_xml(tag, name, spec, minver=None):
     ptype = spec
     if spec and ":" in spec:
         ptype, extra = spec.split(":", 1)
-        if extra == "deprecated":
-            deprecated = "1.0"
+        if extra.startswith("deprecated"):
+            deprecated = extra.partition("=")[2] or "1.0"
         else:
             pattern = extra
     if ptype:
@@ -394,6 +395,9 @@ def syntax_xml():
             line = param_xml("param", key, spec)
             if (name, key) in DEPRECATED_PARAMS:
                 line = line[:-2] + ' deprecated="%s"/>' % DEPRECATED_PARAMS[(name, key)]
+            if (name, key) in REQUIRED_PARAMS:
+                line = line[:-2] + ' required="1"/>'
+
             out.append("    " + line)
         out.append("  </state_controller>")
 

@@ -60,6 +60,17 @@ void QAnimationParser::report(bool isError, const QString& pattern)
         m_messages->addWarning(text);
 }
 
+void QAnimationParser::reportAt(bool isError, int line, const QString& text)
+{
+    if (!m_messages)
+        return;
+    const QString message = QStringLiteral("%1(%2): ").arg(m_fileName, QString::number(line + 1)) + text;
+    if (isError)
+        m_messages->addError(message);
+    else
+        m_messages->addWarning(message);
+}
+
 void QAnimationParser::reportUnexpected()
 {
     const bool atEnd = m_token == TokenEndOfLine || m_token == TokenEndOfText;
@@ -67,6 +78,10 @@ void QAnimationParser::reportUnexpected()
         if (m_endReported)
             return;
         m_endReported = true;
+        // The end has no text to quote.
+        reportAt(true, m_tokenizer.tokenLine(),
+                 qobjectText(QT_TRANSLATE_NOOP("QObject", "Missing value at the end of the line")));
+        return;
     }
     report(true,
            qobjectText(QT_TRANSLATE_NOOP("QObject", "%1(%2): Unexpected token '%3'")));
@@ -177,22 +192,67 @@ void QAnimationParser::parseClsnBox(int corner[4], QList<QRect>& boxes)
     boxes.append(QRect(QPoint(corner[0], corner[1]), QPoint(corner[2], corner[3])));
 }
 
-bool QAnimationParser::parseClsnBoxes(quint16 count, QList<QRect>& boxes)
+bool QAnimationParser::isBoxLine() const
+{
+    if (m_token != TokenIdentifier || !(tokenIs("clsn1") || tokenIs("clsn2") || tokenIs("clsn")))
+        return false;
+    QAirTokenizer probe = m_tokenizer;
+    return probe.next() == TokenOpenBracket;
+}
+
+bool QAnimationParser::parseClsnBoxes(quint16 count, QList<QRect>& boxes, int headerLine, const QString& header)
 {
     // A corner a box line leaves out keeps the value it had on the line
     // before, within one section.
     int corner[4] = {0, 0, -1, -1};
+    int found = 0;
+    auto parseBox = [&]() {
+        if (tokenIs("clsn"))
+            // The engine counts a box line of no kind as one of its header's.
+            report(false, qobjectText(QT_TRANSLATE_NOOP(
+                              "QObject", "%1(%2): '%3' names no box kind: M.U.G.E.N. counts it as a box of its header")));
+        parseClsnBox(corner, boxes);
+        ++found;
+    };
+    auto refuse = [&]() {
+        const QString boxesText = count == 1 ? qobjectText(QT_TRANSLATE_NOOP("QObject", "1 box"))
+                                             : qobjectText(QT_TRANSLATE_NOOP("QObject", "%1 boxes")).arg(count);
+        const QString follow = found == 1 ? qobjectText(QT_TRANSLATE_NOOP("QObject", "1 follows"))
+                                          : qobjectText(QT_TRANSLATE_NOOP("QObject", "%1 follow")).arg(found);
+        reportAt(true, headerLine,
+                 qobjectText(QT_TRANSLATE_NOOP("QObject", "%1: %2 announces %3, %4"))
+                     .arg(header, QString::number(count), boxesText, follow));
+    };
     for (int k = 0; k < count; ++k) {
         expectEndOfLine();
         // A count larger than the box lines present must not swallow the
         // frame line or the next section as boxes: the section ends here and
         // the current line is read as what it is.
-        if (m_token != TokenIdentifier || !(tokenIs("clsn1") || tokenIs("clsn2"))) {
-            reportUnexpected();
+        if (!isBoxLine()) {
+            refuse();
             return false;
         }
-        parseClsnBox(corner, boxes);
+        parseBox();
     }
+    // Box lines beyond the count: the engine refuses the action.
+    bool more = false;
+    while (m_token == TokenEndOfLine) {
+        QAirTokenizer probe = m_tokenizer;
+        if (probe.next() != TokenIdentifier)
+            break;
+        const QString word = probe.text();
+        if (word.compare(QLatin1String("clsn1"), Qt::CaseInsensitive) != 0
+            && word.compare(QLatin1String("clsn2"), Qt::CaseInsensitive) != 0
+            && word.compare(QLatin1String("clsn"), Qt::CaseInsensitive) != 0)
+            break;
+        if (probe.next() != TokenOpenBracket)
+            break;
+        advance();
+        parseBox();
+        more = true;
+    }
+    if (more)
+        refuse();
     return true;
 }
 
@@ -280,18 +340,23 @@ AnimFrame* QAnimationParser::parseFrame()
             }
             expect(TokenIdentifier);
         } else {
-            report(false, QStringLiteral("%1(%2): Unknown identifier '%3'"));
-            advance();
-            expectEndOfLine();
+            // A line of text without ";": the engine passes over all of it.
+            report(false, qobjectText(QT_TRANSLATE_NOOP("QObject", "%1(%2): M.U.G.E.N. ignores the line '%3': a comment starts with ';'")));
+            m_token = m_tokenizer.skipLine();
+            m_endReported = false;
+            if (m_token == TokenEndOfLine)
+                advance();
             startIfUnmarked(frame);
             continue;
         }
 
         if (kind >= 0) {
+            const QString header = m_tokenizer.text();
             advance();
             frame->lines[LineClsnHeader + kind] = m_tokenizer.line();
+            const int headerLine = m_tokenizer.tokenLine();
             const quint16 count = parseClsnHeader();
-            const bool complete = parseClsnBoxes(count, frame->clsn[kind]);
+            const bool complete = parseClsnBoxes(count, frame->clsn[kind], headerLine, header);
             frame->lines[LineClsnLast + kind] =
                 m_tokenizer.line() - (m_token == TokenEndOfLine ? 1 : 0);
             if (!complete)
@@ -315,6 +380,13 @@ AnimFrame* QAnimationParser::parseFrame()
     frame->lines[LineFrame] = m_tokenizer.line();
 
     for (int field = 0; field < 5; ++field) {
+        if (m_token == TokenEndOfLine || m_token == TokenEndOfText) {
+            // The engine needs group, number, x, y and time.
+            if (!m_endReported)
+                reportAt(true, m_tokenizer.tokenLine(), qobjectText(QT_TRANSLATE_NOOP("QObject", "Too few values in the frame")));
+            m_endReported = true;
+            break;
+        }
         if (m_token == TokenInteger) {
             const int value = m_tokenizer.toInt();
             switch (field) {
@@ -326,7 +398,7 @@ AnimFrame* QAnimationParser::parseFrame()
             }
         }
         expect(TokenInteger);
-        if (field < 4)
+        if (field < 4 && m_token != TokenEndOfLine && m_token != TokenEndOfText)
             expect(TokenComma);
     }
 
@@ -418,9 +490,11 @@ void QAnimationParser::parseClsnSections(QList<QRect> lists[4])
             m_endReported = false;
             continue;
         }
+        const QString header = m_tokenizer.text();
         advance();
+        const int headerLine = m_tokenizer.tokenLine();
         const quint16 count = parseClsnHeader();
-        if (parseClsnBoxes(count, lists[kind]))
+        if (parseClsnBoxes(count, lists[kind], headerLine, header))
             expectEndOfLine();
     }
 }

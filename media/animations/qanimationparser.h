@@ -41,13 +41,18 @@ private:
     void reportUnexpected();
     // pattern holds %1 file, %2 line, %3 token text.
     void report(bool isError, const QString& pattern);
+    // A message about a line other than the current token's (0-based).
+    void reportAt(bool isError, int line, const QString& text);
     bool tokenIs(const char* word) const;
 
     void startIfUnmarked(AnimFrame* frame) const;
     quint16 parseClsnHeader();
     // False when a line that is no box line ended the section early.
     // A box line may name either kind; its boxes go to the header's list.
-    bool parseClsnBoxes(quint16 count, QList<QRect>& boxes);
+    // The count's error names the header, given with its line.
+    bool parseClsnBoxes(quint16 count, QList<QRect>& boxes, int headerLine, const QString& header);
+    // Whether the current token begins a box line ("Clsn2[0] = ...").
+    bool isBoxLine() const;
     // corner holds the running corners of the section.
     void parseClsnBox(int corner[4], QList<QRect>& boxes);
 

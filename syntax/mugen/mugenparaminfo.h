@@ -12,4 +12,6 @@ struct MugenParamInfo
     QString deprecated;      // version label under which it is deprecated; empty for none
     // "intn": the largest number of values; pattern types: the value pattern.
     QString extra;
+    // A controller without it is refused by M.U.G.E.N.
+    bool required = false;
 };

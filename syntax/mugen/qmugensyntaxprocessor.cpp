@@ -85,6 +85,55 @@ bool isRedirectionWithArgument(const QString& text)
            || equalsIgnoringCase(text, "target");
 }
 
+// The text of a token of one fixed spelling; empty for the others.
+const char* spelling(int kind)
+{
+    switch (kind) {
+    case K::Plus: return "+";
+    case K::Minus: return "-";
+    case K::Slash: return "/";
+    case K::Percent: return "%";
+    case K::Star: return "*";
+    case K::Power: return "**";
+    case K::BitAnd: return "&";
+    case K::LogicalAnd: return "&&";
+    case K::BitOr: return "|";
+    case K::LogicalOr: return "||";
+    case K::BitXor: return "^";
+    case K::LogicalXor: return "^^";
+    case K::Equal: return "=";
+    case K::Less: return "<";
+    case K::LessEqual: return "<=";
+    case K::Greater: return ">";
+    case K::GreaterEqual: return ">=";
+    case K::Not: return "!";
+    case K::NotEqual: return "!=";
+    case K::Comma: return ",";
+    case K::LeftParen: return "(";
+    case K::RightParen: return ")";
+    case K::LeftBracket: return "[";
+    case K::RightBracket: return "]";
+    case K::Colon: return ":";
+    default: return "";
+    }
+}
+
+const QChar FullWidthBlank(0x3000);
+
+// Whether the key is one of a run of NUL-separated words ending in an empty one.
+bool isOneOf(const QString& key, const char* keys)
+{
+    for (const char* p = keys; *p; p += qstrlen(p) + 1) {
+        if (key == QLatin1String(p))
+            return true;
+    }
+    return false;
+}
+
+// The keys of a [Statedef] section.
+const char* const stateDefKeys = "type\0movetype\0physics\0anim\0ctrl\0poweradd\0juggle\0facep2\0hitdefpersist\0"
+                                 "movehitpersist\0hitcountpersist\0sprpriority\0velset\0";
+
 } // namespace
 
 QMugenSyntaxProcessor::QMugenSyntaxProcessor(QTextDocument* document, QMugenSyntaxProperties* properties,
@@ -95,9 +144,27 @@ QMugenSyntaxProcessor::QMugenSyntaxProcessor(QTextDocument* document, QMugenSynt
 {
     for (QChar& c : tokenText)
         c = QChar();
+    // A line changed inside a section may change the marks of its other
+    // lines (a controller's trigger1 typed or deleted); they are checked
+    // again once the highlighter is done with the change.
+    if (document)
+        m_changes = connect(document, &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
+            // Colours set by a check replace a block by itself; an edit that
+            // replaces text by as much text is passed over with them.
+            if (removed == added)
+                return;
+            if (m_refreshPosition < 0)
+                QMetaObject::invokeMethod(this, [this]() { refreshSection(); }, Qt::QueuedConnection);
+            m_refreshPosition = m_refreshPosition < 0 ? position : qMin(m_refreshPosition, position);
+        });
 }
 
-QMugenSyntaxProcessor::~QMugenSyntaxProcessor() = default;
+QMugenSyntaxProcessor::~QMugenSyntaxProcessor()
+{
+    // The base's teardown clears the colours, which the document reports as
+    // a change: this part of the object must hear of it no more.
+    disconnect(m_changes);
+}
 
 QSyntaxHierarchy* QMugenSyntaxProcessor::hierarchy()
 {
@@ -115,6 +182,7 @@ void QMugenSyntaxProcessor::versionChanged()
 void QMugenSyntaxProcessor::beginText(const QString& text)
 {
     cursor = text.constData();
+    m_begin = cursor;
     m_end = cursor + text.size();
     position = 0;
     atEnd = false;
@@ -409,8 +477,8 @@ bool QMugenSyntaxProcessor::tokenIs(const char* word) const
 
 bool QMugenSyntaxProcessor::expect(int kind, const QTextCharFormat* format)
 {
-    // Past the nesting limit the line is already marked once.
-    if (m_tooDeep)
+    // A stopped line is already marked once.
+    if (m_stopped)
         return false;
     if (token.kind == kind) {
         if (format)
@@ -419,6 +487,20 @@ bool QMugenSyntaxProcessor::expect(int kind, const QTextCharFormat* format)
         return true;
     }
     QTextCharFormat error;
+    if (token.kind == K::End) {
+        // What is missing at the end of a line is told once.
+        if (m_endReported)
+            return false;
+        m_endReported = true;
+        const QString missing = QLatin1String(spelling(kind));
+        if (!missing.isEmpty())
+            markError(error, tr("Missing '%1'").arg(missing));
+        else if (*spelling(m_previous))
+            markError(error, tr("No value after '%1'").arg(QLatin1String(spelling(m_previous))));
+        else
+            markError(error, tr("Missing value"));
+        return false;
+    }
     markError(error, tr("Unexpected token '%1'").arg(tokenString()));
     if (token.kind != K::End) {
         apply(token, error);
@@ -436,9 +518,15 @@ void QMugenSyntaxProcessor::expectNumber(int kind)
     expect(kind, &textFormat(QTextFormats::Number));
 }
 
+void QMugenSyntaxProcessor::stopLine()
+{
+    consumeLine();
+    m_stopped = true;
+}
+
 void QMugenSyntaxProcessor::reportMissingValues(int count)
 {
-    if (m_tooDeep)
+    if (m_stopped)
         return;
     if (blockMessages.size() > valueMessageCount)
         blockMessages.resize(qMax(0, valueMessageCount));
@@ -527,7 +615,7 @@ void QMugenSyntaxProcessor::checkExpression()
 
 void QMugenSyntaxProcessor::checkLogical()
 {
-    if (m_tooDeep)
+    if (m_stopped)
         return;
     if (m_depth >= maxExpressionDepth) {
         // Marked once on the token that goes too deep; the rest of the line
@@ -536,12 +624,12 @@ void QMugenSyntaxProcessor::checkLogical()
         markError(error, tr("Expression nested too deeply"));
         apply(token, error);
         consumeLine();
-        m_tooDeep = true;
+        m_stopped = true;
         return;
     }
     ++m_depth;
     checkBitwise();
-    while (!m_tooDeep
+    while (!m_stopped
            && (token.kind == K::LogicalOr || token.kind == K::LogicalAnd || token.kind == K::LogicalXor)) {
         consume();
         checkBitwise();
@@ -627,7 +715,7 @@ void QMugenSyntaxProcessor::checkPower()
 
 void QMugenSyntaxProcessor::checkPrimary()
 {
-    if (m_tooDeep)
+    if (m_stopped)
         return;
     switch (token.kind) {
     case K::Integer:
@@ -691,10 +779,19 @@ void QMugenSyntaxProcessor::checkPrimary()
     const QString name = text.toLower();
     QString key;
     MugenParamInfo record;
+    if (token.kind == K::End) {
+        expect(K::Word, nullptr);
+        return;
+    }
     if (!properties || !properties->findTrigger(name, &key, &record)) {
         QTextCharFormat error;
-        markError(error, tr("Unknown trigger '%1'").arg(name));
+        if (token.kind == K::Word)
+            markError(error, tr("Invalid trigger: %1").arg(text));
+        else
+            markError(error, tr("Unexpected token '%1'").arg(text));
         apply(token, error);
+        // The engine refuses the whole expression: one mark for it.
+        stopLine();
         return;
     }
     QTextCharFormat format;
@@ -707,13 +804,32 @@ void QMugenSyntaxProcessor::checkPrimary()
                         token.length);
     }
     apply(token, format);
+    const QString spelt = text;
     consume();
+    if (key.contains(QLatin1Char('(')) && token.kind == K::LeftParen) {
+        // ProjContact1200 carries its ID in the name; in parentheses the
+        // engine takes the trigger without one.
+        const int start = token.start;
+        QString id;
+        consume();
+        while (token.kind != K::RightParen && token.kind != K::End) {
+            id += tokenString();
+            consume();
+        }
+        const int end = token.start + token.length;
+        if (token.kind == K::RightParen)
+            consume();
+        QTextCharFormat warning;
+        markWarning(warning, tr("M.U.G.E.N. reads a projectile ID only glued to the name: %1%2").arg(spelt, id),
+                    start, end - start);
+        setFormat(start, end - start, warning);
+    }
     checkTriggerArguments(record, key);
 }
 
 void QMugenSyntaxProcessor::checkTriggerArguments(const MugenParamInfo& record, const QString& key)
 {
-    if (m_tooDeep)
+    if (m_stopped)
         return;
     auto comparison = [this](int fallback) {
         if (isComparison(token.kind))
@@ -867,9 +983,7 @@ void QMugenSyntaxProcessor::checkParameter(const QMugenSyntaxProperties::ParamMa
     QString key;
     MugenParamInfo record;
     if (!properties || !properties->findParam(params, name, &key, &record)) {
-        QTextCharFormat error;
-        markErrorAt(error, tr("Unknown parameter '%1' for the '%2' controller").arg(name, owner), start, length);
-        setFormat(start, length, error);
+        markIgnoredKey(name, start, length);
         consumeLine();
         return;
     }
@@ -883,7 +997,43 @@ void QMugenSyntaxProcessor::checkParameter(const QMugenSyntaxProperties::ParamMa
     if (!record.deprecated.isEmpty())
         markWarning(format, tr("Parameter deprecated in the M.U.G.E.N %1").arg(record.deprecated), start, length);
     setFormat(start, length, format);
+    const bool action = (key == QLatin1String("value") && owner.startsWith(QLatin1String("ChangeAnim"), Qt::CaseInsensitive))
+                        || (key == QLatin1String("anim")
+                            && (owner.compare(QLatin1String("ChangeState"), Qt::CaseInsensitive) == 0
+                                || owner.compare(QLatin1String("SelfState"), Qt::CaseInsensitive) == 0));
+    const int equal = token.start;
     checkParameterValue(record);
+    if (action)
+        checkActionNumber(equal);
+}
+
+void QMugenSyntaxProcessor::checkActionNumber(int equal)
+{
+    if (!actionExists || !m_begin || m_begin + equal >= m_end || m_begin[equal] != QLatin1Char('='))
+        return;
+    // The engine runs a missing action as its stand pose and says so only
+    // in its debug mode.
+    int start = equal + 1;
+    while (m_begin + start < m_end && isBlank(m_begin[start]))
+        ++start;
+    int end = start;
+    while (m_begin + end < m_end && m_begin[end].isDigit())
+        ++end;
+    int after = end;
+    while (m_begin + after < m_end && isBlank(m_begin[after]))
+        ++after;
+    const bool alone = m_begin + after >= m_end || m_begin[after] == QLatin1Char(';') || isLineEnd(m_begin[after])
+                       || m_begin[after].isNull();
+    if (end == start || !alone)
+        return;
+    bool ok = false;
+    const int number = QString(m_begin + start, end - start).toInt(&ok);
+    if (!ok || actionExists(number) || sectionMentions(QStringLiteral("animexist(%1)").arg(number)))
+        return;
+    QTextCharFormat warning = textFormat(QTextFormats::Number);
+    markWarning(warning, tr("No action %1 in the animations: M.U.G.E.N. changes to invalid action %1").arg(number),
+                start, end - start);
+    setFormat(start, end - start, warning);
 }
 
 void QMugenSyntaxProcessor::checkEnumeratedWord(const MugenParamInfo& record)
@@ -1121,6 +1271,11 @@ void QMugenSyntaxProcessor::checkParameterValue(const MugenParamInfo& record)
         }
         break;
     case MugenString:
+        if (token.kind != K::String && token.kind != K::End) {
+            // name = 401: the engine takes the text as it stands.
+            markRestOfLine(false, tr("Text without quotes: M.U.G.E.N. reads it as it stands"));
+            break;
+        }
         expect(K::String, &textFormat(QTextFormats::String));
         break;
     case MugenStrExp:
@@ -1154,8 +1309,17 @@ void QMugenSyntaxProcessor::checkParameterValue(const MugenParamInfo& record)
             end = token.start + token.length;
             consume();
         }
+        const QString signLast = text.size() > 1 && (text.at(0) == QLatin1Char('+') || text.at(0) == QLatin1Char('-'))
+                                     ? text.mid(1) + text.at(0)
+                                     : QString();
         if (properties->matches(record.extra, text)) {
             setFormat(start, end - start, textFormat(QTextFormats::Value));
+        } else if (!signLast.isEmpty() && properties->matches(record.extra, signLast)) {
+            // +MAFD loads, but the sign counts only after the flags.
+            QTextCharFormat warning;
+            markWarning(warning, tr("The sign goes after the flags (%1): M.U.G.E.N. passes over it in front").arg(signLast.toUpper()),
+                        start, end - start);
+            setFormat(start, end - start, warning);
         } else {
             QTextCharFormat error;
             markErrorAt(error, tr("Unknown parameter value '%1'").arg(text), start, end - start);
@@ -1234,7 +1398,9 @@ void QMugenSyntaxProcessor::highlightBlock(const QString& text)
     const int previous = previousBlockState();
     int state = Working;
     bool header = false;
-    m_tooDeep = false;
+    m_stopped = false;
+    m_endReported = false;
+    m_previous = K::End;
     m_valueRead = false;
     expressionMode = false;
     digitsInWords = true;
@@ -1243,11 +1409,21 @@ void QMugenSyntaxProcessor::highlightBlock(const QString& text)
         beginText(text);
         consume();
         header = token.kind == K::LeftBracket;
+        // A "type" line selects a controller only where one may stand; in
+        // the other sections it is a key like any other.
+        const bool typeSelects = previous == NoSection || previous == State || previous == Bg
+                                 || previous == BgCtrl || previous == Def || previous >= NothingSelected;
         if (header) {
+            const int start = token.start;
             checkHeader(state);
-            checkSurplus();
+            const int length = token.start - start;
+            // The engine reads a header up to its "]".
+            if (!m_stopped && token.kind != K::End)
+                markRestOfLine(false, tr("M.U.G.E.N. ignores the text after the header"));
+            if (state == State || state == Command)
+                checkStateHeader(previous, state, start, length);
         } else if (token.kind != K::End) {
-            if (tokenIs("type") && previous != Statedef)
+            if (tokenIs("type") && typeSelects)
                 checkTypeLine(previous, state);
             else
                 checkLine(previous);
@@ -1293,33 +1469,31 @@ void QMugenSyntaxProcessor::highlightBlock(const QString& text)
 
 void QMugenSyntaxProcessor::checkSurplus()
 {
-    if (token.kind == K::End)
+    if (token.kind == K::End || m_stopped)
         return;
-    if (m_valueRead && token.kind == K::Comma) {
-        // The engine reads the values a key takes and passes over any
-        // further comma-separated ones.
-        consume();
-        const int start = token.start;
-        int length = 0;
-        while (token.kind != K::End && token.kind != K::Comma) {
-            length += token.length;
-            consume();
-        }
-        QTextCharFormat warning;
-        markWarning(warning, tr("Value ignored by M.U.G.E.N."), start, length);
-        setFormat(start, length, warning);
-        consumeLine();
-        return;
-    }
+    // The engine refuses a key given more values than it takes.
+    if (m_valueRead && token.kind == K::Comma)
+        markRestOfLine(true, tr("Too many values: M.U.G.E.N. takes fewer here"));
+    else if (token.kind == K::Unknown && tokenText[0] == FullWidthBlank)
+        markRestOfLine(true, tr("Full-width blank after the value: M.U.G.E.N. cannot read it"));
+    else
+        markRestOfLine(true, tr("Syntax error - code ends before line"));
+}
+
+void QMugenSyntaxProcessor::markRestOfLine(bool isError, const QString& text)
+{
     const int start = token.start;
     int length = 0;
     while (token.kind != K::End) {
         length += token.length;
         consume();
     }
-    QTextCharFormat error;
-    markErrorAt(error, tr("Syntax error - code ends before line"), start, length);
-    setFormat(start, length, error);
+    QTextCharFormat format;
+    if (isError)
+        markErrorAt(format, text, start, length);
+    else
+        markWarning(format, text, start, length);
+    setFormat(start, length, format);
 }
 
 void QMugenSyntaxProcessor::checkHeader(int& state)
@@ -1365,8 +1539,6 @@ void QMugenSyntaxProcessor::checkHeader(int& state)
             state = State;
             set = true;
             toBracket();
-            if (token.kind == K::End)
-                markErrorAt(format, tr("Wrong State"), 0, token.length);
         } else if (is("statedef")) {
             consume();
             if (token.kind == K::Integer) {
@@ -1415,7 +1587,10 @@ void QMugenSyntaxProcessor::checkHeader(int& state)
         if (token.kind != K::RightBracket && token.kind != K::End)
             consume();
     }
-    if (token.kind != K::RightBracket || !set)
+    if (set && token.kind == K::End)
+        markWarning(format, tr("Header without ']': M.U.G.E.N. reads it all the same"), start,
+                    token.start - start);
+    else if (token.kind != K::RightBracket || !set)
         markError(format, tr("Invalid block"));
     setFormat(start, token.start + token.length - start, format);
     consume();
@@ -1423,6 +1598,15 @@ void QMugenSyntaxProcessor::checkHeader(int& state)
 
 void QMugenSyntaxProcessor::checkTypeLine(int previous, int& state)
 {
+    const bool selected = previous >= FirstStateController && previous < FirstBgController;
+    if (selected || previous == NothingSelected) {
+        // A second type line: the engine keeps the controller of the first.
+        if (selected)
+            markRestOfLine(false, tr("Second type line: M.U.G.E.N. uses the first, %1").arg(sectionFacts().firstType));
+        else
+            consumeLine();
+        return;
+    }
     expect(K::Word, &textFormat(QTextFormats::Keyword));
     expect(K::Equal, nullptr);
     const QString name = tokenString().toLower();
@@ -1463,6 +1647,7 @@ void QMugenSyntaxProcessor::checkTypeLine(int previous, int& state)
                     QTextCharFormat error;
                     markError(error, tr("Controller invalid for the M.U.G.E.N. version of the current project"));
                     apply(token, error);
+                    consumeLine();
                     state = NothingSelected;
                     return;
                 }
@@ -1478,6 +1663,18 @@ void QMugenSyntaxProcessor::checkTypeLine(int previous, int& state)
             return;
         }
     }
+    if (previous == State) {
+        if (token.kind == K::End) {
+            expect(K::Word, nullptr);
+        } else {
+            QTextCharFormat error;
+            markError(error, tr("Not a valid controller type: %1").arg(name));
+            apply(token, error);
+            consumeLine();
+        }
+        state = NothingSelected;
+        return;
+    }
     const char* message = previous == Def      ? QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'Def' type")
                           : previous == Bg     ? QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'BG' type")
                           : previous == BgCtrl ? QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'BG Ctrl' type")
@@ -1492,6 +1689,12 @@ void QMugenSyntaxProcessor::checkLine(int previous)
 {
     if (!properties)
         return;
+    if (previous != NoSection && previous != Working && previous != Action && previous != NothingSelected
+        && !lineHasEqual()) {
+        // The engine reads key lines only: "-----" or ":D" are passed over.
+        markRestOfLine(false, tr("A line without '=': M.U.G.E.N. ignores it"));
+        return;
+    }
     // Sections whose keys come from the vocabulary, with the name their
     // messages give them.
     struct Table
@@ -1559,21 +1762,15 @@ void QMugenSyntaxProcessor::checkLetterValue(const char* letters, const char* me
 {
     if (token.kind == K::Word) {
         const QString text = tokenString().toLower();
-        bool known = false;
-        for (const char* p = letters; *p; p += qstrlen(p) + 1) {
-            if (text == QLatin1String(p)) {
-                known = true;
-                break;
-            }
+        const bool known = isOneOf(text, letters);
+        QTextCharFormat format = textFormat(QTextFormats::Value);
+        if (!known) {
+            format = QTextCharFormat();
+            const QString text = tr(message);
+            markError(format, text.contains(QLatin1String("%1")) ? text.arg(tokenString()) : text);
         }
-        if (known) {
-            apply(token, textFormat(QTextFormats::Value));
-            consume();
-        } else {
-            QTextCharFormat error;
-            markError(error, tr(message));
-            apply(token, error);
-        }
+        apply(token, format);
+        consume();
         return;
     }
     expect(K::Word, &textFormat(QTextFormats::Value));
@@ -1586,19 +1783,14 @@ void QMugenSyntaxProcessor::checkKeyRules(int previous)
     {
         int state;
         const char* keys;
-        const char* unknown;
     };
     static const KeySet sets[] = {
-        {Remap, "x\0y\0z\0a\0b\0c\0s\0", QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'Remap' parameter")},
-        {Defaults, "command.time\0command.buffer.time\0", QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'Defaults' parameter")},
-        {Command, "name\0command\0time\0buffer.time\0", QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'Command' parameter")},
-        {Statedef,
-         "type\0movetype\0physics\0anim\0ctrl\0poweradd\0juggle\0facep2\0hitdefpersist\0movehitpersist\0"
-         "hitcountpersist\0sprpriority\0velset\0",
-         QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'StateDef' parameter")},
-        {Info, "name\0displayname\0author\0localcoord\0versiondate\0pal.defaults\0mugenversion\0",
-         QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'Info'' parameter")},
-        {PaletteKeymap, "x\0y\0z\0a\0b\0c\0x2\0y2\0z2\0a2\0b2\0c2\0", QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'Palette Keymap' parameter")},
+        {Remap, "x\0y\0z\0a\0b\0c\0s\0"},
+        {Defaults, "command.time\0command.buffer.time\0"},
+        {Command, "name\0command\0time\0buffer.time\0"},
+        {Statedef, stateDefKeys},
+        {Info, "name\0displayname\0author\0localcoord\0versiondate\0pal.defaults\0mugenversion\0"},
+        {PaletteKeymap, "x\0y\0z\0a\0b\0c\0x2\0y2\0z2\0a2\0b2\0c2\0"},
     };
     const KeySet* set = nullptr;
     for (const KeySet& entry : sets) {
@@ -1612,22 +1804,16 @@ void QMugenSyntaxProcessor::checkKeyRules(int previous)
     bool known = false;
     if (token.kind == K::Word) {
         key = tokenString().toLower();
-        for (const char* p = set->keys; *p; p += qstrlen(p) + 1) {
-            if (key == QLatin1String(p)) {
-                known = true;
-                break;
-            }
-        }
+        known = isOneOf(key, set->keys);
     }
     if (token.kind == K::Word && !known) {
         // One mark for a misspelt key: the engine passes over its line.
-        QTextCharFormat error;
-        markError(error, tr(set->unknown));
-        apply(token, error);
+        markIgnoredKey(key, token.start, token.length);
         consumeLine();
         return;
     }
     expect(K::Word, &textFormat(QTextFormats::Keyword));
+    const int equal = token.start;
     expect(K::Equal, nullptr);
     // Sections whose keys share one value rule check the value after a line
     // that does not start with a key too.
@@ -1637,11 +1823,23 @@ void QMugenSyntaxProcessor::checkKeyRules(int previous)
     const QTextCharFormat* number = &textFormat(QTextFormats::Number);
     auto integer = [&]() { expect(K::Integer, number); };
     auto is = [&](const char* k) { return key == QLatin1String(k); };
+    // A value the engine reads, but not as the author likely meant: one
+    // warning over it, and the line is done.
+    auto warnValue = [&](const QString& text) { markRestOfLine(false, text); };
+    // Command times: a whole number alone, else a warning.
+    auto time = [&]() {
+        if (token.kind == K::Integer && restIsEmpty())
+            integer();
+        else
+            warnValue(tr("Not a number: M.U.G.E.N. reads only the digits it begins with"));
+    };
     switch (previous) {
     case Remap:
         checkLetterValue("x\0y\0z\0a\0b\0c\0s\0", QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'Remap' value"));
         break;
     case Defaults:
+        time();
+        break;
     case PaletteKeymap:
         integer();
         break;
@@ -1649,13 +1847,13 @@ void QMugenSyntaxProcessor::checkKeyRules(int previous)
         if (is("name"))
             expect(K::String, &textFormat(QTextFormats::String));
         else if (is("command"))
-            consumeLine();
+            checkCommandKeys();
         else
-            integer();
+            time();
         break;
     case Statedef:
         if (is("type"))
-            checkLetterValue("s\0c\0a\0l\0u\0", QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'StateDef type' value"));
+            checkLetterValue("s\0c\0a\0l\0u\0", QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Invalid state type: %1"));
         else if (is("movetype"))
             checkLetterValue("a\0i\0h\0u\0", QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'StateDef movetype' value"));
         else if (is("physics"))
@@ -1667,17 +1865,28 @@ void QMugenSyntaxProcessor::checkKeyRules(int previous)
                 consume();
                 checkExpression();
             }
-        } else
+        } else {
             checkExpression();
+            if (is("anim"))
+                checkActionNumber(equal);
+        }
         break;
     case Info:
         if (is("name") || is("displayname") || is("author")) {
             expect(K::String, &textFormat(QTextFormats::String));
         } else if (is("localcoord")) {
+            if (token.kind == K::Integer && restIsEmpty()) {
+                warnValue(tr("One value: M.U.G.E.N. reads localcoord as width, height"));
+                return;
+            }
             integer();
             expect(K::Comma, nullptr);
             integer();
         } else if (is("versiondate")) {
+            if (token.kind == K::Integer && restIsEmpty()) {
+                warnValue(tr("One number: M.U.G.E.N. reads a version date as MM,DD,YYYY"));
+                return;
+            }
             integer();
             for (int i = 0; i < 2; ++i) {
                 expect(token.kind == K::Comma ? K::Comma : K::Slash, nullptr);
@@ -1690,6 +1899,10 @@ void QMugenSyntaxProcessor::checkKeyRules(int previous)
                 integer();
             }
         } else if (is("mugenversion")) {
+            if (token.kind == K::End) {
+                warnValue(tr("No version: M.U.G.E.N. loads the character in pre-1.0 compatible mode"));
+                return;
+            }
             if (token.kind == K::Float) {
                 expect(K::Float, number);
             } else {
@@ -1711,11 +1924,12 @@ void QMugenSyntaxProcessor::checkQuotes()
 {
     static const QRegularExpression victory(QStringLiteral("^victory[0-9]{1,2}$"),
                                             QRegularExpression::CaseInsensitiveOption);
-    QTextCharFormat format = textFormat(QTextFormats::Keyword);
     if (token.kind == K::Word && !victory.match(tokenString()).hasMatch()) {
-        format = QTextCharFormat();
-        markError(format, tr("Unknown 'Quotes' parameter"));
+        markIgnoredKey(tokenString().toLower(), token.start, token.length);
+        consumeLine();
+        return;
     }
+    QTextCharFormat format = textFormat(QTextFormats::Keyword);
     expect(K::Word, &format);
     expect(K::Equal, nullptr);
     expect(K::String, &textFormat(QTextFormats::String));
@@ -1855,9 +2069,18 @@ void QMugenSyntaxProcessor::checkControllerLine(int previous)
         static const QRegularExpression trigger(QStringLiteral("^trigger([0-9]{1,2})$"),
                                                 QRegularExpression::CaseInsensitiveOption);
         if (tokenIs("triggerall") || trigger.match(tokenString()).hasMatch()) {
-            expect(K::Word, &textFormat(QTextFormats::Keyword));
+            const SectionFacts& facts = sectionFacts();
+            QTextCharFormat keyword = textFormat(QTextFormats::Keyword);
+            // The engine wants a trigger1 in every controller: marked on its
+            // first trigger line, or on the header when there is none.
+            if (!facts.trigger1 && facts.firstTrigger == currentBlock().blockNumber())
+                markError(keyword, tr("Need at least one trigger: trigger1 is missing"));
+            expect(K::Word, &keyword);
             expect(K::Equal, nullptr);
             checkExpression();
+        } else if (s == NothingSelected) {
+            // The controller's type was refused once; its lines are passed over.
+            consumeLine();
         } else if (s > NothingSelected) {
             const MugenControllerInfo* info =
                 QMugenSyntaxProperties::controllerAt(properties->stateControllers, s - FirstStateController);
@@ -1869,4 +2092,260 @@ void QMugenSyntaxProcessor::checkControllerLine(int previous)
                 checkParameter(info->params, info->name);
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Facts of a section
+
+namespace {
+
+// The key a line begins with, lower-cased, read from the document from the
+// column of its first character.
+QString keyOf(const QTextBlock& block, int index)
+{
+    const QTextDocument* doc = block.document();
+    const int start = block.position();
+    const int length = block.length() - 1;
+    QString key;
+    for (int i = index; i < length && key.size() < 32; ++i) {
+        const QChar c = doc->characterAt(start + i);
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('_')))
+            break;
+        key += c.toLower();
+    }
+    return key;
+}
+
+bool isTriggerKey(const QString& key)
+{
+    if (key == QLatin1String("triggerall"))
+        return true;
+    if (!key.startsWith(QLatin1String("trigger")) || key.size() == 7 || key.size() > 9)
+        return false;
+    for (int i = 7; i < key.size(); ++i) {
+        if (!key.at(i).isDigit())
+            return false;
+    }
+    return true;
+}
+
+// The word after a type line's "=", as written.
+QString typeOf(const QTextBlock& block)
+{
+    const QString text = block.text();
+    int i = text.indexOf(QLatin1Char('='));
+    if (i < 0)
+        return QString();
+    ++i;
+    while (i < text.size() && isBlank(text.at(i)))
+        ++i;
+    int end = i;
+    while (end < text.size() && (text.at(end).isLetterOrNumber() || text.at(end) == QLatin1Char('_')))
+        ++end;
+    return text.mid(i, end - i);
+}
+
+} // namespace
+
+const QMugenSyntaxProcessor::SectionFacts& QMugenSyntaxProcessor::sectionFacts()
+{
+    const QTextBlock current = currentBlock();
+    QTextDocument* doc = document();
+    const int number = current.blockNumber();
+    // The revision with the text's size: a text set into an empty document
+    // may keep the revision the empty one had.
+    const int revision = doc ? doc->revision() * 31 + doc->characterCount() : -1;
+    if (m_facts.revision == revision && m_facts.header <= number && number <= m_facts.last)
+        return m_facts;
+
+    SectionFacts facts;
+    facts.revision = revision;
+    QTextBlock block = current;
+    int index = 0;
+    while (block.isValid() && firstCharOf(block, index) != QLatin1Char('[') && block.previous().isValid())
+        block = block.previous();
+    facts.header = block.blockNumber();
+    facts.last = facts.header;
+    for (QTextBlock line = block.next(); line.isValid(); line = line.next()) {
+        const QChar c = firstCharOf(line, index);
+        if (c == QLatin1Char('['))
+            break;
+        facts.last = line.blockNumber();
+        if (c.isNull() || c == QLatin1Char(';'))
+            continue;
+        const QString key = keyOf(line, index);
+        if (key.isEmpty())
+            continue;
+        if (isTriggerKey(key)) {
+            if (!facts.anyTrigger)
+                facts.firstTrigger = line.blockNumber();
+            facts.anyTrigger = true;
+            facts.trigger1 = facts.trigger1 || key == QLatin1String("trigger1");
+        } else if (key == QLatin1String("type")) {
+            if (facts.typeLines == 0)
+                facts.firstType = typeOf(line);
+            else if (facts.typeLines == 1)
+                facts.secondType = line.blockNumber();
+            ++facts.typeLines;
+        }
+        if (!facts.keys.contains(key))
+            facts.keys.append(key);
+    }
+    m_facts = facts;
+    return m_facts;
+}
+
+bool QMugenSyntaxProcessor::previousLineHasKey(const char* keys) const
+{
+    int index = 0;
+    for (QTextBlock block = currentBlock().previous(); block.isValid(); block = block.previous()) {
+        const QChar c = firstCharOf(block, index);
+        if (c.isNull() || c == QLatin1Char(';'))
+            continue;
+        return c != QLatin1Char('[') && isOneOf(keyOf(block, index), keys);
+    }
+    return false;
+}
+
+void QMugenSyntaxProcessor::markIgnoredKey(const QString& key, int start, int length)
+{
+    const int previous = previousBlockState();
+    const bool controller = previous >= FirstStateController && previous < FirstBgController;
+    if (controller) {
+        // Lines after a second type line belong to a controller whose header
+        // went missing; that line carries the one mark.
+        const SectionFacts& facts = sectionFacts();
+        if (facts.secondType >= 0 && currentBlock().blockNumber() > facts.secondType)
+            return;
+    }
+    QTextCharFormat warning;
+    if (!controller && previous != State && previous != Statedef && isOneOf(key, stateDefKeys)) {
+        // A statedef's lines whose header went missing: one mark on the first.
+        if (previousLineHasKey(stateDefKeys))
+            return;
+        markWarning(warning, tr("No [Statedef] header above: M.U.G.E.N. ignores '%1' here").arg(key), start, length);
+    } else {
+        markWarning(warning, tr("M.U.G.E.N. ignores '%1'").arg(key), start, length);
+    }
+    setFormat(start, length, warning);
+}
+
+void QMugenSyntaxProcessor::checkStateHeader(int previous, int state, int start, int length)
+{
+    if (!checkErrors)
+        return;
+    const SectionFacts& facts = sectionFacts();
+    QTextCharFormat format = textFormat(QTextFormats::Block);
+    auto error = [&](const QString& text) {
+        markErrorAt(format, text, start, length);
+        setFormat(start, length, format);
+    };
+    if (state == Command) {
+        if (!facts.keys.contains(QStringLiteral("name")))
+            error(tr("Command without a name: M.U.G.E.N. refuses the command file"));
+        return;
+    }
+    if (previous == Command || previous == Remap || previous == Defaults)
+        error(tr("No [Statedef -1] above: M.U.G.E.N. refuses the command file"));
+    if (!facts.anyTrigger)
+        error(tr("Need at least one trigger: trigger1 is missing"));
+    if (!properties || facts.firstType.isEmpty())
+        return;
+    const int index = QMugenSyntaxProperties::controllerIndex(properties->stateControllers, facts.firstType);
+    const MugenControllerInfo* info = QMugenSyntaxProperties::controllerAt(properties->stateControllers, index);
+    if (!info)
+        return;
+    for (auto it = info->params.constBegin(); it != info->params.constEnd(); ++it) {
+        if (it.value().required && !facts.keys.contains(it.key()))
+            error(tr("Required parameter missing: %1 needs '%2'").arg(facts.firstType, it.key()));
+    }
+}
+
+bool QMugenSyntaxProcessor::lineHasEqual() const
+{
+    for (const QChar* p = m_begin; p && p < m_end && !p->isNull(); ++p) {
+        if (*p == QLatin1Char(';') || isLineEnd(*p))
+            return false;
+        if (*p == QLatin1Char('='))
+            return true;
+    }
+    return false;
+}
+
+void QMugenSyntaxProcessor::refreshSection()
+{
+    const int position = m_refreshPosition;
+    m_refreshPosition = -1;
+    QTextDocument* doc = document();
+    if (!doc || position < 0)
+        return;
+    QTextBlock block = doc->findBlock(position);
+    int index = 0;
+    while (block.isValid() && firstCharOf(block, index) != QLatin1Char('[') && block.previous().isValid())
+        block = block.previous();
+    if (!block.isValid())
+        return;
+    // Only controllers and commands have marks that depend on other lines.
+    const QString header = block.text().trimmed();
+    if (!header.startsWith(QLatin1String("[state"), Qt::CaseInsensitive)
+        && !header.startsWith(QLatin1String("[command"), Qt::CaseInsensitive))
+        return;
+    for (QTextBlock line = block; line.isValid(); line = line.next()) {
+        if (line != block && firstCharOf(line, index) == QLatin1Char('['))
+            break;
+        rehighlightBlock(line);
+    }
+}
+
+void QMugenSyntaxProcessor::checkCommandKeys()
+{
+    // The keys of a command, each with its prefixes (~30, /, $, >) and
+    // joined by "+"; the engine passes over a key it does not know.
+    static const QStringList keys{QStringLiteral("b"),  QStringLiteral("db"), QStringLiteral("d"),
+                                  QStringLiteral("df"), QStringLiteral("f"),  QStringLiteral("uf"),
+                                  QStringLiteral("u"),  QStringLiteral("ub"), QStringLiteral("a"),
+                                  QStringLiteral("c"),  QStringLiteral("x"),  QStringLiteral("y"),
+                                  QStringLiteral("z"),  QStringLiteral("s")};
+    const int start = token.start;
+    int end = start;
+    while (m_begin + end < m_end && !(m_begin + end)->isNull() && m_begin[end] != QLatin1Char(';')
+           && !isLineEnd(m_begin[end]))
+        ++end;
+    const QString value(m_begin + start, end - start);
+    int column = start;
+    for (const QString& element : value.split(QLatin1Char(','))) {
+        for (const QString& part : element.split(QLatin1Char('+'))) {
+            QString name = part.trimmed();
+            int skipped = 0;
+            while (skipped < name.size()
+                   && (name.at(skipped).isDigit() || QStringLiteral("~/$>").contains(name.at(skipped))))
+                ++skipped;
+            name = name.mid(skipped).trimmed();
+            if (name.isEmpty() || keys.contains(name.toLower()))
+                continue;
+            const int at = start + int(value.indexOf(name, column - start));
+            QTextCharFormat warning;
+            markWarning(warning, tr("M.U.G.E.N. knows no key '%1': it passes over it").arg(name), at,
+                        int(name.size()));
+            setFormat(at, int(name.size()), warning);
+            consumeLine();
+            return;
+        }
+        column += int(element.size()) + 1;
+    }
+    consumeLine();
+}
+
+bool QMugenSyntaxProcessor::sectionMentions(const QString& text)
+{
+    // Read only for the rare line that is about to be marked.
+    const SectionFacts& facts = sectionFacts();
+    const QTextDocument* doc = document();
+    for (int n = facts.header; doc && n <= facts.last; ++n) {
+        QString line = doc->findBlockByNumber(n).text();
+        line.remove(QLatin1Char(' '));
+        if (line.contains(text, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }

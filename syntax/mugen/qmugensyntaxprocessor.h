@@ -14,7 +14,9 @@
 #include "syntax/qsyntaxprocessor.h"
 
 #include <QCoreApplication>
+#include <functional>
 #include <QTextCharFormat>
+#include <QStringList>
 #include <QVector>
 
 class QMugenSyntaxProcessor : public QSyntaxProcessor
@@ -66,6 +68,9 @@ public:
     void checkParameterValue(const MugenParamInfo& record);
 
     QMugenSyntaxProperties* properties;
+    // Whether the animations hold an action of that number; when set, an
+    // action number written alone that they lack gets a warning.
+    std::function<bool(int)> actionExists;
     QMugenSyntaxHierarchy outline;
     MugenToken token;
     QChar tokenText[513];
@@ -98,7 +103,11 @@ protected:
 private:
     QChar readChar(int& count);
     void putBack(int& count);
-    void consume() { token = nextToken(); }
+    void consume()
+    {
+        m_previous = token.kind;
+        token = nextToken();
+    }
     void apply(const MugenToken& t, const QTextCharFormat& format);
     void consumeLine();
     bool tokenIs(const char* word) const;
@@ -107,6 +116,8 @@ private:
     void checkTypeLine(int previous, int& state);
     void checkLine(int previous);
     void checkSurplus();
+    // Marks the rest of the line, from the current token on, and consumes it.
+    void markRestOfLine(bool isError, const QString& text);
     void checkLetterValue(const char* letters, const char* message);
     void checkKeyRules(int previous);
     void checkQuotes();
@@ -122,10 +133,56 @@ private:
     // Whether only blanks or a comment follow the current token.
     bool restIsEmpty() const;
     void checkRange();
+    // Marks what is wrong on one line and leaves the rest of it unchecked.
+    void stopLine();
 
+    // What the lines of one section hold, read without checking them: the
+    // trigger lines, the controller named first and the keys given.
+    struct SectionFacts
+    {
+        int revision = -1;
+        int header = -1;  // block number of the header line
+        int last = -1;    // of the section's last line
+        bool anyTrigger = false;
+        bool trigger1 = false;
+        int firstTrigger = -1;
+        int typeLines = 0;
+        int secondType = -1;  // block number of a second type line
+        QString firstType;
+        QStringList keys;
+    };
+    // The facts of the section the current block lies in, read once for
+    // all of its lines while the text stays as it is.
+    const SectionFacts& sectionFacts();
+    // Whether the line before the current one, passing over blank and
+    // comment lines within the section, begins with one of the keys (a run
+    // of NUL-separated words).
+    bool previousLineHasKey(const char* keys) const;
+    void checkStateHeader(int previous, int state, int start, int length);
+    // Marks a key the engine passes over, once for a run of keys that
+    // belong under a missing [Statedef] header.
+    void markIgnoredKey(const QString& key, int start, int length);
+    void checkCommandKeys();
+    // Warns of an action number after the "=" at that column that the
+    // animations lack.
+    void checkActionNumber(int equal);
+    // Whether a line of the current section holds the text, blanks left out.
+    bool sectionMentions(const QString& text);
+    bool lineHasEqual() const;
+    void refreshSection();
+
+    const QChar* m_begin = nullptr;
     const QChar* m_end = nullptr;
     int m_depth = 0;
-    bool m_tooDeep = false;
+    // The line was marked where it goes wrong and is not checked further.
+    bool m_stopped = false;
+    // A missing part at the line's end is marked once.
+    bool m_endReported = false;
+    int m_previous = MugenTokenKind::End;
+    SectionFacts m_facts;
+    // A line whose change may alter the marks of its section's other lines.
+    int m_refreshPosition = -1;
+    QMetaObject::Connection m_changes;
     // Whether the line's key has had its value read: comma-separated values
     // after it are only passed over.
     bool m_valueRead = false;

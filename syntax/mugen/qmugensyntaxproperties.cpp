@@ -238,6 +238,7 @@ MugenParamInfo QMugenSyntaxProperties::readParam(const QDomElement& element)
         info.extra = anchored(element.attribute(QStringLiteral("reg_exp")));
     info.minVersion = parseVersion(element.attribute(QStringLiteral("minver")));
     info.deprecated = element.attribute(QStringLiteral("deprecated"));
+    info.required = element.attribute(QStringLiteral("required")) == QLatin1String("1");
     return info;
 }
 

@@ -184,16 +184,15 @@ void TestAirReader::malformedLines_data()
         << QStringList{action, plain};
     QTest::newRow("interpolation without a type")
         << head + "Interpolate\n1,0, 0,0, 5\n"
-        << QStringList{"E:t.air(2): Unexpected token ''"}
+        << QStringList{"E:t.air(2): Missing value at the end of the line"}
         << QStringList{action, plain};
     QTest::newRow("unknown word")
         << head + "Foo\n1,0, 0,0, 5\n"
-        << QStringList{"W:t.air(2): Unknown identifier 'Foo'"}
+        << QStringList{"W:t.air(2): M.U.G.E.N. ignores the line 'Foo': a comment starts with ';'"}
         << QStringList{action, plain};
     QTest::newRow("unknown word with more on its line")
         << head + "Foo bar\n1,0, 0,0, 5\n"
-        << QStringList{"W:t.air(2): Unknown identifier 'Foo'",
-                       "E:t.air(2): Unexpected token 'bar' - code ends before line"}
+        << QStringList{"W:t.air(2): M.U.G.E.N. ignores the line 'Foo': a comment starts with ';'"}
         << QStringList{action, plain};
     QTest::newRow("float group gets 0")
         << head + "7,7, 7,7, 7\n1.5,0, 0,0, 5\n"
@@ -202,7 +201,7 @@ void TestAirReader::malformedLines_data()
                        "  0,0 0,0 t5 f0 b0/256/256 s0,0 a0 i----"};
     QTest::newRow("missing time keeps the next line")
         << head + "9,9, 9,9, 9\n1,2, 3,4\n1,0, 0,0, 5\n"
-        << QStringList{"E:t.air(3): Unexpected token ''"}
+        << QStringList{"E:t.air(3): Too few values in the frame"}
         << QStringList{action, "  9,9 9,9 t9 f0 b0/256/256 s0,0 a0 i----",
                        "  1,2 3,4 t0 f0 b0/256/256 s0,0 a0 i----", plain};
     QTest::newRow("line number after blank and comment lines")
@@ -219,12 +218,24 @@ void TestAirReader::malformedLines_data()
         << QStringList{action, plain};
     QTest::newRow("box line missing a corner")
         << head + "Clsn2: 1\n Clsn2[0] = 1, 2, 3\n1,0, 0,0, 5\n"
-        << QStringList{"E:t.air(3): Unexpected token ''"}
+        << QStringList{"E:t.air(3): Missing value at the end of the line"}
         << QStringList{action, "  1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i---- c1[(1,-1,3,2)]"};
     QTest::newRow("box count larger than its lines")
         << head + "Clsn2: 3\n Clsn2[0] = 0,0, 1,1\n1,0, 0,0, 5\n"
-        << QStringList{"E:t.air(4): Unexpected token '1'"}
+        << QStringList{"E:t.air(2): Clsn2: 3 announces 3 boxes, 1 follows"}
         << QStringList{action, "  1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i---- c1[(0,0,1,1)]"};
+    QTest::newRow("box count smaller than its lines")
+        << head + "Clsn1: 1\n Clsn1[0] = 0,0, 1,1\n Clsn1[1] = 2,2, 3,3\n Clsn1[2] = 4,4, 5,5\n1,0, 0,0, 5\n"
+        << QStringList{"E:t.air(2): Clsn1: 1 announces 1 box, 3 follow"}
+        << QStringList{action, "  1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i---- c0[(0,0,1,1) (2,2,3,3) (4,4,5,5)]"};
+    QTest::newRow("box line of no kind counts for its header")
+        << head + "Clsn2Default: 1\n Clsn[0] = 0,0, 1,1\n1,0, 0,0, 5\n"
+        << QStringList{"W:t.air(3): 'Clsn' names no box kind: M.U.G.E.N. counts it as a box of its header"}
+        << QStringList{action, "  1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i---- c3[(0,0,1,1)]"};
+    QTest::newRow("frame of four values")
+        << head + "1,0, 0, 5\n"
+        << QStringList{"E:t.air(2): Too few values in the frame"}
+        << QStringList{action, "  1,0 0,5 t0 f0 b0/256/256 s0,0 a0 i----"};
     QTest::newRow("box line of the other kind")
         << head + "Clsn1: 1\n Clsn2[0] = 0,0, 1,1\n1,0, 0,0, 5\n"
         << QStringList{}
@@ -239,7 +250,7 @@ void TestAirReader::malformedLines_data()
         << QStringList{action, "  1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i---- c3[(0,0,1,1)]"};
     QTest::newRow("box section without a colon")
         << head + "Clsn1 1\n1,0, 0,0, 5\n"
-        << QStringList{"E:t.air(2): Unexpected token '1'", "E:t.air(2): Unexpected token ''"}
+        << QStringList{"E:t.air(2): Unexpected token '1'", "E:t.air(2): Missing value at the end of the line"}
         << QStringList{action, plain};
     QTest::newRow("markers with no frame line before the next header")
         << head + "Loopstart\n[Begin Action 2]\n1,0, 0,0, 5\n"
@@ -247,7 +258,7 @@ void TestAirReader::malformedLines_data()
         << QStringList{action, "  L 0,0 0,0 t0 f0 b0/256/256 s0,0 a0 i----", "action 2 \"\"", plain};
     QTest::newRow("markers at the end of the text")
         << head + "Loopstart"
-        << QStringList{"E:t.air(2): Unexpected token ''"}
+        << QStringList{"E:t.air(2): Missing value at the end of the line"}
         << QStringList{action, "  L 0,0 0,0 t0 f0 b0/256/256 s0,0 a0 i----"};
     QTest::newRow("stray punctuation line")
         << head + "1,0, 0,0, 5\n: \n2,0, 0,0, 5\n"
@@ -255,8 +266,7 @@ void TestAirReader::malformedLines_data()
         << QStringList{action, plain, "  2,0 0,0 t5 f0 b0/256/256 s0,0 a0 i----"};
     QTest::newRow("stray word line before the next header")
         << head + "1,0, 0,0, 5\n GUARDSTART (stand)\n[Begin Action 2]\n1,0, 0,0, 5\n"
-        << QStringList{"W:t.air(3): Unknown identifier 'GUARDSTART'",
-                       "E:t.air(3): Unexpected token '(' - code ends before line"}
+        << QStringList{"W:t.air(3): M.U.G.E.N. ignores the line 'GUARDSTART': a comment starts with ';'"}
         << QStringList{action, plain, "action 2 \"\"", plain};
     QTest::newRow("stray line at the end of the text")
         << head + "1,0, 0,0, 5\n, x"
@@ -268,7 +278,7 @@ void TestAirReader::malformedLines_data()
         << QStringList{action, "  L 1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i----"};
     QTest::newRow("running corners of a section")
         << head + "Clsn2: 2\n Clsn2[0] = 1, 2, 3, 4\n Clsn2[1] = 5, 6, 7\n1,0, 0,0, 5\n"
-        << QStringList{"E:t.air(4): Unexpected token ''"}
+        << QStringList{"E:t.air(4): Missing value at the end of the line"}
         << QStringList{action, plain + " c1[(1,2,3,4) (5,4,7,6)]"};
     QTest::newRow("empty box section is fine")
         << head + "Clsn1: 0\n1,0, 0,0, 5\n"
@@ -470,7 +480,7 @@ void TestAirReader::updateFromText()
     model.updateFromText(0, QStringLiteral("0,0, 0,0, 5\r\n"));
     QCOMPARE(model.frameCount(0), 0);
     QCOMPARE(messageDump(messages).mid(1),
-             (QStringList{"I:Update animation 0 from text", "E:kfm.air(2): Unexpected token ''"}));
+             (QStringList{"I:Update animation 0 from text", "E:kfm.air(2): Missing value at the end of the line"}));
 
     // A text from elsewhere is named in the messages, with its own lines.
     model.updateFromText(0, QStringLiteral("\n[Begin Action 4]\n4,0, 0,0, 5, x\n"), QStringLiteral("Text window"));

@@ -281,7 +281,8 @@ void TstIssuesAndBackups::issueListReachesLocation_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<QByteArray>("text");
     // A character's actions are read from its AIR file: no editor takes it yet.
-    QTest::newRow("character, kfm.air") << "mugen/chars/kfm/kfm.def" << "kfm.air" << 8
+    // A frame line: a broken box line would be told on its section's header.
+    QTest::newRow("character, kfm.air") << "mugen/chars/kfm/kfm.def" << "kfm.air" << 10
                                         << QByteArray("0,0, 0,0, @@@");
     // A stage's actions are read from the definition file itself: the
     // definitions editor shows the line.

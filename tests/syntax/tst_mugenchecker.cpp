@@ -71,6 +71,7 @@ private slots:
     void closesSection_data();
     void closesSection();
     void closesSectionFollowsEdits();
+    void controllerMarksFollowEdits();
     void errorCheckingOff();
     void deepNestingMarkedOnce_data();
     void deepNestingMarkedOnce();
@@ -101,8 +102,9 @@ void TestMugenChecker::marks_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("expected");
 
-    const QString state = QStringLiteral("[State 0, 1]\ntype = ChangeState\n");
-    const QString types = QStringLiteral("[State 0, 1]\ntype = Types\n");
+    // Every controller needs a trigger1; these come with one.
+    const QString state = QStringLiteral("[State 0, 1]\ntype = ChangeState\ntrigger1 = 1\n");
+    const QString types = QStringLiteral("[State 0, 1]\ntype = Types\ntrigger1 = 1\n");
 
     // Headers
     // The engine passes over whatever follows the number.
@@ -112,26 +114,25 @@ void TestMugenChecker::marks_data()
     QTest::newRow("statedef without number") << v11 << "[Statedef]" << QStringList{"0:9-10 E Invalid block"};
     QTest::newRow("unknown header") << v11 << "[Foo]" << QStringList{"0:4-5 E Invalid block"};
     QTest::newRow("state without bracket")
-        << v11 << "[State 200, 1" << QStringList{"0:0-0 E Wrong State", "0:13-13 E Invalid block"};
-    QTest::newRow("scene with three words") << v11 << "[Scene 1 2 3]" << QStringList{"0:11-13 E Invalid block", "0:12-13 E Syntax error - code ends before line"};
-    QTest::newRow("surplus after header") << v11 << "[Data] x" << QStringList{"0:7-9 E Syntax error - code ends before line"};
+        << v11 << "[State 200, 1" << QStringList{"0:0-13 W Header without ']': M.U.G.E.N. reads it all the same", "0:0-13 E Need at least one trigger: trigger1 is missing"};
+    QTest::newRow("scene with three words") << v11 << "[Scene 1 2 3]" << QStringList{"0:11-13 E Invalid block", "0:12-13 W M.U.G.E.N. ignores the text after the header"};
+    QTest::newRow("surplus after header") << v11 << "[Data] x" << QStringList{"0:7-9 W M.U.G.E.N. ignores the text after the header"};
     QTest::newRow("comment after header") << v11 << "[Data] ;note" << QStringList();
 
     // "type" lines and versions
-    QTest::newRow("controller at 1.1") << v11 << "[State 0, 1]\ntype = NewCtrl" << QStringList();
-    QTest::newRow("controller at 1.0") << v10 << "[State 0, 1]\ntype = NewCtrl" << QStringList();
+    QTest::newRow("controller at 1.1") << v11 << "[State 0, 1]\ntype = NewCtrl\ntrigger1 = 1" << QStringList();
+    QTest::newRow("controller at 1.0") << v10 << "[State 0, 1]\ntype = NewCtrl\ntrigger1 = 1" << QStringList();
     QTest::newRow("controller at beta")
-        << beta << "[State 0, 1]\ntype = NewCtrl"
-        << QStringList{"1:7-15 E Controller invalid for the M.U.G.E.N. version of the current project",
-                       "1:7-15 E Syntax error - code ends before line"};
+        << beta << "[State 0, 1]\ntype = NewCtrl\ntrigger1 = 1"
+        << QStringList{"1:7-15 E Controller invalid for the M.U.G.E.N. version of the current project"};
     QTest::newRow("deprecated controller")
-        << v11 << "[State 0, 1]\ntype = OldCtrl" << QStringList{"1:7-15 W State controller deprecated in the M.U.G.E.N 1.0"};
+        << v11 << "[State 0, 1]\ntype = OldCtrl\ntrigger1 = 1" << QStringList{"1:7-15 W State controller deprecated in the M.U.G.E.N 1.0"};
     QTest::newRow("unknown controller")
-        << v11 << "[State 0, 1]\ntype = Foo"
-        << QStringList{"1:7-11 E Unknown 'State' type", "1:7-11 E Syntax error - code ends before line"};
+        << v11 << "[State 0, 1]\ntype = Foo\ntrigger1 = 1"
+        << QStringList{"1:7-11 E Not a valid controller type: foo"};
     QTest::newRow("second type line")
         << v11 << state + "type = Null"
-        << QStringList{"2:7-12 E Unknown 'State' type", "2:7-12 E Syntax error - code ends before line"};
+        << QStringList{"3:0-11 W Second type line: M.U.G.E.N. uses the first, ChangeState"};
     QTest::newRow("unknown bg type")
         << v11 << "[BG 1]\ntype = foo"
         << QStringList{"1:7-11 E Unknown 'BG' type", "1:7-11 E Syntax error - code ends before line"};
@@ -156,41 +157,40 @@ void TestMugenChecker::marks_data()
         << QStringList();
     QTest::newRow("unknown trigger")
         << v11 << state + "trigger1 = foo = 1"
-        << QStringList{"2:11-15 E Unknown trigger 'foo'", "2:11-19 E Syntax error - code ends before line"};
-    // The name is not consumed, but "+" continues the sum after it.
+        << QStringList{"3:11-15 E Invalid trigger: foo"};
+    // A plus where an operand is due is no sign: the expression stops there.
     QTest::newRow("plus is no sign")
-        << v11 << state + "trigger1 = +1" << QStringList{"2:11-13 E Unknown trigger '+'"};
+        << v11 << state + "trigger1 = +1" << QStringList{"3:11-13 E Unexpected token '+'"};
     QTest::newRow("redirection without expression")
-        << v11 << state + "trigger1 = root," << QStringList{"2:16-16 E Unknown trigger ''"};
+        << v11 << state + "trigger1 = root," << QStringList{"3:16-16 E No value after ','"};
     QTest::newRow("trigger at 1.1") << v11 << state + "trigger1 = Const720p(5)" << QStringList();
     QTest::newRow("trigger at 1.0")
         << v10 << state + "trigger1 = Const720p(5) && cond(1, 2, 3)"
-        << QStringList{"2:11-21 E Trigger invalid for the M.U.G.E.N. version of the current project"};
+        << QStringList{"3:11-21 E Trigger invalid for the M.U.G.E.N. version of the current project"};
     QTest::newRow("trigger at beta")
         << beta << state + "trigger1 = cond(1, 2, 3)"
-        << QStringList{"2:11-16 E Trigger invalid for the M.U.G.E.N. version of the current project"};
+        << QStringList{"3:11-16 E Trigger invalid for the M.U.G.E.N. version of the current project"};
     QTest::newRow("deprecated trigger")
-        << v11 << state + "trigger1 = TimeMod = 4, 1" << QStringList{"2:11-19 W Trigger deprecated in the M.U.G.E.N 1.0"};
+        << v11 << state + "trigger1 = TimeMod = 4, 1" << QStringList{"3:11-19 W Trigger deprecated in the M.U.G.E.N 1.0"};
     QTest::newRow("exp without parenthesis")
-        << v11 << state + "trigger1 = abs 1" << QStringList{"2:15-17 E Unexpected token '1'", "2:16-16 E Unknown trigger ''", "2:16-16 E Unexpected token ''"};
+        << v11 << state + "trigger1 = abs 1" << QStringList{"3:15-17 E Unexpected token '1'", "3:16-16 E Missing value"};
     QTest::newRow("unknown value word")
-        << v11 << state + "trigger1 = StateType = X" << QStringList{"2:23-25 E Unknown value"};
+        << v11 << state + "trigger1 = StateType = X" << QStringList{"3:23-25 E Unknown value"};
     QTest::newRow("value is no word")
         << v11 << state + "trigger1 = vel 1"
-        << QStringList{"2:15-17 E Unknown value", "2:15-17 E Syntax error - code ends before line"};
+        << QStringList{"3:15-17 E Unknown value", "3:15-17 E Syntax error - code ends before line"};
     QTest::newRow("unknown value list spans every word")
-        << v11 << state + "trigger1 = HitDefAttr = SC, XA, NA" << QStringList{"2:24-35 E Unknown value"};
+        << v11 << state + "trigger1 = HitDefAttr = SC, XA, NA" << QStringList{"3:24-35 E Unknown value"};
     QTest::newRow("unknown constant")
-        << v11 << state + "trigger1 = const(data.foo)" << QStringList{"2:17-25 E Unknown constant 'data.foo'"};
+        << v11 << state + "trigger1 = const(data.foo)" << QStringList{"3:17-25 E Unknown constant 'data.foo'"};
     QTest::newRow("colon without equals")
-        << v11 << state + "trigger1 = time := 1 && time : 2" << QStringList{"2:31-33 E Unexpected token '2'", "2:32-32 E Unknown trigger ''"};
+        << v11 << state + "trigger1 = time := 1 && time : 2" << QStringList{"3:31-33 E Unexpected token '2'", "3:32-32 E Missing value"};
     QTest::newRow("range bound with logical operator")
         << v11 << state + "trigger1 = time = [1 || 2, 3]"
-        << QStringList{"2:21-24 E Unexpected token '||'", "2:25-26 E Unexpected token ','",
-                       "2:27-30 E Syntax error - code ends before line"};
+        << QStringList{"3:21-24 E Unexpected token '||'", "3:25-26 E Unexpected token ','", "3:27-30 E Syntax error - code ends before line"};
     QTest::newRow("bracket after greater")
         << v11 << state + "trigger1 = time > [1, 2]"
-        << QStringList{"2:18-20 E Unknown trigger '['", "2:18-25 E Syntax error - code ends before line"};
+        << QStringList{"3:18-20 E Unexpected token '['"};
 
     // Parameters
     QTest::newRow("clean parameters")
@@ -199,7 +199,7 @@ void TestMugenChecker::marks_data()
                + "i = -3\ni2 = 1, 2\nf = 1.5\nf3 = 1, 2.5, -3\nn = 1, 2, 3\nifo = 1, 2\nnil = -1\nnil = 1, 2, 3\n"
                  "s = \"x\"\nse = S10\nse = Const720p(2)\nes = 1, hit\nv = P1\nany = whatever, 1 ,,\nold = 1\n"
                  "var(3) = 1\nI2 = 1, 2\nignorehitpause = 1\npersistent = 0"
-        << QStringList{"16:0-3 W Parameter deprecated in the M.U.G.E.N 1.0"};
+        << QStringList{"17:0-3 W Parameter deprecated in the M.U.G.E.N 1.0"};
     QTest::newRow("prefixes")
         << v11
         << types
@@ -207,124 +207,144 @@ void TestMugenChecker::marks_data()
                  "se2 = S(abs(3) + 1), 0\nse2 = -1\nse2 = -1 ; no sound\nse2 = F6,0"
         << QStringList();
     QTest::newRow("unknown prefix before a number")
-        << v11 << types + "se2 = Q10, 2" << QStringList{"2:6-8 E Unknown prefix 'Q'"};
+        << v11 << types + "se2 = Q10, 2" << QStringList{"3:6-8 E Unknown prefix 'Q'"};
     QTest::newRow("unknown prefix before a parenthesis")
-        << v11 << types + "se = Q(abs(1))" << QStringList{"2:5-7 E Unknown prefix 'Q'"};
+        << v11 << types + "se = Q(abs(1))" << QStringList{"3:5-7 E Unknown prefix 'Q'"};
     // Only a letter glued to a number or a parenthesis is a prefix.
     QTest::newRow("prefix letter before an unknown name")
         << v11 << types + "se = Qifelse(1, 2, 3)"
-        << QStringList{"2:5-13 E Unknown trigger 'qifelse'", "2:5-22 E Syntax error - code ends before line"};
+        << QStringList{"3:5-13 E Invalid trigger: Qifelse"};
     QTest::newRow("strexp2 with one value other than -1")
-        << v11 << types + "se2 = 5" << QStringList{"2:6-7 E This parameter requires 2 values(s)"};
+        << v11 << types + "se2 = 5" << QStringList{"3:6-7 E This parameter requires 2 values(s)"};
     QTest::newRow("strexp2 -1 followed by more")
-        << v11 << types + "se2 = -1 + 1" << QStringList{"2:6-12 E This parameter requires 2 values(s)"};
+        << v11 << types + "se2 = -1 + 1" << QStringList{"3:6-12 E This parameter requires 2 values(s)"};
     QTest::newRow("flags before the type line")
-        << v11 << "[State 0, 1]\npersistent = 0\nignorehitpause = 1\ntype = ChangeState\nvalue = 0" << QStringList();
+        << v11 << "[State 0, 1]\npersistent = 0\nignorehitpause = 1\ntype = ChangeState\nvalue = 0\ntrigger1 = 1" << QStringList();
     QTest::newRow("unknown parameter")
-        << v11 << types + "  foo bar = 1, 2" << QStringList{"2:2-9 E Unknown parameter 'foobar' for the 'Types' controller"};
+        << v11 << types + "  foo bar = 1, 2" << QStringList{"3:2-9 W M.U.G.E.N. ignores 'foobar'"};
     QTest::newRow("parameter at beta")
         << beta << types + "new = 1"
-        << QStringList{"2:0-3 E Parameter invalid for the M.U.G.E.N. version of the current project",
-                       "2:4-8 E Syntax error - code ends before line"};
+        << QStringList{"3:0-3 E Parameter invalid for the M.U.G.E.N. version of the current project", "3:4-8 E Syntax error - code ends before line"};
     QTest::newRow("parameter at 1.0") << v10 << types + "new = 1" << QStringList();
     QTest::newRow("int2 with one value")
-        << v11 << types + "i2 = 1" << QStringList{"2:5-6 E This parameter requires 2 values(s)"};
+        << v11 << types + "i2 = 1" << QStringList{"3:5-6 E This parameter requires 2 values(s)"};
     QTest::newRow("int2 with trailing comma")
-        << v11 << types + "i2 = 1," << QStringList{"2:5-7 E This parameter requires 2 values(s)"};
+        << v11 << types + "i2 = 1," << QStringList{"3:5-7 E This parameter requires 2 values(s)"};
     QTest::newRow("float3 drops inner marks")
-        << v11 << types + "f3 = x, 2" << QStringList{"2:5-9 E This parameter requires 3 values(s)"};
+        << v11 << types + "f3 = x, 2" << QStringList{"3:5-9 E This parameter requires 3 values(s)"};
     QTest::newRow("missing equals keeps its mark")
-        << v11 << types + "f3" << QStringList{"2:2-2 E Unexpected token ''", "2:2-2 E This parameter requires 3 values(s)"};
+        << v11 << types + "f3" << QStringList{"3:0-2 W A line without '=': M.U.G.E.N. ignores it"};
     QTest::newRow("int refuses a float")
-        << v11 << types + "i = 1.5" << QStringList{"2:4-8 E Unexpected token '1.5'"};
+        << v11 << types + "i = 1.5" << QStringList{"3:4-8 E Unexpected token '1.5'"};
     QTest::newRow("float refuses a word")
-        << v11 << types + "f = x" << QStringList{"2:4-6 E Unexpected token 'x'"};
+        << v11 << types + "f = x" << QStringList{"3:4-6 E Unexpected token 'x'"};
     QTest::newRow("intfloat3opt with trailing comma")
-        << v11 << types + "ifo = 1, 2," << QStringList{"2:11-11 E Unexpected token ''"};
+        << v11 << types + "ifo = 1, 2," << QStringList{"3:11-11 E No value after ','"};
     QTest::newRow("exp3nil with one other value")
-        << v11 << types + "nil = 5" << QStringList{"2:6-7 E This parameter requires 3 values(s)"};
-    // The engine reads the values a parameter takes and passes over further
-    // comma-separated ones.
+        << v11 << types + "nil = 5" << QStringList{"3:6-7 E This parameter requires 3 values(s)"};
+    // The engine refuses a key given more values than it takes: one mark
+    // over all of them.
     QTest::newRow("exp3nil -1 with more values")
-        << v11 << types + "nil = -1, 2" << QStringList{"2:10-12 W Value ignored by M.U.G.E.N."};
+        << v11 << types + "nil = -1, 2" << QStringList{"3:8-11 E Too many values: M.U.G.E.N. takes fewer here"};
     QTest::newRow("intn reads up to its max")
-        << v11 << types + "n = 1, 2, 3, 4" << QStringList{"2:13-15 W Value ignored by M.U.G.E.N."};
+        << v11 << types + "n = 1, 2, 3, 4" << QStringList{"3:11-14 E Too many values: M.U.G.E.N. takes fewer here"};
     QTest::newRow("intn with max 1")
-        << v11 << types + "n1 = 1, 2" << QStringList{"2:8-10 W Value ignored by M.U.G.E.N."};
+        << v11 << types + "n1 = 1, 2" << QStringList{"3:6-9 E Too many values: M.U.G.E.N. takes fewer here"};
     QTest::newRow("extra value of a controller parameter")
-        << v11 << types + "i = 1, 2" << QStringList{"2:7-9 W Value ignored by M.U.G.E.N."};
+        << v11 << types + "i = 1, 2" << QStringList{"3:5-8 E Too many values: M.U.G.E.N. takes fewer here"};
     QTest::newRow("extra value of a section key")
-        << v11 << "[Data]\nsparkno = 0,7" << QStringList{"1:12-13 W Value ignored by M.U.G.E.N."};
-    QTest::newRow("several extra values, one warning")
-        << v11 << "[Data]\nlife = 1, 2 + 3, 4" << QStringList{"1:10-16 W Value ignored by M.U.G.E.N."};
+        << v11 << "[Data]\nsparkno = 0,7" << QStringList{"1:11-13 E Too many values: M.U.G.E.N. takes fewer here"};
+    QTest::newRow("several extra values, one mark")
+        << v11 << "[Data]\nlife = 1, 2 + 3, 4" << QStringList{"1:8-18 E Too many values: M.U.G.E.N. takes fewer here"};
     QTest::newRow("trailing comma after the value")
-        << v11 << "[Data]\nlife = 1," << QStringList{"1:9-9 W Value ignored by M.U.G.E.N."};
+        << v11 << "[Data]\nlife = 1," << QStringList{"1:8-9 E Too many values: M.U.G.E.N. takes fewer here"};
     QTest::newRow("leftover that is no value stays an error")
-        << v11 << types + "i = 1 (2)" << QStringList{"2:6-10 E Syntax error - code ends before line"};
+        << v11 << types + "i = 1 (2)" << QStringList{"3:6-10 E Syntax error - code ends before line"};
     QTest::newRow("extra values of a trigger stay an error")
-        << v11 << state + "trigger1 = time, 5" << QStringList{"2:15-18 E Syntax error - code ends before line"};
+        << v11 << state + "trigger1 = time, 5" << QStringList{"3:15-18 E Syntax error - code ends before line"};
     QTest::newRow("parenthesis after a numbered trigger")
         << v11 << state + "trigger1 = projcontact(1200) = 1"
-        << QStringList{"2:22-23 E Unexpected token '('", "2:27-32 E Syntax error - code ends before line"};
+        << QStringList{"3:22-28 W M.U.G.E.N. reads a projectile ID only glued to the name: projcontact1200"};
     QTest::newRow("line of dashes")
-        << v11 << state + "----" << QStringList{"2:0-4 E Syntax error - code ends before line"};
+        << v11 << state + "----" << QStringList{"3:0-4 W A line without '=': M.U.G.E.N. ignores it"};
     QTest::newRow("unknown enumerated word")
-        << v11 << types + "es = 1, foo" << QStringList{"2:8-12 E Unknown parameter value 'foo'"};
+        << v11 << types + "es = 1, foo" << QStringList{"3:8-12 E Unknown parameter value 'foo'"};
     QTest::newRow("unknown enumerated text")
-        << v11 << types + "v = P3, x" << QStringList{"2:4-10 E Unknown parameter value 'p3,x'"};
+        << v11 << types + "v = P3, x" << QStringList{"3:4-10 E Unknown parameter value 'p3,x'"};
     QTest::newRow("empty enumerated text")
-        << v11 << types + "v =" << QStringList{"2:3-3 E Unknown parameter value ''"};
+        << v11 << types + "v =" << QStringList{"3:3-3 E Unknown parameter value ''"};
     QTest::newRow("null accepts anything")
         << v11 << "[State 0, 1]\ntype = null\nfoo = bar baz\ntrigger1 = foo"
-        << QStringList{"3:11-15 E Unknown trigger 'foo'", "3:11-15 E Syntax error - code ends before line"};
+        << QStringList{"3:11-15 E Invalid trigger: foo"};
     QTest::newRow("three-digit trigger goes to the controller")
         << v11 << state + "trigger100 = 1"
-        << QStringList{"2:0-10 E Unknown parameter 'trigger100' for the 'ChangeState' controller"};
+        << QStringList{"3:0-10 W M.U.G.E.N. ignores 'trigger100'"};
     QTest::newRow("section table")
         << v11 << "[Data]\nlife = 1000\nfoo = 1"
-        << QStringList{"2:0-3 E Unknown parameter 'foo' for the 'Data' controller"};
+        << QStringList{"2:0-3 W M.U.G.E.N. ignores 'foo'"};
     QTest::newRow("bg controller time and ctrlid")
         << v11 << "[BGCtrl 1]\ntype = visible\ntime = 10\ntime = 0, 20, 5\nctrlid = 1, 2\ntime = 1, 2, 3, 4\nvalue = 1"
-        << QStringList{"5:16-18 W Value ignored by M.U.G.E.N."};
+        << QStringList{"5:14-17 E Too many values: M.U.G.E.N. takes fewer here"};
     QTest::newRow("bg type and font type")
         << v11 << "[BG 1]\ntype = normal\nspriteno = 1, 2\n[Def]\ntype = bitmap\nfile = a.fnt" << QStringList();
 
     // Section line rules
     QTest::newRow("remap")
         << v11 << "[Remap]\nx = y\nq = x\nx = q"
-        << QStringList{"2:0-1 E Unknown 'Remap' parameter", "3:4-6 E Unknown 'Remap' value",
-                       "3:4-6 E Syntax error - code ends before line"};
+        << QStringList{"2:0-1 W M.U.G.E.N. ignores 'q'", "3:4-6 E Unknown 'Remap' value"};
     QTest::newRow("defaults")
         << v11 << "[Defaults]\ncommand.time = 15\nfoo = 1"
-        << QStringList{"2:0-3 E Unknown 'Defaults' parameter"};
+        << QStringList{"2:0-3 W M.U.G.E.N. ignores 'foo'"};
     QTest::newRow("command")
         << v11 << "[Command]\nname = \"a\"\ncommand = ~D, DF, F, x\ntime = 15\nname = a\nfoo = 1"
-        << QStringList{"4:7-9 E Unexpected token 'a'", "5:0-3 E Unknown 'Command' parameter"};
+        << QStringList{"4:7-9 E Unexpected token 'a'", "5:0-3 W M.U.G.E.N. ignores 'foo'"};
     QTest::newRow("statedef")
         << v11 << "[Statedef 0]\ntype = S\nphysics = N\nvelset = 0, 0\nanim = 200\ntype = X\nmovetype = Q\nphysics = Z\ntype = 1\nfoo = 1"
-        << QStringList{"5:7-9 E Unknown 'StateDef type' value", "5:7-9 E Syntax error - code ends before line",
-                       "6:11-13 E Unknown 'StateDef movetype' value", "6:11-13 E Syntax error - code ends before line",
-                       "7:10-12 E Unknown 'StateDef physics' value", "7:10-12 E Syntax error - code ends before line",
-                       "8:7-9 E Unexpected token '1'", "9:0-3 E Unknown 'StateDef' parameter"};
+        << QStringList{"5:7-9 E Invalid state type: X", "6:11-13 E Unknown 'StateDef movetype' value", "7:10-12 E Unknown 'StateDef physics' value", "8:7-9 E Unexpected token '1'", "9:0-3 W M.U.G.E.N. ignores 'foo'"};
     // A misspelt key gets one mark; the rest of its line is passed over.
     QTest::newRow("statedef misspelt keys")
         << v11 << "[Statedef 0]\nnovetype = A\nSorPriority = 2\nvelset = 0,0,0"
-        << QStringList{"1:0-8 E Unknown 'StateDef' parameter", "2:0-11 E Unknown 'StateDef' parameter",
-                       "3:13-14 W Value ignored by M.U.G.E.N."};
+        << QStringList{"1:0-8 W M.U.G.E.N. ignores 'novetype'", "2:0-11 W M.U.G.E.N. ignores 'sorpriority'", "3:12-14 E Too many values: M.U.G.E.N. takes fewer here"};
     // The engine takes a missing second value as 0.
     QTest::newRow("statedef velset with one value") << v11 << "[Statedef 0]\nvelset = 0\nvelset = -2.5,"
-        << QStringList{"2:14-14 E Unknown trigger ''"};
+        << QStringList{"2:14-14 E No value after ','"};
     QTest::newRow("info")
         << v11
         << "[Info]\nversiondate = 04,14,2002\nversiondate = 04/14/2002\nmugenversion = 1.0\nmugenversion = 04,14,2002\n"
            "localcoord = 320,240\npal.defaults = 1,2,3,4\nname = \"x\"\nfoo = 1"
-        << QStringList{"8:0-3 E Unknown 'Info'' parameter"};
+        << QStringList{"8:0-3 W M.U.G.E.N. ignores 'foo'"};
     QTest::newRow("palette keymap")
         << v11 << "[Palette Keymap]\nx2 = 7\nq = 1"
-        << QStringList{"2:0-1 E Unknown 'Palette Keymap' parameter"};
+        << QStringList{"2:0-1 W M.U.G.E.N. ignores 'q'"};
     QTest::newRow("quotes")
         << v11 << "[en.Quotes]\nvictory1 = \"x\"\nvictory100 = \"y\""
-        << QStringList{"2:0-10 E Unknown 'Quotes' parameter"};
+        << QStringList{"2:0-10 W M.U.G.E.N. ignores 'victory100'"};
+    // What the engine refuses, marked once; what it loads but the author
+    // likely meant otherwise, one warning.
+    QTest::newRow("no trigger line") << v11 << "[State 0, 1]\ntype = ChangeState\nvalue = 0" << QStringList{"0:0-12 E Need at least one trigger: trigger1 is missing"};
+    QTest::newRow("trigger2 without trigger1")
+        << v11 << "[State 0, 1]\ntype = ChangeState\ntriggerall = 1\ntrigger2 = 1" << QStringList{"2:0-10 E Need at least one trigger: trigger1 is missing"};
+    QTest::newRow("controllers joined by a commented header")
+        << v11 << state + "value = 0\n;[State 0, 2]\ntype = Types\ntrigger1 = 1\ns = \"x\"" << QStringList{"5:0-12 W Second type line: M.U.G.E.N. uses the first, ChangeState"};
+    QTest::newRow("full-width blank before a comment")
+        << v11 << state + QStringLiteral("value = 1\u3000;note") << QStringList{"3:9-10 E Full-width blank after the value: M.U.G.E.N. cannot read it"};
+    QTest::newRow("full-width blank alone") << v11 << state + QStringLiteral("\u3000;note") << QStringList{"3:0-1 W A line without '=': M.U.G.E.N. ignores it"};
+    QTest::newRow("full-width blank after a header")
+        << v11 << QStringLiteral("[Statedef 0]\u3000;note") << QStringList{"0:12-13 W M.U.G.E.N. ignores the text after the header"};
+    QTest::newRow("statedef lines under another section")
+        << v11 << "[Quotes]\nvictory1 = \"x\"\ntype = S\n; note\nctrl = 0\nvelset = 0, 0" << QStringList{"2:0-4 W No [Statedef] header above: M.U.G.E.N. ignores 'type' here"};
+    QTest::newRow("command file without statedef -1")
+        << v11 << "[Command]\nname = \"a\"\ncommand = x\n\n[State -1, a]\ntype = ChangeState\ntrigger1 = 1\nvalue = 0"
+        << QStringList{"4:0-13 E No [Statedef -1] above: M.U.G.E.N. refuses the command file"};
+    QTest::newRow("command without a name") << v11 << "[Command]\ncommand = x\ntime = 1" << QStringList{"0:0-9 E Command without a name: M.U.G.E.N. refuses the command file"};
+    QTest::newRow("command keys")
+        << v11 << "[Command]\nname = \"a\"\ncommand = ~30$D, /F, >~x+y, a, s\ncommand = ~D, x_y\ntime = 2O"
+        << QStringList{"3:14-17 W M.U.G.E.N. knows no key 'x_y': it passes over it", "4:7-10 W Not a number: M.U.G.E.N. reads only the digits it begins with"};
+    QTest::newRow("text without quotes") << v11 << types + "s = 401" << QStringList{"3:4-8 W Text without quotes: M.U.G.E.N. reads it as it stands"};
+    QTest::newRow("empty value") << v11 << state + "value =" << QStringList{"3:7-7 E No value after '='"};
+    QTest::newRow("missing parenthesis, marked once") << v11 << state + "trigger2 = ((abs(1) = 1" << QStringList{"3:23-23 E Missing ')'"};
+    QTest::newRow("info values of another form")
+        << v11 << "[Info]\nlocalcoord = 427\nversiondate = 2015\nmugenversion =\nmovelist = x" << QStringList{"1:13-17 W One value: M.U.G.E.N. reads localcoord as width, height", "2:14-19 W One number: M.U.G.E.N. reads a version date as MM,DD,YYYY", "3:14-14 W No version: M.U.G.E.N. loads the character in pre-1.0 compatible mode", "4:0-8 W M.U.G.E.N. ignores 'movelist'"};
     QTest::newRow("animation clean")
         << v11
         << "[Begin Action 0]\nClsn2Default: 1\nClsn2[0] = -10, 0, 10, -80\n0,0, 0,0, 5\n0,0, 0,0, 5, H\n"
@@ -332,8 +352,7 @@ void TestMugenChecker::marks_data()
         << QStringList();
     QTest::newRow("animation faults")
         << v11 << "[Begin Action 0]\n0,0, 0,0, 5, X\n0,0, 0,0, 5, , Q\nInterpolate Foo\nFoo = 1"
-        << QStringList{"1:13-15 E Unknown flip type", "2:15-17 E Unknown transparency", "3:12-16 E Unknown interpolation",
-                       "4:0-7 E Syntax error - code ends before line"};
+        << QStringList{"1:13-15 E Unknown flip type", "2:15-17 E Unknown transparency", "3:12-16 E Unknown interpolation", "4:0-7 E Syntax error - code ends before line"};
 }
 
 void TestMugenChecker::marks()
@@ -351,8 +370,9 @@ void TestMugenChecker::blockStates_data()
     QTest::newRow("headers") << "[Statedef 200]\n[Data\n[Quotes]\n[FNT v2]\n[FNT]\n[Scene 1 2]\n[Palette Keymap]"
                              << QList<int>{4, 5, 9, 28, 28, 31, 13};
     QTest::newRow("unknown header keeps the previous state") << "x\n[Data]\n[Foo]\n" << QList<int>{-1, 5, 5, 5};
+    // A second type line keeps the controller of the first.
     QTest::newRow("type lines") << "[State 0, 1]\ntype = ChangeState\n\n[State 0, 2]\ntype = null\ntype = null"
-                                << QList<int>{15, 33, 33, 15, 34, 32};
+                                << QList<int>{15, 33, 33, 15, 34, 34};
     QTest::newRow("bg, bgctrl and def") << "[BG 1]\ntype = normal\n[BGCtrl a]\ntype = visible\n[Def]\ntype = bitmap"
                                         << QList<int>{25, 200, 27, 210, 29, 250};
     QTest::newRow("controller at beta is no selection") << "[State 0, 1]\ntype = NewCtrl" << QList<int>{15, 32};
@@ -474,7 +494,7 @@ void TestMugenChecker::deepNestingMarkedOnce_data()
     QTest::newRow("parentheses") << "[State 0, 1]" << "trigger1 = " << QChar('(');
     QTest::newRow("not") << "[State 0, 1]" << "trigger1 = " << QChar('!');
     // The value wants three parts; the missing ones are not reported on top.
-    QTest::newRow("inside a value of three parts") << "[State 0, 1]\ntype = Types" << "nil = " << QChar('(');
+    QTest::newRow("inside a value of three parts") << "[State 0, 1]\ntype = Types\ntrigger1 = 1" << "nil = " << QChar('(');
 }
 
 void TestMugenChecker::deepNestingMarkedOnce()
@@ -489,13 +509,54 @@ void TestMugenChecker::deepNestingMarkedOnce()
     QCOMPARE(marks.first().message.start, int(key.size()) + QMugenSyntaxProcessor::maxExpressionDepth);
 }
 
+// A controller's marks that other lines decide (its trigger1) follow an edit
+// of those lines once the event loop runs.
+void TestMugenChecker::controllerMarksFollowEdits()
+{
+    QTextDocument document;
+    document.documentLayout();  // Qt tells of changes only to a document with a layout
+    QMugenSyntaxProcessor processor(&document, &m_properties, true);
+    processor.version = v11;
+    document.setPlainText(QStringLiteral("[State 0, 1]\ntype = ChangeState\ntrigger1 = 1\ntrigger2 = 1\nvalue = 0\n\n"
+                                         "[State 0, 2]\ntype = null\ntrigger1 = 1"));
+    processor.rehighlight();
+    auto marksOn = [&](int line) {
+        QStringList texts;
+        if (const QTextEditorBlockData* data = QTextEditorBlockData::of(document.findBlockByNumber(line))) {
+            for (const TextBlockMessage& message : data->messages)
+                texts.append(message.text);
+        }
+        return texts;
+    };
+    const QString missing = QStringLiteral("Need at least one trigger: trigger1 is missing");
+    QCOMPARE(marksOn(3), QStringList());
+
+    QTextCursor cursor(document.findBlockByNumber(2));
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    // trigger2 is now the first trigger line; the next controller keeps its own.
+    QTRY_COMPARE(marksOn(2), QStringList{missing});
+    QCOMPARE(marksOn(7), QStringList());
+
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::MoveAnchor, 2);
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    QTRY_COMPARE(marksOn(0), QStringList{missing});
+
+    document.undo();
+    document.undo();
+    QTRY_COMPARE(marksOn(0), QStringList());
+    QTRY_COMPARE(marksOn(3), QStringList());
+}
+
 void TestMugenChecker::longLineKeepsPositions()
 {
     // Positions past 65,535 and a token read over more than 1,023 characters.
     const QString line = QStringLiteral("trigger1 =") + QString(70000, QLatin1Char(' ')) + QStringLiteral("foo");
     const QList<CheckedMark> marks = checkText(&m_properties, QStringLiteral("[State 0, 1]\n") + line, v11);
-    QCOMPARE(marks.size(), 2);
-    QCOMPARE(marks.at(0).message.text, QStringLiteral("Unknown trigger 'foo'"));
+    QCOMPARE(marks.size(), 1);
+    QCOMPARE(marks.at(0).message.text, QStringLiteral("Invalid trigger: foo"));
     QCOMPARE(marks.at(0).message.start, 70010);
     QCOMPARE(marks.at(0).message.end, 70010 + 70003);
 }

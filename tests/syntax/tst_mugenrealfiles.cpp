@@ -104,13 +104,16 @@ void TestMugenRealFiles::faultsAreFound_data()
     QTest::addColumn<quint32>("version");
     QTest::addColumn<QString>("message");
     const QString state = QStringLiteral("[State 0, 1]\ntype = ChangeState\n");
-    QTest::newRow("misspelt controller") << "[State 0, 1]\ntype = ChangeStat" << quint32(0x01000000) << "Unknown 'State' type";
-    QTest::newRow("misspelt trigger") << state + "trigger1 = AnimTme = 0" << quint32(0x01000000) << "Unknown trigger 'animtme'";
-    QTest::newRow("misspelt parameter") << state + "valu = 0" << quint32(0x01000000)
-                                        << "Unknown parameter 'valu' for the 'ChangeState' controller";
+    QTest::newRow("misspelt controller") << "[State 0, 1]\ntype = ChangeStat" << quint32(0x01000000) << "Not a valid controller type: changestat";
+    QTest::newRow("misspelt trigger") << state + "trigger1 = AnimTme = 0" << quint32(0x01000000) << "Invalid trigger: AnimTme";
+    QTest::newRow("misspelt parameter") << state + "valu = 0" << quint32(0x01000000) << "M.U.G.E.N. ignores 'valu'";
+    QTest::newRow("ChangeState without value") << state + "trigger1 = 1" << quint32(0x01000000)
+                                               << "Required parameter missing: ChangeState needs 'value'";
+    QTest::newRow("controller without trigger1") << state + "value = 0\ntrigger2 = 1" << quint32(0x01000000)
+                                                 << "Need at least one trigger: trigger1 is missing";
     QTest::newRow("controller newer than beta") << "[State 0, 1]\ntype = VictoryQuote" << quint32(0)
                                                 << "Controller invalid for the M.U.G.E.N. version of the current project";
-    QTest::newRow("1.1 trigger at 1.0") << state + "trigger1 = Const720p(4)" << quint32(0x01000000)
+    QTest::newRow("1.0 trigger at beta") << state + "trigger1 = Const720p(4)" << quint32(0)
                                         << "Trigger invalid for the M.U.G.E.N. version of the current project";
     QTest::newRow("unknown constant") << state + "trigger1 = const(size.foo)" << quint32(0x01000000)
                                       << "Unknown constant 'size.foo'";
@@ -118,8 +121,7 @@ void TestMugenRealFiles::faultsAreFound_data()
     QTest::newRow("unknown hit attribute") << "[State 0, 1]\ntype = HitDef\nattr = X, NA" << quint32(0x01000000)
                                            << "Unknown parameter value 'x,na'";
     QTest::newRow("unknown BG type") << "[BG 1]\ntype = flat" << quint32(0x01000000) << "Unknown 'BG' type";
-    QTest::newRow("unknown data key") << "[Data]\nlifes = 1000" << quint32(0x01000000)
-                                      << "Unknown parameter 'lifes' for the 'Data' controller";
+    QTest::newRow("unknown data key") << "[Data]\nlifes = 1000" << quint32(0x01000000) << "M.U.G.E.N. ignores 'lifes'";
 }
 
 void TestMugenRealFiles::faultsAreFound()
@@ -172,9 +174,9 @@ void TestMugenRealFiles::authorsMistakesAreMarked_data()
 {
     QTest::addColumn<QString>("block");
     QTest::addColumn<QString>("message");
-    QTest::newRow("misspelt controller") << "Misspelt controller" << "Unknown 'State' type";
-    QTest::newRow("misspelt trigger") << "Misspelt trigger" << "Unknown trigger 'animtme'";
-    QTest::newRow("prefix before a trigger name") << "Prefix before a trigger name" << "Unknown trigger 'qifelse'";
+    QTest::newRow("misspelt controller") << "Misspelt controller" << "Not a valid controller type: changestat";
+    QTest::newRow("misspelt trigger") << "Misspelt trigger" << "Invalid trigger: AnimTme";
+    QTest::newRow("prefix before a trigger name") << "Prefix before a trigger name" << "Invalid trigger: Qifelse";
     QTest::newRow("unknown prefix before a number") << "Unknown prefix before a number" << "Unknown prefix 'Q'";
     QTest::newRow("unknown prefix before a parenthesis")
         << "Unknown prefix before a parenthesis" << "Unknown prefix 'Q'";
@@ -182,9 +184,10 @@ void TestMugenRealFiles::authorsMistakesAreMarked_data()
     QTest::newRow("one value of a pair") << "Two values where one pair is due" << "This parameter requires 2 values(s)";
     QTest::newRow("unknown hit attribute") << "Unknown hit attribute" << "Unknown parameter value 's,na,xa'";
     QTest::newRow("unknown constant") << "Unknown constant" << "Unknown constant 'hitidx'";
-    QTest::newRow("controller of another engine") << "Controller of another engine" << "Unknown 'State' type";
-    QTest::newRow("trigger of another engine") << "Trigger of another engine" << "Unknown trigger 'map'";
-    QTest::newRow("text controller of another engine") << "Text controller of another engine" << "Unknown 'State' type";
+    QTest::newRow("controller of another engine") << "Controller of another engine" << "Not a valid controller type: mapset";
+    QTest::newRow("trigger of another engine") << "Trigger of another engine" << "Invalid trigger: Map";
+    QTest::newRow("text controller of another engine") << "Text controller of another engine"
+                                                       << "Not a valid controller type: text";
 }
 
 void TestMugenRealFiles::authorsMistakesAreMarked()

@@ -93,17 +93,21 @@ void TestMugenSyntaxProperties::readParam_data()
     QTest::addColumn<QString>("extra");
     QTest::addColumn<quint32>("minVersion");
     QTest::addColumn<QString>("deprecated");
-    QTest::newRow("intn default max") << "<param type='intn'/>" << 3 << "1" << quint32(0) << "";
-    QTest::newRow("intn max") << "<param type='intn' max='3'/>" << 3 << "3" << quint32(0) << "";
-    QTest::newRow("value pattern") << "<size type='value' reg_exp='a|b'/>" << 23 << "^(?:a|b)$" << quint32(0) << "";
-    QTest::newRow("exp2value pattern") << "<param type='exp2value' reg_exp='x'/>" << 12 << "^(?:x)$" << quint32(0) << "";
-    QTest::newRow("pattern type without reg_exp") << "<param type='strexp'/>" << 19 << "^(?:)$" << quint32(0) << "";
-    QTest::newRow("capitals are unknown") << "<param type='Int'/>" << 32 << "" << quint32(0) << "";
+    QTest::addColumn<bool>("required");
+    QTest::newRow("intn default max") << "<param type='intn'/>" << 3 << "1" << quint32(0) << "" << false;
+    QTest::newRow("intn max") << "<param type='intn' max='3'/>" << 3 << "3" << quint32(0) << "" << false;
+    QTest::newRow("value pattern") << "<size type='value' reg_exp='a|b'/>" << 23 << "^(?:a|b)$" << quint32(0) << "" << false;
+    QTest::newRow("exp2value pattern") << "<param type='exp2value' reg_exp='x'/>" << 12 << "^(?:x)$" << quint32(0) << "" << false;
+    QTest::newRow("pattern type without reg_exp") << "<param type='strexp'/>" << 19 << "^(?:)$" << quint32(0) << "" << false;
+    QTest::newRow("capitals are unknown") << "<param type='Int'/>" << 32 << "" << quint32(0) << "" << false;
     QTest::newRow("string") << "<param type='string' minver='1.0' deprecated='1.1'/>" << 18 << "" << quint32(0x01000000)
-                            << "1.1";
-    QTest::newRow("exp3nil") << "<param type='exp3nil'/>" << 17 << "" << quint32(0) << "";
-    QTest::newRow("trigger type is no parameter type") << "<param type='valueeq'/>" << 32 << "" << quint32(0) << "";
-    QTest::newRow("no type") << "<param/>" << 32 << "" << quint32(0) << "";
+                            << "1.1" << false;
+    QTest::newRow("exp3nil") << "<param type='exp3nil'/>" << 17 << "" << quint32(0) << "" << false;
+    QTest::newRow("trigger type is no parameter type") << "<param type='valueeq'/>" << 32 << "" << quint32(0) << "" << false;
+    QTest::newRow("no type") << "<param/>" << 32 << "" << quint32(0) << "" << false;
+    QTest::newRow("required") << "<param type='exp' required='1'/>" << 10 << "" << quint32(0) << "" << true;
+    QTest::newRow("required other than 1") << "<param type='exp' required='yes'/>" << 10 << "" << quint32(0) << ""
+                                           << false;
 }
 
 void TestMugenSyntaxProperties::readParam()
@@ -113,11 +117,13 @@ void TestMugenSyntaxProperties::readParam()
     QFETCH(QString, extra);
     QFETCH(quint32, minVersion);
     QFETCH(QString, deprecated);
+    QFETCH(bool, required);
     const MugenParamInfo info = QMugenSyntaxProperties::readParam(element(xml));
     QCOMPARE(info.type, type);
     QCOMPARE(info.extra, extra);
     QCOMPARE(info.minVersion, minVersion);
     QCOMPARE(info.deprecated, deprecated);
+    QCOMPARE(info.required, required);
 }
 
 void TestMugenSyntaxProperties::readTrigger()

@@ -206,10 +206,10 @@ void TestSyntaxProcessor::errorCountFollowsEdits_data()
     QTest::addColumn<int>("edit");
     QTest::addColumn<int>("expected");
 
-    const QString twoErrors = QStringLiteral("[Data] x\n[Data]\n[Data] y");
+    const QString twoErrors = QStringLiteral("[Foo]\n[Data]\n[Bar]");
     QTest::newRow("error line removed") << twoErrors << int(RemoveFirstLine) << 1;
     QTest::newRow("error typed") << QStringLiteral("[Data]\n[Data]") << int(TypeSurplus) << 1;
-    QTest::newRow("error taken back") << QStringLiteral("[Data] x\n[Data]") << int(RemoveSurplus) << 0;
+    QTest::newRow("error taken back") << QStringLiteral("x[Data]\n[Data]") << int(RemoveSurplus) << 0;
     QTest::newRow("error lines merged") << twoErrors << int(MergeLines) << 2;
     QTest::newRow("removal undone") << twoErrors << int(UndoRemoval) << 2;
     QTest::newRow("text replaced") << twoErrors << int(ReplaceText) << 1;
@@ -240,20 +240,18 @@ void TestSyntaxProcessor::errorCountFollowsEdits()
             doc.undo();
         break;
     case TypeSurplus:
-        cursor.movePosition(QTextCursor::EndOfBlock);
-        cursor.insertText(QStringLiteral(" x"));
+        // A word in front of the first header is code outside any section.
+        cursor.insertText(QStringLiteral("x"));
         break;
     case RemoveSurplus:
-        cursor.movePosition(QTextCursor::EndOfBlock);
-        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 2);
-        cursor.removeSelectedText();
+        cursor.deleteChar();
         break;
     case MergeLines:
         cursor.movePosition(QTextCursor::EndOfBlock);
         cursor.deleteChar();
         break;
     case ReplaceText:
-        doc.setPlainText(QStringLiteral("[Data] z"));
+        doc.setPlainText(QStringLiteral("[Foo] z"));
         break;
     case ClearText:
         doc.clear();
@@ -271,7 +269,7 @@ void TestSyntaxProcessor::errorCountKeepsMarksOfAnEarlierProcessor()
     doc.documentLayout();
     QMugenSyntaxProperties vocabulary;
     auto* mugen = new QMugenSyntaxProcessor(&doc, &vocabulary, true);
-    doc.setPlainText(QStringLiteral("[Data] x\n[Data] y"));
+    doc.setPlainText(QStringLiteral("[Foo]\n[Bar]"));
     QCOMPARE(mugen->errorCount(), 2);
     delete mugen;
     QNullSyntaxProcessor plain(&doc);

@@ -82,8 +82,10 @@ void QSyntaxTextEditor::reload(const QString& filePath)
 
 void QSyntaxTextEditor::setSyntax(int kind)
 {
-    if (processor && processor->kind == kind)
+    if (processor && processor->kind == kind) {
+        handOverActions();
         return;
+    }
     delete processor;
     switch (kind) {
     case QSyntaxProcessor::Mugen:
@@ -97,6 +99,13 @@ void QSyntaxTextEditor::setSyntax(int kind)
         break;
     }
     connect(processor->hierarchy(), &QSyntaxHierarchy::updated, this, &QSyntaxTextEditor::hierarchyUpdated);
+    handOverActions();
+}
+
+void QSyntaxTextEditor::handOverActions()
+{
+    if (processor && processor->kind == QSyntaxProcessor::Mugen)
+        static_cast<QMugenSyntaxProcessor*>(processor)->actionExists = actionExists;
 }
 
 int QSyntaxTextEditor::guessSyntax(const QString& text)

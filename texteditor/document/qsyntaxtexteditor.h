@@ -11,6 +11,7 @@
 #include "texteditor/document/textcursorstate.h"
 
 #include <QByteArray>
+#include <functional>
 #include <QString>
 #include <QTextCursor>
 #include <QTimer>
@@ -34,6 +35,8 @@ public:
     void reload(const QString& path) override;
 
     void setSyntax(int kind);
+    // Gives the M.U.G.E.N. processor the current action lookup.
+    void handOverActions();
     static int guessSyntax(const QString& text);
 
     // False, leaving the document as it was, when the file is missing or
@@ -87,6 +90,9 @@ public:
     QTextCursor cursor;
     // Whether the M.U.G.E.N. processors of this document mark errors.
     bool checkErrors = true;
+    // Whether the project's animations hold an action; handed to the
+    // M.U.G.E.N. processors this document makes. Empty: none is checked.
+    std::function<bool(int)> actionExists;
     QTimer hierarchyTimer;
     QString path;
     QByteArray codecName = "UTF-8";

@@ -247,12 +247,12 @@ void TstTextDocumentEditor::statusTexts_data()
                            << "Syntax error count: 0";
     QTest::newRow("third line, fifth column") << 0 << "a\nb\nabcdef\nd" << 2 << 4
                                               << "Line: 3, Column: 5, Line count: 4" << "Syntax error count: 0";
-    // Two values that are no number are two errors; the commands a, b and a
+    // Two headers of no section are two errors; the commands a, b and a
     // again are two unique ones.
     QTest::newRow("commands") << 3
-                              << "[Command]\nname = \"a\"\ncommand = x\ntime = abc\n[Command]\nname = \"b\"\n"
-                                 "command = y\ntime = def\n[Command]\nname = \"a\"\ncommand = z\n"
-                              << 0 << 0 << "Line: 1, Column: 1, Line count: 12"
+                              << "[Command]\nname = \"a\"\ncommand = x\ntime = 15\n[Junk]\n[Command]\nname = \"b\"\n"
+                                 "command = y\ntime = 15\n[Junk]\n[Command]\nname = \"a\"\ncommand = z\n"
+                              << 0 << 0 << "Line: 1, Column: 1, Line count: 14"
                               << "Syntax error count: 2, Unique commands: 2";
     QTest::newRow("definitions with errors, no commands")
         << 0 << "[Info]\n[bad\n[worse\n" << 1 << 0 << "Line: 2, Column: 1, Line count: 4"
