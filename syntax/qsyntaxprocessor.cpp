@@ -77,8 +77,11 @@ void QSyntaxProcessor::highlightBlock(const QString&)
         data->countIn(m_errors);
     else if (!currentBlockUserData())
         createBlockData();
-    if (m_checkProgress && ++m_checked % CheckProgressStep == 0)
+    if (m_checkProgress && ++m_checked % CheckProgressStep == 0) {
+        m_reportingProgress = true;
         m_checkProgress(m_checked);
+        m_reportingProgress = false;
+    }
 }
 
 void QSyntaxProcessor::setCheckProgress(std::function<void(int checked)> report)

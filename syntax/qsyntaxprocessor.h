@@ -50,6 +50,9 @@ public:
     // progress through it. An empty function stops the reports.
     static const int CheckProgressStep = 1024;
     void setCheckProgress(std::function<void(int checked)> report);
+    // True while that report runs: the events it lets through arrive in the
+    // middle of a block's check, where nothing may highlight again.
+    bool reportingProgress() const { return m_reportingProgress; }
 
     const int kind;
     QSyntaxProperties* properties;
@@ -66,6 +69,7 @@ private:
 
     QMetaObject::Connection m_contentsChange;
     std::function<void(int)> m_checkProgress;
+    bool m_reportingProgress = false;
     int m_checked = 0;
     QTextEditorBlockData::ErrorTally m_errors = std::make_shared<int>(0);
     quint64 m_foldRevision = 0;

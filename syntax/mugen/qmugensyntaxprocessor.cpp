@@ -2274,6 +2274,12 @@ bool QMugenSyntaxProcessor::lineHasEqual() const
 
 void QMugenSyntaxProcessor::refreshSection()
 {
+    // A read's progress dialog lets events through in the middle of a check:
+    // the section is checked again once that check is done.
+    if (reportingProgress()) {
+        QMetaObject::invokeMethod(this, [this]() { refreshSection(); }, Qt::QueuedConnection);
+        return;
+    }
     const int position = m_refreshPosition;
     m_refreshPosition = -1;
     QTextDocument* doc = document();
