@@ -44,7 +44,7 @@ struct WindowBench
     bool ready = false;
 
     QInterface* controller() const { return QInterface::instance(); }
-    QTextWorkspace* page() const { return qobject_cast<QTextWorkspace*>(controller()->workspace(0)); }
+    QTextWorkspace* page() const { return qobject_cast<QTextWorkspace*>(controller()->workspace(Workspace::Text)); }
     QTextEditor* editor() const { return page()->editor; }
     QProject* project() const { return controller()->project(); }
 };
@@ -268,7 +268,7 @@ int main(int argc, char** argv)
     if (!def.isEmpty()) {
         window.statesPath = QFileInfo(def).absolutePath() + QStringLiteral("/generated.cns");
         window.controller()->openProject(def);
-        window.controller()->setCurrentEditor(4);
+        window.controller()->setCurrentEditor(MainEditor::States);
         QApplication::processEvents();
         window.ready = writeBenchFile(window.statesPath, generatedStates(Lines)) && window.project();
     }

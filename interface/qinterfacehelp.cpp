@@ -47,7 +47,7 @@ void QInterface::helpReportBug()
     BugReportInfo report;
     if (!services().bugReport || !services().bugReport(m_window, &report))
         return;
-    const QString path = QPrompt::getSaveFileName(m_window, texts()->text(40), QString(),
+    const QString path = QPrompt::getSaveFileName(m_window, texts()->text(UiText::ReportBug), QString(),
                                                   QLatin1String(BugReportArchive::FileFilter));
     if (path.isEmpty())
         return;

@@ -183,7 +183,7 @@ void QInterface::fileSave()
     // names: asked for only when one of them changed.
     if (!offersPalettes(project) || project->changedPalettes().isEmpty())
         return;
-    if (askPalettes(121) && !project->savePalettes())
+    if (askPalettes(UiText::PaletteSaveAs) && !project->savePalettes())
         tellUnwritten(m_window, project, false);
     keepPalettesUnsaved(project);
 }

@@ -41,14 +41,14 @@ void QInterface::charPalette(QRGBPal* palette)
                         "external palette file."),
                      QMessageBox::Ok, QMessageBox::Ok);
     const QString filter =
-        texts()->text(318)
+        texts()->text(UiText::AllSupported)
         + QStringLiteral(" (*.act *.pcx *.png *.bmp *.pal *.aco *.ase *.txt);;"
                          "Adobe Color Table (*.act);;Personal Computer eXchange (*.pcx);;Portable Network Graphic "
                          "(*.png);;Bitmap (*.bmp);;RIFF / Jasc Palette (*.pal);;Adobe Color Swatch (*.aco);;Adobe "
                          "Swatch Exchange (*.ase);;Corel Painter Swatches (*.txt)");
     // The folder of the project on screen, not of the one being read.
     const QString folder = m_project ? m_project->paths.value(QStringLiteral("proj_path")) : QString();
-    const QString file = QPrompt::getOpenFileName(m_window, texts()->text(249), folder, filter);
+    const QString file = QPrompt::getOpenFileName(m_window, texts()->text(UiText::PalEditOpenPalette), folder, filter);
     // The archive being read asked; any archive reads a palette file the same way.
     QSprites* archive = qobject_cast<QSprites*>(sender());
     if (!archive && m_project)

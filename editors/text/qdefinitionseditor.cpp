@@ -47,7 +47,7 @@ bool QDefinitionsEditor::gotoLocation(QObject* owner, const QString& file, quint
         QFileInfo(file).isRelative() ? QFileInfo(text->path).absoluteDir().absoluteFilePath(file) : file;
     if (samePathKey(absolute) != samePathKey(text->path))
         return false;
-    QInterface::instance()->setCurrentEditor(0);
+    QInterface::instance()->setCurrentEditor(MainEditor::Definitions);
     editor->codeEditor()->gotoLine(int(qMin<quint32>(line, quint32(INT_MAX))), 2);
     return true;
 }

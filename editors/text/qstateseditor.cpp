@@ -56,7 +56,7 @@ using editorcontext::mainWindow;
 
 QStatesEditor::QStatesEditor()
 {
-    m_menu = createMenu(200);
+    m_menu = createMenu(UiText::StatesMenu);
     addAction(m_menu, "st_new", 201, SLOT(clear()));
     addAction(m_menu, "st_open", 202, SLOT(open()));
     addAction(m_menu, "st_save", 203, SLOT(save()));
@@ -250,15 +250,15 @@ void QStatesEditor::open()
 {
     if (!m_project)
         return;
-    const QString filter = uiText(318) + QStringLiteral(" (*.cns *.st *.txt *.lua);;") + QLatin1String(SaveFilter);
-    const QString file = QPrompt::getOpenFileName(QInterface::instance()->mainWindow(), uiText(202),
+    const QString filter = uiText(UiText::AllSupported) + QStringLiteral(" (*.cns *.st *.txt *.lua);;") + QLatin1String(SaveFilter);
+    const QString file = QPrompt::getOpenFileName(QInterface::instance()->mainWindow(), uiText(UiText::StatesOpen),
                                                   m_project->paths.value(QStringLiteral("proj_path")), filter);
     if (file.isEmpty())
         return;
     makeCurrent();
     auto* text = new QSyntaxTextEditor(m_project->version(), true);
     // An empty tab named after an unreadable file would invite overwriting it.
-    if (!loadDocument(text, file, 202)) {
+    if (!loadDocument(text, file, UiText::StatesOpen)) {
         delete text;
         return;
     }
@@ -271,7 +271,7 @@ void QStatesEditor::save()
     if (!m_current)
         return;
     makeCurrent();
-    if (!saveInPlace(m_current, 203))
+    if (!saveInPlace(m_current, UiText::StatesSave))
         saveAs();
 }
 
@@ -280,7 +280,7 @@ void QStatesEditor::saveAs()
     if (!m_current || !m_project)
         return;
     QInterface* controller = QInterface::instance();
-    const QString file = getSaveFileName(controller->mainWindow(), uiText(203),
+    const QString file = getSaveFileName(controller->mainWindow(), uiText(UiText::StatesSave),
                                          m_project->paths.value(QStringLiteral("proj_path")),
                                          QLatin1String(SaveFilter));
     if (file.isEmpty())
@@ -288,7 +288,7 @@ void QStatesEditor::saveAs()
     makeCurrent();
     const QString previousFile = m_current->fileName();
     // The beta engine reads no UTF-8: its projects are never asked.
-    saveToFile(m_current, file, m_project->version() != 0 && controller->askSaveUtf8(), 203);
+    saveToFile(m_current, file, m_project->version() != 0 && controller->askSaveUtf8(), UiText::StatesSave);
     for (int i = 0; i < m_project->statesCount(); ++i) {
         if (m_project->states(i) == m_current)
             m_project->partRenamed(QProjectFile::States, i, previousFile);

@@ -24,7 +24,7 @@ public:
     QStatesEditor();
     ~QStatesEditor() override;
 
-    int id() override { return 4; }
+    int id() override { return MainEditor::States; }
     const char* name() override { return "editor_st"; }
     const char* groupName() override { return "states"; }
     QMenu* menu() override { return m_menu; }
@@ -32,11 +32,11 @@ public:
     int features() override { return ExtraToolbar | LeftPanel | StateList; }
     void activate(bool connect) override;
     void deactivate() override;
-    int projectTypes() override { return 1; }
+    int projectTypes() override { return projectTypeSet(QProjectType::Character); }
     void setProject(QProject* project) override;
     // Every document is asked, also after a No.
     bool confirmDiscard(QProject* project) override;
-    int menuTextId() override { return 200; }
+    int menuTextId() override { return UiText::StatesMenu; }
     void retranslate(QTranslationUnit* texts) override;
     QSyntaxTextEditor* document() override { return m_current.data(); }
 

@@ -58,7 +58,7 @@ QString uiText(int id)
 QTextDocumentEditor::QTextDocumentEditor()
 {
     if (QInterface* controller = QInterface::instance())
-        workspace = qobject_cast<QTextWorkspace*>(controller->workspace(0));
+        workspace = qobject_cast<QTextWorkspace*>(controller->workspace(Workspace::Text));
     Q_ASSERT_X(workspace, "QTextDocumentEditor", "the text workspace is registered first");
 }
 
@@ -195,7 +195,7 @@ void QTextDocumentEditor::find(const QString& text, const QMap<QQuickFindOption,
         if (findText(text, options, nullptr))
             return;
     }
-    QPrompt::information(mainWindow(), uiText(320), tr("No text found!"), QMessageBox::Ok);
+    QPrompt::information(mainWindow(), uiText(UiText::Find), tr("No text found!"), QMessageBox::Ok);
 }
 
 void QTextDocumentEditor::replace(const QString& text, const QString& replacement,
@@ -237,7 +237,7 @@ void QTextDocumentEditor::replaceAll(const QString& text, const QString& replace
     const FindPattern find = patternOf(text, options);
     // An empty match would put the replacement between every two characters.
     if (text.isEmpty() || find.expression().match(QString()).hasMatch()) {
-        QPrompt::information(mainWindow(), uiText(320),
+        QPrompt::information(mainWindow(), uiText(UiText::Find),
                              tr("Nothing replaced: the find text is empty or matches an empty text."),
                              QMessageBox::Ok);
         return;

@@ -37,7 +37,7 @@ public:
     bool isModified() override;
     // The extra toolbar and the left panel.
     int features() override { return ExtraToolbar | LeftPanel; }
-    int workspaceId() override { return 0; }
+    int workspaceId() override { return Workspace::Text; }
     // Overrides call the base first, then show their document.
     void activate(bool connect) override;
     void deactivate() override;

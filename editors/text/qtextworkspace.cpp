@@ -377,7 +377,7 @@ void QTextWorkspace::goToLine()
     const int blocks = editor->document()->blockCount();
     int target = line - 1;
     if (line > blocks) {
-        if (QPrompt::question(parent, QInterface::instance()->texts()->text(58),
+        if (QPrompt::question(parent, QInterface::instance()->texts()->text(UiText::GoToLine),
                               tr("Invalid line! Do you want go to the last line?"),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
             != QMessageBox::Yes)
@@ -569,7 +569,7 @@ void QTextWorkspace::editTemplate(const QString& text, QString path)
     // A failed write goes back to the editor with the text kept.
     while (QPrompt::exec(&dialog) == QDialog::Accepted) {
         if (isNew) {
-            path = getSaveFileName(window, QInterface::instance()->texts()->text(203), templates->folder,
+            path = getSaveFileName(window, QInterface::instance()->texts()->text(UiText::StatesSave), templates->folder,
                                    QStringLiteral("State controller (*.sctrl)"), QStringLiteral("sctrl"));
             if (path.isEmpty())
                 return;

@@ -34,7 +34,7 @@ public:
     QTextWorkspace();
     ~QTextWorkspace() override;
 
-    int id() override { return 0; }
+    int id() override { return Workspace::Text; }
     const char* name() override { return "text"; }
     QWidget* widget() override { return container; }
     void activate() override;

@@ -32,7 +32,7 @@ void QInterfaceEditor::deactivate()
 bool QInterfaceEditor::askDiscard(const QString& question)
 {
     QInterface* controller = QInterface::instance();
-    return QPrompt::question(controller->mainWindow(), controller->texts()->text(319), question,
+    return QPrompt::question(controller->mainWindow(), controller->texts()->text(UiText::DiscardChanges), question,
                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }

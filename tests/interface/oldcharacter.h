@@ -39,7 +39,7 @@ inline void makeOldCharacter(const QString& definition, const QList<int>& writte
 inline void changeCharacterPalette(int number, int entry, const QRGBA& colour)
 {
     QInterface* controller = QInterface::instance();
-    controller->setCurrentEditor(1);
+    controller->setCurrentEditor(MainEditor::Sprites);
     QSprites& sprites = controller->project()->sprites;
     const int palette = sprites.findPalette(0, 1, qint16(number));
     qobject_cast<QAbstractSlider*>(controller->controlWidget(QStringLiteral("pal_sel"), 0))->setValue(palette);

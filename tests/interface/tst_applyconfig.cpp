@@ -165,8 +165,8 @@ private slots:
         QVERIFY(h.controller->mainToolbar()->toolBar()->actions().isEmpty());
         QVERIFY(!h.controller->controlWidget("spr_info_lb", 0)->parent());
         QCOMPARE(h.entries("applyConfig").size(), 10);
-        h.controller->setCurrentEditor(2);
-        QCOMPARE(h.controller->currentEditorId(), 2);
+        h.controller->setCurrentEditor(MainEditor::Animations);
+        QCOMPARE(h.controller->currentEditorId(), int(MainEditor::Animations));
         QVERIFY(h.set.editors[2]->isActive());
     }
 
@@ -177,7 +177,7 @@ private slots:
         QVERIFY(action);
         action->setText(QString());
         h.controller->retranslate();
-        QCOMPARE(action->text(), h.controller->texts()->text(49));
+        QCOMPARE(action->text(), h.controller->texts()->text(UiText::EditorNew));
     }
 
     void controlRegistry()
@@ -214,7 +214,7 @@ private slots:
         h.controller->actions()->find(key)->trigger();
         for (RecordingEditor* editor : std::as_const(h.set.editors))
             QCOMPARE(editor->slotCalls.value(slot), 0);
-        h.controller->setCurrentEditor(3);
+        h.controller->setCurrentEditor(MainEditor::Commands);
         h.controller->actions()->find(key)->trigger();
         QCOMPARE(h.set.editors[3]->slotCalls.value(slot), 1);
         QCOMPARE(h.set.editors[1]->slotCalls.value(slot), 0);

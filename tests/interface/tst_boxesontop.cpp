@@ -55,7 +55,7 @@ void TstBoxesOnTop::findBoxOverTheWindow()
     const QString copy = copyProject(kfm, QStringLiteral("kfm"));
     QVERIFY(!copy.isEmpty());
     controller()->openProject(copy);
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
 
     auto* issues = window->findChild<ErrorDlg*>();
     QVERIFY(issues);

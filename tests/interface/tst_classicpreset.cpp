@@ -380,7 +380,7 @@ private slots:
         const QString kfm = testDataPath(QStringLiteral("mugen/chars/kfm/kfm.def"));
         if (!kfm.isNull())
             controller->openProject(kfm);
-        controller->setCurrentEditor(1);
+        controller->setCurrentEditor(MainEditor::Sprites);
 
         window.resize(1280, 860);
         window.show();

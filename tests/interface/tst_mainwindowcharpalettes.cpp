@@ -175,7 +175,7 @@ void TstMainWindowCharPalettes::portraitFittedToTheCharacterPalette()
     QVERIFY(issues && !issues->isVisible());
 
     // Sprites > Save as, SFF 1.01, the same file.
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     const QString sff = QFileInfo(definition).absolutePath() + QStringLiteral("/small.sff");
     prompt->dialogs << answerSaveSpr(QStringLiteral("mugenBT"), nullptr);
     prompt->fileNames << sff;

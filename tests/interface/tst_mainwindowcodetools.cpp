@@ -53,7 +53,7 @@ class TstMainWindowCodeTools : public QObject, WindowFixture
 {
     Q_OBJECT
     QInterface* controller() { return QInterface::instance(); }
-    QTextWorkspace* page() { return qobject_cast<QTextWorkspace*>(controller()->workspace(0)); }
+    QTextWorkspace* page() { return qobject_cast<QTextWorkspace*>(controller()->workspace(Workspace::Text)); }
     QTextEditor* code() { return page()->editor; }
 
     // A copy of the sample character open in the window, with extra lines at
@@ -81,7 +81,7 @@ class TstMainWindowCodeTools : public QObject, WindowFixture
         QProject* project = controller()->project();
         if (!project)
             return nullptr;
-        controller()->setCurrentEditor(4);
+        controller()->setCurrentEditor(MainEditor::States);
         QTabBar* tabs = page()->tabBar;
         for (int i = 0; i < tabs->count(); ++i) {
             if (tabs->tabText(i) == QLatin1String("kfm.cns"))
@@ -406,9 +406,9 @@ void TstMainWindowCodeTools::panelMarksModifiedAfterSwitch()
     QCOMPARE(panel->title(), title + QLatin1Char('*'));
 
     // Over the commands editor and back: the states editor shows kfm.cns again, still modified.
-    controller()->setCurrentEditor(3);
+    controller()->setCurrentEditor(MainEditor::Commands);
     QVERIFY(!controller()->leftPanel()->title().endsWith(QLatin1Char('*')));
-    controller()->setCurrentEditor(4);
+    controller()->setCurrentEditor(MainEditor::States);
     QCOMPARE(code()->document(), cns->document);
     QCOMPARE(panel->title(), title + QLatin1Char('*'));
     cns->document->setModified(false);

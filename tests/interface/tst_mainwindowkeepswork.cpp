@@ -45,10 +45,10 @@ class TstMainWindowKeepsWork : public QObject, WindowFixture
     // Null until a test has started the window (a test skipped without the data never does).
     QTextWorkspace* page()
     {
-        return controller() ? qobject_cast<QTextWorkspace*>(controller()->workspace(0)) : nullptr;
+        return controller() ? qobject_cast<QTextWorkspace*>(controller()->workspace(Workspace::Text)) : nullptr;
     }
     QAction2* action(const char* key) { return controller()->actions()->find(QLatin1String(key)); }
-    QAnimationsEditor* animationEditor() { return qobject_cast<QAnimationsEditor*>(controller()->editor(2)); }
+    QAnimationsEditor* animationEditor() { return qobject_cast<QAnimationsEditor*>(controller()->editor(MainEditor::Animations)); }
     // The window on a copy of the sample character; the copy's definition file.
     QString startOnSample() { return showSampleCopy(); }
     // The texts of the project's messages.
@@ -95,7 +95,7 @@ void TstMainWindowKeepsWork::editedStatesChangedOutside()
     const QString cns = QFileInfo(def).absolutePath() + QStringLiteral("/kfm.cns");
     QVERIFY(QFileInfo::exists(cns));
 
-    controller()->setCurrentEditor(4);
+    controller()->setCurrentEditor(MainEditor::States);
     QTabBar* tabs = page()->tabBar;
     for (int i = 0; i < tabs->count(); ++i) {
         if (tabs->tabText(i) == QLatin1String("kfm.cns"))
@@ -180,7 +180,7 @@ void TstMainWindowKeepsWork::reloadKeepsTheView()
     const QString def = startOnSample();
     QVERIFY(!def.isEmpty());
     QMugenModel::instance()->value(QStringLiteral("enable_file_watcher")) = true;
-    controller()->setCurrentEditor(3);
+    controller()->setCurrentEditor(MainEditor::Commands);
     QSyntaxTextEditor* commands = controller()->project()->commands();
     QTextEditor* code = page()->editor;
     QCOMPARE(code->document(), commands->document);
@@ -237,7 +237,7 @@ void TstMainWindowKeepsWork::animationTextWithoutAnimation()
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
     QVERIFY(!startOnSample().isEmpty());
     QAnimations& animations = controller()->project()->animations;
-    controller()->setCurrentEditor(2);
+    controller()->setCurrentEditor(MainEditor::Animations);
     QAnimationsEditor* editor = animationEditor();
     QVERIFY(editor);
     const int action = editor->currentAction();
@@ -266,7 +266,7 @@ void TstMainWindowKeepsWork::animationTextMessagesNameTheWindow()
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
     QVERIFY(!startOnSample().isEmpty());
     QProject* project = controller()->project();
-    controller()->setCurrentEditor(2);
+    controller()->setCurrentEditor(MainEditor::Animations);
     QAnimationsEditor* editor = animationEditor();
     editor->editText();
     const int read = project->messages.rowCount();
@@ -304,7 +304,7 @@ void TstMainWindowKeepsWork::animationTextNumberTaken()
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
     QVERIFY(!startOnSample().isEmpty());
     QAnimations& animations = controller()->project()->animations;
-    controller()->setCurrentEditor(2);
+    controller()->setCurrentEditor(MainEditor::Animations);
     QAnimationsEditor* editor = animationEditor();
     const int action = editor->currentAction();
     QCOMPARE(animations.actionInfo(action).number, 0);
@@ -349,7 +349,7 @@ void TstMainWindowKeepsWork::actionNumberFieldTaken()
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
     QVERIFY(!startOnSample().isEmpty());
     QAnimations& animations = controller()->project()->animations;
-    controller()->setCurrentEditor(2);
+    controller()->setCurrentEditor(MainEditor::Animations);
     const int action = animationEditor()->currentAction();
     QCOMPARE(animations.actionInfo(action).number, 0);
     auto* field = qobject_cast<QSpinBox*>(controller()->controlWidget(QStringLiteral("air_number"), 0));

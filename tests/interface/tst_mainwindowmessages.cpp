@@ -41,7 +41,7 @@ class TstMainWindowMessages : public QObject, WindowFixture
     QInterface* controller() { return QInterface::instance(); }
     ErrorDlg* issues() { return window->findChild<ErrorDlg*>(); }
     QString statusMessage() { return window->statusBar()->currentMessage(); }
-    QAnimationsEditor* animationEditor() { return qobject_cast<QAnimationsEditor*>(controller()->editor(2)); }
+    QAnimationsEditor* animationEditor() { return qobject_cast<QAnimationsEditor*>(controller()->editor(MainEditor::Animations)); }
 
     // The window on a copy of the sample character, which change may alter
     // before it is opened; the copy's folder, or empty.
@@ -153,7 +153,7 @@ void TstMainWindowMessages::animationTextApplyIsTold()
     QVERIFY(!startOnSample().isEmpty());
     QProject* project = controller()->project();
     QAnimations& animations = project->animations;
-    controller()->setCurrentEditor(2);
+    controller()->setCurrentEditor(MainEditor::Animations);
     QAnimationsEditor* editor = animationEditor();
     QVERIFY(editor);
     // An action whose number is not its place in the list.
@@ -185,7 +185,7 @@ void TstMainWindowMessages::soundImportErrorOpensTheList()
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
     const QString folder = startOnSample();
     QVERIFY(!folder.isEmpty());
-    controller()->setCurrentEditor(5);
+    controller()->setCurrentEditor(MainEditor::Sounds);
     QVERIFY(!issues()->isVisible());
     // A description whose one sample is not there.
     const QString list = folder + QStringLiteral("/sounds.txt");
@@ -221,7 +221,7 @@ void TstMainWindowMessages::ceilingBoxOverTheActiveWindow()
     QVERIFY(!folder.isEmpty());
     window->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), window.get());
-    controller()->setCurrentEditor(5);
+    controller()->setCurrentEditor(MainEditor::Sounds);
     // A sound list far over what a text file may hold, made sparse so it takes no room.
     const QString huge = folder + QStringLiteral("/huge.txt");
     {
@@ -243,7 +243,7 @@ void TstMainWindowMessages::soundExportOutOfSpaceNamesTheFiles()
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
     const QString folder = startOnSample();
     QVERIFY(!folder.isEmpty());
-    controller()->setCurrentEditor(5);
+    controller()->setCurrentEditor(MainEditor::Sounds);
     QSounds& sounds = controller()->project()->sounds;
     QList<qsizetype> sizes;
     for (int i = 0; i < sounds.count(); ++i)

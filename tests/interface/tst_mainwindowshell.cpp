@@ -827,7 +827,7 @@ void TstMainWindowShell::clipboardAndCalculatorWindows()
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 
     // The sprite editor has nothing to copy in an empty project: no name either.
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     {
         ScriptedPrompt prompt;
         clipboard->findChild<QPushButton*>(QStringLiteral("bCopy"))->click();
@@ -858,8 +858,8 @@ void TstMainWindowShell::clipboardKeepsTheSpriteEditorsCopy()
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
     start();
     controller()->openProject(kfm);
-    controller()->setCurrentEditor(1);
-    QCOMPARE(controller()->currentEditorId(), 1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
+    QCOMPARE(controller()->currentEditorId(), int(MainEditor::Sprites));
     auto* clipboard = window->findChild<QDialog*>(QStringLiteral("ClipDlg"));
     auto* list = clipboard->findChild<QListView*>(QStringLiteral("list"));
     {

@@ -100,7 +100,7 @@ void TstMainWindowSmallScreen::windowFitsEveryEditor()
     }
     QTRY_VERIFY(window->frameGeometry().width() <= ScreenWidth);
     // The animation editor, whose panel is the tallest.
-    controller()->setCurrentEditor(2);
+    controller()->setCurrentEditor(MainEditor::Animations);
     QCoreApplication::processEvents();
     QVERIFY(window->grab().save(QStringLiteral("small-screen-kfm.png")));
 }

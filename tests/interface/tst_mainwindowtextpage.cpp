@@ -84,7 +84,7 @@ class TstMainWindowTextPage : public QObject, WindowFixture
     QInterface* controller() { return QInterface::instance(); }
     QTextWorkspace* page()
     {
-        return controller() ? qobject_cast<QTextWorkspace*>(controller()->workspace(0)) : nullptr;
+        return controller() ? qobject_cast<QTextWorkspace*>(controller()->workspace(Workspace::Text)) : nullptr;
     }
     void start()
     {
@@ -286,7 +286,7 @@ void TstMainWindowTextPage::longStateFileReadShowsProgress()
     controller()->openProject(def);
     QProject* project = controller()->project();
     QVERIFY(project);
-    controller()->setCurrentEditor(4);
+    controller()->setCurrentEditor(MainEditor::States);
     const QString folder = QFileInfo(def).absolutePath();
     writeFile(folder + QStringLiteral("/long.cns"), stateFileOf(1000).toLatin1());
     writeFile(folder + QStringLiteral("/short.cns"), stateFileOf(3).toLatin1());
@@ -308,7 +308,7 @@ void TstMainWindowTextPage::longStateFileReadShowsProgress()
     qApp->removeEventFilter(&shown);
     QCOMPARE(project->statesCount(), before + 2);
     QCOMPARE(page()->editor->document()->blockCount(), 7001);
-    QCOMPARE(shown.titles, QStringList{controller()->texts()->text(202)});
+    QCOMPARE(shown.titles, QStringList{controller()->texts()->text(UiText::StatesOpen)});
     // The dialog went with the read.
     QTRY_VERIFY(window->findChildren<QProgressDialog*>().isEmpty());
     // The two file dialogs, and no message.
@@ -331,12 +331,12 @@ void TstMainWindowTextPage::statesEditedAndSaved()
     QProject* project = controller()->project();
     QVERIFY(project && project->definitions()->fileName() == def);
     // The definitions editor is the first and shows the definition file.
-    QCOMPARE(controller()->currentEditorId(), 0);
+    QCOMPARE(controller()->currentEditorId(), int(MainEditor::Definitions));
     QCOMPARE(page()->editor->document(), project->definitions()->document);
     QCOMPARE(controller()->statusLabel(1)->text(), QStringLiteral("Encoding: UTF-8"));
 
     // The states editor: one tab per state file, the sample's kfm.cns among them.
-    controller()->setCurrentEditor(4);
+    controller()->setCurrentEditor(MainEditor::States);
     QTabBar* tabs = page()->tabBar;
     int tab = -1;
     for (int i = 0; i < tabs->count(); ++i) {
@@ -436,7 +436,7 @@ void TstMainWindowTextPage::textCommandsOnTheSampleCharacter()
     controller()->openProject(def);
     QProject* project = controller()->project();
     QVERIFY(project);
-    controller()->setCurrentEditor(4);
+    controller()->setCurrentEditor(MainEditor::States);
     selectStatesTab(page()->tabBar, "kfm.cns");
     QSyntaxTextEditor* states = statesNamed(project, "kfm.cns");
     QTextEditor* code = page()->editor;
@@ -557,7 +557,7 @@ void TstMainWindowTextPage::screenshot()
 
     // The states editor on kfm.cns, its outline placed by the preset.
     page()->textBarAction->setChecked(true);
-    controller()->setCurrentEditor(4);
+    controller()->setCurrentEditor(MainEditor::States);
     QTabBar* tabs = page()->tabBar;
     for (int i = 0; i < tabs->count(); ++i) {
         if (tabs->tabText(i) == QLatin1String("kfm.cns"))

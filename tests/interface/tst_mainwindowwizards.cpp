@@ -67,8 +67,8 @@ class TstMainWindowWizards : public QObject, WindowFixture
     // Shows the project's state file named so in the states editor, cursor at its end.
     QSyntaxTextEditor* showStates(QProject* project, const QString& name)
     {
-        controller()->setCurrentEditor(4);
-        auto* workspace = qobject_cast<QTextWorkspace*>(controller()->workspace(0));
+        controller()->setCurrentEditor(MainEditor::States);
+        auto* workspace = qobject_cast<QTextWorkspace*>(controller()->workspace(Workspace::Text));
         for (int i = 0; i < project->statesCount(); ++i) {
             if (project->states(i)->document->objectName().compare(name, Qt::CaseInsensitive) != 0)
                 continue;
@@ -223,8 +223,8 @@ void TstMainWindowWizards::referenceDocumentation()
     QCOMPARE(help.last(), controller()->actions()->find(QStringLiteral("ref_docs")));
 
     help.last()->trigger();
-    QCOMPARE(controller()->currentEditorId(), 6);
-    auto* browser = qobject_cast<QWebBrowserWorkspace*>(controller()->workspace(2));
+    QCOMPARE(controller()->currentEditorId(), int(MainEditor::ReferenceDocs));
+    auto* browser = qobject_cast<QWebBrowserWorkspace*>(controller()->workspace(Workspace::Browser));
     QVERIFY(browser);
     QCOMPARE(controller()->centralPages()->currentWidget(), browser->view());
     QVERIFY(controller()->leftPanel()->isHidden());
@@ -238,12 +238,12 @@ void TstMainWindowWizards::referenceDocumentation()
     QVERIFY(browser->view()->toPlainText().contains(QStringLiteral("HitDef")));
     emit browser->view()->anchorClicked(QUrl(QStringLiteral("https://example.org/")));
     QCOMPARE(browser->view()->source().fileName(), QStringLiteral("controllers.html"));
-    controller()->setCurrentEditor(4);
+    controller()->setCurrentEditor(MainEditor::States);
     help.last()->trigger();
     QCOMPARE(browser->view()->source().fileName(), QStringLiteral("controllers.html"));
     // The documentation edits nothing and never keeps a project open.
-    QVERIFY(!controller()->editor(6)->isModified());
-    QVERIFY(controller()->editor(6)->confirmDiscard(kfm));
+    QVERIFY(!controller()->editor(MainEditor::ReferenceDocs)->isModified());
+    QVERIFY(controller()->editor(MainEditor::ReferenceDocs)->confirmDiscard(kfm));
 }
 
 void TstMainWindowWizards::toolWindowsStepAside()
@@ -267,7 +267,7 @@ void TstMainWindowWizards::toolWindowsStepAside()
         QVERIFY(issues->isHidden() && calculator->isHidden());
         // Chosen again while shown: nothing is recorded over the first record.
         docs->trigger();
-        controller()->setCurrentEditor(4);
+        controller()->setCurrentEditor(MainEditor::States);
         QVERIFY2(issues->isVisible() && calculator->isVisible(), qPrintable(QString::number(round)));
         QCOMPARE(issues->geometry().topLeft(), issuesAt);
         QCOMPARE(calculator->geometry().topLeft(), calculatorAt);
@@ -335,13 +335,13 @@ void TstMainWindowWizards::screenshot()
     const QString fourth = QDir::current().absoluteFilePath("refdocs.png");
     QVERIFY(window->grab().save(fourth));
     qInfo("screenshot written to %s", qPrintable(fourth));
-    auto* browser = qobject_cast<QWebBrowserWorkspace*>(controller()->workspace(2));
+    auto* browser = qobject_cast<QWebBrowserWorkspace*>(controller()->workspace(Workspace::Browser));
     emit browser->view()->anchorClicked(QUrl(QStringLiteral("controllers.html#hitdef")));
     QTest::qWait(300);
     const QString fifth = QDir::current().absoluteFilePath("refdocs_controllers.png");
     QVERIFY(window->grab().save(fifth));
     qInfo("screenshot written to %s", qPrintable(fifth));
-    controller()->setCurrentEditor(4);
+    controller()->setCurrentEditor(MainEditor::States);
     for (int i = 0; i < kfm->statesCount(); ++i)
         kfm->states(i)->document->setModified(false);
 }

@@ -190,7 +190,7 @@ void TstQInterface::registry()
     }
     QCOMPARE(switches.at(1)->text(), QStringLiteral("Sprites"));
     QVERIFY(switches.first()->isChecked());
-    QCOMPARE(controller->currentEditorId(), 0);
+    QCOMPARE(controller->currentEditorId(), int(MainEditor::Definitions));
     // The first editor is marked current; the configuration step's
     // re-selection activates it again once every component applied its settings.
     QVERIFY(log.indexOf("browser.applyConfig") >= 0);
@@ -221,7 +221,7 @@ void TstQInterface::registry()
 void TstQInterface::withoutActionList()
 {
     Harness h(false);
-    h.controller->setCurrentEditor(1);
+    h.controller->setCurrentEditor(MainEditor::Sprites);
     QCOMPARE(h.controller->actions()->scope(), 1);
     QCOMPARE(h.controller->actions()->actionList()->rowCount(), 0);
 }
@@ -236,18 +236,18 @@ void TstQInterface::switchSpritesToCommands()
     h.describe(QStringLiteral("sprites"), {"spr_one"}, SpritesScope);
     h.editor(1)->sideEditor = 1;
 
-    h.controller->setCurrentEditor(1);
+    h.controller->setCurrentEditor(MainEditor::Sprites);
     QCOMPARE(h.controller->currentWorkspaceId(), 1);
     QCOMPARE(h.toolbarKeys(h.controller->extraToolbar()),
              (QStringList{"extra_one", "|", "extra_two", "canvas_one"}));
     QVERIFY(!h.controller->rightPanel()->isHidden());
     h.log.clear();
 
-    h.controller->setCurrentEditor(3);
+    h.controller->setCurrentEditor(MainEditor::Commands);
 
     QCOMPARE(h.log, (QStringList{"editor_sff.deactivate", "editor_cmd.activate(true)", "animsprites.deactivate",
                                  "text.activate"}));
-    QCOMPARE(h.controller->currentEditorId(), 3);
+    QCOMPARE(h.controller->currentEditorId(), int(MainEditor::Commands));
     QCOMPARE(h.controller->currentWorkspaceId(), 0);
     QCOMPARE(h.controller->centralPages()->currentIndex(), 0);
     QCOMPARE(h.toolbarKeys(h.controller->extraToolbar()), (QStringList{"extra_one", "|", "extra_two", "text_one"}));
@@ -271,9 +271,9 @@ void TstQInterface::switchSpritesToCommands()
 void TstQInterface::switchKeepsSharedWorkspace()
 {
     Harness h;
-    h.controller->setCurrentEditor(1);
+    h.controller->setCurrentEditor(MainEditor::Sprites);
     h.log.clear();
-    h.controller->setCurrentEditor(5);
+    h.controller->setCurrentEditor(MainEditor::Sounds);
     QCOMPARE(h.log, (QStringList{"editor_sff.deactivate", "editor_snd.activate(true)", "animsprites.activate"}));
 }
 
@@ -281,10 +281,10 @@ void TstQInterface::switchToSameEditor()
 {
     Harness h;
     h.describe(QStringLiteral("sprites"), {"spr_one"}, SpritesScope);
-    h.controller->setCurrentEditor(1);
+    h.controller->setCurrentEditor(MainEditor::Sprites);
     h.controller->editorToolbar()->toolBar()->clear();
     h.log.clear();
-    h.controller->setCurrentEditor(1);
+    h.controller->setCurrentEditor(MainEditor::Sprites);
     QCOMPARE(h.log, (QStringList{"editor_sff.activate(true)", "animsprites.activate"}));
     QCOMPARE(h.toolbarKeys(h.controller->editorToolbar()), QStringList{"spr_one"});
     QMetaObject::invokeMethod(h.controller.get(), "editUndo");
@@ -296,7 +296,7 @@ void TstQInterface::switchToNone()
     Harness h;
     h.describe(QStringLiteral("sprites"), {"spr_one"}, SpritesScope);
     h.describe(QStringLiteral("extra"), {"extra_one"}, SpritesScope);
-    h.controller->setCurrentEditor(1);
+    h.controller->setCurrentEditor(MainEditor::Sprites);
     h.log.clear();
     h.controller->setCurrentEditor(QInterface::NoEditor);
     // The shown workspace is left alone.
@@ -314,13 +314,13 @@ void TstQInterface::switchToNone()
 
     // From none no workspace is current, so none is deactivated.
     h.log.clear();
-    h.controller->setCurrentEditor(2);
+    h.controller->setCurrentEditor(MainEditor::Animations);
     QCOMPARE(h.log, (QStringList{"editor_air.activate(true)", "animsprites.activate"}));
 
     // The canvas stayed on screen through none; once the text workspace is
     // current, the status label reaches only the text workspace.
     h.controller->setCurrentEditor(QInterface::NoEditor);
-    h.controller->setCurrentEditor(3);
+    h.controller->setCurrentEditor(MainEditor::Commands);
     QTest::mouseClick(h.controller->statusLabel(2), Qt::LeftButton);
     QCOMPARE(h.set.workspaces.at(0)->statusClicks, 1);
     QCOMPARE(h.set.workspaces.at(1)->statusClicks, 0);
@@ -329,13 +329,13 @@ void TstQInterface::switchToNone()
 void TstQInterface::editorSwitchAction()
 {
     Harness h;
-    h.controller->setCurrentEditor(0);
+    h.controller->setCurrentEditor(MainEditor::Definitions);
     h.log.clear();
     h.controller->editorSwitch(nullptr);
     QVERIFY(h.log.isEmpty());
-    QCOMPARE(h.controller->currentEditorId(), 0);
+    QCOMPARE(h.controller->currentEditorId(), int(MainEditor::Definitions));
     h.controller->switchGroup()->actions().at(4)->trigger();
-    QCOMPARE(h.controller->currentEditorId(), 4);
+    QCOMPARE(h.controller->currentEditorId(), int(MainEditor::States));
     QCOMPARE(h.log, (QStringList{"editor_def.deactivate", "editor_st.activate(true)", "text.activate"}));
 }
 
@@ -344,7 +344,7 @@ void TstQInterface::makeCurrent()
     Harness h;
     // A freshly created editor is inactive: its first makeCurrent switches to it.
     h.editor(2)->makeCurrent();
-    QCOMPARE(h.controller->currentEditorId(), 2);
+    QCOMPARE(h.controller->currentEditorId(), int(MainEditor::Animations));
     QCOMPARE(h.controller->currentWorkspaceId(), 1);
     h.log.clear();
     h.editor(2)->makeCurrent();
@@ -368,13 +368,13 @@ void TstQInterface::editCommandReachesCurrentOnly()
     QFETCH(QString, slot);
     Harness h;
     // Every way of becoming current, including back and forth and a new project.
-    h.controller->setCurrentEditor(0);
-    h.controller->setCurrentEditor(1);
-    h.controller->setCurrentEditor(3);
-    h.controller->setCurrentEditor(1);
-    h.controller->setCurrentEditor(1);
+    h.controller->setCurrentEditor(MainEditor::Definitions);
+    h.controller->setCurrentEditor(MainEditor::Sprites);
+    h.controller->setCurrentEditor(MainEditor::Commands);
+    h.controller->setCurrentEditor(MainEditor::Sprites);
+    h.controller->setCurrentEditor(MainEditor::Sprites);
     h.controller->setCurrentProject(h.project(1));
-    h.controller->setCurrentEditor(4);
+    h.controller->setCurrentEditor(MainEditor::States);
     h.controller->setCurrentProject(h.project(1));
     QMetaObject::invokeMethod(h.controller.get(), signal.toLatin1().constData());
     QCOMPARE(allSlotCalls(h.set), QStringList{QStringLiteral("editor_st.%1=1").arg(slot)});
@@ -405,12 +405,12 @@ void TstQInterface::findToolsReachCurrentOnly()
         QInterface::setInstance(&controller);
         RecordingSet set = registerRecordingComponents(controller, &log);
         controller.init();
-        controller.setCurrentEditor(3);
-        controller.setCurrentEditor(0);
-        controller.setCurrentEditor(3);
+        controller.setCurrentEditor(MainEditor::Commands);
+        controller.setCurrentEditor(MainEditor::Definitions);
+        controller.setCurrentEditor(MainEditor::Commands);
         projects << makeProject(1);
         controller.setCurrentProject(projects.last());
-        controller.setCurrentEditor(3);
+        controller.setCurrentEditor(MainEditor::Commands);
 
         FindTools& tools = multiLine ? findMulti : quickFind;
         const QMap<QQuickFindOption, bool> options{{QQuickFindCaseSensitive, true}};
@@ -439,32 +439,32 @@ void TstQInterface::findToolsReachCurrentOnly()
 void TstQInterface::rightPanelFollowsSideEditor()
 {
     Harness h;
-    h.controller->setCurrentEditor(1);
+    h.controller->setCurrentEditor(MainEditor::Sprites);
     // No side editor selected yet.
     QVERIFY(h.controller->rightPanel()->isHidden());
     h.log.clear();
-    h.controller->setCurrentExtraEditor(2);
+    h.controller->setCurrentExtraEditor(SideEditor::Thumbnails);
     QCOMPARE(h.log, QStringList{"thumbnails.activate(true)"});
     QVERIFY(!h.controller->rightPanel()->isHidden());
     QCOMPARE(h.controller->rightPages()->currentIndex(), 2);
     QCOMPARE(h.controller->rightPanel()->title(), QStringLiteral("Thumbnails"));
 
     h.log.clear();
-    h.controller->setCurrentExtraEditor(2);
+    h.controller->setCurrentExtraEditor(SideEditor::Thumbnails);
     QCOMPARE(h.log, QStringList{"thumbnails.activate(true)"});
     h.log.clear();
-    h.controller->setCurrentExtraEditor(0);
+    h.controller->setCurrentExtraEditor(SideEditor::Organizer);
     QCOMPARE(h.log, (QStringList{"thumbnails.deactivate", "organizer.activate(true)"}));
     QCOMPARE(h.controller->rightPanel()->title(), QStringLiteral("Organizer"));
 
-    h.controller->setCurrentEditor(2);
+    h.controller->setCurrentEditor(MainEditor::Animations);
     QVERIFY(!h.controller->rightPanel()->isHidden());
-    h.controller->setCurrentEditor(0);
+    h.controller->setCurrentEditor(MainEditor::Definitions);
     QVERIFY(h.controller->rightPanel()->isHidden());
 
     if (QAction2* toggle = h.controller->actions()->find(QStringLiteral("view_right_panel"))) {
         toggle->setChecked(false);
-        h.controller->setCurrentEditor(1);
+        h.controller->setCurrentEditor(MainEditor::Sprites);
         QVERIFY(h.controller->rightPanel()->isHidden());
     }
 }
@@ -472,12 +472,12 @@ void TstQInterface::rightPanelFollowsSideEditor()
 void TstQInterface::panelTitles()
 {
     Harness h;
-    h.controller->setCurrentEditor(1);
+    h.controller->setCurrentEditor(MainEditor::Sprites);
     QCOMPARE(h.controller->leftPanel()->title(), QStringLiteral("Sprites"));
     h.editor(1)->modified = true;
     h.controller->updateEditorName();
     QCOMPARE(h.controller->leftPanel()->title(), QStringLiteral("Sprites*"));
-    h.controller->setCurrentEditor(6);
+    h.controller->setCurrentEditor(MainEditor::ReferenceDocs);
     QCOMPARE(h.controller->leftPanel()->title(), QStringLiteral("Reference Documentation"));
     // The documentation editor has no panel.
     QVERIFY(h.controller->leftPanel()->isHidden());
@@ -487,7 +487,7 @@ void TstQInterface::projectBinding()
 {
     Harness h;
     h.editor(1)->sideEditor = 1;
-    h.controller->setCurrentEditor(1);
+    h.controller->setCurrentEditor(MainEditor::Sprites);
     h.log.clear();
     QProject* project = h.project(1);
     h.controller->setCurrentProject(project);
@@ -600,7 +600,7 @@ void TstQInterface::toolbarsKeepDisabledActions()
     h.describe(QStringLiteral("commands"), {"cmd_one", "cmd_two"}, CommandsScope);
     QAction2* disabled = h.controller->actions()->find(QStringLiteral("cmd_two"));
     disabled->setEnabled(false);
-    h.controller->setCurrentEditor(3);
+    h.controller->setCurrentEditor(MainEditor::Commands);
     QCOMPARE(h.toolbarKeys(h.controller->editorToolbar()), (QStringList{"cmd_one", "cmd_two"}));
     QVERIFY(!disabled->isEnabled());
     QVERIFY(h.controller->actions()->find(QStringLiteral("cmd_one"))->isEnabled());
@@ -741,9 +741,9 @@ void TstQInterface::statusBar()
     QTRY_VERIFY(line->height() >= line->fontMetrics().height());
     QCOMPARE(line->minimumSize(), line->maximumSize());
 
-    h.controller->setCurrentEditor(1);
-    h.controller->setCurrentEditor(3);
-    h.controller->setCurrentEditor(4);
+    h.controller->setCurrentEditor(MainEditor::Sprites);
+    h.controller->setCurrentEditor(MainEditor::Commands);
+    h.controller->setCurrentEditor(MainEditor::States);
     QTest::mouseClick(h.controller->statusLabel(2), Qt::LeftButton);
     QCOMPARE(h.set.workspaces.at(0)->statusClicks, 1);
     QCOMPARE(h.set.workspaces.at(1)->statusClicks, 0);

@@ -231,8 +231,8 @@ private slots:
         auto* combo = static_cast<QComboBox*>(control.widget(0));
         QCOMPARE(combo->count(), 4);
         QCOMPARE(combo->itemText(0), QString());
-        QCOMPARE(combo->itemText(1), texts.text(190));
-        QCOMPARE(combo->itemText(3), texts.text(192));
+        QCOMPARE(combo->itemText(1), texts.text(UiText::AnimationVertically));
+        QCOMPARE(combo->itemText(3), texts.text(UiText::AnimationBoth));
         // A retranslation rebuilds the list, without doubling it.
         combo->setCurrentIndex(2);
         QInterfaceControlWidget captioned(8, 10, nullptr, nullptr, nullptr, nullptr, ComboIds);

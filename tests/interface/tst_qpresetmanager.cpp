@@ -186,8 +186,8 @@ private slots:
         // The interface still works: the Main toolbar empties, editors switch.
         h.controller->mainToolbar()->fillToolBar(h.controller->toolbarInfo("main"), false);
         QVERIFY(h.controller->mainToolbar()->toolBar()->actions().isEmpty());
-        h.controller->setCurrentEditor(1);
-        QCOMPARE(h.controller->currentEditorId(), 1);
+        h.controller->setCurrentEditor(MainEditor::Sprites);
+        QCOMPARE(h.controller->currentEditorId(), int(MainEditor::Sprites));
     }
 
     void everyReadableFileIsListed()

@@ -131,7 +131,7 @@ void TestSoundLists::roundTrip()
     }
     QVERIFY(back.modified);
     QCOMPARE(back.undoStack()->count(), 1);
-    QCOMPARE(back.undoStack()->text(0), QStringLiteral("import"));
+    QCOMPARE(back.undoStack()->command(0)->text(), QStringLiteral("import"));
 
     back.undo();
     QCOMPARE(back.count(), 0);

@@ -162,7 +162,7 @@ void TstIssuesAndBackups::loadBackupRestoresText()
     const QString copy = openCharacterCopy(kfm);
     QVERIFY(!copy.isEmpty());
     // The states editor holds the change and asks about it; it shows the changed document.
-    controller()->setCurrentEditor(4);
+    controller()->setCurrentEditor(MainEditor::States);
     QProject* project = controller()->project();
     QCOMPARE(backupFolders(copy).size(), 1);
     const int states = project->statesCount();
@@ -193,7 +193,7 @@ void TstIssuesAndBackups::loadBackupRestoresText()
     QCOMPARE(project->definitions()->fileName(), copy + QStringLiteral("/kfm.def"));
     QCOMPARE(project->states(0)->fileName(), ownPath);
     // The states editor shows the document that is there now.
-    auto* page = qobject_cast<QTextWorkspace*>(controller()->workspace(0));
+    auto* page = qobject_cast<QTextWorkspace*>(controller()->workspace(Workspace::Text));
     QCOMPARE(page->editor->document(), project->states(0)->document);
 }
 
@@ -332,8 +332,8 @@ void TstIssuesAndBackups::issueListReachesLocation()
     doubleClick(view->viewport(), view->visualRect(located).center());
     if (broken.endsWith(QLatin1String(".def"))) {
         QVERIFY(g_locations.isEmpty());
-        QCOMPARE(controller()->currentEditorId(), 0);
-        auto* page = qobject_cast<QTextWorkspace*>(controller()->workspace(0));
+        QCOMPARE(controller()->currentEditorId(), int(MainEditor::Definitions));
+        auto* page = qobject_cast<QTextWorkspace*>(controller()->workspace(Workspace::Text));
         QCOMPARE(page->editor->document(), controller()->project()->definitions()->document);
         QCOMPARE(page->editor->textCursor().blockNumber(), number - 1);
     } else {

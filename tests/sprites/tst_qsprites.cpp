@@ -324,7 +324,7 @@ void TestQSprites::autoOrganizeOrder()
         QCOMPARE(pixels(a.sprites.image(uint(k))), pixels(patternImage(2, 2, expected[k].group + expected[k].number)));
     }
     QCOMPARE(a.sprites.undoStack()->count(), 1);
-    QCOMPARE(a.sprites.undoStack()->text(0), QStringLiteral("autoOrganize"));
+    QCOMPARE(a.sprites.undoStack()->command(0)->text(), QStringLiteral("autoOrganize"));
 }
 
 void TestQSprites::autoOrganizeShortArchive()
@@ -333,7 +333,7 @@ void TestQSprites::autoOrganizeShortArchive()
     addSprite(a.sprites, 0, 0, patternImage(2, 2, 1));
     a.sprites.autoOrganize();
     QCOMPARE(a.sprites.undoStack()->count(), 1);
-    QCOMPARE(a.sprites.undoStack()->text(0), QStringLiteral("autoOrganize"));
+    QCOMPARE(a.sprites.undoStack()->command(0)->text(), QStringLiteral("autoOrganize"));
 }
 
 void TestQSprites::clearKeepsPalettes()

@@ -98,7 +98,7 @@ void TestSplitRgb::oneUndoStep()
     const SpriteInfo info = a.sprites.info(0);
     a.sprites.splitRgb(0);
     QCOMPARE(a.sprites.undoStack()->count(), 1);
-    QCOMPARE(a.sprites.undoStack()->text(0), QStringLiteral("splitRGB"));
+    QCOMPARE(a.sprites.undoStack()->command(0)->text(), QStringLiteral("splitRGB"));
     a.sprites.undo();
     QCOMPARE(a.sprites.count(), 2);
     QVERIFY(a.sprites.info(0) == info);

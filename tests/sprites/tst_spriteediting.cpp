@@ -298,7 +298,7 @@ void TestSpriteEditing::crop()
     QCOMPARE(a.sprites.size(1).height, quint16(2));
     QCOMPARE(pixels(a.sprites.image(1)), QByteArray("\x05\x00\x00\x06", 4));
     QCOMPARE(a.sprites.undoStack()->count(), 1);
-    QCOMPARE(a.sprites.undoStack()->text(0), QStringLiteral("crop"));
+    QCOMPARE(a.sprites.undoStack()->command(0)->text(), QStringLiteral("crop"));
 }
 
 void TestSpriteEditing::editedImagesKeptUncompressed_data()
@@ -415,7 +415,7 @@ void TestSpriteEditing::removeGroup()
     QCOMPARE(a.sprites.count(), 2);
     QCOMPARE(pixels(a.sprites.image(1)), pixels(picture));
     QCOMPARE(a.sprites.undoStack()->count(), 1);
-    QCOMPARE(a.sprites.undoStack()->text(0), QStringLiteral("removeGroup"));
+    QCOMPARE(a.sprites.undoStack()->command(0)->text(), QStringLiteral("removeGroup"));
 }
 
 void TestSpriteEditing::copyAndPaste()
@@ -443,7 +443,7 @@ void TestSpriteEditing::copyAndPaste()
     QCOMPARE(a.sprites.paletteCount(), 1);
     QCOMPARE(pasted.palette, quint16(0));
     QCOMPARE(a.sprites.undoStack()->count(), 1);
-    QCOMPARE(a.sprites.undoStack()->text(0), QStringLiteral("paste"));
+    QCOMPARE(a.sprites.undoStack()->command(0)->text(), QStringLiteral("paste"));
 }
 
 void TestSpriteEditing::pastePositions_data()

@@ -138,7 +138,7 @@ void TestSpriteUndo::singleSteps()
     QVERIFY(!(after == before));
     QCOMPARE(a.sprites.undoStack()->count(), 1);
     if (!macro.isEmpty())
-        QCOMPARE(a.sprites.undoStack()->text(0), macro);
+        QCOMPARE(a.sprites.undoStack()->command(0)->text(), macro);
 
     a.sprites.undo();
     QVERIFY(a.sprites.recordUndo());

@@ -189,7 +189,7 @@ const Control Controls[] = {
 QAnimationsEditor::QAnimationsEditor()
 {
     QInterface* controller = QInterface::instance();
-    canvas = qobject_cast<QAnimSpriteWorkspace*>(controller->workspace(1));
+    canvas = qobject_cast<QAnimSpriteWorkspace*>(controller->workspace(Workspace::Canvas));
 
     QMainWindow* window = controller->mainWindow();
     textDialog = new AnimEditTxt(window);
@@ -354,7 +354,7 @@ void QAnimationsEditor::activate(bool connect)
     }
     if (canvas && canvas->extraCrossDialog())
         reconnectUnique(canvas->extraCrossDialog(), SIGNAL(axisChanged(QPoint)), this, SLOT(extraAxisChanged(QPoint)));
-    QObject* organizer = controller->extraEditor(0);
+    QObject* organizer = controller->extraEditor(SideEditor::Organizer);
     linkIfOffered(organizer, SIGNAL(changed(bool)), this, SLOT(orgChanged(bool)), true);
     linkIfOffered(organizer, SIGNAL(object(bool)), this, SLOT(orgObject(bool)), true);
 
@@ -365,7 +365,7 @@ void QAnimationsEditor::activate(bool connect)
         view->setSuspended(true);
         view->setMode(AnimationView);
         // The onion skin is the one the sprite editor keeps for this project's archive.
-        auto* sprites = qobject_cast<QSpritesEditor*>(controller->editor(1));
+        auto* sprites = qobject_cast<QSpritesEditor*>(controller->editor(MainEditor::Sprites));
         const QSpritesEditorData* onion = sprites ? sprites->editorData() : nullptr;
         view->setOnion(onion && onion->onionSkin, QMugenModel::setting("onion_effect").toInt(),
                        QMugenModel::setting("onion_opacity").toInt());
@@ -403,7 +403,7 @@ void QAnimationsEditor::deactivate()
     }
     if (canvas && canvas->extraCrossDialog())
         disconnect(canvas->extraCrossDialog(), SIGNAL(axisChanged(QPoint)), this, SLOT(extraAxisChanged(QPoint)));
-    QObject* organizer = controller->extraEditor(0);
+    QObject* organizer = controller->extraEditor(SideEditor::Organizer);
     linkIfOffered(organizer, SIGNAL(changed(bool)), this, SLOT(orgChanged(bool)), false);
     linkIfOffered(organizer, SIGNAL(object(bool)), this, SLOT(orgObject(bool)), false);
 }

@@ -35,20 +35,23 @@ public:
     QAnimationsEditor();
     ~QAnimationsEditor() override;
 
-    int id() override { return 2; }
+    int id() override { return MainEditor::Animations; }
     const char* name() override { return "editor_air"; }
     const char* groupName() override { return "animations"; }
     bool isModified() override;
     QMenu* menu() override { return animMenu; }
     int features() override { return ExtraToolbar | LeftPanel | RightPanel; }
-    int workspaceId() override { return 1; }
+    int workspaceId() override { return Workspace::Canvas; }
     void activate(bool connect) override;
     void deactivate() override;
     void applyConfig() override;
-    int projectTypes() override { return 7; }
+    int projectTypes() override
+    {
+        return projectTypeSet(QProjectType::Character, QProjectType::Storyboard, QProjectType::Stage);
+    }
     void setProject(QProject* project) override;
     bool confirmDiscard(QProject* project) override;
-    int menuTextId() override { return 136; }
+    int menuTextId() override { return UiText::AnimationsMenu; }
     void retranslate(QTranslationUnit* texts) override;
     // No text document of its own: the animations are shown on the canvas.
     QSyntaxTextEditor* document() override { return nullptr; }

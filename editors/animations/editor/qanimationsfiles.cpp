@@ -71,16 +71,17 @@ void QAnimationsEditor::open()
     if (!animations || !confirmDiscard(project))
         return;
     const QString file =
-        QPrompt::getOpenFileName(mainWindow(), text(138), startFolder(project), QLatin1String(AnimationsFilter));
+        QPrompt::getOpenFileName(mainWindow(), text(UiText::AnimationOpen),
+                                 startFolder(project), QLatin1String(AnimationsFilter));
     if (file.isEmpty())
         return;
-    if (refuseBinaryText(file, text(138)))
+    if (refuseBinaryText(file, text(UiText::AnimationOpen)))
         return;
     makeCurrent();
     forceStop();
     // A file that does not read leaves the animations and the selection as they were.
     if (!animations->load(file, QMugenModel::setting("default_codepage").toInt(), false)) {
-        QPrompt::warning(mainWindow(), text(138), tr("The file '%1' could not be read.").arg(file),
+        QPrompt::warning(mainWindow(), text(UiText::AnimationOpen), tr("The file '%1' could not be read.").arg(file),
                          QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
@@ -106,7 +107,8 @@ void QAnimationsEditor::saveAs()
     if (!animations || !readyToSave())
         return;
     const QString file =
-        getSaveFileName(mainWindow(), text(139), startFolder(project), QLatin1String(AnimationsFilter));
+        getSaveFileName(mainWindow(), text(UiText::AnimationSave),
+                        startFolder(project), QLatin1String(AnimationsFilter));
     if (file.isEmpty())
         return;
     // The beta engine reads no UTF-8.
@@ -131,7 +133,7 @@ void QAnimationsEditor::writeTo(const QString& file, bool utf8)
 {
     // Names the stored encoding would garble are written as UTF-8, or not at all.
     if (!utf8 && project && project->version() != 0 && !encodingHoldsNames(*animations)) {
-        if (QPrompt::question(mainWindow(), text(139),
+        if (QPrompt::question(mainWindow(), text(UiText::AnimationSave),
                               tr("The encoding %1 cannot hold every character of '%2'. Do you want to save the "
                                  "file as UTF-8?")
                                   .arg(QString::fromLatin1(animations->codecName), file),
@@ -142,7 +144,7 @@ void QAnimationsEditor::writeTo(const QString& file, bool utf8)
     }
     // A failed write keeps the path and the modified flag.
     if (!animations->save(file, utf8, false))
-        QPrompt::warning(mainWindow(), text(139),
+        QPrompt::warning(mainWindow(), text(UiText::AnimationSave),
                          tr("The file '%1' could not be written; the changes are kept in the editor.").arg(file),
                          QMessageBox::Ok, QMessageBox::Ok);
     QInterface::instance()->updateEditorName();

@@ -52,7 +52,7 @@ void QAnimationsEditor::find(const QString& text, const QMap<QQuickFindOption, b
         definePos(found);
         return;
     }
-    QPrompt::information(editorcontext::mainWindow(), editorcontext::text(320),
+    QPrompt::information(editorcontext::mainWindow(), editorcontext::text(UiText::Find),
                          tr("No animation found!"), QMessageBox::Ok);
 }
 

@@ -326,7 +326,7 @@ void QAnimationsEditor::frameDel()
     QInterface* controller = QInterface::instance();
     if (QMugenModel::setting("confirm_delete").toBool()) {
         const QMessageBox::StandardButton answer =
-            QPrompt::question(controller->mainWindow(), controller->texts()->text(150),
+            QPrompt::question(controller->mainWindow(), controller->texts()->text(UiText::AnimationDeleteFrame),
                               tr("Do you really want to delete the frame?"), QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::Yes);
         if (answer != QMessageBox::Yes)

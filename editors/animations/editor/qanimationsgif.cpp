@@ -26,7 +26,7 @@ void QAnimationsEditor::saveGIF()
     makeCurrent();
     QInterface* controller = QInterface::instance();
     QMainWindow* window = controller->mainWindow();
-    const QString title = controller->texts()->text(146);
+    const QString title = controller->texts()->text(UiText::AnimationSaveAsGif);
     if (!project || !hasCurrentAction() || animations->frameCount(currentAction()) == 0) {
         QPrompt::warning(window, title, tr("You can't save an empty animation as GIF."));
         return;

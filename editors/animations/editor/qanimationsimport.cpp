@@ -82,7 +82,7 @@ void QAnimationsEditor::projImport()
     // The boxes went into the lists in place.
     boxesEdited(boxes);
 
-    const QString title = controller->texts()->text(164);
+    const QString title = controller->texts()->text(UiText::AnimationImportFromAnotherProject);
     const int imported = animations->count() - start;
     if (imported == 0) {
         QPrompt::information(window, title, tr("No animation imported!"), QMessageBox::Ok);

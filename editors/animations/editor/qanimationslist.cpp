@@ -39,7 +39,8 @@ void QAnimationsEditor::del()
         return;
     const int i = currentAction();
     if (QMugenModel::setting("confirm_delete").toBool()
-        && QPrompt::question(mainWindow(), text(143), tr("Do you really want to delete the animation?"),
+        && QPrompt::question(mainWindow(), text(UiText::AnimationDelete),
+                             tr("Do you really want to delete the animation?"),
                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
                != QMessageBox::Yes)
         return;
@@ -59,7 +60,7 @@ void QAnimationsEditor::duplicate()
     // Action 0 is a number like any other.
     GtoToDlg dialog(mainWindow(), animations->actionInfo(i).number, 0);
     int number = -1;
-    if (QPrompt::question(mainWindow(), text(144), tr("Do you want to define a new number?"),
+    if (QPrompt::question(mainWindow(), text(UiText::AnimationDuplicate), tr("Do you want to define a new number?"),
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
             == QMessageBox::Yes
         && QPrompt::exec(&dialog) == QDialog::Accepted)

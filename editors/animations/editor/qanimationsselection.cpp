@@ -33,8 +33,8 @@ void QAnimationsEditor::updateSelRange()
     setSliderRange("air_sel", 0, animations ? animations->count() : 0);
     updateEnabled();
     QInterface* controller = QInterface::instance();
-    invokeIfOffered(controller->extraEditor(0), "updateEnabled()");
-    invokeIfOffered(controller->extraEditor(2), "updateEnabled()");
+    invokeIfOffered(controller->extraEditor(SideEditor::Organizer), "updateEnabled()");
+    invokeIfOffered(controller->extraEditor(SideEditor::Thumbnails), "updateEnabled()");
 }
 
 void QAnimationsEditor::updateFrameSelRange()

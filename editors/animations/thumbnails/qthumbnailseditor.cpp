@@ -272,7 +272,7 @@ void QThumbnailsEditor::save()
         return;
     QInterface* controller = QInterface::instance();
     QMainWindow* window = controller->mainWindow();
-    const QString title = controller->texts()->text(77);
+    const QString title = controller->texts()->text(UiText::SpriteSaveImage);
     const QString chosen =
         getSaveFileName(window, title, m_project->paths.value(QStringLiteral("spr_path")),
                         QStringLiteral("Portable Network Graphic (*.png);;Personal Computer eXchange (*.pcx);;"

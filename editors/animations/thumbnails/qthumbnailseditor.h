@@ -25,12 +25,12 @@ public:
     QThumbnailsEditor();
     ~QThumbnailsEditor() override;
 
-    int id() override { return 2; }
+    int id() override { return SideEditor::Thumbnails; }
     const char* name() override { return "thumbnails"; }
     bool isModified() override { return false; }
     void activate(bool on) override;
     void setProject(QProject* project) override;
-    int menuTextId() override { return 243; }
+    int menuTextId() override { return UiText::ThumbnailsMenu; }
 
     QThumbModel* model() const { return m_model; }
     QComboBox* groupList() const { return m_groupList; }

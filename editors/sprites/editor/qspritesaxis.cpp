@@ -231,7 +231,7 @@ void QSpritesEditor::frameSpr(bool on)
     Q_UNUSED(on);
     // Activating the editor again selects the frame's sprite while the action is checked.
     if (m_react)
-        QInterface::instance()->setCurrentEditor(1);
+        QInterface::instance()->setCurrentEditor(MainEditor::Sprites);
 }
 
 void QSpritesEditor::alignTools()

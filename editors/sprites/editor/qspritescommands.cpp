@@ -47,7 +47,7 @@ void QSpritesEditor::showAfterChange(int index)
 
 QString QSpritesEditor::imageFilter()
 {
-    return text(318) + QStringLiteral(" (*.pcx *.png *.bmp);;Personal Computer eXchange (*.pcx);;"
+    return text(UiText::AllSupported) + QStringLiteral(" (*.pcx *.png *.bmp);;Personal Computer eXchange (*.pcx);;"
                                       "Portable Network Graphic (*.png);;Bitmap (*.bmp)");
 }
 
@@ -65,7 +65,8 @@ void QSpritesEditor::add()
 {
     if (!m_sprites)
         return;
-    const QStringList files = QPrompt::getOpenFileNames(mainWindow(), text(74), startDir(), imageFilter());
+    const QStringList files = QPrompt::getOpenFileNames(mainWindow(), text(UiText::SpriteAdd),
+                                                        startDir(), imageFilter());
     if (files.isEmpty())
         return;
     makeCurrent();
@@ -107,7 +108,7 @@ void QSpritesEditor::add()
         if (m_sprites->find(0, values.group, number) >= 0)
             taken << QStringLiteral("%1,%2").arg(uint(values.group)).arg(uint(number));
     }
-    if (!mayAddTakenPairs(taken, 74))
+    if (!mayAddTakenPairs(taken, UiText::SpriteAdd))
         pictures.clear();
 
     quint16 number = values.firstIndex;
@@ -141,7 +142,7 @@ void QSpritesEditor::add()
     if (!cut.isEmpty())
         refusals << cutShortPcxMessage(cut);
     if (!refusals.isEmpty())
-        QPrompt::warning(mainWindow(), text(74), refusals.join(QLatin1String("\n\n")));
+        QPrompt::warning(mainWindow(), text(UiText::SpriteAdd), refusals.join(QLatin1String("\n\n")));
 }
 
 bool QSpritesEditor::mayAddTakenPairs(const QStringList& pairs, uint titleId)
@@ -161,7 +162,7 @@ void QSpritesEditor::del()
     if (!hasCurrentSprite())
         return;
     if (QMugenModel::setting("confirm_delete").toBool()
-        && QPrompt::question(mainWindow(), text(75), tr("Do you really want to delete the sprite?"),
+        && QPrompt::question(mainWindow(), text(UiText::SpriteDelete), tr("Do you really want to delete the sprite?"),
                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
                != QMessageBox::Yes)
         return;

@@ -91,7 +91,8 @@ const QPanelEntry PanelEntries[] = {
 }  // namespace
 
 QSpritesEditor::QSpritesEditor()
-    : QCanvasEditor(69, QT_TR_NOOP("Do you really want to discard the changes made in the sprites and/or palettes?"))
+    : QCanvasEditor(UiText::SpritesMenu,
+                    QT_TR_NOOP("Do you really want to discard the changes made in the sprites and/or palettes?"))
 {
     QInterface* controller = QInterface::instance();
     addMenuCommands(m_menu, MenuCommands, EditorScope, this);
@@ -189,7 +190,7 @@ void QSpritesEditor::activate(bool connect)
     QInterface* controller = QInterface::instance();
     QSprRender* view = renderer();
     reconnectUnique(m_sprites, SIGNAL(changed()), controller, SLOT(updateEditorName()));
-    QObject* organizer = controller->extraEditor(0);
+    QObject* organizer = controller->extraEditor(SideEditor::Organizer);
     linkIfOffered(organizer, SIGNAL(changed(bool)), this, SLOT(orgChanged(bool)), true);
     linkIfOffered(organizer, SIGNAL(object(bool)), this, SLOT(orgObject(bool)), true);
     reconnectUnique(m_sprites, SIGNAL(orderMustBeChanged(QList<uint>)), this, SLOT(orderMustBeChanged(QList<uint>)));
@@ -243,7 +244,7 @@ void QSpritesEditor::deactivate()
         disconnect(m_sprites, SIGNAL(changed()), controller, SLOT(updateEditorName()));
         disconnect(m_sprites, SIGNAL(orderMustBeChanged(QList<uint>)), this, SLOT(orderMustBeChanged(QList<uint>)));
     }
-    QObject* organizer = controller->extraEditor(0);
+    QObject* organizer = controller->extraEditor(SideEditor::Organizer);
     linkIfOffered(organizer, SIGNAL(changed(bool)), this, SLOT(orgChanged(bool)), false);
     linkIfOffered(organizer, SIGNAL(object(bool)), this, SLOT(orgObject(bool)), false);
     if (QSprRender* view = renderer()) {

@@ -28,14 +28,14 @@ public:
     QSpritesEditor();
     ~QSpritesEditor() override;
 
-    int id() override { return 1; }
+    int id() override { return MainEditor::Sprites; }
     const char* name() override { return "editor_sff"; }
     const char* groupName() override { return "sprites"; }
     void registered() override;
     void activate(bool connect) override;
     void deactivate() override;
     void applyConfig() override;
-    int projectTypes() override { return 15; }
+    int projectTypes() override { return AllProjectTypes; }
     void setProject(QProject* project) override;
 
     // The enabling rule: true while the current index names a sprite.

@@ -60,7 +60,8 @@ void QSpritesEditor::open()
 {
     if (!m_sprites || !confirmDiscard(m_project))
         return;
-    const QString file = QPrompt::getOpenFileName(mainWindow(), text(71), m_project->paths.value(QStringLiteral("proj_path")),
+    const QString file = QPrompt::getOpenFileName(mainWindow(), text(UiText::SpriteOpen),
+                                                  m_project->paths.value(QStringLiteral("proj_path")),
                                                   QLatin1String(SpritesFilter));
     if (file.isEmpty())
         return;
@@ -88,7 +89,8 @@ void QSpritesEditor::save()
     if (!saved) {
         // The file on disk is as it was; the archive still holds what was not written.
         m_sprites->setModified(true);
-        QPrompt::critical(mainWindow(), text(72), tr("Could not write %1").arg(QDir::toNativeSeparators(path)));
+        QPrompt::critical(mainWindow(), text(UiText::SpriteSave),
+                          tr("Could not write %1").arg(QDir::toNativeSeparators(path)));
     }
     controller->updateEditorName();
     selPosChanged(int(m_sprites->index()));
@@ -103,7 +105,8 @@ void QSpritesEditor::saveAs()
     if (version == 0 || !controller->canSave(m_project, QProjectFile::Sprites, version))
         return;
     makeCurrent();
-    const QString file = getSaveFileName(mainWindow(), text(72), m_project->paths.value(QStringLiteral("proj_path")),
+    const QString file = getSaveFileName(mainWindow(), text(UiText::SpriteSave),
+                                         m_project->paths.value(QStringLiteral("proj_path")),
                                          QLatin1String(SpritesFilter));
     if (file.isEmpty())
         return;
@@ -115,7 +118,8 @@ void QSpritesEditor::saveAs()
         // Nothing was written in that version: the archive stays what it was on disk.
         m_sprites->setVersion(previous);
         m_sprites->setModified(true);
-        QPrompt::critical(mainWindow(), text(72), tr("Could not write %1").arg(QDir::toNativeSeparators(file)));
+        QPrompt::critical(mainWindow(), text(UiText::SpriteSave),
+                          tr("Could not write %1").arg(QDir::toNativeSeparators(file)));
     }
     m_project->partRenamed(QProjectFile::Sprites, 0, previousFile);
     controller->setStatusText(2, QAnimSpriteWorkspace::versionText(m_sprites->version()));
@@ -128,7 +132,7 @@ void QSpritesEditor::fileExport()
     if (!m_sprites)
         return;
     ExpDlgValues values;
-    const QString file = askExport(87, startDir(),
+    const QString file = askExport(UiText::SpriteExport, startDir(),
                                    QLatin1String(fileFilters[7]) + QStringLiteral(";;Elecbyte SprMaker 2 (*.def)"), values);
     if (file.isEmpty())
         return;
@@ -138,14 +142,16 @@ void QSpritesEditor::fileExport()
         written = values.all ? m_sprites->exportSprites(file) : m_sprites->exportGroup(values.group, file);
     });
     if (!written)
-        QPrompt::critical(mainWindow(), text(87), tr("Could not write %1").arg(QDir::toNativeSeparators(file)));
+        QPrompt::critical(mainWindow(), text(UiText::SpriteExport),
+                          tr("Could not write %1").arg(QDir::toNativeSeparators(file)));
 }
 
 void QSpritesEditor::fileImport()
 {
     if (!m_sprites)
         return;
-    const QString file = QPrompt::getOpenFileName(mainWindow(), text(88), startDir(), QLatin1String(fileFilters[7]));
+    const QString file = QPrompt::getOpenFileName(mainWindow(), text(UiText::SpriteImport),
+                                                  startDir(), QLatin1String(fileFilters[7]));
     if (file.isEmpty())
         return;
     m_project->setPath(QStringLiteral("spr_path"), QFileInfo(file).absolutePath());
@@ -191,7 +197,7 @@ void QSpritesEditor::projImport()
         if (chosen(info) && target.find(0, groupOf(info), info.number) >= 0)
             taken << QStringLiteral("%1,%2").arg(uint(groupOf(info))).arg(uint(info.number));
     }
-    if (!mayAddTakenPairs(taken, 89))
+    if (!mayAddTakenPairs(taken, UiText::SpriteImportFromAnotherProject))
         return;
 
     target.beginMacro(QStringLiteral("importProj"));
@@ -221,9 +227,10 @@ void QSpritesEditor::projImport()
     if (imported > 0) {
         showRebuilt();
         definePos(first);
-        QPrompt::information(mainWindow(), text(88), tr("%n sprite(s) were imported!", nullptr, imported),
+        QPrompt::information(mainWindow(), text(UiText::SpriteImport),
+                             tr("%n sprite(s) were imported!", nullptr, imported),
                              QMessageBox::Ok);
     } else {
-        QPrompt::information(mainWindow(), text(88), tr("No sprite imported!"), QMessageBox::Ok);
+        QPrompt::information(mainWindow(), text(UiText::SpriteImport), tr("No sprite imported!"), QMessageBox::Ok);
     }
 }

@@ -68,7 +68,7 @@ void QSpritesEditor::find(const QString& text, const QMap<QQuickFindOption, bool
             return;
         }
     }
-    QPrompt::information(editorcontext::mainWindow(), editorcontext::text(320),
+    QPrompt::information(editorcontext::mainWindow(), editorcontext::text(UiText::Find),
                          tr("No sprite found!"), QMessageBox::Ok);
 }
 

@@ -63,7 +63,8 @@ void QSpritesEditor::openImg()
 {
     if (!hasCurrentSprite())
         return;
-    const QString file = QPrompt::getOpenFileName(mainWindow(), text(76), startDir(), imageFilter());
+    const QString file = QPrompt::getOpenFileName(mainWindow(), text(UiText::SpriteChangeImage),
+                                                  startDir(), imageFilter());
     if (file.isEmpty())
         return;
     makeCurrent();
@@ -71,7 +72,7 @@ void QSpritesEditor::openImg()
     bool cutShort = false;
     QImage picture = m_sprites->loadImage(file, &cutShort);
     if (picture.isNull()) {
-        QPrompt::critical(mainWindow(), text(76),
+        QPrompt::critical(mainWindow(), text(UiText::SpriteChangeImage),
                           cutShort ? cutShortPcxMessage({file})
                                    : tr("Could not read %1").arg(QDir::toNativeSeparators(file)));
         return;
@@ -95,7 +96,7 @@ void QSpritesEditor::changeSprite(QImage& image)
     }
     m_sprites->changeImage(m_sprites->index(), image, choice.mode, choice.reversed, choice.group, choice.number);
     if (!same)
-        invokeIfOffered(QInterface::instance()->extraEditor(1), "updateSelRange()");
+        invokeIfOffered(QInterface::instance()->extraEditor(SideEditor::Palettes), "updateSelRange()");
 }
 
 void QSpritesEditor::saveImg()

@@ -72,7 +72,7 @@ void QSpritesEditor::selPosChanged(int index)
 
 void QSpritesEditor::showPalette(int palette)
 {
-    QObject* palettes = QInterface::instance()->extraEditor(1);
+    QObject* palettes = QInterface::instance()->extraEditor(SideEditor::Palettes);
     if (invokeIfOffered(palettes, "definePos(int)", Q_ARG(int, palette)))
         return;
     m_sprites->setCurrentPalette(uint(palette));
@@ -106,8 +106,8 @@ void QSpritesEditor::updateSelRange()
     updateOnionRange();
     emit enabled(hasCurrentSprite());
     QInterface* controller = QInterface::instance();
-    invokeIfOffered(controller->extraEditor(1), "updateSelRange()");
-    invokeIfOffered(controller->extraEditor(0), "updateEnabled()");
+    invokeIfOffered(controller->extraEditor(SideEditor::Palettes), "updateSelRange()");
+    invokeIfOffered(controller->extraEditor(SideEditor::Organizer), "updateEnabled()");
 }
 
 void QSpritesEditor::updateOnionRange()
@@ -194,7 +194,7 @@ void QSpritesEditor::orgChanged(bool palettes)
         return;
     if (palettes) {
         // The palettes editor's record names the palette it showed before the rows moved.
-        if (auto* panel = qobject_cast<QPalettesEditor*>(QInterface::instance()->extraEditor(1)))
+        if (auto* panel = qobject_cast<QPalettesEditor*>(QInterface::instance()->extraEditor(SideEditor::Palettes)))
             panel->definePos(m_sprites->findPalette(0, panel->info().group, panel->info().number));
         return;
     }

@@ -149,7 +149,7 @@ void ImgEdit::fileNew()
 
 void ImgEdit::fileOpen()
 {
-    const QString filter = actions.texts()->text(318)
+    const QString filter = actions.texts()->text(UiText::AllSupported)
                            + QStringLiteral(" (*.pcx *.png *.bmp);;Personal Computer eXchange (*.pcx);;"
                                             "Portable Network Graphic (*.png);;Bitmap (*.bmp)");
     const QString file = QPrompt::getOpenFileName(this, QString(), QString(), filter);
@@ -394,7 +394,7 @@ void ImgEdit::palNew()
 
 void ImgEdit::palOpen()
 {
-    const QString filter = actions.texts()->text(318)
+    const QString filter = actions.texts()->text(UiText::AllSupported)
                            + QStringLiteral(" (*.act *.pcx *.png *.bmp *.pal *.aco *.ase *.txt);;"
                                             "Adobe Color Table (*.act);;Personal Computer eXchange (*.pcx);;"
                                             "Portable Network Graphic (*.png);;Bitmap (*.bmp);;"

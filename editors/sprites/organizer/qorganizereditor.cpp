@@ -67,7 +67,7 @@ void QOrganizerEditor::activate(bool on)
     if (on) {
         QInterface* controller = QInterface::instance();
         if (m_palette)
-            m_palette->setVisible(controller->currentEditorId() == 1);
+            m_palette->setVisible(controller->currentEditorId() == MainEditor::Sprites);
         m_object = emit object(palettes());
         if (m_list)
             m_list->setModel(m_object.data());

@@ -20,13 +20,13 @@ public:
     QOrganizerEditor();
     ~QOrganizerEditor() override;
 
-    int id() override { return 0; }
+    int id() override { return SideEditor::Organizer; }
     const char* name() override { return "organizer"; }
     bool isModified() override { return false; }
     void activate(bool on) override;
     // The list is forgotten: it belongs to the project that was bound before.
     void setProject(QProject* project) override;
-    int menuTextId() override { return 235; }
+    int menuTextId() override { return UiText::OrganizerMenu; }
 
     QOrganizableObject* organized() const { return m_object.data(); }
     QListView* list() const { return m_list; }

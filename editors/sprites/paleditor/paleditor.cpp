@@ -751,7 +751,7 @@ void PalEditor::saveImg()
 
 void PalEditor::open()
 {
-    const QString filter = actions->texts()->text(318)
+    const QString filter = actions->texts()->text(UiText::AllSupported)
                            + QStringLiteral(" (*.act *.pcx *.png *.bmp *.pal *.aco *.ase *.txt);;"
                                             "Adobe Color Table (*.act);;Personal Computer eXchange (*.pcx);;"
                                             "Portable Network Graphic (*.png);;Bitmap (*.bmp);;"
@@ -787,7 +787,7 @@ void PalEditor::warnUnwritten(const QStringList& files)
 
 QString PalEditor::imageFilter() const
 {
-    return actions->texts()->text(318)
+    return actions->texts()->text(UiText::AllSupported)
            + QStringLiteral(" (*.pcx *.png *.bmp);;Personal Computer eXchange (*.pcx);;"
                             "Portable Network Graphic (*.png);;Bitmap (*.bmp)");
 }

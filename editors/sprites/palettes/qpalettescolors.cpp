@@ -128,8 +128,8 @@ void QPalettesEditor::remap()
 void QPalettesEditor::remapChanged(const QModelIndex&, const QModelIndex&)
 {
     QInterface* controller = QInterface::instance();
-    if (controller->currentEditorId() == 1 && m_sprites)
+    if (controller->currentEditorId() == MainEditor::Sprites && m_sprites)
         selPosChanged(int(m_sprites->currentPalette()));
-    else if (controller->currentEditorId() == 2)
-        controller->setCurrentEditor(2);
+    else if (controller->currentEditorId() == MainEditor::Animations)
+        controller->setCurrentEditor(MainEditor::Animations);
 }

@@ -83,7 +83,7 @@ const QPanelEntry PanelEntries[] = {
 QPalettesEditor::QPalettesEditor()
 {
     QInterface* controller = QInterface::instance();
-    m_workspace = qobject_cast<QAnimSpriteWorkspace*>(controller->workspace(1));
+    m_workspace = qobject_cast<QAnimSpriteWorkspace*>(controller->workspace(Workspace::Canvas));
     m_remapDlg = new RemapDlg(controller->mainWindow());
 
     QMenuBar* bar = controller->mainWindow()->menuBar();
@@ -147,14 +147,14 @@ QSprRender* QPalettesEditor::renderer() const
 
 QSpritesEditor* QPalettesEditor::spriteEditor() const
 {
-    return qobject_cast<QSpritesEditor*>(QInterface::instance()->editor(1));
+    return qobject_cast<QSpritesEditor*>(QInterface::instance()->editor(MainEditor::Sprites));
 }
 
 void QPalettesEditor::showSpriteEditor()
 {
     QInterface* controller = QInterface::instance();
-    if (controller->currentEditorId() != 1)
-        controller->setCurrentEditor(1);
+    if (controller->currentEditorId() != MainEditor::Sprites)
+        controller->setCurrentEditor(MainEditor::Sprites);
 }
 
 bool QPalettesEditor::hasCurrentPalette() const
@@ -224,7 +224,7 @@ void QPalettesEditor::updateSelRange()
     QInterface* controller = QInterface::instance();
     setSliderRange("pal_sel", 0, m_sprites ? m_sprites->paletteCount() : 0);
     updateEnabled();
-    invokeIfOffered(controller->extraEditor(0), "updateEnabled()");
+    invokeIfOffered(controller->extraEditor(SideEditor::Organizer), "updateEnabled()");
 }
 
 void QPalettesEditor::definePos(int i)

@@ -34,13 +34,13 @@ public:
     QPalettesEditor();
     ~QPalettesEditor() override;
 
-    int id() override { return 1; }
+    int id() override { return SideEditor::Palettes; }
     const char* name() override { return "palettes"; }
     bool isModified() override { return false; }
     void activate(bool connect) override;
     void deactivate() override;
     void setProject(QProject* project) override;
-    int menuTextId() override { return 114; }
+    int menuTextId() override { return UiText::PalettesMenu; }
     void retranslate(QTranslationUnit* texts) override;
 
     QMenu* menu() const { return m_menu; }

@@ -65,7 +65,7 @@ void giveToSprites(QSprites& sprites, quint16 palette, const std::function<bool(
 
 QString QPalettesEditor::readFilter()
 {
-    return text(318)
+    return text(UiText::AllSupported)
            + QStringLiteral(" (*.act *.pcx *.png *.bmp *.pal *.aco *.ase *.txt);;"
                             "Adobe Color Table (*.act);;Personal Computer eXchange (*.pcx);;"
                             "Portable Network Graphic (*.png);;Bitmap (*.bmp);;RIFF / Jasc Palette (*.pal);;"
@@ -225,7 +225,8 @@ void QPalettesEditor::open()
     if (!hasCurrentPalette())
         return;
     const uint i = m_sprites->currentPalette();
-    const QString file = QPrompt::getOpenFileName(mainWindow(), text(249), startDir(), readFilter());
+    const QString file = QPrompt::getOpenFileName(mainWindow(), text(UiText::PalEditOpenPalette),
+                                                  startDir(), readFilter());
     if (file.isEmpty())
         return;
     showSpriteEditor();
@@ -235,7 +236,7 @@ void QPalettesEditor::open()
         QString message = tr("Could not read %1").arg(QDir::toNativeSeparators(file));
         if (!error.isEmpty())
             message += QLatin1Char('\n') + error;
-        QPrompt::warning(mainWindow(), text(249), message);
+        QPrompt::warning(mainWindow(), text(UiText::PalEditOpenPalette), message);
         return;
     }
     m_sprites->setPaletteData(i, colors.bytes());
@@ -247,7 +248,8 @@ void QPalettesEditor::save()
     if (!hasCurrentPalette())
         return;
     const uint i = m_sprites->currentPalette();
-    const QString file = getSaveFileName(mainWindow(), text(250), startDir(), writeFilter());
+    const QString file = getSaveFileName(mainWindow(), text(UiText::PalEditSaveCurrentPalette),
+                                         startDir(), writeFilter());
     if (file.isEmpty())
         return;
     // With one palette there is no range to choose.
@@ -278,7 +280,7 @@ void QPalettesEditor::save()
             existing = existing || QFileInfo::exists(name);
         }
         if (existing
-            && QPrompt::question(mainWindow(), text(250),
+            && QPrompt::question(mainWindow(), text(UiText::PalEditSaveCurrentPalette),
                                  tr("Some of the palette files exist already in %1. Do you want to replace them?")
                                      .arg(QDir::toNativeSeparators(chosen.absolutePath())),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
@@ -296,7 +298,8 @@ void QPalettesEditor::save()
         }
     }
     if (!unwritten.isEmpty())
-        QPrompt::critical(mainWindow(), text(250), tr("Could not write %1").arg(nativeFileList(unwritten)));
+        QPrompt::critical(mainWindow(), text(UiText::PalEditSaveCurrentPalette),
+                          tr("Could not write %1").arg(nativeFileList(unwritten)));
 }
 
 void QPalettesEditor::advanced()

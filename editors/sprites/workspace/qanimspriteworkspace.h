@@ -24,7 +24,7 @@ public:
     QAnimSpriteWorkspace();
     ~QAnimSpriteWorkspace() override;
 
-    int id() override { return 1; }
+    int id() override { return Workspace::Canvas; }
     const char* name() override { return "animsprites"; }
     QWidget* widget() override { return m_container; }
     void activate() override;

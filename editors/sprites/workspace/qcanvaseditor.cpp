@@ -18,7 +18,7 @@ QCanvasEditor::QCanvasEditor(int menuTextId, const char* discardQuestion)
     : m_menuTextId(menuTextId), m_discardQuestion(discardQuestion)
 {
     QInterface* controller = QInterface::instance();
-    m_workspace = qobject_cast<QAnimSpriteWorkspace*>(controller->workspace(1));
+    m_workspace = qobject_cast<QAnimSpriteWorkspace*>(controller->workspace(Workspace::Canvas));
 
     QMenuBar* bar = controller->mainWindow()->menuBar();
     m_menu = new QMenu(bar);

@@ -25,7 +25,7 @@ public:
     bool confirmDiscard(QProject* project) override;
     QMenu* menu() override { return m_menu; }
     int features() override { return ExtraToolbar | LeftPanel | RightPanel; }
-    int workspaceId() override { return 1; }
+    int workspaceId() override { return Workspace::Canvas; }
     int menuTextId() override { return m_menuTextId; }
     void retranslate(QTranslationUnit* texts) override;
     // For an editor with settings of its own.

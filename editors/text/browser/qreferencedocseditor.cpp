@@ -12,7 +12,7 @@
 #include <QMenuBar>
 
 QReferenceDocsEditor::QReferenceDocsEditor()
-    : m_workspace(qobject_cast<QWebBrowserWorkspace*>(QInterface::instance()->workspace(2)))
+    : m_workspace(qobject_cast<QWebBrowserWorkspace*>(QInterface::instance()->workspace(Workspace::Browser)))
 {
 }
 

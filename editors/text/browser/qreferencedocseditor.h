@@ -18,19 +18,19 @@ public:
     QReferenceDocsEditor();
     ~QReferenceDocsEditor() override;
 
-    int id() override { return 6; }
+    int id() override { return MainEditor::ReferenceDocs; }
     const char* name() override { return "ref_docs"; }
     const char* groupName() override { return "docs"; }
     bool isModified() override { return false; }
     QMenu* menu() override { return nullptr; }
     int features() override { return 0; }
-    int workspaceId() override { return 2; }
+    int workspaceId() override { return Workspace::Browser; }
     void registered() override;
     void activate(bool connect) override;
     void deactivate() override;
-    int projectTypes() override { return 15; }
+    int projectTypes() override { return AllProjectTypes; }
     bool confirmDiscard(QProject*) override { return true; }
-    int menuTextId() override { return 39; }
+    int menuTextId() override { return UiText::ReferenceDocumentation; }
     // Loads the index page of the configured language.
     void retranslate(QTranslationUnit* texts) override;
 

@@ -19,7 +19,7 @@ public:
     QWebBrowserWorkspace();
     ~QWebBrowserWorkspace() override;
 
-    int id() override { return 2; }
+    int id() override { return Workspace::Browser; }
     const char* name() override { return "browser"; }
     QWidget* widget() override;
 

@@ -144,7 +144,7 @@ private slots:
         QTranslationUnit unit;
         MarkingTranslator translator;
         QVERIFY(QCoreApplication::installTranslator(&translator));
-        QCOMPARE(unit.text(52), QStringLiteral("<Save as...>"));
+        QCOMPARE(unit.text(UiText::EditorSaveAs), QStringLiteral("<Save as...>"));
         QCOMPARE(unit.statusTip(301), QStringLiteral("<Actual size (100%)>"));
         QCOMPARE(unit.statusTip(23), QStringLiteral("<Clipboard container>"));
         for (uint id = 0; id < 326; ++id) {
@@ -153,7 +153,7 @@ private slots:
         }
         QCoreApplication::removeTranslator(&translator);
         // every call translates anew, so the language in force decides
-        QCOMPARE(unit.text(52), QStringLiteral("Save as..."));
+        QCOMPARE(unit.text(UiText::EditorSaveAs), QStringLiteral("Save as..."));
     }
 
     void applyToMenu()

@@ -36,12 +36,12 @@ inline QInterface* controller()
 
 inline QAnimationsEditor* editor()
 {
-    return qobject_cast<QAnimationsEditor*>(controller()->editor(2));
+    return qobject_cast<QAnimationsEditor*>(controller()->editor(MainEditor::Animations));
 }
 
 inline QAnimSpriteWorkspace* workspace()
 {
-    return qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(1));
+    return qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(Workspace::Canvas));
 }
 
 inline QSprRender* view()

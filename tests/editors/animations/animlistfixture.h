@@ -28,7 +28,7 @@ inline QAnimations& showAir(const Window& fixture, const QByteArray& text, const
     QAnimations& animations = controller()->project()->animations;
     if (!animations.load(writeAir(fixture, name, text), 0, false))
         qWarning("fixture not loaded");
-    controller()->setCurrentEditor(2);
+    controller()->setCurrentEditor(MainEditor::Animations);
     editor()->activate(true);
     select(0, 0);
     return animations;

@@ -102,8 +102,8 @@ void TstAnimationEditorWindow::everyActionAndFrameShows()
     controller()->openProject(kfm);
     QAnimations& animations = controller()->project()->animations;
     QVERIFY(animations.count() > 50);
-    controller()->setCurrentEditor(2);
-    QCOMPARE(controller()->currentEditorId(), 2);
+    controller()->setCurrentEditor(MainEditor::Animations);
+    QCOMPARE(controller()->currentEditorId(), int(MainEditor::Animations));
     QVERIFY(workspace()->hostWidget()->isVisible());
     QCOMPARE(widget<QAbstractSlider>("air_sel")->maximum(), animations.count() - 1);
     QSprRender* view = workspace()->renderer();
@@ -143,12 +143,12 @@ void TstAnimationEditorWindow::twoProjectsKeepTheirSelection()
     start();
     controller()->openProject(first);
     QProject* a = controller()->project();
-    controller()->setCurrentEditor(2);
+    controller()->setCurrentEditor(MainEditor::Animations);
     select(3, 1);
     controller()->openProject(second);
     QProject* b = controller()->project();
     QVERIFY(a != b);
-    QCOMPARE(controller()->currentEditorId(), 2);
+    QCOMPARE(controller()->currentEditorId(), int(MainEditor::Animations));
     select(7, 2);
     const QString aLabel = QStringLiteral("4 / %1").arg(a->animations.count());
     const QString bLabel = QStringLiteral("8 / %1").arg(b->animations.count());
@@ -167,8 +167,8 @@ void TstAnimationEditorWindow::twoProjectsKeepTheirSelection()
         QCOMPARE(labelText("air_sel_lb"), bLabel);
         QVERIFY(workspace()->renderer()->frameData == b->animations.frame(7, 2));
         // Through another editor and back.
-        controller()->setCurrentEditor(1);
-        controller()->setCurrentEditor(2);
+        controller()->setCurrentEditor(MainEditor::Sprites);
+        controller()->setCurrentEditor(MainEditor::Animations);
     }
     QVERIFY(!a->animations.modified);
     QVERIFY(!b->animations.modified);
@@ -190,7 +190,7 @@ void TstAnimationEditorWindow::changedTimeSurvivesSaveAndReopening()
     QList<AnimFrameData> frames;
     for (int j = 0; j < animations.frameCount(2); ++j)
         frames << animations.frame(2, j);
-    controller()->setCurrentEditor(2);
+    controller()->setCurrentEditor(MainEditor::Animations);
     select(2, 1);
     const int number = animations.actionInfo(2).number;
     QVERIFY(animations.frame(2, 1).time != 7);
@@ -207,7 +207,7 @@ void TstAnimationEditorWindow::changedTimeSurvivesSaveAndReopening()
     controller()->openProject(definition);
     QAnimations& reopened = controller()->project()->animations;
     QCOMPARE(reopened.count(), before.size());
-    controller()->setCurrentEditor(2);
+    controller()->setCurrentEditor(MainEditor::Animations);
     select(2, 1);
     QCOMPARE(reopened.actionInfo(2).number, number);
     QCOMPARE(reopened.frame(2, 1).time, 7);
@@ -234,7 +234,7 @@ void TstAnimationEditorWindow::frameLabelFollowsTheTime()
     ScriptedPrompt prompt;
     controller()->openProject(definition);
     QAnimations& animations = controller()->project()->animations;
-    controller()->setCurrentEditor(2);
+    controller()->setCurrentEditor(MainEditor::Animations);
     int action = 0;
     while (action < animations.count() && animations.frameCount(action) < 3)
         ++action;
@@ -278,7 +278,7 @@ void TstAnimationEditorWindow::duplicateFoundSavedAsAndReopened()
     QCOMPARE(animations.find(0, QStringLiteral("9999")), -1);
     const QStringList standFrames = framesAndBoxes(animations, stand);
     QVERIFY(standFrames.join(' ').contains(QLatin1String("(")));  // it has boxes
-    controller()->setCurrentEditor(2);
+    controller()->setCurrentEditor(MainEditor::Animations);
     select(stand, 0);
 
     // Animations > Duplicate, answered Yes with 9999.
@@ -355,7 +355,7 @@ void TstAnimationEditorWindow::actionCopiedIntoAnotherProject()
     const int bCount = b->animations.count();
 
     showTab(a);
-    controller()->setCurrentEditor(2);
+    controller()->setCurrentEditor(MainEditor::Animations);
     const int hit = a->animations.find(0, QStringLiteral("200"));
     QVERIFY(hit >= 0);
     const QStringList frames = framesAndBoxes(a->animations, hit);
@@ -364,7 +364,7 @@ void TstAnimationEditorWindow::actionCopiedIntoAnotherProject()
     controller()->actions()->find("edit_copy")->trigger();
 
     showTab(b);
-    QCOMPARE(controller()->currentEditorId(), 2);
+    QCOMPARE(controller()->currentEditorId(), int(MainEditor::Animations));
     select(4, 1);
     controller()->actions()->find("edit_paste")->trigger();
     QCOMPARE(b->animations.count(), bCount + 1);
@@ -383,7 +383,7 @@ void TstAnimationEditorWindow::screenshot()
     start();
     controller()->openProject(kfm);
     QAnimations& animations = controller()->project()->animations;
-    controller()->setCurrentEditor(2);
+    controller()->setCurrentEditor(MainEditor::Animations);
     for (const char* key : {"view_attack_clsn", "view_collision_clsn", "view_default_clsn1", "view_default_clsn2"})
         controller()->actions()->find(QLatin1String(key))->setChecked(true);
     select(0, 0);
@@ -420,11 +420,11 @@ void TstAnimationEditorWindow::thumbnailsAndGifOnTheSample()
     QProject* project = controller()->project();
     QAnimations& animations = project->animations;
     QSprites& sprites = project->sprites;
-    controller()->setCurrentEditor(2);
+    controller()->setCurrentEditor(MainEditor::Animations);
 
     // The panel beside the editor shows group 0 of the archive.
-    QCOMPARE(controller()->currentExtraEditorId(), 2);
-    auto* thumbnails = qobject_cast<QThumbnailsEditor*>(controller()->extraEditor(2));
+    QCOMPARE(controller()->currentExtraEditorId(), int(SideEditor::Thumbnails));
+    auto* thumbnails = qobject_cast<QThumbnailsEditor*>(controller()->extraEditor(SideEditor::Thumbnails));
     QVERIFY(thumbnails);
     QVERIFY(thumbnails->view()->isVisible());
     QVERIFY(thumbnails->groupList()->isVisible());
@@ -492,7 +492,7 @@ void TstAnimationEditorWindow::alignmentToolOnTheSample()
     ScriptedPrompt prompt;
     controller()->openProject(kfm);
     QAnimations& animations = controller()->project()->animations;
-    controller()->setCurrentEditor(2);
+    controller()->setCurrentEditor(MainEditor::Animations);
     select(0, 1);
     QList<AnimFrameData> before;
     for (int j = 0; j < animations.frameCount(0); ++j)

@@ -398,13 +398,13 @@ void TstAnimationGif::exportInTheWindow()
     setAction(animations, {});
     setAction(animations, {{0, 0, 0, 0, 6, 0, false}, {0, 0, 2, 0, 12, 0, false}});
     setAction(animations, {{7, 7, 0, 0, 6, 0, false}});
-    controller()->setCurrentEditor(2);
+    controller()->setCurrentEditor(MainEditor::Animations);
     QAction2* save = action("air_save_gif");
     QVERIFY(save);
 
     // An empty animation: a warning and no file dialog.
     editor()->setSelection(1, 0);
-    controller()->setCurrentEditor(2);
+    controller()->setCurrentEditor(MainEditor::Animations);
     QVERIFY(save->isEnabled());
     save->trigger();
     QCOMPARE(prompt.kinds(), QStringList({"warning"}));
@@ -475,7 +475,7 @@ void TstAnimationGif::nothingToDrawOnTheSampleCharacter()
     QVERIFY(project->sprites.count() > 0);
     QVERIFY(project->sprites.find(0, 7777, 0) < 0);
     setAction(project->animations, {{7777, 0, 0, 0, 6, 0, false}, {7777, 1, 0, 0, 6, 0, false}});
-    controller()->setCurrentEditor(2);
+    controller()->setCurrentEditor(MainEditor::Animations);
     editor()->setSelection(project->animations.count() - 1, 0);
 
     ScriptedPrompt prompt;

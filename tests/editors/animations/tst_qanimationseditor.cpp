@@ -107,7 +107,7 @@ class TstAnimationsEditor : public QObject
         QAnimations& animations = controller()->project()->animations;
         if (!animations.load(path, 0, false))
             qWarning("fixture not loaded");
-        controller()->setCurrentEditor(2);
+        controller()->setCurrentEditor(MainEditor::Animations);
         editor()->activate(true);
         return animations;
     }
@@ -177,11 +177,11 @@ void TstAnimationsEditor::registration()
     QCOMPARE(air->menu()->title(), QStringLiteral("Animations"));
     QVERIFY(controller()->leftPage("animations"));
     QVERIFY(air->textDialog && !air->textDialog->isVisible());
-    controller()->setCurrentEditor(2);
-    QCOMPARE(controller()->currentEditorId(), 2);
+    controller()->setCurrentEditor(MainEditor::Animations);
+    QCOMPARE(controller()->currentEditorId(), int(MainEditor::Animations));
     QCOMPARE(controller()->currentWorkspaceId(), 1);
     // No organizer setting: the thumbnails side editor's page is asked for.
-    QCOMPARE(controller()->currentExtraEditorId(), 2);
+    QCOMPARE(controller()->currentExtraEditorId(), int(SideEditor::Thumbnails));
     QCOMPARE(view()->mode, AnimationView);
     QVERIFY(!view()->readOnly);
 }
@@ -237,16 +237,16 @@ void TstAnimationsEditor::menuActionsAndControls()
     QCOMPARE(labelText("air_sel_lb"), QString());
 
     // Text mode runs the activation again and keeps the canvas.
-    controller()->setCurrentEditor(2);
+    controller()->setCurrentEditor(MainEditor::Animations);
     action("air_text_full")->setChecked(true);
-    QCOMPARE(controller()->currentEditorId(), 2);
+    QCOMPARE(controller()->currentEditorId(), int(MainEditor::Animations));
     QCOMPARE(controller()->currentWorkspaceId(), 1);
     action("air_text_full")->setChecked(false);
     QCOMPARE(controller()->currentWorkspaceId(), 1);
     // From another editor it switches to this one.
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     action("air_text_full")->setChecked(true);
-    QCOMPARE(controller()->currentEditorId(), 2);
+    QCOMPARE(controller()->currentEditorId(), int(MainEditor::Animations));
 }
 
 void TstAnimationsEditor::controlRanges_data()
@@ -296,7 +296,7 @@ void TstAnimationsEditor::emptyListEnablesOnlyListCommands()
     // Bound while the sprite editor is current, then current itself.
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1)
-            controller()->setCurrentEditor(2);
+            controller()->setCurrentEditor(MainEditor::Animations);
         for (int i = 0; i < controller()->actions()->count(); ++i) {
             QAction2* entry = controller()->actions()->action(i);
             if (entry->key().startsWith(QLatin1String("air_")))
@@ -413,8 +413,8 @@ void TstAnimationsEditor::browsingLeavesTheListUnmodified()
             select(i, j);
     }
     // Back and forth between editors restores the selection without writing.
-    controller()->setCurrentEditor(1);
-    controller()->setCurrentEditor(2);
+    controller()->setCurrentEditor(MainEditor::Sprites);
+    controller()->setCurrentEditor(MainEditor::Animations);
     QCOMPARE(editor()->currentAction(), 3);
     QCOMPARE(changed.count(), 0);
     QVERIFY(!animations.modified);
@@ -439,7 +439,7 @@ void TstAnimationsEditor::activationConnectsOnce()
         QCOMPARE(Receivers::of(canvas, canvasSignals[i]), once.at(i));
     QCOMPARE(Receivers::of(&animations, SIGNAL(changed())), listOnce);
     // Leaving the editor (for one off the canvas) takes each of them back.
-    controller()->setCurrentEditor(0);
+    controller()->setCurrentEditor(MainEditor::Definitions);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(Receivers::of(canvas, canvasSignals[i]), once.at(i) - 1);
     QCOMPARE(Receivers::of(&animations, SIGNAL(changed())), listOnce - 1);
@@ -471,7 +471,7 @@ void TstAnimationsEditor::textWindowFollowsTheAction()
     QVERIFY(!text->isModal());
     // Leaving the editor hides the window.
     text->show();
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     QVERIFY(!text->isVisible());
 }
 
@@ -640,7 +640,7 @@ void TstAnimationsEditor::extraCrossStaysViewState()
 {
     start();
     QAnimations& animations = showFixture();
-    auto* canvas = qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(1));
+    auto* canvas = qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(Workspace::Canvas));
     emit canvas->extraCrossDialog()->axisChanged(QPoint(33, -44));
     QCOMPARE(view()->extraAxis, QPoint(33, -44));
     view()->extraAxis = QPoint(5, 6);
@@ -856,7 +856,7 @@ void TstAnimationsEditor::playback()
     action("air_play")->setChecked(true);
     QCOMPARE(air->loopStart, 0);
     // Leaving the editor stops it.
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     QVERIFY(!air->isPlaying());
     QVERIFY(action("air_stop")->isChecked());
 }

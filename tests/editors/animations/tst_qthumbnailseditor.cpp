@@ -25,7 +25,7 @@ using namespace animeditortest;
 namespace {
 QThumbnailsEditor* thumbnails()
 {
-    return qobject_cast<QThumbnailsEditor*>(controller()->extraEditor(2));
+    return qobject_cast<QThumbnailsEditor*>(controller()->extraEditor(SideEditor::Thumbnails));
 }
 
 void addSprites(QSprites& sprites, quint16 group, const QList<quint16>& numbers, QSize size = QSize(8, 6))
@@ -91,8 +91,8 @@ class TstThumbnailsEditor : public QObject
     // The current project's archive shown: the animation editor and its panel become current.
     void show()
     {
-        controller()->setCurrentEditor(2);
-        QCOMPARE(controller()->currentExtraEditorId(), 2);
+        controller()->setCurrentEditor(MainEditor::Animations);
+        QCOMPARE(controller()->currentExtraEditorId(), int(SideEditor::Thumbnails));
     }
 
 private slots:
@@ -195,7 +195,7 @@ void TstThumbnailsEditor::addSelectedAfterTheCurrentFrame()
     QAnimations& animations = project->animations;
     appendAction(animations, 0, 2);
     appendAction(animations, 1, 4);
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     editor()->setSelection(1, 1);
     show();
     // Without a group 0 nothing is shown until a group is chosen.
@@ -206,9 +206,9 @@ void TstThumbnailsEditor::addSelectedAfterTheCurrentFrame()
     QVERIFY(action("thumb_add")->isEnabled());
     selectNumbers({3, 7});
     // From another editor: the animation editor comes back.
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     action("thumb_add")->trigger();
-    QCOMPARE(controller()->currentEditorId(), 2);
+    QCOMPARE(controller()->currentEditorId(), int(MainEditor::Animations));
     QCOMPARE(frames(animations, 1), QStringList({"-1,0 t10", "-1,0 t10", "20,3 t10", "20,7 t10", "-1,0 t10", "-1,0 t10"}));
     QCOMPARE(editor()->currentAction(), 1);
     QCOMPARE(editor()->currentFrame(), 3);
@@ -310,8 +310,8 @@ void TstThumbnailsEditor::eachProjectKeepsItsGroup()
         controller()->projectTabs()->setCurrentIndex(int(controller()->projects().indexOf(second)));
         QCOMPARE(thumbnails()->groupList()->currentText(), QStringLiteral("0"));
         QCOMPARE(thumbnails()->model()->data(thumbnails()->model()->index(0, 0)).toInt(), 3);
-        controller()->setCurrentEditor(1);
-        controller()->setCurrentEditor(2);
+        controller()->setCurrentEditor(MainEditor::Sprites);
+        controller()->setCurrentEditor(MainEditor::Animations);
     }
 }
 

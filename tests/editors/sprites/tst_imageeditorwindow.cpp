@@ -60,9 +60,9 @@ struct StandOpen
         sprites = &project->sprites;
         stand = sprites->find(0, 0, 0);
         QVERIFY(stand >= 0);
-        editor = qobject_cast<QSpritesEditor*>(controller->editor(1));
+        editor = qobject_cast<QSpritesEditor*>(controller->editor(MainEditor::Sprites));
         QVERIFY(editor);
-        controller->setCurrentEditor(1);
+        controller->setCurrentEditor(MainEditor::Sprites);
         editor->definePos(stand);
         QCOMPARE(sprites->index(), uint(stand));
     }
@@ -192,7 +192,7 @@ void TstImageEditorWindow::emptyArchiveGetsAFirstSprite()
     QInterface* controller = QInterface::instance();
     QSprites& sprites = controller->project()->sprites;
     QCOMPARE(sprites.count(), 0);
-    auto* editor = qobject_cast<QSpritesEditor*>(controller->editor(1));
+    auto* editor = qobject_cast<QSpritesEditor*>(controller->editor(MainEditor::Sprites));
     controller->actions()->find(QStringLiteral("spr_edit_img"))->trigger();
     ImgEdit* imgEdit = editor->imageEditor();
     QCOMPARE(imgEdit->canvas()->size(), QSize(320, 240));
@@ -261,8 +261,8 @@ void TstImageEditorWindow::addedLayerTakesTheNextStroke()
     QInterface* controller = QInterface::instance();
     controller->openProject(kfm);
     QVERIFY(controller->project());
-    auto* editor = qobject_cast<QSpritesEditor*>(controller->editor(1));
-    controller->setCurrentEditor(1);
+    auto* editor = qobject_cast<QSpritesEditor*>(controller->editor(MainEditor::Sprites));
+    controller->setCurrentEditor(MainEditor::Sprites);
     editor->definePos(controller->project()->sprites.find(0, 0, 0));
     controller->actions()->find(QStringLiteral("spr_edit_img"))->trigger();
     ImgEdit* imgEdit = editor->imageEditor();

@@ -60,9 +60,9 @@ class TstPalettesEditorWindow : public QObject, WindowFixture
 {
     Q_OBJECT
     QString definition;
-    QPalettesEditor* panel() { return qobject_cast<QPalettesEditor*>(controller()->extraEditor(1)); }
-    QSpritesEditor* spriteEditor() { return qobject_cast<QSpritesEditor*>(controller()->editor(1)); }
-    QSprRender* view() { return qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(1))->renderer(); }
+    QPalettesEditor* panel() { return qobject_cast<QPalettesEditor*>(controller()->extraEditor(SideEditor::Palettes)); }
+    QSpritesEditor* spriteEditor() { return qobject_cast<QSpritesEditor*>(controller()->editor(MainEditor::Sprites)); }
+    QSprRender* view() { return qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(Workspace::Canvas))->renderer(); }
     QAbstractSlider* bar() { return qobject_cast<QAbstractSlider*>(control("pal_sel")); }
     QPaletteWidget* grid() { return qobject_cast<QPaletteWidget*>(control("pal_view")); }
     QString labelText() { return qobject_cast<QLabel*>(control("pal_sel_lb"))->text(); }
@@ -77,8 +77,8 @@ class TstPalettesEditorWindow : public QObject, WindowFixture
         showWindow();
         QMugenModel::setSetting("show_organizer", false);
         controller()->openProject(definition);
-        controller()->setCurrentEditor(1);
-        QCOMPARE(controller()->currentExtraEditorId(), 1);
+        controller()->setCurrentEditor(MainEditor::Sprites);
+        QCOMPARE(controller()->currentExtraEditorId(), int(SideEditor::Palettes));
         QVERIFY(controller()->rightPanel()->isVisible());
     }
 
@@ -149,7 +149,7 @@ void TstPalettesEditorWindow::colourAndNumberSurviveSaving()
     QVERIFY(!sprites.isModified());
     controller()->fileClose();
     controller()->openProject(definition);
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     QSprites& reread = controller()->project()->sprites;
     const int found = reread.findPalette(0, before.group, qint16(number));
     QVERIFY(found >= 0);
@@ -226,10 +226,10 @@ void TstPalettesEditorWindow::advancedEditorOpensOnTheCurrentPalette()
     prompt->calls.clear();
     prompt->dialogs << [](QDialog*) { return int(QDialog::Rejected); };
     // Its shortcut scope is every editor: it brings the sprite editor back first.
-    controller()->setCurrentEditor(0);
+    controller()->setCurrentEditor(MainEditor::Definitions);
     controller()->actions()->find("pal_advanced")->trigger();
     QCOMPARE(prompt->calls.first().title, QStringLiteral("PalEditor"));
-    QCOMPARE(controller()->currentEditorId(), 1);
+    QCOMPARE(controller()->currentEditorId(), int(MainEditor::Sprites));
     QVERIFY(stored(sprites, 1) == before);
     QVERIFY(!sprites.isModified());
 }

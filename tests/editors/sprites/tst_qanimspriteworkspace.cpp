@@ -51,7 +51,7 @@ class TstAnimSpriteWorkspace : public QObject, WindowFixture
 {
     Q_OBJECT
     QInterface* controller() { return QInterface::instance(); }
-    QAnimSpriteWorkspace* workspace() { return qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(1)); }
+    QAnimSpriteWorkspace* workspace() { return qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(Workspace::Canvas)); }
     QAction2* action(const char* key) { return controller()->actions()->find(QLatin1String(key)); }
     // Settings stored before the window starts, as a previous run left them.
     void storeSettings(const QMap<QString, QVariant>& values)
@@ -237,7 +237,7 @@ void TstAnimSpriteWorkspace::zoomActions()
 {
     start();
     QSprRender* view = workspace()->renderer();
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     action("view_zoomin")->trigger();
     action("view_zoomin")->trigger();
     QCOMPARE(int(view->zoomLevel), 4);
@@ -289,7 +289,7 @@ void TstAnimSpriteWorkspace::extraCrossFollowsMode()
     QAnimSpriteWorkspace* page = workspace();
     QSprRender* view = page->renderer();
     ExAxisDlg* dialog = page->extraCrossDialog();
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     QCOMPARE(view->mode, SpriteView);
     action("view_extra_cross")->trigger();
     QVERIFY(action("view_extra_cross")->isChecked());
@@ -350,7 +350,7 @@ void TstAnimSpriteWorkspace::statusClick()
     QFETCH(quint32, version);
     QFETCH(int, dialogs);
     start();
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     QSprites& sprites = controller()->project()->sprites;
     QCOMPARE(sprites.version(), 0x02000100u);
     workspace()->renderer()->setMode(QRenderMode(mode));

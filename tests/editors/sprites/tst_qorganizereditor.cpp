@@ -71,7 +71,7 @@ class TstOrganizerEditor : public QObject, WindowFixture
 
     QOrganizerEditor* organizer()
     {
-        return static_cast<QOrganizerEditor*>(QInterface::instance()->extraEditor(0));
+        return static_cast<QOrganizerEditor*>(QInterface::instance()->extraEditor(SideEditor::Organizer));
     }
     QAction2* action(const char* key) { return QInterface::instance()->actions()->find(QLatin1String(key)); }
     // The organizer showing the list, with the given original rows selected.
@@ -218,7 +218,7 @@ void TstOrganizerEditor::enablingRule()
     QCOMPARE(list.moves, 0);
     // The palette switch shows beside the sprite editor only, and is then enabled whatever the rule says.
     QVERIFY(!action("org_palette")->isVisible());
-    QInterface::instance()->setCurrentEditor(1);
+    QInterface::instance()->setCurrentEditor(MainEditor::Sprites);
     organizer()->activate(true);
     QVERIFY(action("org_palette")->isVisible());
     QVERIFY(action("org_palette")->isEnabled());

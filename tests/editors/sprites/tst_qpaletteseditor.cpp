@@ -105,9 +105,9 @@ void edit(int step)
 class TstPalettesEditor : public QObject, WindowFixture
 {
     Q_OBJECT
-    QPalettesEditor* panel() { return qobject_cast<QPalettesEditor*>(controller()->extraEditor(1)); }
-    QSpritesEditor* spriteEditor() { return qobject_cast<QSpritesEditor*>(controller()->editor(1)); }
-    QSprRender* view() { return qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(1))->renderer(); }
+    QPalettesEditor* panel() { return qobject_cast<QPalettesEditor*>(controller()->extraEditor(SideEditor::Palettes)); }
+    QSpritesEditor* spriteEditor() { return qobject_cast<QSpritesEditor*>(controller()->editor(MainEditor::Sprites)); }
+    QSprRender* view() { return qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(Workspace::Canvas))->renderer(); }
     QSprites& sprites() { return controller()->project()->sprites; }
 
     // The current project with count palettes (and three sprites on palette 0),
@@ -124,7 +124,7 @@ class TstPalettesEditor : public QObject, WindowFixture
         spritetest::addSprite(s, 11, 0, spritetest::patternImage(8, 8, 3));
         s.setRecordUndo(true);
         s.setModified(false);
-        controller()->setCurrentEditor(1);
+        controller()->setCurrentEditor(MainEditor::Sprites);
         panel()->definePos(current);
         return s;
     }
@@ -176,7 +176,7 @@ void TstPalettesEditor::registeredBesideTheSpriteEditor()
     show(4);
     QVERIFY(panel());
     QCOMPARE(panel()->name(), "palettes");
-    QCOMPARE(controller()->currentExtraEditorId(), 1);
+    QCOMPARE(controller()->currentExtraEditorId(), int(SideEditor::Palettes));
     QVERIFY(controller()->rightPanel()->isVisibleTo(window.get()));
     // The sprite editor's palette question is answered by the palette dialog.
     QVERIFY(bool(QInterface::services().paletteChoice));
@@ -434,7 +434,7 @@ void TstPalettesEditor::addEmpty()
     QMugenModel::setSetting("show_organizer", false);
     QSprites& s = sprites();
     addPalettes(s, 5, firstGroup);
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     panel()->definePos(2);
     ScriptedPrompt prompt;
     prompt.buttons << QMessageBox::No;
@@ -825,7 +825,7 @@ void TstPalettesEditor::deactivationSwitchesThePickerOff()
     action("pal_pick_color")->setChecked(true);
     QVERIFY(view()->colorPicker);
     // The organizer takes the right panel.
-    controller()->setCurrentExtraEditor(0);
+    controller()->setCurrentExtraEditor(SideEditor::Organizer);
     QVERIFY(!action("pal_pick_color")->isChecked());
     QVERIFY(!view()->colorPicker);
 }

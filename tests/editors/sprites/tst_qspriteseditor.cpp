@@ -90,8 +90,8 @@ class TstSpritesEditor : public QObject, WindowFixture
 {
     Q_OBJECT
     QInterface* controller() { return QInterface::instance(); }
-    QSpritesEditor* editor() { return qobject_cast<QSpritesEditor*>(controller()->editor(1)); }
-    QSprRender* view() { return qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(1))->renderer(); }
+    QSpritesEditor* editor() { return qobject_cast<QSpritesEditor*>(controller()->editor(MainEditor::Sprites)); }
+    QSprRender* view() { return qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(Workspace::Canvas))->renderer(); }
     QAction2* action(const char* key) { return controller()->actions()->find(QLatin1String(key)); }
     void start() { window = std::make_unique<MainWindow>(); }
     // The current project with the fixture archive, shown in the sprite editor.
@@ -99,7 +99,7 @@ class TstSpritesEditor : public QObject, WindowFixture
     {
         QSprites& sprites = controller()->project()->sprites;
         fillFixture(sprites);
-        controller()->setCurrentEditor(1);
+        controller()->setCurrentEditor(MainEditor::Sprites);
         editor()->activate(true);
         return sprites;
     }
@@ -146,8 +146,8 @@ void TstSpritesEditor::registration()
     QVERIFY(action("editor_sff"));
     QVERIFY(controller()->leftPage("sprites"));
     // The definitions editor, registered first, is current at start; the switch shows the canvas page.
-    QCOMPARE(controller()->currentEditorId(), 0);
-    controller()->setCurrentEditor(1);
+    QCOMPARE(controller()->currentEditorId(), int(MainEditor::Definitions));
+    controller()->setCurrentEditor(MainEditor::Sprites);
     QCOMPARE(controller()->currentWorkspaceId(), 1);
     // A fresh archive gets a fresh record.
     QVERIFY(sprites->editorData());
@@ -213,7 +213,7 @@ void TstSpritesEditor::menuAndControls()
 void TstSpritesEditor::emptyArchive()
 {
     start();
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     QSignalSpy enabled(editor(), &QSpritesEditor::enabled);
     editor()->activate(true);
     QVERIFY(!enabled.isEmpty());
@@ -530,7 +530,7 @@ void TstSpritesEditor::confirmDiscard()
 void TstSpritesEditor::copyNeedsASprite()
 {
     start();
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     // An empty archive copies nothing and does not fail.
     emit controller()->editCopy();
     QSprites& sprites = showFixture();

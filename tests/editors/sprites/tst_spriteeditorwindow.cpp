@@ -41,8 +41,8 @@ class TstSpriteEditorWindow : public QObject, WindowFixture
 {
     Q_OBJECT
     QInterface* controller() { return QInterface::instance(); }
-    QSpritesEditor* editor() { return qobject_cast<QSpritesEditor*>(controller()->editor(1)); }
-    QAnimSpriteWorkspace* workspace() { return qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(1)); }
+    QSpritesEditor* editor() { return qobject_cast<QSpritesEditor*>(controller()->editor(MainEditor::Sprites)); }
+    QAnimSpriteWorkspace* workspace() { return qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(Workspace::Canvas)); }
     QString labelText(const char* control)
     {
         auto* label = qobject_cast<QLabel*>(controller()->controlWidget(QLatin1String(control), 0));
@@ -63,7 +63,7 @@ class TstSpriteEditorWindow : public QObject, WindowFixture
         QVERIFY(!copy.isEmpty());
         start();
         controller()->openProject(copy);
-        controller()->setCurrentEditor(1);
+        controller()->setCurrentEditor(MainEditor::Sprites);
     }
 
 private slots:
@@ -100,8 +100,8 @@ void TstSpriteEditorWindow::everySpriteOfTheSampleShows()
     controller()->openProject(kfm);
     QSprites& sprites = controller()->project()->sprites;
     QVERIFY(sprites.count() > 100);
-    controller()->setCurrentEditor(1);
-    QCOMPARE(controller()->currentEditorId(), 1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
+    QCOMPARE(controller()->currentEditorId(), int(MainEditor::Sprites));
     QSprRender* view = workspace()->renderer();
     QWidget* host = workspace()->hostWidget();
     QVERIFY(host->isVisible());
@@ -157,21 +157,21 @@ void TstSpriteEditorWindow::statusLabelsFollowTheEditor()
     if (QTest::currentTestFailed())
         return;
     const auto label = [&](int i) { return controller()->statusLabel(i)->text(); };
-    controller()->setCurrentEditor(4);
+    controller()->setCurrentEditor(MainEditor::States);
     QVERIFY2(label(0).startsWith("Line: "), qPrintable(label(0)));
     QVERIFY2(label(2).startsWith("Syntax error count: "), qPrintable(label(2)));
 
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     QCOMPARE(label(0), QString());
     QCOMPARE(label(1), QString());
     QCOMPARE(label(2), QAnimSpriteWorkspace::versionText(controller()->project()->sprites.version()));
 
-    controller()->setCurrentEditor(4);
-    controller()->setCurrentEditor(2);
+    controller()->setCurrentEditor(MainEditor::States);
+    controller()->setCurrentEditor(MainEditor::Animations);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(label(i), QString());
 
-    controller()->setCurrentEditor(4);
+    controller()->setCurrentEditor(MainEditor::States);
     QVERIFY2(label(0).startsWith("Line: "), qPrintable(label(0)));
     QVERIFY(label(3).startsWith("Project: "));
 }
@@ -180,7 +180,7 @@ void TstSpriteEditorWindow::actionListRunsItsRows()
 {
     start();
     controller()->actions()->find("view_actions")->setChecked(true);
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     auto* list = window->findChild<QAbstractItemView*>("actList");
     QVERIFY(list);
     QActionList* rows = controller()->actions()->actionList();
@@ -255,7 +255,7 @@ void TstSpriteEditorWindow::screenshot()
     start();
     controller()->openProject(kfm);
     QSprites& sprites = controller()->project()->sprites;
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     QSpritesEditor* sprite = editor();
     const int standing = sprites.find(0, 0, 0);
     QVERIFY(standing >= 0);
@@ -476,8 +476,8 @@ void TstSpriteEditorWindow::onionLabelFollowsTheProject()
     auto* onion = qobject_cast<QAbstractSlider*>(controller()->controlWidget(QStringLiteral("spr_onion_sel"), 0));
     QVERIFY(onion);
     onion->setValue(40);
-    controller()->setCurrentEditor(2);
-    QCOMPARE(controller()->currentEditorId(), 2);
+    controller()->setCurrentEditor(MainEditor::Animations);
+    QCOMPARE(controller()->currentEditorId(), int(MainEditor::Animations));
 
     controller()->openProject(copyProject(stage, "stage"));
     const QSprites& sprites = controller()->project()->sprites;
@@ -735,7 +735,7 @@ void TstSpriteEditorWindow::importedPairsTaken()
                               0, 0, 0);
     source.setRecordUndo(true);
     controller()->setCurrentProject(destination);
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     const int count = sprites.count();
 
     ScriptedPrompt prompt;

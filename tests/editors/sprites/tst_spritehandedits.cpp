@@ -83,8 +83,8 @@ class TstSpriteHandEdits : public QObject, WindowFixture
 {
     Q_OBJECT
     QInterface* controller() { return QInterface::instance(); }
-    QSpritesEditor* editor() { return qobject_cast<QSpritesEditor*>(controller()->editor(1)); }
-    QAnimSpriteWorkspace* workspace() { return qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(1)); }
+    QSpritesEditor* editor() { return qobject_cast<QSpritesEditor*>(controller()->editor(MainEditor::Sprites)); }
+    QAnimSpriteWorkspace* workspace() { return qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(Workspace::Canvas)); }
     QSprRender* view() { return workspace()->renderer(); }
     QAction2* action(const char* key) { return controller()->actions()->find(QLatin1String(key)); }
     QSprites& sprites() { return controller()->project()->sprites; }
@@ -93,7 +93,7 @@ class TstSpriteHandEdits : public QObject, WindowFixture
     QSprites& show(const QList<int>& groups, int index = 0, int w = 31, int h = 21)
     {
         fill(sprites(), groups, w, h);
-        controller()->setCurrentEditor(1);
+        controller()->setCurrentEditor(MainEditor::Sprites);
         editor()->activate(true);
         editor()->definePos(index);
         return sprites();
@@ -161,7 +161,7 @@ void TstSpriteHandEdits::commandsAreEnabled()
     QVERIFY(action("spr_add")->isEnabled());
     // With no sprite the nudges and group steps go off; the alignments stay.
     controller()->newProject(false);
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     editor()->activate(true);
     QVERIFY(!action("spr_pos_left")->isEnabled());
     QVERIFY(!action("spr_next_grp")->isEnabled());
@@ -366,10 +366,10 @@ void TstSpriteHandEdits::frameSpriteActivatesAgain()
 {
     start();
     QSprites& s = show({1, 2, 3}, 2);
-    controller()->setCurrentEditor(0);
+    controller()->setCurrentEditor(MainEditor::Definitions);
     QSignalSpy enabled(editor(), &QSpritesEditor::enabled);
     action("spr_frame_spr")->trigger();  // checked
-    QCOMPARE(controller()->currentEditorId(), 1);
+    QCOMPARE(controller()->currentEditorId(), int(MainEditor::Sprites));
     const int activations = int(enabled.size());
     QVERIFY(activations > 0);
     action("spr_frame_spr")->trigger();  // unchecked: activated again, the sprite kept
@@ -500,7 +500,7 @@ void TstSpriteHandEdits::saveInPlaceRoundTrip()
     }
     QSprites& s = sprites();
     QVERIFY(s.loadSff(file, false, false));
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     editor()->activate(true);
     editor()->definePos(1);
     spin("spr_xaxis")->setValue(-12);
@@ -525,7 +525,7 @@ void TstSpriteHandEdits::saveAsRefusesPalettelessOneOhOne()
     s.setRecordUndo(false);
     spritetest::addSprite(s, 0, 0, rgb);
     s.setRecordUndo(true);
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     editor()->activate(true);
     QInterface::Services services = QInterface::services();
     services.spritesVersion = [](QWidget*, quint32) { return quint32(0x01000100); };
@@ -554,7 +554,7 @@ void TstSpriteHandEdits::cancelledSaveKeepsTheFile()
     const QByteArray before = fileBytes(file);
     QSprites& s = sprites();
     QVERIFY(s.loadSff(file, false, false));
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     editor()->activate(true);
     spin("spr_xaxis")->setValue(9);
     // The user cancels the progress dialog at its first step.
@@ -626,7 +626,7 @@ void TstSpriteHandEdits::importAfterTheCurrentSprite()
 
     // Into an empty archive from index 0.
     controller()->newProject(false);
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     prompt.fileNames << pve;
     action("spr_import")->trigger();
     QSprites& empty = sprites();

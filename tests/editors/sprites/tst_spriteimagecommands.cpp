@@ -54,7 +54,7 @@ class TstSpriteImageCommands : public QObject
     QTemporaryDir files;
 
     QInterface* controller() { return QInterface::instance(); }
-    QSpritesEditor* editor() { return qobject_cast<QSpritesEditor*>(controller()->editor(1)); }
+    QSpritesEditor* editor() { return qobject_cast<QSpritesEditor*>(controller()->editor(MainEditor::Sprites)); }
     QSprites& sprites() { return controller()->project()->sprites; }
     // n sprites of group `group` numbered by `numbers` (0.. by default), shown at index.
     QSprites& show(const QList<quint16>& numbers, quint16 group = 1, int index = 0)
@@ -66,7 +66,7 @@ class TstSpriteImageCommands : public QObject
             spritetest::addSprite(s, group, numbers.at(k), indexedImage(10 + k, 8, k), 0, qint16(k), qint16(-k));
         s.setRecordUndo(true);
         s.setModified(false);
-        controller()->setCurrentEditor(1);
+        controller()->setCurrentEditor(MainEditor::Sprites);
         editor()->activate(true);
         editor()->definePos(index);
         return s;
@@ -346,7 +346,7 @@ void TstSpriteImageCommands::cropAllIsOneStep()
     for (int k = 0; k < 3; ++k)
         spritetest::addSprite(s, 0, quint16(k), spritetest::patternImage(12, 12, k, 2));
     s.setRecordUndo(true);
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     editor()->activate(true);
     editor()->cropAll();
     for (uint i = 0; i < 3; ++i)
@@ -565,7 +565,7 @@ void TstSpriteImageCommands::saveAligned()
     spritetest::addSprite(s, 0, 0, indexedImage(40, 50, 1), 0, 20, 50);
     spritetest::addSprite(s, 0, 1, indexedImage(100, 20, 2), 0, 10, 60);
     s.setRecordUndo(true);
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     editor()->activate(true);
     QTemporaryDir out;
     prompt->dialogs << [](QDialog* dialog) {

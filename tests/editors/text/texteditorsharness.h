@@ -87,7 +87,7 @@ struct TextEditorsHarness
     void showDefinitions(const QString& text)
     {
         project()->definitions()->setText(text);
-        controller->setCurrentEditor(0);
+        controller->setCurrentEditor(MainEditor::Definitions);
     }
     void select(int anchor, int position)
     {

@@ -109,9 +109,9 @@ void TstProjectDocumentEditor::viewComesBack()
     QVERIFY(scroll > 0);
 
     // Another editor and back.
-    h.controller->setCurrentEditor(3);
+    h.controller->setCurrentEditor(MainEditor::Commands);
     QVERIFY(h.code()->document() != first->definitions()->document);
-    h.controller->setCurrentEditor(0);
+    h.controller->setCurrentEditor(MainEditor::Definitions);
     QCOMPARE(h.code()->textCursor().blockNumber(), 250);
     QCOMPARE(h.code()->textCursor().positionInBlock(), 3);
     QCOMPARE(h.code()->verticalScrollBar()->value(), scroll);
@@ -239,7 +239,7 @@ void TstProjectDocumentEditor::failedSaveWarnsAndKeepsModified()
     QVERIFY(writeFile(file, "[Info]\r\nmugenversion = 1.0\r\n"));
     QVERIFY(text->load(file, 0, false));
     QCOMPARE(h.project()->version(), 0x01000000u);
-    h.controller->setCurrentEditor(0);
+    h.controller->setCurrentEditor(MainEditor::Definitions);
     h.code()->textCursor().insertText(QStringLiteral("; more\n"));
     {
         FullDisk disk;
@@ -286,7 +286,7 @@ void TstProjectDocumentEditor::saveAsUtf8()
     h.prompt.buttons << QMessageBox::Yes;
     h.commands->saveAs();
     QCOMPARE(h.prompt.kinds(), (asked ? QStringList{"save", "question"} : QStringList{"save"}));
-    QCOMPARE(h.controller->currentEditorId(), 3);
+    QCOMPARE(h.controller->currentEditorId(), int(MainEditor::Commands));
     QCOMPARE(text->path, file);
     const QByteArray bytes = readFile(file);
     if (asked) {
@@ -306,24 +306,24 @@ void TstProjectDocumentEditor::issueLocations()
     const QString file = h.folder.file("Char.def");
     QVERIFY(writeFile(file, lines(200).toLatin1()));
     QVERIFY(text->load(file, 0, false));
-    h.controller->setCurrentEditor(3);
+    h.controller->setCurrentEditor(MainEditor::Commands);
 
     // Another file of the same name, a command file: not taken.
     h.controller->itemClicked(h.folder.file("elsewhere/Char.def"), 5);
     h.controller->itemClicked(h.folder.file("Char.cmd"), 5);
-    QCOMPARE(h.controller->currentEditorId(), 3);
+    QCOMPARE(h.controller->currentEditorId(), int(MainEditor::Commands));
 
     // The project's own file, spelled in another case: shown at the line.
     QString spelled = file;
     spelled.replace(QStringLiteral("Char.def"), QStringLiteral("CHAR.DEF"));
     h.controller->itemClicked(spelled, 120);
-    QCOMPARE(h.controller->currentEditorId(), 0);
+    QCOMPARE(h.controller->currentEditorId(), int(MainEditor::Definitions));
     QCOMPARE(h.code()->document(), text->document);
     QCOMPARE(h.code()->textCursor().blockNumber(), 120);
     // Messages name it as the definition file names its parts: relative to its folder.
-    h.controller->setCurrentEditor(3);
+    h.controller->setCurrentEditor(MainEditor::Commands);
     h.controller->itemClicked(QStringLiteral("char.DEF"), 30);
-    QCOMPARE(h.controller->currentEditorId(), 0);
+    QCOMPARE(h.controller->currentEditorId(), int(MainEditor::Definitions));
     QCOMPARE(h.code()->textCursor().blockNumber(), 30);
     QVERIFY(!QDefinitionsEditor::gotoLocation(h.commands, file, 1));
 }

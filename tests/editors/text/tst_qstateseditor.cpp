@@ -50,10 +50,10 @@ private slots:
 void TstStatesEditor::newDocumentsNumbered()
 {
     TextEditorsHarness h;
-    h.controller->setCurrentEditor(0);
+    h.controller->setCurrentEditor(MainEditor::Definitions);
     h.states->clear();
     // New makes the states editor current.
-    QCOMPARE(h.controller->currentEditorId(), 4);
+    QCOMPARE(h.controller->currentEditorId(), int(MainEditor::States));
     h.states->clear();
     QCOMPARE(tabTexts(h.workspace->tabBar), (QStringList{"States 1", "States 2"}));
     QCOMPARE(h.workspace->tabBar->currentIndex(), 1);
@@ -135,9 +135,9 @@ void TstStatesEditor::closingLastTab()
     for (const char* key : Wizards)
         QVERIFY2(!h.action(key)->isEnabled(), key);
     // Read-only only while the states editor is current.
-    h.controller->setCurrentEditor(0);
+    h.controller->setCurrentEditor(MainEditor::Definitions);
     QVERIFY(!h.code()->isReadOnly());
-    h.controller->setCurrentEditor(4);
+    h.controller->setCurrentEditor(MainEditor::States);
     QVERIFY(h.code()->isReadOnly());
     h.states->clear();
     QVERIFY(!h.code()->isReadOnly());
@@ -174,7 +174,7 @@ void TstStatesEditor::openAndSave()
     const QString file = h.folder.file("moves.cns");
     QVERIFY(writeFile(file, "[Statedef 200]\r\ntype = S\r\n"));
     h.project()->paths.insert("proj_path", h.folder.path());
-    h.controller->setCurrentEditor(0);
+    h.controller->setCurrentEditor(MainEditor::Definitions);
     h.prompt.fileNames << file << file;
     h.states->open();
     QCOMPARE(h.prompt.kinds(), QStringList{"open"});
@@ -182,7 +182,7 @@ void TstStatesEditor::openAndSave()
     QCOMPARE(h.prompt.calls.first().text,
              QStringLiteral("All supported (*.cns *.st *.txt *.lua);;Constants (*.cns);;States (*.st);;"
                             "Text (*.txt);;Lua script (*.lua)"));
-    QCOMPARE(h.controller->currentEditorId(), 4);
+    QCOMPARE(h.controller->currentEditorId(), int(MainEditor::States));
     QCOMPARE(tabTexts(h.workspace->tabBar), QStringList{"moves.cns"});
     // Opening it again gives a second document.
     h.states->open();
@@ -244,18 +244,18 @@ void TstStatesEditor::currentTabPerProject()
     h.controller->newProject(false);
     QCOMPARE(h.workspace->tabBar->count(), 0);
     h.states->clear();
-    h.controller->setCurrentEditor(0);
+    h.controller->setCurrentEditor(MainEditor::Definitions);
     h.controller->projectTabs()->setCurrentIndex(0);
     QCOMPARE(h.project(), first);
-    h.controller->setCurrentEditor(4);
+    h.controller->setCurrentEditor(MainEditor::States);
     QCOMPARE(h.workspace->tabBar->count(), 3);
     QCOMPARE(h.workspace->tabBar->currentIndex(), 1);
     QCOMPARE(h.code()->document(), first->states(1)->document);
     // Choosing the editor again while current keeps the tab.
-    h.controller->setCurrentEditor(4);
+    h.controller->setCurrentEditor(MainEditor::States);
     QCOMPARE(h.workspace->tabBar->currentIndex(), 1);
     // Another editor: the tabs go away.
-    h.controller->setCurrentEditor(3);
+    h.controller->setCurrentEditor(MainEditor::Commands);
     QCOMPARE(h.workspace->tabBar->count(), 0);
     QVERIFY(h.workspace->tabBar->isHidden());
 }
@@ -268,8 +268,8 @@ void TstStatesEditor::movedTabStaysCurrent()
     QSyntaxTextEditor* moved = h.project()->states(2);
     h.workspace->tabBar->moveTab(2, 0);
     QCOMPARE(h.project()->states(0), moved);
-    h.controller->setCurrentEditor(0);
-    h.controller->setCurrentEditor(4);
+    h.controller->setCurrentEditor(MainEditor::Definitions);
+    h.controller->setCurrentEditor(MainEditor::States);
     QCOMPARE(h.workspace->tabBar->currentIndex(), 0);
     QCOMPARE(h.code()->document(), moved->document);
     QCOMPARE(h.workspace->tabBar->tabText(0), moved->document->objectName());
@@ -313,11 +313,11 @@ void TstStatesEditor::saveOutsideTheEditorDoesNothing()
 {
     TextEditorsHarness h;
     h.states->clear();
-    h.controller->setCurrentEditor(0);
+    h.controller->setCurrentEditor(MainEditor::Definitions);
     h.states->save();
     h.states->saveAs();
     QVERIFY(h.prompt.calls.isEmpty());
-    QCOMPARE(h.controller->currentEditorId(), 0);
+    QCOMPARE(h.controller->currentEditorId(), int(MainEditor::Definitions));
 }
 
 QTEST_MAIN(TstStatesEditor)

@@ -290,7 +290,7 @@ void TstTextDocumentEditor::statusTextsFollowEachChange()
     definitions->setText(QStringLiteral("[Info]\nname = \"x\"\n"));
     definitions->processor->rehighlight();
     h.project()->commands()->setText(QStringLiteral("[Command]\nname = \"a\"\ncommand = x\n"));
-    h.controller->setCurrentEditor(0);
+    h.controller->setCurrentEditor(MainEditor::Definitions);
     const auto labels = [&h] {
         return QStringList{h.controller->statusLabel(0)->text(), h.controller->statusLabel(1)->text(),
                            h.controller->statusLabel(2)->text()};
@@ -326,9 +326,9 @@ void TstTextDocumentEditor::statusTextsFollowEachChange()
 
     // The commands editor shows its own texts; back in the definitions the
     // unchanged texts are shown again.
-    h.controller->setCurrentEditor(3);
+    h.controller->setCurrentEditor(MainEditor::Commands);
     QCOMPARE(labels().at(1), QStringLiteral("Encoding: UTF-8"));
-    h.controller->setCurrentEditor(0);
+    h.controller->setCurrentEditor(MainEditor::Definitions);
     QCOMPARE(labels(), (QStringList{"Line: 2, Column: 1, Line count: 4", "Encoding: windows-1252",
                                     "Syntax error count: 1"}));
 }

@@ -274,7 +274,7 @@ void TestTextWorkspace::templateListOnlyForTheStatesEditor()
     Harness h;
     QTextWorkspace* w = h.workspace;
     QVERIFY(w->sctrlListAction->isChecked());
-    h.controller->setCurrentEditor(4);
+    h.controller->setCurrentEditor(MainEditor::States);
     QVERIFY(w->isActive());
     QVERIFY(!w->sctrlList->isHidden());
     QVERIFY(!w->sctrlToolBar->isHidden());
@@ -284,13 +284,13 @@ void TestTextWorkspace::templateListOnlyForTheStatesEditor()
         QVERIFY(w->sctrlToolBar->isHidden());
         QVERIFY(w->sctrlListAction->isChecked());
     }
-    h.controller->setCurrentEditor(4);
+    h.controller->setCurrentEditor(MainEditor::States);
     w->sctrlListAction->setChecked(false);
     QVERIFY(w->sctrlList->isHidden());
     w->sctrlListAction->setChecked(true);
     QVERIFY(!w->sctrlList->isHidden());
     // No editor at all: the list is not allowed.
-    h.controller->setCurrentEditor(8);
+    h.controller->setCurrentEditor(MainEditor::None);
     w->activate();
     QVERIFY(w->sctrlList->isHidden());
 }
@@ -299,14 +299,14 @@ void TestTextWorkspace::textToolbarFollowsItsAction()
 {
     Harness h;
     QTextWorkspace* w = h.workspace;
-    h.controller->setCurrentEditor(0);
+    h.controller->setCurrentEditor(MainEditor::Definitions);
     w->textBarAction->setChecked(true);
     QVERIFY(!w->textToolBar->isHidden());
     for (int id : {3, 4, 0})
         QVERIFY((h.controller->setCurrentEditor(id), !w->textToolBar->isHidden()));
     w->textBarAction->setChecked(false);
     QVERIFY(w->textToolBar->isHidden());
-    h.controller->setCurrentEditor(4);
+    h.controller->setCurrentEditor(MainEditor::States);
     QVERIFY(w->textToolBar->isHidden());
 }
 
@@ -316,7 +316,7 @@ void TestTextWorkspace::textToolbarStartsHiddenWithoutSetting()
     // "show_text_bar" has no default.
     QVERIFY(!h.config.config.contains("show_text_bar") || !h.config.config.value("show_text_bar").isValid());
     QVERIFY(!h.workspace->textBarAction->isChecked());
-    h.controller->setCurrentEditor(4);
+    h.controller->setCurrentEditor(MainEditor::States);
     QVERIFY(h.workspace->textToolBar->isHidden());
 }
 
@@ -324,13 +324,13 @@ void TestTextWorkspace::tabBarShowsWithTabs()
 {
     Harness h;
     QTextWorkspace* w = h.workspace;
-    h.controller->setCurrentEditor(4);
+    h.controller->setCurrentEditor(MainEditor::States);
     QVERIFY(w->tabBar->isHidden());
     w->tabBar->addTab("a.cns");
-    h.controller->setCurrentEditor(4);
+    h.controller->setCurrentEditor(MainEditor::States);
     QVERIFY(!w->tabBar->isHidden());
     w->tabBar->removeTab(0);
-    h.controller->setCurrentEditor(0);
+    h.controller->setCurrentEditor(MainEditor::Definitions);
     QVERIFY(w->tabBar->isHidden());
 }
 
@@ -428,8 +428,8 @@ void TestTextWorkspace::modifiedOnceAfterManySwitches()
     PlainDocument document;
     w->editor->setDocument(&document);
     for (int i = 0; i < 5; ++i) {
-        h.controller->setCurrentEditor(0);
-        h.controller->setCurrentEditor(3);
+        h.controller->setCurrentEditor(MainEditor::Definitions);
+        h.controller->setCurrentEditor(MainEditor::Commands);
     }
     QSignalSpy spy(w, &QTextWorkspace::modified);
     h.editors.at(1)->modified = true;

@@ -79,13 +79,13 @@ void TstReferenceDocs::helpMenuAndPage()
     QVERIFY(entries.last()->isCheckable());
 
     entries.last()->trigger();
-    QCOMPARE(h.controller->currentEditorId(), 6);
+    QCOMPARE(h.controller->currentEditorId(), int(MainEditor::ReferenceDocs));
     QCOMPARE(h.controller->currentWorkspaceId(), 2);
     QCOMPARE(h.controller->centralPages()->currentWidget(), h.browser->view());
     // The edit commands reach nothing.
     emit h.controller->editPaste();
     QVERIFY(!h.docs->isModified());
-    h.controller->setCurrentEditor(4);
+    h.controller->setCurrentEditor(MainEditor::States);
     QVERIFY(!h.docs->isActive());
 }
 

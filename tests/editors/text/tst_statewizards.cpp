@@ -139,9 +139,9 @@ void TstStateWizards::varLogDefaults()
     };
     h.openStates(QLatin1String(StatesFixture));
     const QString before = h.shownText();
-    h.controller->setCurrentEditor(0);  // the wizard brings its editor back
+    h.controller->setCurrentEditor(MainEditor::Definitions);  // the wizard brings its editor back
     h.states->varLog();
-    QCOMPARE(h.controller->currentEditorId(), 4);
+    QCOMPARE(h.controller->currentEditorId(), int(MainEditor::States));
     QCOMPARE(parents, QList<QWidget*>{&h.window});
     const QString log = IntegerHeader + QStringLiteral("; var(3):= 200, 210\n\n") + FloatHeader
                         + QStringLiteral(";fvar(12):= 220\n\n");

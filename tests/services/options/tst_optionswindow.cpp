@@ -41,7 +41,7 @@ class TstOptionsWindow : public QObject, WindowFixture
 {
     Q_OBJECT
     QInterface* controller() { return QInterface::instance(); }
-    QTextWorkspace* page() { return qobject_cast<QTextWorkspace*>(controller()->workspace(0)); }
+    QTextWorkspace* page() { return qobject_cast<QTextWorkspace*>(controller()->workspace(Workspace::Text)); }
     void start()
     {
         QVERIFY(prepare());

@@ -59,7 +59,7 @@ const QPanelEntry PanelEntries[] = {
 }  // namespace
 
 QSoundsEditor::QSoundsEditor()
-    : QCanvasEditor(213, QT_TR_NOOP("Do you really want to discard the changes made in the sounds?"))
+    : QCanvasEditor(UiText::SoundsMenu, QT_TR_NOOP("Do you really want to discard the changes made in the sounds?"))
 {
     addMenuCommands(m_menu, MenuCommands, EditorScope, this);
     QActionManager* actions = QInterface::instance()->actions();
@@ -108,7 +108,7 @@ void QSoundsEditor::activate(bool connect)
         reconnectUnique(m_sounds, SIGNAL(changed()), controller, SLOT(updateEditorName()));
         reconnectUnique(m_sounds, SIGNAL(stopped()), this, SLOT(forceStop()));
     }
-    if (QObject* organizer = controller->extraEditor(0)) {
+    if (QObject* organizer = controller->extraEditor(SideEditor::Organizer)) {
         reconnectUnique(organizer, SIGNAL(changed(bool)), this, SLOT(orgChanged(bool)));
         reconnectUnique(organizer, SIGNAL(object(bool)), this, SLOT(orgObject(bool)));
     }
@@ -146,7 +146,7 @@ void QSoundsEditor::deactivate()
         disconnect(m_sounds, SIGNAL(changed()), controller, SLOT(updateEditorName()));
         disconnect(m_sounds, SIGNAL(stopped()), this, SLOT(forceStop()));
     }
-    if (QObject* organizer = controller->extraEditor(0)) {
+    if (QObject* organizer = controller->extraEditor(SideEditor::Organizer)) {
         disconnect(organizer, SIGNAL(changed(bool)), this, SLOT(orgChanged(bool)));
         disconnect(organizer, SIGNAL(object(bool)), this, SLOT(orgObject(bool)));
     }
@@ -157,7 +157,7 @@ void QSoundsEditor::updateSelRange()
     QInterface* controller = QInterface::instance();
     setSliderRange("snd_sel", 0, m_sounds ? m_sounds->count() : 0);
     updateEnabled();
-    invokeIfOffered(controller->extraEditor(0), "updateEnabled()");
+    invokeIfOffered(controller->extraEditor(SideEditor::Organizer), "updateEnabled()");
 }
 
 void QSoundsEditor::undo()

@@ -23,12 +23,12 @@ public:
     QSoundsEditor();
     ~QSoundsEditor() override;
 
-    int id() override { return 5; }
+    int id() override { return MainEditor::Sounds; }
     const char* name() override { return "editor_snd"; }
     const char* groupName() override { return "sounds"; }
     void activate(bool connect) override;
     void deactivate() override;
-    int projectTypes() override { return 1; }
+    int projectTypes() override { return projectTypeSet(QProjectType::Character); }
     void setProject(QProject* project) override;
 
     // The enabling rule: true while the archive's current index names a sound.

@@ -75,7 +75,7 @@ void QSoundsEditor::open()
 {
     if (!m_sounds || !confirmDiscard(m_project))
         return;
-    const QString file = QPrompt::getOpenFileName(mainWindow(), text(215),
+    const QString file = QPrompt::getOpenFileName(mainWindow(), text(UiText::SoundOpen),
                                                   m_project->paths.value(QStringLiteral("proj_path")),
                                                   QLatin1String(SoundsFilter));
     if (file.isEmpty())
@@ -104,7 +104,7 @@ void QSoundsEditor::save()
     bool saved = false;
     withProgress(m_sounds.data(), tr("Saving sounds..."), [&] { saved = m_sounds->save(path, false); });
     if (!saved)
-        warnWrite(216, {path});
+        warnWrite(UiText::SoundSave, {path});
     controller->updateEditorName();
     selPosChanged(m_sounds->current);
 }
@@ -117,7 +117,8 @@ void QSoundsEditor::saveAs()
     if (!controller->canSave(m_project, QProjectFile::Sounds, 0))
         return;
     makeCurrent();
-    const QString file = getSaveFileName(mainWindow(), text(216), m_project->paths.value(QStringLiteral("proj_path")),
+    const QString file = getSaveFileName(mainWindow(), text(UiText::SoundSave),
+                                         m_project->paths.value(QStringLiteral("proj_path")),
                                          QLatin1String(SoundsFilter));
     if (file.isEmpty())
         return;
@@ -125,7 +126,7 @@ void QSoundsEditor::saveAs()
     bool saved = false;
     withProgress(m_sounds.data(), tr("Saving sounds..."), [&] { saved = m_sounds->save(file, false); });
     if (!saved)
-        warnWrite(216, {file});
+        warnWrite(UiText::SoundSave, {file});
     m_project->partRenamed(QProjectFile::Sounds, 0, previousFile);
     controller->updateEditorName();
     selPosChanged(m_sounds->current);
@@ -136,7 +137,7 @@ void QSoundsEditor::add()
     if (!m_sounds)
         return;
     const QStringList files =
-        QPrompt::getOpenFileNames(mainWindow(), text(218), soundDir(), QLatin1String(WavFilter));
+        QPrompt::getOpenFileNames(mainWindow(), text(UiText::SoundAdd), soundDir(), QLatin1String(WavFilter));
     if (files.isEmpty())
         return;
     makeCurrent();
@@ -189,7 +190,7 @@ void QSoundsEditor::add()
     if (!notWave.isEmpty())
         refusals << QSounds::notWaveMessage(notWave);
     if (!refusals.isEmpty())
-        QPrompt::warning(mainWindow(), text(218), refusals.join(QLatin1String("\n\n")), QMessageBox::Ok);
+        QPrompt::warning(mainWindow(), text(UiText::SoundAdd), refusals.join(QLatin1String("\n\n")), QMessageBox::Ok);
 }
 
 void QSoundsEditor::openWav()
@@ -197,14 +198,15 @@ void QSoundsEditor::openWav()
     if (!hasCurrentSound())
         return;
     const int i = m_sounds->current;
-    const QString file = QPrompt::getOpenFileName(mainWindow(), text(220), soundDir(), QLatin1String(WavFilter));
+    const QString file = QPrompt::getOpenFileName(mainWindow(), text(UiText::SoundChangeWav),
+                                                  soundDir(), QLatin1String(WavFilter));
     if (file.isEmpty())
         return;
     makeCurrent();
     rememberFolder(file);
     bool notWave = false;
     if (!m_sounds->replaceSample(i, file, &notWave))
-        QPrompt::warning(mainWindow(), text(220),
+        QPrompt::warning(mainWindow(), text(UiText::SoundChangeWav),
                          notWave ? QSounds::notWaveMessage({file})
                                  : tr("Could not read %1").arg(QDir::toNativeSeparators(file)),
                          QMessageBox::Ok);
@@ -222,7 +224,8 @@ void QSoundsEditor::saveWav()
     if (!hasCurrentSound())
         return;
     const int i = m_sounds->current;
-    const QString file = getSaveFileName(mainWindow(), text(221), soundDir(), QLatin1String(WavFilter));
+    const QString file = getSaveFileName(mainWindow(), text(UiText::SoundSaveWav),
+                                         soundDir(), QLatin1String(WavFilter));
     if (file.isEmpty())
         return;
     rememberFolder(file);
@@ -239,7 +242,7 @@ void QSoundsEditor::saveWav()
     if (values.range == SaveItemValues::Current) {
         if (!m_sounds->saveSample(i, file))
             failed.append(file);
-        warnWrite(221, failed);
+        warnWrite(UiText::SoundSaveWav, failed);
         return;
     }
 
@@ -260,7 +263,7 @@ void QSoundsEditor::saveWav()
     }
     // The save dialog asked about the chosen name only, which is not written.
     if (!existing.isEmpty()
-        && QPrompt::question(mainWindow(), text(221),
+        && QPrompt::question(mainWindow(), text(UiText::SoundSaveWav),
                              tr("%n file(s) already exist. Do you want to replace them?", nullptr,
                                 int(existing.size())),
                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
@@ -270,7 +273,7 @@ void QSoundsEditor::saveWav()
         if (!m_sounds->saveSample(target.first, target.second))
             failed.append(target.second);
     }
-    warnWrite(221, failed);
+    warnWrite(UiText::SoundSaveWav, failed);
 }
 
 void QSoundsEditor::fileExport()
@@ -279,7 +282,8 @@ void QSoundsEditor::fileExport()
         return;
     ExpDlgValues values;
     const QString file =
-        askExport(228, soundDir(), QLatin1String(ListFilter) + QStringLiteral(";;Elecbyte SndMaker (*.def)"), values);
+        askExport(UiText::SoundExport,
+                  soundDir(), QLatin1String(ListFilter) + QStringLiteral(";;Elecbyte SndMaker (*.def)"), values);
     if (file.isEmpty())
         return;
     rememberFolder(file);
@@ -297,14 +301,15 @@ void QSoundsEditor::fileExport()
     QString message = tr("Could not write %1").arg(nativeFileList(unwritten));
     if (!samples.written.isEmpty())
         message += QStringLiteral("\n\n") + tr("Written: %1").arg(nativeFileList(samples.written));
-    QPrompt::warning(mainWindow(), text(228), message, QMessageBox::Ok);
+    QPrompt::warning(mainWindow(), text(UiText::SoundExport), message, QMessageBox::Ok);
 }
 
 void QSoundsEditor::fileImport()
 {
     if (!m_sounds)
         return;
-    const QString file = QPrompt::getOpenFileName(mainWindow(), text(229), soundDir(), QLatin1String(ListFilter));
+    const QString file = QPrompt::getOpenFileName(mainWindow(), text(UiText::SoundImport),
+                                                  soundDir(), QLatin1String(ListFilter));
     if (file.isEmpty())
         return;
     makeCurrent();
@@ -352,9 +357,10 @@ void QSoundsEditor::projImport()
     if (imported > 0) {
         updateSelRange();
         definePos(first);
-        QPrompt::information(mainWindow(), text(229), tr("%n sound(s) were imported!", nullptr, imported),
+        QPrompt::information(mainWindow(), text(UiText::SoundImport),
+                             tr("%n sound(s) were imported!", nullptr, imported),
                              QMessageBox::Ok);
     } else {
-        QPrompt::information(mainWindow(), text(229), tr("No sound imported!"), QMessageBox::Ok);
+        QPrompt::information(mainWindow(), text(UiText::SoundImport), tr("No sound imported!"), QMessageBox::Ok);
     }
 }

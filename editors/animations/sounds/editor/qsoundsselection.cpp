@@ -189,7 +189,7 @@ void QSoundsEditor::del()
         return;
     const int i = m_sounds->current;
     if (QMugenModel::setting("confirm_delete").toBool()
-        && QPrompt::question(mainWindow(), text(219), tr("Do you really want to delete the sound?"),
+        && QPrompt::question(mainWindow(), text(UiText::SoundDelete), tr("Do you really want to delete the sound?"),
                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
                != QMessageBox::Yes)
         return;
@@ -250,7 +250,7 @@ void QSoundsEditor::find(const QString& text, const QMap<QQuickFindOption, bool>
     if (found >= 0)
         emit setSelPos(found);
     else
-        QPrompt::information(mainWindow(), ::text(320), tr("No sound found!"), QMessageBox::Ok);
+        QPrompt::information(mainWindow(), ::text(UiText::Find), tr("No sound found!"), QMessageBox::Ok);
 }
 
 bool QSoundsEditor::applyReplacement(int i, const QString& replacement)

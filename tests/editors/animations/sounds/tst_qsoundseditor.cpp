@@ -65,7 +65,7 @@ class TstSoundsEditor : public QObject, WindowFixture
 {
     Q_OBJECT
     QInterface* controller() { return QInterface::instance(); }
-    QSoundsEditor* editor() { return qobject_cast<QSoundsEditor*>(controller()->editor(5)); }
+    QSoundsEditor* editor() { return qobject_cast<QSoundsEditor*>(controller()->editor(MainEditor::Sounds)); }
     QAction2* action(const char* key) { return controller()->actions()->find(QLatin1String(key)); }
     QSounds& sounds() { return controller()->project()->sounds; }
     QString label(const char* control)
@@ -86,7 +86,7 @@ class TstSoundsEditor : public QObject, WindowFixture
         fixtures::fill(s, pairs);
         s.undoStack()->clear();
         s.current = current;
-        controller()->setCurrentEditor(5);
+        controller()->setCurrentEditor(MainEditor::Sounds);
         return s;
     }
 
@@ -237,7 +237,7 @@ void TstSoundsEditor::playbackChecksOneAction()
     // Leaving the editor stops the sound: Play is never left checked.
     action("snd_play")->trigger();
     QVERIFY(action("snd_play")->isChecked());
-    controller()->setCurrentEditor(1);
+    controller()->setCurrentEditor(MainEditor::Sprites);
     QVERIFY(!action("snd_play")->isChecked());
     QVERIFY(action("snd_stop")->isChecked());
     QVERIFY(s.playFile().isEmpty());
@@ -474,7 +474,7 @@ void TstSoundsEditor::projImportRenumbers()
     QVERIFY(source != destination);
     fixtures::fill(source->sounds, {{65535, 7}, {4, 8}, {9, 9}});
     controller()->setCurrentProject(destination);
-    controller()->setCurrentEditor(5);
+    controller()->setCurrentEditor(MainEditor::Sounds);
 
     ScriptedPrompt prompt;
     prompt.dialogs << [](QDialog* dialog) {
@@ -498,8 +498,8 @@ void TstSoundsEditor::organizerMovesSounds()
 {
     QMugenModel::setSetting("show_organizer", true);
     QSounds& s = show({{1, 0}, {1, 1}, {1, 2}, {1, 3}}, 3);
-    auto* organizer = static_cast<QOrganizerEditor*>(controller()->extraEditor(0));
-    QCOMPARE(controller()->currentExtraEditorId(), 0);
+    auto* organizer = static_cast<QOrganizerEditor*>(controller()->extraEditor(SideEditor::Organizer));
+    QCOMPARE(controller()->currentExtraEditorId(), int(SideEditor::Organizer));
     QCOMPARE(organizer->organized(), static_cast<QOrganizableObject*>(&s));
     QVERIFY(action("org_top")->isEnabled());
     QItemSelectionModel* selection = organizer->list()->selectionModel();
@@ -514,9 +514,9 @@ void TstSoundsEditor::organizerMovesSounds()
 
     // Off, there is no side editor beside the sound editor and the moves stay disabled.
     QMugenModel::setSetting("show_organizer", false);
-    controller()->setCurrentEditor(1);
-    controller()->setCurrentEditor(5);
-    QCOMPARE(controller()->currentExtraEditorId(), 3);
+    controller()->setCurrentEditor(MainEditor::Sprites);
+    controller()->setCurrentEditor(MainEditor::Sounds);
+    QCOMPARE(controller()->currentExtraEditorId(), int(SideEditor::None));
     QVERIFY(!action("org_top")->isEnabled());
 }
 

@@ -108,9 +108,9 @@ void TstSoundEditorWindow::organizerMovesSprites()
     if (!openCopy())
         QSKIP("the sample character is not in the test data");
     QMugenModel::setSetting("show_organizer", true);
-    controller()->setCurrentEditor(1);
-    QCOMPARE(controller()->currentExtraEditorId(), 0);
-    auto* organizer = static_cast<QOrganizerEditor*>(controller()->extraEditor(0));
+    controller()->setCurrentEditor(MainEditor::Sprites);
+    QCOMPARE(controller()->currentExtraEditorId(), int(SideEditor::Organizer));
+    auto* organizer = static_cast<QOrganizerEditor*>(controller()->extraEditor(SideEditor::Organizer));
     QSprites& sprites = controller()->project()->sprites;
     QCOMPARE(organizer->organized(), static_cast<QOrganizableObject*>(&sprites));
     QCOMPARE(organizer->list()->model()->rowCount(), sprites.count());
@@ -139,10 +139,10 @@ void TstSoundEditorWindow::soundsEditedAndSaved()
     QVERIFY(sounds.count() > 10);
     const QList<Seen> before = seen(sounds);
 
-    controller()->setCurrentEditor(5);
-    QCOMPARE(controller()->currentEditorId(), 5);
-    QCOMPARE(controller()->currentExtraEditorId(), 3);
-    QSprRender* view = qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(1))->renderer();
+    controller()->setCurrentEditor(MainEditor::Sounds);
+    QCOMPARE(controller()->currentEditorId(), int(MainEditor::Sounds));
+    QCOMPARE(controller()->currentExtraEditorId(), int(SideEditor::None));
+    QSprRender* view = qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(Workspace::Canvas))->renderer();
     QCOMPARE(view->current, project->sprites.find(0, 9000, 1));
     QVERIFY(view->current >= 0);
     QVERIFY(view->readOnly);
@@ -202,7 +202,7 @@ void TstSoundEditorWindow::infoLabelShowsEveryLine()
 {
     if (!openCopy())
         QSKIP("the sample character is not in the test data");
-    controller()->setCurrentEditor(5);
+    controller()->setCurrentEditor(MainEditor::Sounds);
     auto* info = qobject_cast<QLabel*>(controller()->controlWidget(QStringLiteral("snd_info_lb"), 0));
     QVERIFY(info);
     QTRY_VERIFY(info->isVisible());
@@ -225,9 +225,9 @@ void TstSoundEditorWindow::canvasEmptyWithoutPortrait()
     QVERIFY(portrait >= 0);
     sprites.remove(uint(portrait));
     QVERIFY(sprites.find(0, 9000, 1) < 0);
-    controller()->setCurrentEditor(5);
-    QCOMPARE(controller()->currentEditorId(), 5);
-    auto* workspace = qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(1));
+    controller()->setCurrentEditor(MainEditor::Sounds);
+    QCOMPARE(controller()->currentEditorId(), int(MainEditor::Sounds));
+    auto* workspace = qobject_cast<QAnimSpriteWorkspace*>(controller()->workspace(Workspace::Canvas));
     QSprRender* view = workspace->renderer();
     QWidget* canvas = workspace->hostWidget();
     QVERIFY(canvas->isVisible());
@@ -252,8 +252,8 @@ void TstSoundEditorWindow::playWithoutAudioOutput()
     QMugenModel::setSetting("show_organizer", false);
     QSounds& sounds = controller()->project()->sounds;
     sounds.setPlayer(std::make_unique<MutePlayer>());
-    controller()->setCurrentEditor(5);
-    QCOMPARE(controller()->currentEditorId(), 5);
+    controller()->setCurrentEditor(MainEditor::Sounds);
+    QCOMPARE(controller()->currentEditorId(), int(MainEditor::Sounds));
     QStatusBar* bar = window->statusBar();
     // The open may have counted the sample's warnings there.
     bar->clearMessage();
@@ -298,7 +298,7 @@ void TstSoundEditorWindow::importTellsDroppedSounds()
     QVERIFY(fixtures::writeFile(list, "[SoundDef]\ngroup = 700\nsample = 1\nfile = one.wav\n"
                                       "[SoundDef]\ngroup = 700\nsample = 2\nfile = gone.wav\n"
                                       "[SoundDef]\ngroup = 700\nsample = 3\nfile = ../outside.wav\n"));
-    controller()->setCurrentEditor(5);
+    controller()->setCurrentEditor(MainEditor::Sounds);
     const int before = project->messages.rowCount();
 
     ScriptedPrompt prompt;
@@ -347,7 +347,7 @@ void TstSoundEditorWindow::damagedWavRefused()
     QMugenModel::setSetting("show_addsound_dialog", false);
     QProject* project = controller()->project();
     QSounds& sounds = project->sounds;
-    controller()->setCurrentEditor(5);
+    controller()->setCurrentEditor(MainEditor::Sounds);
     const QString wav = folder->file("exported/sample.wav");
     QVERIFY(QDir().mkpath(folder->file("exported")));
     QVERIFY(fixtures::writeFile(wav, bytes));
