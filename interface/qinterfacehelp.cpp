@@ -9,6 +9,8 @@
 #include "core/base/helpers.h"
 #include "core/base/qappfolder.h"
 #include "core/base/qprompt.h"
+
+#include <QApplication>
 #include "core/base/qtranslationunit.h"
 
 #include <QDir>
@@ -23,9 +25,11 @@ namespace {
 QByteArray readLog()
 {
     const QString path = appFolder() + QStringLiteral("/log.txt");
-    QByteArray bytes;
-    readRegularFile(path, bytes, FileKind::Text);
-    return bytes;
+    const FileRead read = readRegularFile(path, FileKind::Text);
+    if (!read.refusal.isEmpty())
+        QPrompt::warning(QApplication::activeWindow(), QObject::tr("Report a bug"),
+                         QObject::tr("%1 The report holds an empty log.").arg(read.refusal));
+    return read.bytes;
 }
 
 bool writeWhole(const QString& path, const QByteArray& bytes)

@@ -323,8 +323,13 @@ bool QProject::open(const QString& path, int codePage, bool backupOnLoad, bool k
     }
     // A binary file saved as text would lose bytes: it is never a definition.
     refusal.clear();
-    QByteArray bytes;
-    if (definition.isFile() && readRegularFile(path, bytes, FileKind::Text) && TextEncoding::holdsNul(bytes)) {
+    const FileRead read = definition.isFile() ? readRegularFile(path, FileKind::Text) : FileRead();
+    if (!read.refusal.isEmpty()) {
+        refusal = read.refusal;
+        messages.addError(refusal);
+        return false;
+    }
+    if (read && TextEncoding::holdsNul(read.bytes)) {
         refusal = tr("%1 holds a NUL byte: it is not a definition file and was not opened.")
                       .arg(QDir::toNativeSeparators(path));
         messages.addError(refusal);
@@ -458,8 +463,11 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
         backupCopy(stampFolder, file, info.commands);
         const QString own = ownPath(m_commands.fileName(), ownFolder, info.commands);
         m_commands.actionExists = actionLookup();
-        if (m_commands.load(file, codePage, keepPaths) && keepPaths)
+        const bool loaded = m_commands.load(file, codePage, keepPaths);
+        if (loaded && keepPaths)
             keepOwnFile(m_commands, file, own);
+        if (!m_commands.readRefusal.isEmpty())
+            messages.addError(m_commands.readRefusal);
         applyVersion(&m_commands);
     }
     if (!step(k + 3, total))
@@ -488,8 +496,11 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
         QSyntaxTextEditor* state = kept.at(i) ? kept.at(i) : new QSyntaxTextEditor(m_version, true);
         const QString own = ownPath(state->fileName(), ownFolder, name);
         state->actionExists = actionLookup();
-        if (state->load(file, codePage, keepPaths) && keepPaths)
+        const bool loaded = state->load(file, codePage, keepPaths);
+        if (loaded && keepPaths)
             keepOwnFile(*state, file, own);
+        if (!state->readRefusal.isEmpty())
+            messages.addError(state->readRefusal);
         applyVersion(state);
         m_states.append(state);
         m_stateNames.append(ProjectPaths::normalized(name));

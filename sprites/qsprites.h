@@ -156,7 +156,7 @@ public:
 
     // Files.
     // A PCX cut short is refused when cutShort is given (see loadImageFile).
-    QImage loadImage(const QString& file, bool* cutShort = nullptr) const;
+    QImage loadImage(const QString& file, bool* cutShort = nullptr, QString* refusal = nullptr) const;
     bool saveImage(uint i, const QString& file, int palette) const;
     // A written file is remembered as holding palette i's colours.
     bool savePalette(uint i, const QString& file) const;
@@ -184,7 +184,8 @@ public:
     // False when the description or one of its image and palette files was not written.
     bool exportSprites(const QString& file);
     bool exportGroup(quint16 group, const QString& file);
-    void importSprites(const QString& file, int index);
+    // Why the list itself was refused (larger than a text may be); empty otherwise.
+    QString importSprites(const QString& file, int index);
 
     // The records, for the readers and writers of the archive's files.
     QList<SpriteItem*>& spriteItems() { return m_sprites; }

@@ -427,9 +427,9 @@ bool QSprites::paste()
     return result;
 }
 
-QImage QSprites::loadImage(const QString& file, bool* cutShort) const
+QImage QSprites::loadImage(const QString& file, bool* cutShort, QString* refusal) const
 {
-    return loadImageFile(file, cutShort);
+    return loadImageFile(file, cutShort, refusal);
 }
 
 bool QSprites::saveImage(uint i, const QString& file, int palette) const

@@ -244,12 +244,12 @@ bool QSprites::exportGroup(quint16 group, const QString& file)
     return exportSet(*this, file, sprites, palettes, true);
 }
 
-void QSprites::importSprites(const QString& file, int index)
+QString QSprites::importSprites(const QString& file, int index)
 {
-    QByteArray bytes;
-    if (!readRegularFile(file, bytes, FileKind::Text))
-        return;
-    const QString text = QString::fromUtf8(bytes);
+    const FileRead read = readRegularFile(file, FileKind::Text);
+    if (!read)
+        return read.refusal;
+    const QString text = QString::fromUtf8(read.bytes);
     const QString folder = QFileInfo(file).absolutePath();
     uint cur = index < 0 ? uint(count()) : qMin(uint(index), uint(count()));
 
@@ -371,4 +371,5 @@ void QSprites::importSprites(const QString& file, int index)
     }
     endMacro();
     markChanged();
+    return QString();
 }

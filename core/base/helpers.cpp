@@ -164,8 +164,13 @@ bool setXmlContent(QDomDocument& document, QIODevice* device)
 {
     auto* file = qobject_cast<QFile*>(device);
     const QString source = file ? file->fileName() : QString();
-    if (file && !withinFileCeiling(*file, FileKind::Text))
-        return false;
+    if (file) {
+        const QString refusal = fileCeilingProblem(*file, FileKind::Text);
+        if (!refusal.isEmpty()) {
+            showXmlProblem(refusal);
+            return false;
+        }
+    }
     const QByteArray bytes = device ? device->readAll() : QByteArray();
     return parseXml(document, bytes, source);
 }
@@ -196,22 +201,20 @@ QString fileCeilingProblem(const QFile& file, FileKind kind)
              locale.formattedDataSize(fileCeiling(kind)));
 }
 
-bool withinFileCeiling(const QFile& file, FileKind kind)
+FileRead readRegularFile(const QString& path, FileKind kind)
 {
-    const QString problem = fileCeilingProblem(file, kind);
-    if (problem.isEmpty())
-        return true;
-    QPrompt::warning(QApplication::activeWindow(), QObject::tr("File too large"), problem);
-    return false;
-}
-
-bool readRegularFile(const QString& path, QByteArray& bytes, FileKind kind)
-{
+    FileRead read;
     QFile file(path);
-    if (!openRegularFile(file) || !withinFileCeiling(file, kind))
-        return false;
-    bytes = file.read(file.size());
-    return file.error() == QFileDevice::NoError;
+    if (!openRegularFile(file))
+        return read;
+    read.refusal = fileCeilingProblem(file, kind);
+    if (!read.refusal.isEmpty())
+        return read;
+    read.bytes = file.read(file.size());
+    read.ok = file.error() == QFileDevice::NoError;
+    if (!read.ok)
+        read.bytes.clear();
+    return read;
 }
 
 QDomElement readXmlFile(const QString& path, const QString& rootTag, QDomDocument& document)

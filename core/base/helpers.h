@@ -114,13 +114,21 @@ qint64 setFileCeiling(FileKind kind, qint64 bytes);
 // Empty when the file is within the ceiling of its kind; otherwise a message
 // naming the file, its size and the ceiling.
 QString fileCeilingProblem(const QFile& file, FileKind kind);
-// True when the file is within the ceiling of its kind; otherwise the problem
-// is shown in a warning box, and false.
-bool withinFileCeiling(const QFile& file, FileKind kind);
+// A whole-file read: the bytes, or why there are none. The caller tells the
+// refusal where its other failures go (a box, the issue list, a script's error).
+struct FileRead
+{
+    QByteArray bytes;
+    // Why the file was refused (larger than its ceiling); empty when it was
+    // read, and when it is missing, not a regular file or does not read:
+    // the caller's own words name those.
+    QString refusal;
+    bool ok = false;
+    explicit operator bool() const { return ok; }
+};
 // The whole content of a regular file within the ceiling of its kind, never
-// more than its size; false when the file is not one, is larger (told as
-// withinFileCeiling tells it) or cannot be read.
-bool readRegularFile(const QString& path, QByteArray& bytes, FileKind kind);
+// more than its size.
+FileRead readRegularFile(const QString& path, FileKind kind);
 
 // The path of a file named on Windows: a backslash read as "/", the path cleaned, and
 // each part that does not exist as written matched without regard to case in

@@ -203,11 +203,14 @@ bool ScriptEd::mayDiscard()
 
 bool ScriptEd::load(const QString& path)
 {
-    QByteArray bytes;
-    if (!readRegularFile(path, bytes, FileKind::Text))
+    const FileRead read = readRegularFile(path, FileKind::Text);
+    if (!read) {
+        if (!read.refusal.isEmpty())
+            QPrompt::warning(this, windowTitle(), read.refusal);
         return false;
+    }
     bool latin1 = false;
-    const QString text = decodeScript(bytes, latin1);
+    const QString text = decodeScript(read.bytes, latin1);
     document->setPlainText(text);
     document->setModified(false);
     m_fileName = path;

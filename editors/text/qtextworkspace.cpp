@@ -556,7 +556,13 @@ void QTextWorkspace::insertSCtrl(const QModelIndex& index)
     if (!editable() || !index.isValid() || !templates)
         return;
     editor->setFocus();
-    editor->insertPlainText(templates->text(index, setting("default_codepage").toInt()));
+    QString refusal;
+    const QString text = templates->text(index, setting("default_codepage").toInt(), &refusal);
+    if (!refusal.isEmpty()) {
+        QPrompt::warning(editor->window(), tr("State controller"), refusal);
+        return;
+    }
+    editor->insertPlainText(text);
 }
 
 void QTextWorkspace::editTemplate(const QString& text, QString path)

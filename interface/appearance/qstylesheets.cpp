@@ -1,6 +1,7 @@
 #include "interface/appearance/qstylesheets.h"
 
 #include "core/base/helpers.h"
+#include "core/base/qprompt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -94,8 +95,12 @@ void QStyleSheets::apply(const QString& name)
 
     const QString folder = m_folder + QLatin1Char('/') + m_current;
     QFile file(folder + QStringLiteral("/Stylesheet.css"));
-    if (!openRegularFile(file) || !withinFileCeiling(file, FileKind::Text))
+    if (!openRegularFile(file))
         return;
+    if (const QString refusal = fileCeilingProblem(file, FileKind::Text); !refusal.isEmpty()) {
+        QPrompt::warning(QApplication::activeWindow(), QObject::tr("Style sheet"), refusal);
+        return;
+    }
     QTextStream stream(&file);
     const QString sheet = prepare(stream.readAll(), folder);
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))

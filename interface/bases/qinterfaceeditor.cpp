@@ -39,11 +39,16 @@ bool QInterfaceEditor::askDiscard(const QString& question)
 
 bool QInterfaceEditor::refuseBinaryText(const QString& file, const QString& title)
 {
-    QByteArray bytes;
-    // A file that does not read is left to the loader, which says so.
-    if (!readRegularFile(resolveFilePath(file), bytes, FileKind::Text) || !TextEncoding::holdsNul(bytes))
-        return false;
+    const FileRead read = readRegularFile(resolveFilePath(file), FileKind::Text);
     QInterface* controller = QInterface::instance();
+    if (!read.refusal.isEmpty()) {
+        QPrompt::warning(controller ? controller->mainWindow() : nullptr, title, read.refusal, QMessageBox::Ok,
+                         QMessageBox::Ok);
+        return true;
+    }
+    // A file that does not read is left to the loader, which says so.
+    if (!read || !TextEncoding::holdsNul(read.bytes))
+        return false;
     QPrompt::warning(controller ? controller->mainWindow() : nullptr, title,
                      tr("%1 holds a NUL byte: it is not a text file and was not opened.")
                          .arg(QDir::toNativeSeparators(file)),

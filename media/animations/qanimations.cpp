@@ -344,8 +344,13 @@ void QAnimations::autoOrganize()
 bool QAnimations::load(const QString& path, int codePage, bool noPath)
 {
     QFile file(path);
-    if (!openRegularFile(file) || !withinFileCeiling(file, FileKind::Text))
+    if (!openRegularFile(file))
         return false;
+    if (const QString refusal = fileCeilingProblem(file, FileKind::Text); !refusal.isEmpty()) {
+        if (messages)
+            messages->addError(refusal);
+        return false;
+    }
     clear();
     fileName = QFileInfo(path).fileName();
     if (!noPath)

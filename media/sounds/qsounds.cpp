@@ -506,13 +506,17 @@ SoundWaveInfo QSounds::readWaveInfo(const QByteArray& sample)
     return readWaveSummary(sample);
 }
 
-bool QSounds::replaceSample(int i, const QString& path, bool* notWave)
+bool QSounds::replaceSample(int i, const QString& path, bool* notWave, QString* refusal)
 {
     if (!inRange(i))
         return false;
-    QByteArray bytes;
-    if (!readRegularFile(path, bytes, FileKind::Media))
+    const FileRead read = readRegularFile(path, FileKind::Media);
+    if (!read) {
+        if (refusal)
+            *refusal = read.refusal;
         return false;
+    }
+    const QByteArray& bytes = read.bytes;
     // Taken as it is, a damaged file would be saved as a silent sound.
     if (!isWaveSample(bytes)) {
         if (notWave)
@@ -584,12 +588,12 @@ bool QSounds::exportSounds(const QList<int>& rows, const QString& listPath, Expo
     });
 }
 
-void QSounds::importDef(const QString& listPath, int position)
+QString QSounds::importDef(const QString& listPath, int position)
 {
-    QByteArray bytes;
-    if (!readRegularFile(listPath, bytes, FileKind::Text))
-        return;
-    const QString text = QString::fromUtf8(bytes);
+    const FileRead read = readRegularFile(listPath, FileKind::Text);
+    if (!read)
+        return read.refusal;
+    const QString text = QString::fromUtf8(read.bytes);
 
     const bool record = recordUndo;
     int row = (position < 0 || position > count()) ? count() : position;
@@ -618,10 +622,12 @@ void QSounds::importDef(const QString& listPath, int position)
                     sound->info.number = quint16(value);
             } else if (key.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
                 bool notWave = false;
+                QString refusal;
                 if (reader.fileValue(path)) {
-                    if (!replaceSample(row, path, &notWave) && notWave && m_messages)
-                        m_messages->addError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(listPath),
-                                                                          notWaveMessage({path})));
+                    if (!replaceSample(row, path, &notWave, &refusal) && (notWave || !refusal.isEmpty())
+                        && m_messages)
+                        m_messages->addError(QStringLiteral("%1: %2").arg(
+                            QDir::toNativeSeparators(listPath), notWave ? notWaveMessage({path}) : refusal));
                 }
                 else if (!reader.refusedFile().isEmpty() && m_messages)
                     m_messages->addError(reader.refusal(listPath));
@@ -658,4 +664,5 @@ void QSounds::importDef(const QString& listPath, int position)
     endMacro();
     modified = true;
     emit changed();
+    return QString();
 }

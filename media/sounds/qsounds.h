@@ -99,7 +99,8 @@ public:
     // WAV samples.
     static SoundWaveInfo readWaveInfo(const QByteArray& sample);
     // False when the file does not read or is no WAV sample (notWave then set).
-    bool replaceSample(int i, const QString& path, bool* notWave = nullptr);
+    // refusal, when given, receives why a file was refused before it was read.
+    bool replaceSample(int i, const QString& path, bool* notWave = nullptr, QString* refusal = nullptr);
     // Names the files refused for not being WAV samples, and why.
     static QString notWaveMessage(const QStringList& files);
     bool saveSample(int i, const QString& path);
@@ -115,7 +116,8 @@ public:
     };
     bool exportAll(const QString& listPath, ExportedSamples* samples = nullptr);
     bool exportGroup(quint16 group, const QString& listPath, ExportedSamples* samples = nullptr);
-    void importDef(const QString& listPath, int position);
+    // Why the list itself was refused (larger than a text may be); empty otherwise.
+    QString importDef(const QString& listPath, int position);
 
 signals:
     void changed();

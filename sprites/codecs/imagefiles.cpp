@@ -19,16 +19,20 @@ bool isPcx(const QString& fileName)
 
 } // namespace
 
-QImage loadImageFile(const QString& fileName, bool* cutShort)
+QImage loadImageFile(const QString& fileName, bool* cutShort, QString* refusal)
 {
     if (cutShort)
         *cutShort = false;
     if (!QFileInfo(fileName).isFile())
         return QImage();
     if (isPcx(fileName)) {
-        QByteArray bytes;
-        if (!readRegularFile(fileName, bytes, FileKind::Media))
+        const FileRead read = readRegularFile(fileName, FileKind::Media);
+        if (!read) {
+            if (refusal)
+                *refusal = read.refusal;
             return QImage();
+        }
+        const QByteArray& bytes = read.bytes;
         bool complete = true;
         QImage image = decodePcx(bytes, &complete);
         if (cutShort && !image.isNull() && !complete) {

@@ -234,7 +234,9 @@ void TstMainWindowMessages::ceilingBoxOverTheActiveWindow()
     const QStringList kinds = prompt->kinds();
     const int box = int(kinds.indexOf(QStringLiteral("warning")));
     QVERIFY2(box >= 0, qPrintable(kinds.join(',')));
-    QCOMPARE(prompt->calls.at(box).title, QStringLiteral("File too large"));
+    QCOMPARE(prompt->calls.at(box).title, controller()->texts()->text(UiText::SoundImport));
+    QVERIFY2(prompt->calls.at(box).text.contains(QStringLiteral("holds 68157440 bytes")),
+             qPrintable(prompt->calls.at(box).text));
     QCOMPARE(prompt->calls.at(box).parent.data(), static_cast<QWidget*>(window.get()));
 }
 

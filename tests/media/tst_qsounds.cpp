@@ -136,15 +136,18 @@ void TestQSounds::replaceSampleKeepsToTheCeiling()
     QSounds s(0, true, -1);
     fill(s, {{1, 1}});
     const QByteArray before = s.sample(0);
+    // The model opens no box: it hands the refusal to the command that asked.
     ScriptedPrompt prompt;
-    QVERIFY(!s.replaceSample(0, over));
+    QString refusal;
+    QVERIFY(!s.replaceSample(0, over, nullptr, &refusal));
     QCOMPARE(s.sample(0), before);
-    QCOMPARE(prompt.kinds(), QStringList{"warning"});
-    QVERIFY2(prompt.calls.first().text.startsWith(QDir::toNativeSeparators(over) + " holds 1001 bytes"),
-             qPrintable(prompt.calls.first().text));
-    QVERIFY(s.replaceSample(0, fits));
+    QVERIFY(prompt.calls.isEmpty());
+    QVERIFY2(refusal.startsWith(QDir::toNativeSeparators(over) + " holds 1001 bytes"), qPrintable(refusal));
+    refusal.clear();
+    QVERIFY(s.replaceSample(0, fits, nullptr, &refusal));
     QCOMPARE(s.sample(0).size(), 1000);
-    QCOMPARE(prompt.kinds(), QStringList{"warning"});
+    QVERIFY(refusal.isEmpty());
+    QVERIFY(prompt.calls.isEmpty());
 }
 
 void TestQSounds::insertPositions_data()

@@ -197,7 +197,9 @@ void TestStartupFiles::oversizedFileIsRefusedUnread()
     const auto restore = qScopeGuard([ceiling] { setFileCeiling(FileKind::Text, ceiling); });
     ScriptedPrompt prompt;
     QVERIFY(!QMugenModel().load(path));
-    QCOMPARE(prompt.kinds(), QStringList{"warning"});
+    // Told in the start-up files' own box, with their other problems.
+    QCOMPARE(prompt.kinds(), QStringList{"critical"});
+    QCOMPARE(prompt.calls.first().title, QStringLiteral("XML"));
     const QString text = prompt.calls.first().text;
     QVERIFY2(text.contains(QDir::toNativeSeparators(path)) && text.contains("354 bytes"), qPrintable(text));
 }

@@ -127,9 +127,14 @@ bool QSyntaxTextEditor::load(const QString& filePath, int codePage, bool keepNam
 bool QSyntaxTextEditor::read(const QString& filePath, int codePage, bool keepName, bool undoable)
 {
     const QString found = resolveFilePath(filePath);
-    QByteArray bytes;
-    if (found.isEmpty() || !readRegularFile(found, bytes, FileKind::Text))
+    readRefusal.clear();
+    if (found.isEmpty())
         return false;
+    const FileRead read = readRegularFile(found, FileKind::Text);
+    readRefusal = read.refusal;
+    if (!read)
+        return false;
+    const QByteArray& bytes = read.bytes;
 
     QTextCodec* codec = TextEncoding::codecForBytes(bytes, codePage);
     const QString content = TextEncoding::decode(codec, bytes);

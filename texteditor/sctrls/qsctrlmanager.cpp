@@ -67,13 +67,16 @@ QVariant QSCtrlManager::data(const QModelIndex& index, int role) const
     return names.at(index.row());
 }
 
-QString QSCtrlManager::text(const QModelIndex& index, int codepage) const
+QString QSCtrlManager::text(const QModelIndex& index, int codepage, QString* refusal) const
 {
     if (!index.isValid() || index.row() < 0 || index.row() >= names.size())
         return QString();
     // Templates are written as UTF-8; older ones in the configured code page.
-    QByteArray bytes;
-    if (!readRegularFile(folder + QLatin1Char('/') + names.at(index.row()) + QStringLiteral(".sctrl"), bytes, FileKind::Text))
+    const FileRead read =
+        readRegularFile(folder + QLatin1Char('/') + names.at(index.row()) + QStringLiteral(".sctrl"), FileKind::Text);
+    if (refusal)
+        *refusal = read.refusal;
+    if (!read)
         return QString();
-    return TextEncoding::decode(TextEncoding::codecForBytes(bytes, codepage), bytes);
+    return TextEncoding::decode(TextEncoding::codecForBytes(read.bytes, codepage), read.bytes);
 }

@@ -25,7 +25,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // The whole text; empty for an invalid index or a file that cannot be read.
     // codepage is the fallback of the encoding guess ("default_codepage").
-    QString text(const QModelIndex& index, int codepage) const;
+    // refusal, when given, receives why the template file was refused before it was read.
+    QString text(const QModelIndex& index, int codepage, QString* refusal = nullptr) const;
 
     QString folder;
     QStringList names;

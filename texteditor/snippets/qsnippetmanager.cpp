@@ -3,6 +3,7 @@
 #include "core/base/helpers.h"
 #include "core/base/qprompt.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -179,10 +180,13 @@ QString QSnippetManager::run(int row)
         return QString();
     const QString name = names.at(row);
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".xml");
-    QByteArray bytes;
-    if (!readRegularFile(path, bytes, FileKind::Text))
+    const FileRead read = readRegularFile(path, FileKind::Text);
+    if (!read) {
+        if (!read.refusal.isEmpty())
+            QPrompt::warning(QApplication::activeWindow(), tr("Code snippet"), read.refusal);
         return QString();
-    return runXml(QString::fromUtf8(bytes), name);
+    }
+    return runXml(QString::fromUtf8(read.bytes), name);
 }
 
 QString QSnippetManager::runXml(const QString& xml, const QString& name)

@@ -64,11 +64,13 @@ SnipDlg::~SnipDlg()
 bool SnipDlg::readSnippet(const QString& path)
 {
     const QString title = tr("Code snippet editor");
-    QByteArray bytes;
-    if (!readRegularFile(path, bytes, FileKind::Text)) {
-        QPrompt::warning(parentWidget(), title, tr("The code snippet %1 cannot be read.").arg(path));
+    const FileRead read = readRegularFile(path, FileKind::Text);
+    if (!read) {
+        QPrompt::warning(parentWidget(), title,
+                         read.refusal.isEmpty() ? tr("The code snippet %1 cannot be read.").arg(path) : read.refusal);
         return false;
     }
+    const QByteArray& bytes = read.bytes;
     QDomDocument xml;
     QString error;
     int line = 0;

@@ -89,13 +89,17 @@ void QSpritesEditor::add()
 
     QStringList skipped;
     QStringList cut;
+    QStringList refused;
     // Read first: an empty row left behind would be written as a link to sprite 0.
     QList<QImage> pictures;
     for (const QString& file : files) {
         bool cutShort = false;
-        QImage picture = m_sprites->loadImage(file, &cutShort);
+        QString refusal;
+        QImage picture = m_sprites->loadImage(file, &cutShort, &refusal);
         if (cutShort)
             cut << file;
+        else if (!refusal.isEmpty())
+            refused << refusal;
         else if (picture.isNull() || picture.width() > 0xFFFF || picture.height() > 0xFFFF)
             skipped << QDir::toNativeSeparators(file);
         else
@@ -136,7 +140,7 @@ void QSpritesEditor::add()
         m_sprites->endMacro();
         showAfterChange(int(p) - 1);
     }
-    QStringList refusals;
+    QStringList refusals = refused;
     if (!skipped.isEmpty())
         refusals << tr("These files could not be read and were not added:\n%1").arg(skipped.join(QLatin1Char('\n')));
     if (!cut.isEmpty())

@@ -159,7 +159,10 @@ void QSpritesEditor::fileImport()
     const int before = m_sprites->count();
     const uint current = m_sprites->index();
     const int at = before == 0 ? 0 : int(current) + 1;
-    withProgress(m_sprites.data(), tr("Importing sprites..."), [&] { m_sprites->importSprites(file, at); });
+    QString refusal;
+    withProgress(m_sprites.data(), tr("Importing sprites..."), [&] { refusal = m_sprites->importSprites(file, at); });
+    if (!refusal.isEmpty())
+        QPrompt::warning(mainWindow(), text(UiText::SpriteImport), refusal);
     showRebuilt();
     // The first imported sprite becomes current; with nothing imported the current one stays.
     if (m_sprites->count() > before)

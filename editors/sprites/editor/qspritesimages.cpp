@@ -70,11 +70,13 @@ void QSpritesEditor::openImg()
     makeCurrent();
     m_project->setPath(QStringLiteral("spr_path"), QFileInfo(file).absolutePath());
     bool cutShort = false;
-    QImage picture = m_sprites->loadImage(file, &cutShort);
+    QString refusal;
+    QImage picture = m_sprites->loadImage(file, &cutShort, &refusal);
     if (picture.isNull()) {
         QPrompt::critical(mainWindow(), text(UiText::SpriteChangeImage),
-                          cutShort ? cutShortPcxMessage({file})
-                                   : tr("Could not read %1").arg(QDir::toNativeSeparators(file)));
+                          cutShort             ? cutShortPcxMessage({file})
+                          : refusal.isEmpty() ? tr("Could not read %1").arg(QDir::toNativeSeparators(file))
+                                              : refusal);
         return;
     }
     changeSprite(picture);

@@ -158,11 +158,13 @@ void ImgEdit::fileOpen()
         return;
     }
     bool cutShort = false;
-    const QImage image = loadImageFile(file, &cutShort);
+    QString refusal;
+    const QImage image = loadImageFile(file, &cutShort, &refusal);
     if (image.isNull()) {
         QPrompt::warning(this, tr("Open image"),
-                         cutShort ? cutShortPcxMessage({file})
-                                  : tr("The image %1 could not be read.").arg(QDir::toNativeSeparators(file)));
+                         cutShort             ? cutShortPcxMessage({file})
+                         : refusal.isEmpty() ? tr("The image %1 could not be read.").arg(QDir::toNativeSeparators(file))
+                                             : refusal);
         return;
     }
     fileName = file;

@@ -170,7 +170,8 @@ private slots:
     }
 
     // A file larger than its kind can be (a video picked as a sample) is
-    // refused before a byte is read, and the author told which file and how large.
+    // refused before a byte is read, with a refusal naming the file and its
+    // size for the caller to tell; the read itself opens no box.
     void readRegularFileKeepsToTheCeiling()
     {
         QFETCH(int, kind);
@@ -185,15 +186,15 @@ private slots:
         file.write(QByteArray(size, 'x'));
         file.close();
         ScriptedPrompt prompt;
-        QByteArray bytes;
-        QCOMPARE(readRegularFile(path, bytes, FileKind(kind)), read);
-        QCOMPARE(bytes.size(), read ? size : 0);
+        const FileRead result = readRegularFile(path, FileKind(kind));
+        QCOMPARE(bool(result), read);
+        QCOMPARE(result.bytes.size(), read ? size : 0);
+        QVERIFY(prompt.calls.isEmpty());
         if (read) {
-            QVERIFY(prompt.calls.isEmpty());
+            QVERIFY(result.refusal.isEmpty());
             return;
         }
-        QCOMPARE(prompt.kinds(), QStringList{"warning"});
-        QCOMPARE(prompt.calls.first().text,
+        QCOMPARE(result.refusal,
                  QStringLiteral("%1 holds 101 bytes, more than the 100 bytes the editor reads of such a file.")
                      .arg(QDir::toNativeSeparators(path)));
     }
@@ -204,9 +205,8 @@ private slots:
         const QString path = temp.filePath("fifo.pcx");
         if (!fifoprobe::make(path))
             QSKIP("no FIFOs here");
-        QByteArray bytes;
         bool read = true;
-        QVERIFY(!fifoprobe::opensFifo(path, [&] { read = readRegularFile(path, bytes, FileKind::Media); }));
+        QVERIFY(!fifoprobe::opensFifo(path, [&] { read = bool(readRegularFile(path, FileKind::Media)); }));
         QVERIFY(!read);
     }
 

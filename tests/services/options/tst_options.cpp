@@ -773,8 +773,9 @@ void TstOptions::removedInstallationLeavesTheFile()
     QCOMPARE(installationNames(store()), (QStringList{"A", "C"}));
     QVERIFY(store().save(path));
 
-    QByteArray xml;
-    QVERIFY(readRegularFile(path, xml, FileKind::Text));
+    const FileRead read = readRegularFile(path, FileKind::Text);
+    QVERIFY(read);
+    const QByteArray& xml = read.bytes;
     for (const char* key : {"mugen_0_name", "mugen_1_name", "mugen_1_exe", "mugen_1_params"})
         QVERIFY2(xml.contains("\"" + QByteArray(key) + "\""), key);
     for (const char* key : {"mugen_2_name", "mugen_2_exe", "mugen_2_params"})

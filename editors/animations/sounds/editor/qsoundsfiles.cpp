@@ -32,14 +32,6 @@ const char* const SoundsFilter = "Sounds (*.snd)";
 const char* const WavFilter = "WAVEform Audio Format (*.wav)";
 const char* const ListFilter = "Parvane Export (*.pve)";
 
-// The whole of a regular file; empty when it does not read or holds nothing.
-QByteArray readSample(const QString& path)
-{
-    QByteArray bytes;
-    if (!readRegularFile(path, bytes, FileKind::Media))
-        return QByteArray();
-    return bytes;
-}
 
 }  // namespace
 
@@ -154,11 +146,17 @@ void QSoundsEditor::add()
 
     QStringList skipped;
     QStringList notWave;
+    QStringList refused;
     int added = 0;
     m_sounds->beginMacro(QStringLiteral("add"));
     for (const QString& file : files) {
         // A file that does not read adds nothing: a sound without a sample would be written empty.
-        const QByteArray bytes = readSample(file);
+        const FileRead read = readRegularFile(file, FileKind::Media);
+        if (!read.refusal.isEmpty()) {
+            refused.append(read.refusal);
+            continue;
+        }
+        const QByteArray& bytes = read.bytes;
         if (bytes.isEmpty()) {
             skipped.append(file);
             continue;
@@ -184,7 +182,7 @@ void QSoundsEditor::add()
 
     updateSelRange();
     definePos(added > 0 ? start + added - 1 : m_sounds->current);
-    QStringList refusals;
+    QStringList refusals = refused;
     if (!skipped.isEmpty())
         refusals << tr("Could not read %1").arg(nativeFileList(skipped));
     if (!notWave.isEmpty())
@@ -205,10 +203,12 @@ void QSoundsEditor::openWav()
     makeCurrent();
     rememberFolder(file);
     bool notWave = false;
-    if (!m_sounds->replaceSample(i, file, &notWave))
+    QString refusal;
+    if (!m_sounds->replaceSample(i, file, &notWave, &refusal))
         QPrompt::warning(mainWindow(), text(UiText::SoundChangeWav),
-                         notWave ? QSounds::notWaveMessage({file})
-                                 : tr("Could not read %1").arg(QDir::toNativeSeparators(file)),
+                         notWave             ? QSounds::notWaveMessage({file})
+                         : refusal.isEmpty() ? tr("Could not read %1").arg(QDir::toNativeSeparators(file))
+                                             : refusal,
                          QMessageBox::Ok);
     selPosChanged(i);
 }
@@ -315,7 +315,10 @@ void QSoundsEditor::fileImport()
     makeCurrent();
     rememberFolder(file);
     const int at = m_sounds->count() == 0 ? 0 : m_sounds->current + 1;
-    withProgress(m_sounds.data(), tr("Importing sounds..."), [&] { m_sounds->importDef(file, at); });
+    QString refusal;
+    withProgress(m_sounds.data(), tr("Importing sounds..."), [&] { refusal = m_sounds->importDef(file, at); });
+    if (!refusal.isEmpty())
+        QPrompt::warning(mainWindow(), text(UiText::SoundImport), refusal, QMessageBox::Ok);
     const int current = m_sounds->current;
     updateSelRange();
     emit setSelPos(current < m_sounds->count() ? current + 1 : current);
