@@ -9,9 +9,9 @@ QRegularExpression::PatternOptions optionsFor(bool caseSensitive)
     return caseSensitive ? QRegularExpression::NoPatternOption : QRegularExpression::CaseInsensitiveOption;
 }
 
-// A placeholder at position i: "%" and one or two digits worth 1 to 99.
+// A capture mark at position i: "%" and one or two digits worth 1 to 99.
 // Gives its number and length, or 0.
-int placeholderAt(const QString& text, int i, int* length)
+int captureMarkAt(const QString& text, int i, int* length)
 {
     if (text.at(i) != QLatin1Char('%') || i + 1 >= text.size() || !text.at(i + 1).isDigit())
         return 0;
@@ -77,12 +77,12 @@ QRegularExpressionMatch FindPattern::wholeMatch(const QString& text) const
     return m_whole.isValid() ? m_whole.match(text) : QRegularExpressionMatch();
 }
 
-QString FindPattern::fillPlaceholders(const QString& replacement, const QStringList& captures)
+QString FindPattern::fillCaptureMarks(const QString& replacement, const QStringList& captures)
 {
     QList<int> numbers;
     for (int i = 0; i < replacement.size(); ++i) {
         int length = 0;
-        if (const int number = placeholderAt(replacement, i, &length)) {
+        if (const int number = captureMarkAt(replacement, i, &length)) {
             if (!numbers.contains(number))
                 numbers.append(number);
             i += length - 1;
@@ -94,7 +94,7 @@ QString FindPattern::fillPlaceholders(const QString& replacement, const QStringL
     filled.reserve(replacement.size());
     for (int i = 0; i < replacement.size(); ++i) {
         int length = 0;
-        const int number = placeholderAt(replacement, i, &length);
+        const int number = captureMarkAt(replacement, i, &length);
         const int rank = number ? int(numbers.indexOf(number)) : -1;
         if (rank >= 0 && rank < captures.size()) {
             filled += captures.at(rank);

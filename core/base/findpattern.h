@@ -28,11 +28,11 @@ public:
     // The match that spans the whole text; none when the text is not one match.
     QRegularExpressionMatch wholeMatch(const QString& text) const;
 
-    // The replacement with its placeholders %1 to %99 filled in one pass: the
-    // lowest-numbered placeholder present takes captures[0] (the whole match),
-    // the next captures[1], and so on; placeholders left over stay as written.
-    // A captured text is never read for placeholders itself.
-    static QString fillPlaceholders(const QString& replacement, const QStringList& captures);
+    // The replacement with its capture marks %1 to %99 filled in one pass: the
+    // lowest-numbered capture mark present takes captures[0] (the whole match),
+    // the next captures[1], and so on; capture marks left over stay as written.
+    // A captured text is never read for capture marks itself.
+    static QString fillCaptureMarks(const QString& replacement, const QStringList& captures);
     // The one wildcard converter: "*" any run of characters, "?" one
     // character, "[...]" a set ("[!...]" or "[^...]" its complement); every
     // other character stands for itself. The result is not anchored.

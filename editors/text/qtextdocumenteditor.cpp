@@ -217,7 +217,7 @@ void QTextDocumentEditor::replace(const QString& text, const QString& replacemen
             const QRegularExpressionMatch match = patternOf(text, options).wholeMatch(selected);
             replaces = match.hasMatch();
             if (replaces)
-                insertion = FindPattern::fillPlaceholders(replacement, match.capturedTexts());
+                insertion = FindPattern::fillCaptureMarks(replacement, match.capturedTexts());
         } else {
             const Qt::CaseSensitivity cs =
                 isOn(options, QQuickFindCaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
@@ -266,7 +266,7 @@ void QTextDocumentEditor::replaceAll(const QString& text, const QString& replace
             break;
         const int start = int(match.capturedStart());
         const int end = int(match.capturedEnd());
-        edits.append({start, end, fill ? FindPattern::fillPlaceholders(replacement, match.capturedTexts())
+        edits.append({start, end, fill ? FindPattern::fillCaptureMarks(replacement, match.capturedTexts())
                                        : replacement});
         from = end > start ? end : end + 1;
     }

@@ -1,6 +1,6 @@
 // The find pattern every find tool shares: literal, regular-expression and
 // wildcard patterns, the search in both directions, whole matches and the
-// filling of replacement placeholders.
+// filling of replacement capture marks.
 
 #include "core/base/findpattern.h"
 
@@ -18,8 +18,8 @@ private slots:
     void previous();
     void whole_data();
     void whole();
-    void placeholders_data();
-    void placeholders();
+    void captureMarks_data();
+    void captureMarks();
     void wildcards_data();
     void wildcards();
     void brokenExpressionMatchesNothing();
@@ -123,7 +123,7 @@ void TstFindPattern::whole()
     QCOMPARE(FindPattern(pattern, syntax, true).wholeMatch(text).hasMatch(), matches);
 }
 
-void TstFindPattern::placeholders_data()
+void TstFindPattern::captureMarks_data()
 {
     QTest::addColumn<QString>("replacement");
     QTest::addColumn<QStringList>("captures");
@@ -132,22 +132,22 @@ void TstFindPattern::placeholders_data()
     const QStringList ab{"ab", "a", "b"};
     QTest::newRow("whole, first, second") << "%1%2%3" << ab << "abab";
     QTest::newRow("lowest takes the whole") << "%2-%3" << ab << "ab-a";
-    QTest::newRow("repeated placeholder") << "%1%1" << ab << "abab";
-    QTest::newRow("more placeholders than captures") << "%1 %2 %3 %4" << ab << "ab a b %4";
-    QTest::newRow("no placeholder") << "x" << ab << "x";
+    QTest::newRow("repeated capture mark") << "%1%1" << ab << "abab";
+    QTest::newRow("more capture marks than captures") << "%1 %2 %3 %4" << ab << "ab a b %4";
+    QTest::newRow("no capture mark") << "x" << ab << "x";
     QTest::newRow("two digits") << "%10|%2" << ab << "a|ab";
     QTest::newRow("percent alone") << "100% %" << ab << "100% %";
-    QTest::newRow("zero is no placeholder") << "%0%1" << ab << "%0ab";
-    // A captured text is inserted as it is, never read for placeholders.
-    QTest::newRow("capture holding a placeholder") << "%1%2" << QStringList{"%2", "z"} << "%2z";
+    QTest::newRow("zero is no capture mark") << "%0%1" << ab << "%0ab";
+    // A captured text is inserted as it is, never read for capture marks.
+    QTest::newRow("capture holding a capture mark") << "%1%2" << QStringList{"%2", "z"} << "%2z";
 }
 
-void TstFindPattern::placeholders()
+void TstFindPattern::captureMarks()
 {
     QFETCH(QString, replacement);
     QFETCH(QStringList, captures);
     QFETCH(QString, filled);
-    QCOMPARE(FindPattern::fillPlaceholders(replacement, captures), filled);
+    QCOMPARE(FindPattern::fillCaptureMarks(replacement, captures), filled);
 }
 
 void TstFindPattern::wildcards_data()

@@ -144,7 +144,7 @@ void TstTextDocumentEditor::replace_data()
     QTest::newRow("all captures") << "abXab" << "(a)(b)" << "[%1|%2|%3]" << "r" << true << 0 << 0
                                   << "[ab|a|b]X[ab|a|b]" << -1;
     QTest::newRow("all lowest is whole") << "ab" << "(a)(b)" << "%2%3" << "r" << true << 0 << 0 << "aba" << -1;
-    QTest::newRow("all literal keeps placeholders") << "ab" << "ab" << "%1" << "" << true << 0 << 0 << "%1" << -1;
+    QTest::newRow("all literal keeps capture marks") << "ab" << "ab" << "%1" << "" << true << 0 << 0 << "%1" << -1;
     QTest::newRow("all ignores direction") << "a a" << "a" << "b" << "bo" << true << 3 << 3 << "b b" << -1;
     // A look-ahead matches no empty text yet makes empty matches: the pass still ends.
     QTest::newRow("all look-ahead ends") << "aba" << "(?=a)" << "-" << "r" << true << 0 << 0 << "-ab-a" << -1;
