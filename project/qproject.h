@@ -96,8 +96,8 @@ public:
     // Asks the version and a name for each part (the question starting in
     // newPath's folder with the part's file name), then writes each part
     // there, with palettes set and a character's archive in SFF 1.01 the
-    // palette files the new definition names, and last the definition text to newPath, its entries naming the files
-    // written. Whole or nothing: a cancelled question writes nothing, and a
+    // palette files the new definition names, and last the definition text
+    // to newPath, its entries naming the files written. Whole or nothing: a cancelled question writes nothing, and a
     // failed write leaves the text and every path as they were (what was
     // written stays on disk). False when cancelled or a write failed.
     bool saveAllAs(const QString& newPath, bool utf8, bool palettes = false);
