@@ -6,11 +6,13 @@
 
 #include "project/projectinfo.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 namespace DefinitionFiles {
 
@@ -32,5 +34,12 @@ struct ValueSpan
 // (any letter case) whose key and value pass matches.
 QList<ValueSpan> findValues(const QStringList& lines, const QString& section,
                             const std::function<bool(const QString& key, const QString& value)>& matches);
+
+// The entries whose value is one of the keys of values, each with the value
+// it takes instead.
+QList<std::pair<ValueSpan, QString>> valueRenames(const QStringList& lines, const QHash<QString, QString>& values);
+// The text with those entries renamed; the rest of each line, comments
+// included, stays.
+QString renameValues(const QString& text, const QHash<QString, QString>& values);
 
 } // namespace DefinitionFiles

@@ -6,6 +6,8 @@
 // and backs up the project as a whole.
 
 #include "core/base/qmessages.h"
+#include "project/copyplan.h"
+#include "project/definitionfiles.h"
 #include "project/projectinfo.h"
 #include "project/qprojectfile.h"
 #include "project/qprojecttype.h"
@@ -93,14 +95,26 @@ public:
     // name, which become their own; one refused or not written gets its own
     // file named again.
     bool saveUnderNamedFiles(const QList<RenamedPart>& parts);
+    // The author's questions about a plan before anything is written (names
+    // leading outside the new folder, palettes of one file edited
+    // differently), answered in the plan; false cancels the write.
+    using PlanCheck = std::function<bool(CopyPlan& plan)>;
     // Asks the version and a name for each part (the question starting in
-    // newPath's folder with the part's file name), then writes each part
-    // there, with palettes set and a character's archive in SFF 1.01 the
-    // palette files the new definition names, and last the definition text
-    // to newPath, its entries naming the files written. Whole or nothing: a cancelled question writes nothing, and a
-    // failed write leaves the text and every path as they were (what was
-    // written stays on disk). False when cancelled or a write failed.
-    bool saveAllAs(const QString& newPath, bool utf8, bool palettes = false);
+    // newPath's folder with the part's file name), plans every other file the
+    // definition names at its path relative to the definition (with palettes
+    // set and a character's archive in SFF 1.01, the palettes 1,n written as
+    // the palette files), lets check answer the plan, then writes each part
+    // there, the other files, and last the definition text to newPath, its
+    // entries naming the files written. Without check the names leading
+    // outside are copied inside. Whole or nothing: a cancelled question or
+    // check writes nothing, two files planned for one place are refused
+    // before any write, and a failed write leaves every part as it was, its
+    // content included (what was written stays on disk). False when
+    // cancelled, refused or a write failed.
+    bool saveAllAs(const QString& newPath, bool utf8, bool palettes = false, const PlanCheck& check = {});
+    // Why the last plan of a copy was refused before anything was written
+    // (two files for one place); empty when it was not.
+    QString refusedPlan() const { return m_planRefusal; }
     // Whether the last saveAllAs stopped at a cancelled question.
     bool saveAsCancelled() const { return m_saveAsCancelled; }
     // The names the definition gives the parts the last saveAllAs left
@@ -117,22 +131,26 @@ public:
     // and the palette is as opened); a palette the archive lacks is not one.
     QList<int> changedPalettes();
     // Writes palette 1,n into the file of the definition's key for palette
-    // n, for every n the archive has; false when a write failed.
-    bool savePalettes();
+    // n, for every n the archive has; of keys naming one file, the edited
+    // palette is written (check chooses among palettes edited differently)
+    // and the others show it from then on. False when cancelled or a write failed.
+    bool savePalettes(const PlanCheck& check = {});
     // After the part's editor's Save as, given the part's file before it:
     // when the part took another file, the definition's entries that named
     // the old one name the new one, as one undo step; a part the definition
     // does not name leaves it alone. True when an entry was renamed.
     bool partRenamed(QProjectFile kind, int index, const QString& oldFile);
     // A complete copy into folder (ending with "/"), the definition text as
-    // baseName + ".def"; every part keeps its path and modified flag. False
-    // when a write failed.
-    bool saveAs(const QString& folder, const QString& baseName);
-    // A complete copy into a new time-stamped folder under "backup/" beside
-    // the definition file; false when the project was never saved, its
-    // folder is gone or a write failed. madeFolder, when given, gets the
-    // folder the backup went to (empty when none was made).
-    bool backup(QString* madeFolder = nullptr);
+    // baseName + ".def": every part and every other file the definition
+    // names, a name leading outside moved inside and its entry in the copy's
+    // definition renamed; check answers the plan first. Every part keeps its
+    // path and modified flag. False when refused, cancelled or a write failed.
+    bool saveAs(const QString& folder, const QString& baseName, const PlanCheck& check = {});
+    // The same copy into a new time-stamped folder under "backup/" beside the
+    // definition file; false when the project was never saved, its folder is
+    // gone, or the copy was refused, cancelled or failed. madeFolder, when
+    // given, gets the folder the backup went to (empty when none was made).
+    bool backup(QString* madeFolder = nullptr, const PlanCheck& check = {});
     // The folder a backup made now goes to (it does not exist yet).
     QString backupFolder();
     // Whether the "backup" folder beside the definition file, when there, is
@@ -201,8 +219,29 @@ private:
     QString partPath(const ProjectInfo& info, const QString& name, const QString& definition, bool common = false);
     // The path of a stage's sprites named with "stages/".
     QString stageSpritePath(const ProjectInfo& info, const QString& definition);
-    // The copy of saveAs and backup: every part the text names, into folder.
-    void writeCopy(const QString& folder, const ProjectInfo& info, bool lz5, bool allParts);
+    // The plan of a complete copy into folder: the parts at their names, then
+    // every other file, names leading outside moved inside.
+    CopyPlan copyPlan(const QString& folder, const QString& definition);
+    // The files of the plan that are not parts, placed as the text names
+    // them: the palette files (written from palettes 1,n with
+    // palettesFromArchive, else copied), the other files, and the other
+    // definitions with the files they name.
+    void planNamedFiles(CopyPlan& plan, const ProjectInfo& info, bool palettesFromArchive);
+    void planDefinitions(CopyPlan& plan, const QString& folder, const QStringList& names, int namedBy, int depth);
+    // Which palette a palette file shared by several keys gets: the edited
+    // one, the first of those edited differently until the author chooses.
+    void settlePalettes(CopyPlan& plan) const;
+    // Refuses two files planned for one place (an error item naming both)
+    // and asks check; false when the plan must not be written.
+    bool checkPlan(CopyPlan& plan, const PlanCheck& check);
+    // Writes a copy's plan and its definition text with the plan's renames;
+    // false when a write failed.
+    bool writeCopy(const CopyPlan& plan, bool lz5);
+    // After a plan was written into the project's own palette files: the
+    // other palettes whose keys name a written file show its colours.
+    void sharePalettes(const CopyPlan& plan);
+    // Writes one file of a plan; copy: a part keeps its own path.
+    bool writeItem(const CopyPlan::Item& item, bool copy, bool utf8, bool lz5);
     // The copy target of a named file, or null with an error item for a
     // name that would leave the folder.
     QString copyTarget(const QString& folder, const QString& name);
@@ -270,6 +309,9 @@ private:
     // the engine's stages folder.
     void nameInDefinition(QProjectFile kind, const QStringList& names, const QString& folder, const QString& file,
                           bool spriteInStages);
+    QStringList definitionLines() const;
+    // Gives each entry of the definition text its new value, as one undo step.
+    void replaceValues(const QList<std::pair<DefinitionFiles::ValueSpan, QString>>& spans);
 
     QProjectType m_type = QProjectType::Character;
     quint32 m_version;
@@ -277,5 +319,6 @@ private:
     QStringList m_failedWrites;
     QStringList m_lastFailedWrites;
     QStringList m_refusedParts;
+    QString m_planRefusal;
     bool m_saveAsCancelled = false;
 };

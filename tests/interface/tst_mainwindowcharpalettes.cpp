@@ -204,6 +204,8 @@ private slots:
     void portraitShowsItsColoursInEveryPalette();
     void portraitKeepsTheColoursItsFileHad_data();
     void portraitKeepsTheColoursItsFileHad();
+    void palettesOfOneFile_data();
+    void palettesOfOneFile();
 };
 
 void TstMainWindowCharPalettes::palettesNumberedByTheirKeys()
@@ -410,6 +412,94 @@ void TstMainWindowCharPalettes::portraitKeepsTheColoursItsFileHad()
     QVERIFY(kept);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(kept) + 4, QRGBPal::Bytes - 4),
              QByteArray(reinterpret_cast<const char*>(portraitColours.bytes()) + 4, QRGBPal::Bytes - 4));
+}
+
+void TstMainWindowCharPalettes::palettesOfOneFile_data()
+{
+    QTest::addColumn<QString>("command");  // file_save, file_saveas or file_backup
+    QTest::addColumn<bool>("first");       // palette 1,1 edited
+    QTest::addColumn<bool>("ninth");       // palette 1,9 edited, another way
+    QTest::addColumn<int>("written");      // the palette the file holds then
+    QTest::newRow("Save, palette 1,1 edited") << "file_save" << true << false << 1;
+    QTest::newRow("Save, palette 1,9 edited") << "file_save" << false << true << 9;
+    QTest::newRow("Save, both edited: 1,9 chosen") << "file_save" << true << true << 9;
+    QTest::newRow("Save as, palette 1,1 edited") << "file_saveas" << true << false << 1;
+    QTest::newRow("backup, palette 1,1 edited") << "file_backup" << true << false << 1;
+    QTest::newRow("backup, both edited: 1,1 chosen") << "file_backup" << true << true << 1;
+}
+
+// "Pal1" and "Pal9" name one file: every write of it holds the palette
+// that was edited, and asks which when both were, differently.
+void TstMainWindowCharPalettes::palettesOfOneFile()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, first);
+    QFETCH(bool, ninth);
+    QFETCH(int, written);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QVERIFY(prepare());
+    definition = copyProject(kfm, QStringLiteral("kfm"));
+    QVERIFY(!definition.isEmpty());
+    start();
+    showWindow();
+    makeOldCharacter(definition, {1}, "Pal1 = ACT\\A.act\r\nPal9 = ACT\\A.act\r\n");
+    if (QTest::currentTestFailed())
+        return;
+    const QString own = QFileInfo(definition).absolutePath();
+    QVERIFY(QDir().mkpath(own + QStringLiteral("/ACT")));
+    QVERIFY(QFile::rename(own + QStringLiteral("/kfm1.act"), own + QStringLiteral("/ACT/A.act")));
+    QMugenModel::instance()->value(QStringLiteral("backup_onload")) = false;
+    QMugenModel::instance()->value(QStringLiteral("ask_save_palettes")) = true;
+    controller()->openProject(definition);
+    QSprites& sprites = project()->sprites;
+    QCOMPARE(opaquePart(coloursOf(sprites, 9)), opaquePart(coloursOf(sprites, 1)));
+
+    if (first)
+        changeCharacterPalette(1, 7, QRGBA(12, 34, 56, 255));
+    if (ninth)
+        changeCharacterPalette(9, 7, QRGBA(65, 43, 21, 255));
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray expected = opaquePart(coloursOf(sprites, written));
+    prompt->calls.clear();
+    QString file = own + QStringLiteral("/ACT/A.act");
+    if (command == QLatin1String("file_save")) {
+        prompt->buttons << QMessageBox::Yes; // the palettes into their files
+    } else if (command == QLatin1String("file_saveas")) {
+        const QString copy = folder->file(QStringLiteral("copy"));
+        QVERIFY(QDir().mkpath(copy));
+        prompt->fileNames << copy + QStringLiteral("/kfm.def");
+        prompt->buttons << QMessageBox::No; // not as UTF-8
+        prompt->dialogs << answerSaveSpr(QStringLiteral("mugenBT"), nullptr);
+        for (const char* name : {"kfm.sff", "kfm.air", "kfm.cmd", "kfm.cns", "kfm.snd"})
+            prompt->fileNames << copy + QLatin1Char('/') + QLatin1String(name);
+        file = copy + QStringLiteral("/ACT/A.act");
+    }
+    if (first && ninth)
+        prompt->texts << QStringLiteral("Palette 1,%1").arg(written);
+    trigger(command.toLatin1().constData());
+    // The question comes only for palettes edited differently.
+    QCOMPARE(prompt->kinds().contains(QStringLiteral("item")), first && ninth);
+    if (command == QLatin1String("file_backup")) {
+        const QString backup = QDir(own + QStringLiteral("/backup"))
+                                   .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                   .value(0)
+                                   .absoluteFilePath();
+        QVERIFY(!backup.isEmpty());
+        file = backup + QStringLiteral("/ACT/A.act");
+    }
+    QCOMPARE(opaquePart(coloursOf(file)), expected);
+    if (command == QLatin1String("file_backup"))
+        return;
+
+    // Reopened, both palettes show what the file holds; nothing is left to save.
+    QVERIFY(!sprites.isModified());
+    QCOMPARE(opaquePart(coloursOf(sprites, 1)), expected);
+    QCOMPARE(opaquePart(coloursOf(sprites, 9)), expected);
+    QProject reread(0, false);
+    QVERIFY(reread.open(project()->definitions()->fileName(), 0, false, false));
+    QCOMPARE(opaquePart(coloursOf(reread.sprites, 1)), expected);
+    QCOMPARE(opaquePart(coloursOf(reread.sprites, 9)), expected);
 }
 
 QTEST_MAIN(TstMainWindowCharPalettes)

@@ -257,8 +257,10 @@ void TstMainWindowSaving::saveAsWritesThePaletteFiles()
     QCOMPARE(prompt->kinds(), (QStringList{"save", "question", "exec", "save", "save", "save", "save", "save"}));
     QCOMPARE(project()->definitions()->fileName(), copy + QStringLiteral("/kfm.def"));
     if (!ask) {
+        // The palettes stay out of the files, which the copy holds as they are.
+        const QString own = QFileInfo(definition).absolutePath();
         for (int n = 1; n <= 3; ++n)
-            QVERIFY(!QFileInfo::exists(copy + QStringLiteral("/kfm%1.act").arg(n)));
+            QCOMPARE(readFile(copy + QStringLiteral("/kfm%1.act").arg(n)), readFile(own + QStringLiteral("/kfm%1.act").arg(n)));
         return;
     }
 
@@ -418,24 +420,6 @@ void TstMainWindowSaving::saveAsNamesTheFilesItWrote()
     QVERIFY(opened->animations.count() > 0);
 }
 
-namespace {
-// Saves that fail for every path whose file name is in the list, as a full
-// disk fails them; the others are written.
-class FailingFiles
-{
-public:
-    explicit FailingFiles(const QStringList& names)
-    {
-        setSaveDeviceFactory([names](const QString& path) -> std::unique_ptr<QFileDevice> {
-            if (names.contains(QFileInfo(path).fileName()))
-                return std::make_unique<QFile>(QStringLiteral("/dev/full"));
-            return std::make_unique<QSaveFile>(path);
-        });
-    }
-    ~FailingFiles() { setSaveDeviceFactory({}); }
-};
-}  // namespace
-
 void TstMainWindowSaving::failedSaveNamesTheFile_data()
 {
     QTest::addColumn<QString>("failing");
@@ -532,7 +516,9 @@ void TstMainWindowSaving::failedSaveAsLeavesTheProjectAsItWas_data()
 {
     QTest::addColumn<QString>("failing");
     QTest::addColumn<QStringList>("writtenBefore");  // what the new folder holds afterwards
-    QTest::newRow("the definition, written last") << "kfm.def" << PartNames;
+    // The storyboards and their archives are written after the parts.
+    QTest::newRow("the definition, written last")
+        << "kfm.def" << PartNames + QStringList{"intro.def", "intro.sff", "ending.def", "ending.sff"};
     QTest::newRow("the sounds, the last part") << "kfm.snd" << PartNames.mid(0, 4);
     QTest::newRow("the commands") << "kfm.cmd" << PartNames.mid(0, 2);
 }
