@@ -1,7 +1,8 @@
 // The whole main window on a screen of 1024 x 600 device-independent pixels,
 // with the sample character open: the window fits the screen whichever
 // editor is current, a long status text is elided instead of widening the
-// window, and every side panel page can be scrolled to its last control.
+// window, every side panel page can be scrolled to its last control, and the
+// wheel over a field without the focus scrolls the panel, leaving the value.
 
 #include "app/mainwindow.h"
 #include "interface/controls/qclickablelabel.h"
@@ -11,22 +12,55 @@
 #include "tests/support/testdata.h"
 #include "tests/support/windowfixture.h"
 
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QSpontaneKeyEvent>
 #include <QStackedLayout>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
 constexpr int ScreenWidth = 1024;
 constexpr int ScreenHeight = 600;
+
+// A field's value as the author reads it.
+QString valueOf(const QWidget* field)
+{
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(field))
+        return spin->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(field))
+        return QString::number(combo->currentIndex());
+    if (const auto* slider = qobject_cast<const QAbstractSlider*>(field))
+        return QString::number(slider->value());
+    return QString();
+}
+
+// One notch of the mouse wheel, down, over the middle of the widget, as the
+// window system delivers it: to the window, which finds the widget under the
+// pointer and lets the wheel go up to its parents while they ignore it.
+void wheelOver(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    const QPoint at = widget->mapTo(window, widget->rect().center());
+    QWheelEvent wheel(QPointF(at), QPointF(window->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // sendEvent would take it for the program's own and deliver it to the widget alone.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QCoreApplication::instance()->notify(window->windowHandle(), &wheel);
+}
 
 // The lowest control a page shows, the one a short panel cuts first.
 QWidget* lastControl(QWidget* page)
@@ -84,6 +118,7 @@ private slots:
     void windowFitsEveryEditor();
     void longStatusTextIsElided();
     void everyPanelPageScrollsToItsLastControl();
+    void wheelOverAFieldScrollsThePanel();
 };
 
 void TstMainWindowSmallScreen::windowFitsEveryEditor()
@@ -169,6 +204,81 @@ void TstMainWindowSmallScreen::everyPanelPageScrollsToItsLastControl()
     }
     // The tall pages of the sprite and animation editors are among them.
     QVERIFY2(checked.size() >= 4, qPrintable(checked.join(QStringLiteral(", "))));
+}
+
+void TstMainWindowSmallScreen::wheelOverAFieldScrollsThePanel()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QVERIFY(openSample(kfm));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    int fields = 0;
+    int scrolled = 0;
+    // A spin box the wheel can step down, and the editor that shows it.
+    QSpinBox* stepped = nullptr;
+    QAction* steppedEditor = nullptr;
+    const auto check = [&](QPanelWidget* panel, QAction* editor, const QString& place) {
+        if (!panel->isVisible())
+            return;
+        auto* scroll = panel->findChild<QScrollArea*>();
+        QVERIFY2(scroll, qPrintable(place));
+        QScrollBar* bar = scroll->verticalScrollBar();
+        for (QWidget* field : scroll->widget()->findChildren<QWidget*>()) {
+            const bool isField = qobject_cast<QAbstractSpinBox*>(field) || qobject_cast<QComboBox*>(field)
+                                 || (qobject_cast<QAbstractSlider*>(field) && field->focusPolicy() != Qt::NoFocus);
+            if (!isField || !field->isVisible() || !field->isEnabled())
+                continue;
+            // The pointer passes over fields the author never clicked.
+            if (QWidget* focused = QApplication::focusWidget())
+                focused->clearFocus();
+            bar->setValue(0);
+            scroll->ensureWidgetVisible(field);
+            QCoreApplication::processEvents();
+            const QString value = valueOf(field);
+            const int before = bar->value();
+            wheelOver(field);
+            QCoreApplication::processEvents();
+            const QString name = place + QStringLiteral(": ") + field->objectName() + QLatin1Char(' ')
+                                 + QLatin1String(field->metaObject()->className());
+            QVERIFY2(valueOf(field) == value, qPrintable(name + QStringLiteral(" changed to ") + valueOf(field)));
+            QVERIFY2(!field->hasFocus(), qPrintable(name));
+            if (before < bar->maximum()) {
+                QVERIFY2(bar->value() > before, qPrintable(name + QStringLiteral(" did not scroll the panel")));
+                ++scrolled;
+            }
+            ++fields;
+            auto* spin = qobject_cast<QSpinBox*>(field);
+            if (!stepped && spin && spin->value() > spin->minimum()) {
+                stepped = spin;
+                steppedEditor = editor;
+            }
+        }
+    };
+    for (QAction* editor : controller()->switchGroup()->actions()) {
+        editor->trigger();
+        QCoreApplication::processEvents();
+        check(controller()->leftPanel(), editor, editor->text());
+        check(controller()->rightPanel(), editor, editor->text() + QStringLiteral(" (right)"));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QVERIFY2(fields >= 10 && scrolled > 0,
+             qPrintable(QStringLiteral("%1 fields, %2 scrolled the panel").arg(fields).arg(scrolled)));
+
+    // With the focus, a field takes the wheel.
+    QVERIFY(stepped);
+    steppedEditor->trigger();
+    QCoreApplication::processEvents();
+    QWidget* area = stepped->parentWidget();
+    while (area && !qobject_cast<QScrollArea*>(area))
+        area = area->parentWidget();
+    QVERIFY(area);
+    static_cast<QScrollArea*>(area)->ensureWidgetVisible(stepped);
+    stepped->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(stepped->hasFocus());
+    const int value = stepped->value();
+    wheelOver(stepped);
+    QCOMPARE(stepped->value(), value - stepped->singleStep());
 }
 
 int main(int argc, char** argv)
