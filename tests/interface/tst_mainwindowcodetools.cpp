@@ -1,10 +1,10 @@
 // The code tools of the text page in the whole main window, on a copy of
 // the sample character: the throw creator's state numbers and release, the
 // comment toggle over a selection and its Undo and Redo keeping the caret,
-// Return after a word typed whole with the completion list open, Replace All
-// with a find text that matches nothing but the empty text, a new code font
-// size, the left panel's "*" after an editor switch, and the line count in
-// the status bar.
+// Return after a word typed whole with the completion list of the section
+// open, Replace All with a find text that matches nothing but the empty
+// text, a new code font size, the left panel's "*" after an editor switch,
+// and the line count in the status bar.
 
 #include "app/mainwindow.h"
 #include "core/base/qmugenmodel.h"
@@ -280,19 +280,27 @@ void TstMainWindowCodeTools::commentToggleUndoKeepsTheCaret()
 
 void TstMainWindowCodeTools::returnAfterAWholeWordMakesTheLine_data()
 {
+    QTest::addColumn<QString>("header");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("lines"); // the last lines afterwards
-    QTest::newRow("whole word") << "VelSet" << QStringList{"type = VelSet", "x = 1"};
-    QTest::newRow("whole word, other case") << "velset" << QStringList{"type = velset", "x = 1"};
+    QTest::newRow("whole word") << "[State 0, typed]" << "VelSet" << QStringList{"type = VelSet", "x = 1"};
+    QTest::newRow("whole word, other case") << "[State 0, typed]" << "velset"
+                                            << QStringList{"type = velset", "x = 1"};
     // A word typed in part is completed by Return, on its line.
-    QTest::newRow("part of a word") << "VelS" << QStringList{"[State 0, typed]", "type = VelSetx = 1"};
+    QTest::newRow("part of a word") << "[State 0, typed]" << "VelS"
+                                    << QStringList{"[State 0, typed]", "type = VelSetx = 1"};
+    // A statedef's types, each the start of a controller's name.
+    QTest::newRow("a statedef's S") << "[Statedef 9100]" << "S" << QStringList{"type = S", "x = 1"};
+    QTest::newRow("a statedef's A") << "[Statedef 9100]" << "A" << QStringList{"type = A", "x = 1"};
+    QTest::newRow("a statedef's l") << "[Statedef 9100]" << "l" << QStringList{"type = l", "x = 1"};
 }
 
 void TstMainWindowCodeTools::returnAfterAWholeWordMakesTheLine()
 {
+    QFETCH(QString, header);
     QFETCH(QString, typed);
     QFETCH(QStringList, lines);
-    QSyntaxTextEditor* cns = openSampleStates("\r\n[State 0, typed]\r\n");
+    QSyntaxTextEditor* cns = openSampleStates("\r\n" + header.toLatin1() + "\r\n");
     if (!cns)
         QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
     // The list stays open only while the editor has the focus.
