@@ -89,8 +89,15 @@ const CommandEntry Commands[] = {
 
 }  // namespace
 
+// A dialog to the window system: it blocks the main window, so the window
+// manager keeps it above that window as its transient. No minimize button:
+// minimized, it would leave the main window blocked with nothing to show why.
 ImgEdit::ImgEdit(QWidget* parent)
-    : QMainWindow(parent), ui(new Ui_ImgEdit), actions(this), toolGroup(this)
+    : QMainWindow(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+                              | Qt::WindowCloseButtonHint)
+    , ui(new Ui_ImgEdit)
+    , actions(this)
+    , toolGroup(this)
 {
     ui->setupUi(this);
 
