@@ -3,8 +3,12 @@
 // editor is current, a long status text is elided instead of widening the
 // window, every side panel page can be scrolled to its last control, and the
 // wheel over a field without the focus scrolls the panel, leaving the value.
+// A first start and the image editor fit the screen with their frames;
+// pictures of both are written as "first-start-small-screen.png" and
+// "imgedit-small-screen.png" into the working folder.
 
 #include "app/mainwindow.h"
+#include "editors/sprites/imagewindow/imgedit.h"
 #include "interface/controls/qclickablelabel.h"
 #include "interface/controls/qpanelwidget.h"
 #include "interface/qinterface.h"
@@ -17,6 +21,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -93,6 +98,15 @@ class TstMainWindowSmallScreen : public QObject, WindowFixture
         return controller()->project() != nullptr;
     }
 
+    // The window as the screen shows it: with its frame where a window
+    // manager draws one.
+    static QPixmap picture(QWidget* window)
+    {
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            return window->screen()->grabWindow(0);
+        return window->grab();
+    }
+
     // Whether the window with its frame fits the screen's free area.
     static QString misfit(QWidget* window)
     {
@@ -119,6 +133,10 @@ private slots:
     void longStatusTextIsElided();
     void everyPanelPageScrollsToItsLastControl();
     void wheelOverAFieldScrollsThePanel();
+    void firstStartFitsTheScreen();
+    void imageEditorFitsTheScreen();
+    void dialogsFitTheScreen_data();
+    void dialogsFitTheScreen();
 };
 
 void TstMainWindowSmallScreen::windowFitsEveryEditor()
@@ -281,6 +299,110 @@ void TstMainWindowSmallScreen::wheelOverAFieldScrollsThePanel()
     QCOMPARE(stepped->value(), value - stepped->singleStep());
 }
 
+void TstMainWindowSmallScreen::firstStartFitsTheScreen()
+{
+    // No config.xml: the defaults ask for a window taller than the screen.
+    QVERIFY(prepare());
+    start();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QRect available = window->screen()->availableGeometry();
+    // Once the window has its frame, the frame fits, title bar included.
+    QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry().top() < window->geometry().top(), 3000);
+    QTRY_VERIFY2_WITH_TIMEOUT(available.contains(window->frameGeometry()),
+                              qPrintable(QStringLiteral("frame %1,%2 %3 x %4")
+                                             .arg(window->frameGeometry().x())
+                                             .arg(window->frameGeometry().y())
+                                             .arg(window->frameGeometry().width())
+                                             .arg(window->frameGeometry().height())),
+                              3000);
+    QVERIFY(misfit(window.get()).isEmpty());
+    QVERIFY(picture(window.get()).save(QStringLiteral("first-start-small-screen.png")));
+}
+
+void TstMainWindowSmallScreen::imageEditorFitsTheScreen()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QVERIFY(openSample(kfm));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry().top() < window->geometry().top(), 3000);
+    controller()->setCurrentEditor(MainEditor::Sprites);
+    trigger("spr_edit_img");
+    auto* editor = window->findChild<ImgEdit*>();
+    QVERIFY(editor && editor->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QTRY_VERIFY_WITH_TIMEOUT(editor->frameGeometry().top() < editor->geometry().top(), 3000);
+    const QString problem = misfit(editor);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QRect available = editor->screen()->availableGeometry();
+    QTRY_VERIFY2_WITH_TIMEOUT(available.contains(editor->frameGeometry()),
+                              qPrintable(QStringLiteral("frame %1,%2 %3 x %4")
+                                             .arg(editor->frameGeometry().x())
+                                             .arg(editor->frameGeometry().y())
+                                             .arg(editor->frameGeometry().width())
+                                             .arg(editor->frameGeometry().height())),
+                              3000);
+    QVERIFY(picture(editor).save(QStringLiteral("imgedit-small-screen.png")));
+    editor->close();
+}
+
+void TstMainWindowSmallScreen::dialogsFitTheScreen_data()
+{
+    QTest::addColumn<int>("editor");
+    QTest::addColumn<QString>("command");
+    const struct
+    {
+        int editor;
+        const char* command;
+    } rows[] = {{MainEditor::Definitions, "tools_options"},   {MainEditor::Definitions, "help_about"},
+                {MainEditor::Definitions, "tools_script_editor"}, {MainEditor::States, "st_palfx"},
+                {MainEditor::States, "st_throw"},              {MainEditor::States, "st_offset"},
+                {MainEditor::States, "st_var_log"},            {MainEditor::States, "txt_goto"},
+                {MainEditor::States, "code_snippet_new"},      {MainEditor::Sprites, "pal_advanced"},
+                {MainEditor::Sprites, "pal_apply_group"},      {MainEditor::Sprites, "spr_align"},
+                {MainEditor::Sprites, "spr_duplicate"},        {MainEditor::Sprites, "spr_rename_grp"},
+                {MainEditor::Sprites, "spr_delete_grp"},       {MainEditor::Animations, "air_frame_align"},
+                {MainEditor::Sounds, "snd_rename_grp"}};
+    for (const auto& row : rows)
+        QTest::newRow(row.command) << row.editor << row.command;
+}
+
+void TstMainWindowSmallScreen::dialogsFitTheScreen()
+{
+    QFETCH(int, editor);
+    QFETCH(QString, command);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QVERIFY(openSample(kfm));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry().top() < window->geometry().top(), 3000);
+    controller()->setCurrentEditor(editor);
+    QCoreApplication::processEvents();
+    // A dialog takes a frame like the main window's.
+    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    const QSize room = window->screen()->availableGeometry().size() - frame;
+    QString seen;
+    QSize needed;
+    QSize shown;
+    prompt->dialogs << [&](QDialog* dialog) {
+        seen = QLatin1String(dialog->metaObject()->className());
+        dialog->ensurePolished();
+        needed = dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
+        shown = dialog->testAttribute(Qt::WA_Resized) ? dialog->size() : needed;
+        return int(QDialog::Rejected);
+    };
+    trigger(command.toLatin1().constData());
+    QVERIFY2(!seen.isEmpty(), qPrintable(prompt->kinds().join(QStringLiteral(", "))));
+    const auto fits = [&](QSize size) { return size.width() <= room.width() && size.height() <= room.height(); };
+    QVERIFY2(fits(needed) && fits(shown), qPrintable(QStringLiteral("%1 needs %2 x %3, shows at %4 x %5, the screen has %6 x %7")
+                                                         .arg(seen)
+                                                         .arg(needed.width())
+                                                         .arg(needed.height())
+                                                         .arg(shown.width())
+                                                         .arg(shown.height())
+                                                         .arg(room.width())
+                                                         .arg(room.height())));
+}
+
 int main(int argc, char** argv)
 {
     // The offscreen platform's one screen, at the size of a small laptop's.
@@ -295,7 +417,10 @@ int main(int argc, char** argv)
                < 0)
         return 1;
     screens.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
+    // Beside a window manager (tests/interface/withwindowmanager.sh) the
+    // display's screen serves instead, with real frames.
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
     QApplication app(argc, argv);
     TstMainWindowSmallScreen test;
     QTEST_SET_MAIN_SOURCE_PATH
