@@ -34,6 +34,20 @@ class TstBoxesOnTop : public QObject, WindowFixture
     Q_OBJECT
     QInterface* controller() { return QInterface::instance(); }
 
+    // The window shown and active beside the window manager, with a copy of
+    // the sample character open in that editor.
+    void openSample(const QString& kfm, int editor)
+    {
+        QVERIFY(prepare());
+        start();
+        showWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        const QString copy = copyProject(kfm, QStringLiteral("kfm"));
+        QVERIFY(!copy.isEmpty());
+        controller()->openProject(copy);
+        controller()->setCurrentEditor(editor);
+    }
+
     // The X window the window manager is told a window is the transient of
     // (WM_TRANSIENT_FOR, read with xprop), 0 for none; -1 when xprop cannot run.
     static qint64 transientFor(const QWidget* window)
@@ -69,14 +83,9 @@ void TstBoxesOnTop::findBoxOverTheWindow()
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("needs an X display with a window manager (tests/interface/withwindowmanager.sh)");
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
-    QVERIFY(prepare());
-    start();
-    showWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    const QString copy = copyProject(kfm, QStringLiteral("kfm"));
-    QVERIFY(!copy.isEmpty());
-    controller()->openProject(copy);
-    controller()->setCurrentEditor(MainEditor::Sprites);
+    openSample(kfm, MainEditor::Sprites);
+    if (QTest::currentTestFailed())
+        return;
 
     auto* issues = window->findChild<ErrorDlg*>();
     QVERIFY(issues);
@@ -146,14 +155,9 @@ void TstBoxesOnTop::blockingWindowsStayOverTheWindow()
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("needs an X display with a window manager (tests/interface/withwindowmanager.sh)");
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
-    QVERIFY(prepare());
-    start();
-    showWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    const QString copy = copyProject(kfm, QStringLiteral("kfm"));
-    QVERIFY(!copy.isEmpty());
-    controller()->openProject(copy);
-    controller()->setCurrentEditor(editor);
+    openSample(kfm, editor);
+    if (QTest::currentTestFailed())
+        return;
     if (transientFor(window.get()) < 0)
         QSKIP("needs xprop (x11-utils)");
 

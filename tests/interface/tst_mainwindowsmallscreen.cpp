@@ -107,6 +107,16 @@ class TstMainWindowSmallScreen : public QObject, WindowFixture
         return window->grab();
     }
 
+    static QString frameOf(const QWidget* window)
+    {
+        const QRect frame = window->frameGeometry();
+        return QStringLiteral("frame %1,%2 %3 x %4")
+            .arg(frame.x())
+            .arg(frame.y())
+            .arg(frame.width())
+            .arg(frame.height());
+    }
+
     // Whether the window with its frame fits the screen's free area.
     static QString misfit(QWidget* window)
     {
@@ -135,7 +145,6 @@ private slots:
     void wheelOverAFieldScrollsThePanel();
     void firstStartFitsTheScreen();
     void imageEditorFitsTheScreen();
-    void dialogsFitTheScreen_data();
     void dialogsFitTheScreen();
 };
 
@@ -309,13 +318,7 @@ void TstMainWindowSmallScreen::firstStartFitsTheScreen()
     const QRect available = window->screen()->availableGeometry();
     // Once the window has its frame, the frame fits, title bar included.
     QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry().top() < window->geometry().top(), 3000);
-    QTRY_VERIFY2_WITH_TIMEOUT(available.contains(window->frameGeometry()),
-                              qPrintable(QStringLiteral("frame %1,%2 %3 x %4")
-                                             .arg(window->frameGeometry().x())
-                                             .arg(window->frameGeometry().y())
-                                             .arg(window->frameGeometry().width())
-                                             .arg(window->frameGeometry().height())),
-                              3000);
+    QTRY_VERIFY2_WITH_TIMEOUT(available.contains(window->frameGeometry()), qPrintable(frameOf(window.get())), 3000);
     QVERIFY(misfit(window.get()).isEmpty());
     QVERIFY(picture(window.get()).save(QStringLiteral("first-start-small-screen.png")));
 }
@@ -335,72 +338,63 @@ void TstMainWindowSmallScreen::imageEditorFitsTheScreen()
     const QString problem = misfit(editor);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     const QRect available = editor->screen()->availableGeometry();
-    QTRY_VERIFY2_WITH_TIMEOUT(available.contains(editor->frameGeometry()),
-                              qPrintable(QStringLiteral("frame %1,%2 %3 x %4")
-                                             .arg(editor->frameGeometry().x())
-                                             .arg(editor->frameGeometry().y())
-                                             .arg(editor->frameGeometry().width())
-                                             .arg(editor->frameGeometry().height())),
-                              3000);
+    QTRY_VERIFY2_WITH_TIMEOUT(available.contains(editor->frameGeometry()), qPrintable(frameOf(editor)), 3000);
     QVERIFY(picture(editor).save(QStringLiteral("imgedit-small-screen.png")));
     editor->close();
 }
 
-void TstMainWindowSmallScreen::dialogsFitTheScreen_data()
-{
-    QTest::addColumn<int>("editor");
-    QTest::addColumn<QString>("command");
-    const struct
-    {
-        int editor;
-        const char* command;
-    } rows[] = {{MainEditor::Definitions, "tools_options"},   {MainEditor::Definitions, "help_about"},
-                {MainEditor::Definitions, "tools_script_editor"}, {MainEditor::States, "st_palfx"},
-                {MainEditor::States, "st_throw"},              {MainEditor::States, "st_offset"},
-                {MainEditor::States, "st_var_log"},            {MainEditor::States, "txt_goto"},
-                {MainEditor::States, "code_snippet_new"},      {MainEditor::Sprites, "pal_advanced"},
-                {MainEditor::Sprites, "pal_apply_group"},      {MainEditor::Sprites, "spr_align"},
-                {MainEditor::Sprites, "spr_duplicate"},        {MainEditor::Sprites, "spr_rename_grp"},
-                {MainEditor::Sprites, "spr_delete_grp"},       {MainEditor::Animations, "air_frame_align"},
-                {MainEditor::Sounds, "snd_rename_grp"}};
-    for (const auto& row : rows)
-        QTest::newRow(row.command) << row.editor << row.command;
-}
-
 void TstMainWindowSmallScreen::dialogsFitTheScreen()
 {
-    QFETCH(int, editor);
-    QFETCH(QString, command);
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
     QVERIFY(openSample(kfm));
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry().top() < window->geometry().top(), 3000);
-    controller()->setCurrentEditor(editor);
-    QCoreApplication::processEvents();
     // A dialog takes a frame like the main window's.
     const QSize frame = window->frameGeometry().size() - window->geometry().size();
     const QSize room = window->screen()->availableGeometry().size() - frame;
-    QString seen;
-    QSize needed;
-    QSize shown;
-    prompt->dialogs << [&](QDialog* dialog) {
-        seen = QLatin1String(dialog->metaObject()->className());
-        dialog->ensurePolished();
-        needed = dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
-        shown = dialog->testAttribute(Qt::WA_Resized) ? dialog->size() : needed;
-        return int(QDialog::Rejected);
-    };
-    trigger(command.toLatin1().constData());
-    QVERIFY2(!seen.isEmpty(), qPrintable(prompt->kinds().join(QStringLiteral(", "))));
     const auto fits = [&](QSize size) { return size.width() <= room.width() && size.height() <= room.height(); };
-    QVERIFY2(fits(needed) && fits(shown), qPrintable(QStringLiteral("%1 needs %2 x %3, shows at %4 x %5, the screen has %6 x %7")
-                                                         .arg(seen)
-                                                         .arg(needed.width())
-                                                         .arg(needed.height())
-                                                         .arg(shown.width())
-                                                         .arg(shown.height())
-                                                         .arg(room.width())
-                                                         .arg(room.height())));
+    // The commands that open the larger dialogs, and a few small ones.
+    const struct
+    {
+        int editor;
+        const char* command;
+    } commands[] = {{MainEditor::Definitions, "tools_options"},   {MainEditor::Definitions, "help_about"},
+                    {MainEditor::Definitions, "tools_script_editor"}, {MainEditor::States, "st_palfx"},
+                    {MainEditor::States, "st_throw"},              {MainEditor::States, "st_offset"},
+                    {MainEditor::States, "st_var_log"},            {MainEditor::States, "txt_goto"},
+                    {MainEditor::States, "code_snippet_new"},      {MainEditor::Sprites, "pal_advanced"},
+                    {MainEditor::Sprites, "pal_apply_group"},      {MainEditor::Sprites, "spr_align"},
+                    {MainEditor::Sprites, "spr_duplicate"},        {MainEditor::Sprites, "spr_rename_grp"},
+                    {MainEditor::Sprites, "spr_delete_grp"},       {MainEditor::Animations, "air_frame_align"},
+                    {MainEditor::Sounds, "snd_rename_grp"}};
+    QStringList misfits;
+    for (const auto& entry : commands) {
+        controller()->setCurrentEditor(entry.editor);
+        QCoreApplication::processEvents();
+        QString seen;
+        prompt->dialogs << [&](QDialog* dialog) {
+            seen = QLatin1String(dialog->metaObject()->className());
+            dialog->ensurePolished();
+            const QSize needed = dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
+            // Unless resized, Qt shows a window at its size hint, within two thirds of the screen.
+            const QSize screen = window->screen()->geometry().size() * 2 / 3;
+            const QSize shown = dialog->testAttribute(Qt::WA_Resized)
+                                    ? dialog->size()
+                                    : dialog->sizeHint().boundedTo(screen).expandedTo(needed);
+            if (!fits(needed) || !fits(shown))
+                misfits << QStringLiteral("%1 needs %2 x %3, shows at %4 x %5")
+                               .arg(seen)
+                               .arg(needed.width())
+                               .arg(needed.height())
+                               .arg(shown.width())
+                               .arg(shown.height());
+            return int(QDialog::Rejected);
+        };
+        trigger(entry.command);
+        QVERIFY2(!seen.isEmpty(), entry.command);
+    }
+    const QString screen = QStringLiteral("; the screen has %1 x %2").arg(room.width()).arg(room.height());
+    QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QStringLiteral("; ")) + screen));
 }
 
 int main(int argc, char** argv)
