@@ -9,6 +9,7 @@
 #include "project/projectpaths.h"
 #include "syntax/qsyntaxhierarchy.h"
 #include "syntax/qsyntaxprocessor.h"
+#include "texteditor/document/texteditstep.h"
 #include "texteditor/document/textencoding.h"
 
 #include <QDateTime>

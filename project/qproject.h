@@ -13,7 +13,6 @@
 #include "media/sounds/qsounds.h"
 #include "sprites/qsprites.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
-#include "texteditor/document/texteditstep.h"
 
 #include <QList>
 #include <QMap>
@@ -23,6 +22,8 @@
 #include <QStringList>
 
 #include <functional>
+
+class TextEditStep;
 
 class QProject : public QObject
 {

@@ -7,18 +7,21 @@
 #include <QEvent>
 #include <QWidget>
 
-QFieldWheelGuard::QFieldWheelGuard(QWidget* area) : QObject(area)
-{
-    watch(area);
-}
-
-bool QFieldWheelGuard::isField(const QObject* widget)
+namespace {
+// Spin boxes, combo boxes, and sliders that take the focus: a scroll bar that
+// never does belongs to its list, which the wheel scrolls.
+bool isField(const QObject* widget)
 {
     if (qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QComboBox*>(widget))
         return true;
-    // A scroll bar that never takes the focus belongs to its list, which the wheel scrolls.
     const auto* slider = qobject_cast<const QAbstractSlider*>(widget);
     return slider && slider->focusPolicy() != Qt::NoFocus;
+}
+}  // namespace
+
+QFieldWheelGuard::QFieldWheelGuard(QWidget* area) : QObject(area)
+{
+    watch(area);
 }
 
 void QFieldWheelGuard::watch(QWidget* widget)

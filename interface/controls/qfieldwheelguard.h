@@ -14,8 +14,6 @@ class QFieldWheelGuard : public QObject
 public:
     // Guards the fields inside area, and is owned by it.
     explicit QFieldWheelGuard(QWidget* area);
-    // Spin boxes, combo boxes, and sliders that take the focus.
-    static bool isField(const QObject* widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
