@@ -2,6 +2,7 @@
 
 #include "core/base/helpers.h"
 #include "core/base/qmugenmodel.h"
+#include "core/base/savebatch.h"
 #include "core/base/savefile.h"
 #include "media/animations/animaction.h"
 #include "project/definitionfiles.h"
@@ -9,6 +10,7 @@
 #include "project/projectpaths.h"
 #include "syntax/qsyntaxhierarchy.h"
 #include "syntax/qsyntaxprocessor.h"
+#include "texteditor/document/texteditstep.h"
 #include "texteditor/document/textencoding.h"
 
 #include <QDateTime>
@@ -18,7 +20,6 @@
 #include <QHash>
 #include <QSet>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 
 #include <cstring>
@@ -614,9 +615,14 @@ bool QProject::savePalettes(const PlanCheck& check)
     settlePalettes(plan);
     if (!checkPlan(plan, check))
         return false;
-    for (const CopyPlan::Item& item : std::as_const(plan.items))
-        written(writeItem(item, false, false, false), item.target);
-    sharePalettes(plan);
+    {
+        SaveBatch batch;
+        for (const CopyPlan::Item& item : std::as_const(plan.items))
+            written(writeItem(item, false, false, false), item.target);
+        commit(batch);
+    }
+    if (m_failedWrites.isEmpty())
+        sharePalettes(plan);
     return reportWrites();
 }
 
@@ -731,11 +737,9 @@ void QProject::nameOwnFiles(const QList<RenamedPart>& parts)
     if (parts.isEmpty())
         return;
     const ProjectInfo info = defFiles(QString());
-    QTextCursor edit(m_definitions.document);
-    edit.beginEditBlock();
+    TextEditStep edit(m_definitions.document);
     for (const RenamedPart& part : parts)
-        nameInDefinition(part.kind, {part.entry}, info.folder, part.own, info.spriteInStages);
-    edit.endEditBlock();
+        nameInDefinition(part.kind, {part.entry}, info.folder, part.own, info.spriteInStages, edit);
 }
 
 void QProject::eachPart(const std::function<void(QProjectFile, int)>& part, bool steps)
@@ -921,6 +925,8 @@ bool QProject::saveAllAs(const QString& newPath, bool utf8, bool palettes, const
     };
     const uint total = uint(plan.items.size() + 2);
     step(0, total);
+    // No file takes its place before every one was written.
+    SaveBatch batch;
     for (int i = 0; i < plan.items.size(); ++i) {
         const CopyPlan::Item& item = plan.items.at(i);
         written(writeItem(item, false, utf8, true), item.target);
@@ -930,18 +936,23 @@ bool QProject::saveAllAs(const QString& newPath, bool utf8, bool palettes, const
     }
     step(total - 1, total);
     {
-        QTextCursor renames(text);
-        renames.beginEditBlock();
+        TextEditStep renames(text);
         for (const CopyPlan::Item& item : std::as_const(plan.items)) {
             if (item.source == CopyPlan::Source::Part)
-                nameInDefinition(item.part, item.names, folder, item.target, named.spriteInStages);
+                nameInDefinition(item.part, item.names, folder, item.target, named.spriteInStages, renames);
         }
-        replaceValues(DefinitionFiles::valueRenames(definitionLines(), plan.renames));
-        renames.endEditBlock();
+        replaceValues(DefinitionFiles::valueRenames(definitionLines(), plan.renames), renames);
     }
     written(m_definitions.saveToFile(newPath, utf8, false), newPath);
+    if (m_failedWrites.isEmpty())
+        commit(batch);
     if (!m_failedWrites.isEmpty())
         return putBack();
+    // The texts took files that exist only now: they are watched again.
+    for (const TextState& kept : before.texts) {
+        if (kept.text->fileName() != kept.path)
+            kept.text->setPath(kept.text->fileName());
+    }
     sprites.keepConversion();
     sharePalettes(plan);
     step(total, total);
@@ -1040,13 +1051,13 @@ bool QProject::partRenamed(QProjectFile kind, int index, const QString& oldFile)
     const QStringList names = entriesNaming(kind, index, info, oldFile);
     if (names.isEmpty())
         return false;
-    const int steps = m_definitions.document->availableUndoSteps();
-    nameInDefinition(kind, names, info.folder, file, info.spriteInStages);
-    return m_definitions.document->availableUndoSteps() > steps;
+    TextEditStep step(m_definitions.document);
+    nameInDefinition(kind, names, info.folder, file, info.spriteInStages, step);
+    return step.edited();
 }
 
 void QProject::nameInDefinition(QProjectFile kind, const QStringList& names, const QString& folder,
-                                const QString& file, bool spriteInStages)
+                                const QString& file, bool spriteInStages, TextEditStep& step)
 {
     QString value;
     if (kind == QProjectFile::Sprites && m_type == QProjectType::Stage && spriteInStages) {
@@ -1099,7 +1110,7 @@ void QProject::nameInDefinition(QProjectFile kind, const QStringList& names, con
         for (const DefinitionFiles::ValueSpan& span : found)
             spans.append({span, value});
     }
-    replaceValues(spans);
+    replaceValues(spans, step);
 }
 
 QStringList QProject::definitionLines() const
@@ -1110,20 +1121,13 @@ QStringList QProject::definitionLines() const
     return lines;
 }
 
-void QProject::replaceValues(const QList<std::pair<DefinitionFiles::ValueSpan, QString>>& spans)
+void QProject::replaceValues(const QList<std::pair<DefinitionFiles::ValueSpan, QString>>& spans, TextEditStep& step)
 {
-    if (spans.isEmpty())
-        return;
     QTextDocument* document = m_definitions.document;
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
     for (const auto& [span, value] : spans) {
         const int at = document->findBlockByNumber(span.line).position() + span.start;
-        cursor.setPosition(at);
-        cursor.setPosition(at + span.length, QTextCursor::KeepAnchor);
-        cursor.insertText(value);
+        step.replace(at, at + span.length, value);
     }
-    cursor.endEditBlock();
 }
 
 bool QProject::saveFile(QProjectFile kind, bool isCharacter, bool utf8, int index)
@@ -1425,6 +1429,7 @@ bool QProject::writeCopy(const CopyPlan& plan, bool lz5)
 {
     const uint total = uint(plan.items.size() + 1);
     step(0, total);
+    SaveBatch batch;
     makeFolder(plan.definition);
     written(m_definitions.saveCopy(plan.definition, DefinitionFiles::renameValues(m_definitions.text(), plan.renames)),
             plan.definition);
@@ -1433,7 +1438,17 @@ bool QProject::writeCopy(const CopyPlan& plan, bool lz5)
         written(writeItem(item, true, false, lz5), item.target);
         step(uint(i + 1), total);
     }
+    commit(batch);
     return reportWrites();
+}
+
+void QProject::commit(SaveBatch& batch)
+{
+    QStringList failed;
+    if (!batch.commit(&failed)) {
+        for (const QString& path : std::as_const(failed))
+            written(false, path);
+    }
 }
 
 bool QProject::saveAs(const QString& folder, const QString& baseName, const PlanCheck& check)

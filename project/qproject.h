@@ -25,6 +25,9 @@
 
 #include <functional>
 
+class SaveBatch;
+class TextEditStep;
+
 class QProject : public QObject
 {
     Q_OBJECT
@@ -240,6 +243,9 @@ private:
     // After a plan was written into the project's own palette files: the
     // other palettes whose keys name a written file show its colours.
     void sharePalettes(const CopyPlan& plan);
+    // Commits the files written into the batch; those that did not take
+    // their place count as failed writes.
+    void commit(SaveBatch& batch);
     // Writes one file of a plan; copy: a part keeps its own path.
     bool writeItem(const CopyPlan::Item& item, bool copy, bool utf8, bool lz5);
     // The copy target of a named file, or null with an error item for a
@@ -306,12 +312,12 @@ private:
     // After Save as wrote the part to file: the definition text's entries
     // that gave it one of names now name file, relative to folder (the new
     // definition's), or in the "stages/" form where a stage's sprites land in
-    // the engine's stages folder.
+    // the engine's stages folder. The edits go into step.
     void nameInDefinition(QProjectFile kind, const QStringList& names, const QString& folder, const QString& file,
-                          bool spriteInStages);
+                          bool spriteInStages, TextEditStep& step);
     QStringList definitionLines() const;
-    // Gives each entry of the definition text its new value, as one undo step.
-    void replaceValues(const QList<std::pair<DefinitionFiles::ValueSpan, QString>>& spans);
+    // Gives each entry of the definition text its new value, in step.
+    void replaceValues(const QList<std::pair<DefinitionFiles::ValueSpan, QString>>& spans, TextEditStep& step);
 
     QProjectType m_type = QProjectType::Character;
     quint32 m_version;

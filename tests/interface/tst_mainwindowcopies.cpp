@@ -313,7 +313,8 @@ void TstMainWindowCopies::failedConversionKeepsTheContent()
         trigger("file_saveas");
     }
     QCOMPARE(prompt->calls.last().kind, QStringLiteral("warning"));
-    QVERIFY(QFileInfo::exists(copy + QStringLiteral("/new.sff")));
+    // No file took its place: the archive written before the failure neither.
+    QVERIFY(filesBelow(copy).isEmpty());
     QCOMPARE(project()->definitions()->fileName(), definition);
     QCOMPARE(sprites.version(), QSprites::Version201);
     QCOMPARE(sprites.path(), folder->file(QStringLiteral("new/new.sff")));

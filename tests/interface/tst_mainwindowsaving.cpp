@@ -12,6 +12,7 @@
 #include "app/mainwindow.h"
 #include "interface/controls/qpanelwidget.h"
 #include "editors/sprites/palettes/qpaletteseditor.h"
+#include "editors/text/qtextworkspace.h"
 #include "project/qproject.h"
 #include "sprites/palettes/qrgbpalette.h"
 #include "tests/editors/sprites/savesprscript.h"
@@ -22,6 +23,7 @@
 #include "tests/support/testdata.h"
 #include "tests/support/windowfixture.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
+#include "texteditor/editor/qtexteditor.h"
 
 #include <QDir>
 #include <QFile>
@@ -515,18 +517,14 @@ void TstMainWindowSaving::cancelledSaveAsWritesNothing()
 void TstMainWindowSaving::failedSaveAsLeavesTheProjectAsItWas_data()
 {
     QTest::addColumn<QString>("failing");
-    QTest::addColumn<QStringList>("writtenBefore");  // what the new folder holds afterwards
-    // The storyboards and their archives are written after the parts.
-    QTest::newRow("the definition, written last")
-        << "kfm.def" << PartNames + QStringList{"intro.def", "intro.sff", "ending.def", "ending.sff"};
-    QTest::newRow("the sounds, the last part") << "kfm.snd" << PartNames.mid(0, 4);
-    QTest::newRow("the commands") << "kfm.cmd" << PartNames.mid(0, 2);
+    QTest::newRow("the definition, written last") << "kfm.def";
+    QTest::newRow("the sounds, the last part") << "kfm.snd";
+    QTest::newRow("the commands") << "kfm.cmd";
 }
 
 void TstMainWindowSaving::failedSaveAsLeavesTheProjectAsItWas()
 {
     QFETCH(QString, failing);
-    QFETCH(QStringList, writtenBefore);
     PARVANE_REQUIRE_FULL_DISK();
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
     openCopy(kfm);
@@ -536,6 +534,7 @@ void TstMainWindowSaving::failedSaveAsLeavesTheProjectAsItWas()
     const QStringList before = projectState(project());
     const QString copy = folder->file(QStringLiteral("copy"));
     QVERIFY(QDir().mkpath(copy + QStringLiteral("/anim")));
+    writeFile(copy + QStringLiteral("/kfm.air"), "the new folder's own");
 
     prompt->calls.clear();
     prompt->fileNames << copy + QStringLiteral("/kfm.def");
@@ -550,14 +549,11 @@ void TstMainWindowSaving::failedSaveAsLeavesTheProjectAsItWas()
     const PromptCall told = prompt->calls.last();
     QCOMPARE(told.kind, QStringLiteral("warning"));
     QVERIFY2(told.text.contains(QDir::toNativeSeparators(copy + QLatin1Char('/') + failing)), qPrintable(told.text));
-    // The project's text and every path are those before Save as; what was
-    // written stays in the new folder.
+    // The project's text and every path are those before Save as; no file
+    // took its place in the new folder, whose own file stays as it was.
     QCOMPARE(projectState(project()), before);
-    QStringList held = QDir(copy).entryList(QDir::Files);
-    held.sort();
-    QStringList expected = writtenBefore;
-    expected.sort();
-    QCOMPARE(held, expected);
+    QCOMPARE(QDir(copy).entryList(QDir::Files), QStringList{"kfm.air"});
+    QCOMPARE(readFile(copy + QStringLiteral("/kfm.air")), QByteArray("the new folder's own"));
 
     // Save goes on in the project's own folder, and it opens what was saved.
     prompt->calls.clear();
@@ -617,9 +613,24 @@ void TstMainWindowSaving::partSaveAsRenamesTheEntries()
     for (const QString& line : lines)
         QVERIFY2(text->text().contains(line), qPrintable(text->text()));
     QVERIFY(text->document->isModified());
-    text->document->undo();
+    // Undone in the definition's editor, the caret goes to the first entry
+    // renamed, not to the first line; redone, behind the last.
+    const QStringList after = text->text().split(QLatin1Char('\n'));
+    const auto lineOf = [&](const QString& entry) {
+        for (int i = 0; i < after.size(); ++i) {
+            if (after.at(i).contains(entry))
+                return i;
+        }
+        return -1;
+    };
+    controller()->setCurrentEditor(MainEditor::Definitions);
+    auto* page = qobject_cast<QTextWorkspace*>(controller()->workspace(Workspace::Text));
+    QVERIFY(page && page->editor->document() == text->document);
+    action("edit_undo")->trigger();
     QCOMPARE(text->text(), before);
-    text->document->redo();
+    QCOMPARE(page->editor->textCursor().blockNumber(), lineOf(lines.first()));
+    action("edit_redo")->trigger();
+    QCOMPARE(page->editor->textCursor().blockNumber(), lineOf(lines.last()));
 
     // Project > Save writes a definition that opens what was saved.
     prompt->calls.clear();
