@@ -19,6 +19,7 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -237,23 +238,25 @@ int rgbDistance(const QRGBA& a, const QRGBA& b)
 }
 
 // The entry that shows colour best in every palette, never the transparent
-// entry 0: the one whose farthest palette is nearest, then the nearest in
-// sum; preferred keeps its place when no other entry does better.
+// entry 0: the one that shows it as it is in the most palettes, then the one
+// whose farthest palette is nearest, then the nearest in sum; preferred
+// keeps its place when no other entry does better.
 uchar fittingEntry(const QList<const QRGBPal*>& palettes, const QRGBA& colour, int preferred)
 {
     const auto cost = [&](int entry) {
-        qint64 worst = 0, sum = 0;
+        qint64 other = 0, worst = 0, sum = 0;
         for (const QRGBPal* palette : palettes) {
             const int d = rgbDistance((*palette)[entry], colour);
+            other += d != 0 ? 1 : 0;
             worst = qMax<qint64>(worst, d);
             sum += d;
         }
-        return std::pair<qint64, qint64>(worst, sum);
+        return std::tuple<qint64, qint64, qint64>(other, worst, sum);
     };
     int best = preferred > 0 ? preferred : 1;
-    std::pair<qint64, qint64> bestCost = cost(best);
+    std::tuple<qint64, qint64, qint64> bestCost = cost(best);
     for (int j = 1; j < QRGBPal::Count; ++j) {
-        const std::pair<qint64, qint64> c = cost(j);
+        const std::tuple<qint64, qint64, qint64> c = cost(j);
         if (c < bestCost) {
             best = j;
             bestCost = c;
