@@ -12,6 +12,7 @@
 #include "sprites/palettes/qrgbpalette.h"
 #include "tests/editors/sprites/savesprscript.h"
 #include "tests/interface/oldcharacter.h"
+#include "tests/project/projecttestsupport.h"
 #include "tests/sprites/spritetestutil.h"
 #include "tests/support/fixturefiles.h"
 #include "tests/support/scriptedprompt.h"
@@ -47,14 +48,6 @@ QByteArray coloursOf(const QSprites& sprites, int number)
 QByteArray opaquePart(const QByteArray& colours)
 {
     return colours.mid(4);
-}
-
-QStringList messageTexts(const QMessages& messages)
-{
-    QStringList texts;
-    for (int i = 0; i < messages.rowCount(); ++i)
-        texts << messages.data(messages.index(i)).toString();
-    return texts;
 }
 
 // What the engine draws a sprite of an SFF 1.01 character with, when its
@@ -279,9 +272,7 @@ void TstMainWindowCharPalettes::portraitFittedToTheCharacterPalette()
     QVERIFY(!sprites.isModified());
     // Said in the issue list, which opens, and undone in one step.
     QTRY_VERIFY(issues->isVisible());
-    QStringList texts;
-    for (int i = 0; i < project()->messages.rowCount(); ++i)
-        texts << project()->messages.data(project()->messages.index(i)).toString();
+    const QStringList texts = projecttest::textsOf(project()->messages);
     QVERIFY2(texts.filter(QStringLiteral("Sprite 9000,0")).size() == 1, qPrintable(texts.join('\n')));
     QCOMPARE(sprites.paletteInfo(sprites.info(uint(portrait)).palette).group, qint16(1));
     QVERIFY(sprites.undoStack()->canUndo());
@@ -335,7 +326,7 @@ void TstMainWindowCharPalettes::portraitShowsItsColoursInEveryPalette()
     trigger("file_saveas");
     QCOMPARE(project()->definitions()->fileName(), copy + QStringLiteral("/three.def"));
     QCOMPARE(sprites.version(), QSprites::Version101);
-    const QStringList told = messageTexts(project()->messages).filter(QStringLiteral("Sprite 9000,0"));
+    const QStringList told = projecttest::textsOf(project()->messages).filter(QStringLiteral("Sprite 9000,0"));
     QCOMPARE(told.size(), 1);
 
     // Reopened as the engine reads it: with each of its palette files.

@@ -12,6 +12,7 @@
 #include "project/projectpaths.h"
 #include "project/qproject.h"
 #include "tests/editors/sprites/savesprscript.h"
+#include "tests/project/projecttestsupport.h"
 #include "tests/sprites/spritetestutil.h"
 #include "tests/support/fixturefiles.h"
 #include "tests/support/fulldisk.h"
@@ -21,7 +22,6 @@
 #include "texteditor/document/qsyntaxtexteditor.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QtTest>
 
 namespace {
@@ -30,16 +30,7 @@ QInterface* controller()
     return QInterface::instance();
 }
 
-// Every file below folder, relative to it, sorted.
-QStringList filesBelow(const QString& folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
+using projecttest::filesBelow;
 
 // The names a definition file gives, with those of the definitions it names
 // (storyboards), each as the path it leads to.
@@ -322,8 +313,7 @@ void TstMainWindowCopies::failedConversionKeepsTheContent()
     QCOMPARE(content(sprites), before);
     QCOMPARE(sprites.undoStack()->count(), steps);
     // Nothing says the portrait was fitted: it was not.
-    for (int i = 0; i < project()->messages.rowCount(); ++i)
-        QVERIFY(!project()->messages.data(project()->messages.index(i)).toString().contains("Sprite 9000,0"));
+    QVERIFY(projecttest::textsOf(project()->messages).filter(QStringLiteral("Sprite 9000,0")).isEmpty());
 
     // Saved again with the disk back, the conversion happens once.
     prompt->calls.clear();
