@@ -8,6 +8,7 @@
 #include "interface/actions/qaction2.h"
 #include "interface/bases/qinterfaceeditor.h"
 #include "interface/controls/qpanelwidget.h"
+#include "interface/controls/typedvalue.h"
 #include "interface/qinterface.h"
 #include "project/qproject.h"
 #include "core/shared/qdatacache.h"
@@ -211,6 +212,8 @@ void QInterface::projTabsClosed(int index)
     if (index < 0 || index >= m_projects.size())
         return;
     QProject* project = m_projects.at(index);
+    // A value still being typed is an unsaved change too.
+    commitTypedValue();
     // Every editor is asked, also after one refused.
     bool agreed = true;
     for (QInterfaceEditor* editor : std::as_const(m_editors))
@@ -429,6 +432,7 @@ void QInterface::fileLoadBackup()
 
 bool QInterface::confirmClose()
 {
+    commitTypedValue();
     bool agreed = true;
     for (QProject* project : std::as_const(m_projects)) {
         for (QInterfaceEditor* editor : std::as_const(m_editors))
