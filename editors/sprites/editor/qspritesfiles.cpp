@@ -200,7 +200,7 @@ void QSpritesEditor::projImport()
         if (chosen(info) && target.find(0, groupOf(info), info.number) >= 0)
             taken << QStringLiteral("%1,%2").arg(uint(groupOf(info))).arg(uint(info.number));
     }
-    if (!mayAddTakenPairs(taken, UiText::SpriteImportFromAnotherProject))
+    if (!mayAddTakenSprites(taken, UiText::SpriteImportFromAnotherProject))
         return;
 
     target.beginMacro(QStringLiteral("importProj"));
