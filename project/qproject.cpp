@@ -155,8 +155,7 @@ ProjectInfo QProject::defFiles(const QString& path)
 
 void QProject::setPath(const QString& key, const QString& folder)
 {
-    if (QMugenModel* model = QMugenModel::instance())
-        model->config[key] = folder;
+    QMugenModel::setSetting(key, folder);
     paths[key] = folder;
 }
 
