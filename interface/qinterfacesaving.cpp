@@ -52,7 +52,13 @@ QMessageBox::StandardButton askRenamedParts(QWidget* window, QProject* project,
     const QDir folder(QFileInfo(project->definitions()->fileName()).absolutePath());
     QStringList lines;
     for (const QProject::RenamedPart& part : parts) {
-        QString line = QInterface::tr("%1, kept in %2").arg(part.entry, QDir::toNativeSeparators(folder.relativeFilePath(part.own)));
+        // A state entry is told by its key: several keys may name one file.
+        const QString entry = part.key.isEmpty() ? part.entry : QStringLiteral("%1 = %2").arg(part.key, part.entry);
+        QString line = QInterface::tr("%1, kept in %2").arg(entry, QDir::toNativeSeparators(folder.relativeFilePath(part.own)));
+        if (!part.ownKeys.isEmpty())
+            line += QLatin1Char(' ')
+                    + QInterface::tr("(which %1 still names: Yes writes it under both names)")
+                          .arg(part.ownKeys.join(QStringLiteral(", ")));
         if (QFileInfo::exists(part.named))
             line += QLatin1Char(' ') + QInterface::tr("(%1 exists and will be replaced)").arg(part.entry);
         lines << line;

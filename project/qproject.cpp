@@ -21,6 +21,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 
 // The engine reads common states it does not find beside the character from
@@ -52,6 +54,11 @@ QProject::QProject(quint32 cacheType, bool cacheCompression)
       m_localCoord(ProjectFacts::DefaultWidth, ProjectFacts::DefaultHeight)
 {
     connect(&m_definitions, &QSyntaxTextEditor::hierarchyUpdated, this, &QProject::defChanged);
+    // A definition as saved (or read) names the state files as they are now.
+    connect(m_definitions.document, &QTextDocument::modificationChanged, this, [this](bool modified) {
+        if (!modified)
+            bindStateKeys();
+    });
 }
 
 QProject::~QProject()
@@ -124,6 +131,14 @@ void QProject::defChanged()
 {
     parseInfo();
     emit nameChanged(this, name());
+}
+
+QStringList QProject::definitionLines() const
+{
+    QStringList lines;
+    for (QTextBlock block = m_definitions.document->begin(); block.isValid(); block = block.next())
+        lines << block.text();
+    return lines;
 }
 
 QString QProject::name()
@@ -358,6 +373,7 @@ bool QProject::open(const QString& path, int codePage, bool backupOnLoad, bool k
         m_definitions.updateHierarchy();
     }
     readParts(path, codePage, stampFolder, keepPaths);
+    bindStateKeys();
     // A backup copy that failed is told, but the project was read.
     reportWrites();
     return true;
@@ -635,7 +651,10 @@ bool QProject::saveUnderNamedFiles(const QList<RenamedPart>& parts)
         const quint32 version = part.kind == QProjectFile::Sprites ? sprites.version() : 0;
         bool ok = false;
         if (emit canSave(this, part.kind, version)) {
-            ok = writePartTo(part.kind, isCharacter(), false, 0, part.named, 0);
+            // A state file another key still names stays the document's own.
+            QSyntaxTextEditor* state = part.kind == QProjectFile::States ? m_states.value(part.index) : nullptr;
+            ok = state && !part.ownKeys.isEmpty() ? state->saveToFile(part.named, false, true)
+                                                  : writePartTo(part.kind, isCharacter(), false, part.index, part.named, 0);
             written(ok, part.named);
         }
         if (!ok)
@@ -665,7 +684,7 @@ QList<QProject::RenamedPart> QProject::renamedParts()
         if (entry.isEmpty() || !isFile(own) || !entriesNaming(kind, 0, info, own).isEmpty())
             return;
         if (modified || !QFileInfo::exists(file))
-            renamed.append({kind, own, file, entry});
+            renamed.append({kind, own, file, entry, 0, QString(), {}});
     };
     QString sprite = ProjectPaths::readPath(info.folder, info.sprite);
     if (info.spriteInStages) {
@@ -682,7 +701,89 @@ QList<QProject::RenamedPart> QProject::renamedParts()
     check(QProjectFile::Commands, info.commands, ProjectPaths::readPath(info.folder, info.commands),
           m_commands.document->isModified());
     check(QProjectFile::Sounds, info.sound, ProjectPaths::readPath(info.folder, info.sound), sounds.modified);
+    addRenamedStates(renamed, info);
     return renamed;
+}
+
+QList<std::pair<QString, QString>> QProject::stateEntries() const
+{
+    QList<std::pair<QString, QString>> entries;
+    DefinitionFiles::findValues(definitionLines(), QStringLiteral("files"), [&](const QString& key, const QString& value) {
+        const QString lower = key.toLower();
+        const bool known = std::any_of(entries.cbegin(), entries.cend(), [&](const auto& entry) { return entry.first == lower; });
+        if (!known && (lower == QLatin1String("cns") || lower.startsWith(QLatin1String("st"))))
+            entries.append({lower, value});
+        return false;
+    });
+    return entries;
+}
+
+void QProject::bindStateKeys()
+{
+    m_stateKeys.clear();
+    const QString definition = m_definitions.fileName();
+    if (definition.isEmpty())
+        return;
+    const QString folder = QFileInfo(definition).absolutePath();
+    for (const auto& [key, value] : stateEntries()) {
+        const QString named = QFileInfo(ProjectPaths::readPath(folder, value)).absoluteFilePath();
+        for (QSyntaxTextEditor* state : std::as_const(m_states)) {
+            if (!state->fileName().isEmpty() && QFileInfo(state->fileName()).absoluteFilePath() == named) {
+                m_stateKeys.append({key, state});
+                break;
+            }
+        }
+    }
+}
+
+void QProject::addRenamedStates(QList<RenamedPart>& renamed, const ProjectInfo& info)
+{
+    const QList<std::pair<QString, QString>> entries = stateEntries();
+    const auto valueOf = [&](const QString& key) {
+        for (const auto& entry : entries) {
+            if (entry.first == key)
+                return entry.second;
+        }
+        return QString();
+    };
+    const auto absolute = [&](const QString& value) {
+        return QFileInfo(ProjectPaths::readPath(info.folder, value)).absoluteFilePath();
+    };
+    // A key turned to another state document's file writes over nobody's work.
+    QSet<QString> owned;
+    for (QSyntaxTextEditor* state : std::as_const(m_states)) {
+        if (!state->fileName().isEmpty())
+            owned.insert(QFileInfo(state->fileName()).absoluteFilePath());
+    }
+    for (int i = 0; i < m_states.size(); ++i) {
+        QSyntaxTextEditor* state = m_states.at(i);
+        const QString own = state->fileName();
+        if (!isFile(own))
+            continue;
+        const QString ownFile = QFileInfo(own).absoluteFilePath();
+        QStringList ownKeys;
+        QList<std::pair<QString, QString>> moved;
+        for (const StateKey& bound : std::as_const(m_stateKeys)) {
+            const QString value = bound.state == state ? valueOf(bound.key) : QString();
+            if (value.isEmpty())
+                continue;
+            if (absolute(value) == ownFile)
+                ownKeys << bound.key;
+            else if (!owned.contains(absolute(value)))
+                moved.append({bound.key, value});
+        }
+        QStringList targets;
+        for (const auto& [key, value] : std::as_const(moved)) {
+            const QString named = ProjectPaths::readPath(info.folder, value);
+            if (targets.contains(absolute(value)) || (!state->document->isModified() && QFileInfo::exists(named)))
+                continue;
+            targets << absolute(value);
+            renamed.append({QProjectFile::States, own, named, value, i, key, ownKeys});
+            // Of several new names the first becomes the document's own.
+            if (ownKeys.isEmpty())
+                ownKeys << key;
+        }
+    }
 }
 
 void QProject::nameOwnFiles(const QList<RenamedPart>& parts)
@@ -693,7 +794,7 @@ void QProject::nameOwnFiles(const QList<RenamedPart>& parts)
     QTextCursor edit(m_definitions.document);
     edit.beginEditBlock();
     for (const RenamedPart& part : parts)
-        nameInDefinition(part.kind, {part.entry}, info.folder, part.own, info.spriteInStages);
+        nameInDefinition(part.kind, {part.entry}, info.folder, part.own, info.spriteInStages, part.key);
     edit.endEditBlock();
 }
 
@@ -1000,7 +1101,7 @@ bool QProject::partRenamed(QProjectFile kind, int index, const QString& oldFile)
 }
 
 void QProject::nameInDefinition(QProjectFile kind, const QStringList& names, const QString& folder,
-                                const QString& file, bool spriteInStages)
+                                const QString& file, bool spriteInStages, const QString& stateKey)
 {
     QString value;
     if (kind == QProjectFile::Sprites && m_type == QProjectType::Stage && spriteInStages) {
@@ -1037,9 +1138,7 @@ void QProject::nameInDefinition(QProjectFile kind, const QStringList& names, con
     }
 
     QTextDocument* document = m_definitions.document;
-    QStringList lines;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        lines << block.text();
+    const QStringList lines = definitionLines();
     QList<DefinitionFiles::ValueSpan> spans;
     for (const QString& name : names) {
         if (ProjectPaths::normalized(name) == value)
@@ -1048,8 +1147,9 @@ void QProject::nameInDefinition(QProjectFile kind, const QStringList& names, con
             // A character's states are named under "cns" and every "st" key.
             if (kind == QProjectFile::States)
                 return given == name
-                       && (entry.compare(QLatin1String("cns"), Qt::CaseInsensitive) == 0
-                           || entry.startsWith(QLatin1String("st"), Qt::CaseInsensitive));
+                       && (!stateKey.isEmpty() ? entry.compare(stateKey, Qt::CaseInsensitive) == 0
+                                               : (entry.compare(QLatin1String("cns"), Qt::CaseInsensitive) == 0
+                                                  || entry.startsWith(QLatin1String("st"), Qt::CaseInsensitive)));
             return entry.compare(key, Qt::CaseInsensitive) == 0;
         });
     }

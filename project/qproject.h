@@ -18,10 +18,12 @@
 #include <QMap>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 class QProject : public QObject
 {
@@ -78,11 +80,18 @@ public:
         QString own;   // the part's own file
         QString named; // the file the entry names
         QString entry; // the entry's value as written
+        int index = 0; // a state document's place
+        QString key;   // a state entry's key ("st", "st2", ...)
+        // Another key still names the part's own file: the part is written
+        // under both names and keeps its own.
+        QStringList ownKeys;
     };
-    // The parts (sprites, animations, commands, sounds) whose entry names
-    // another file than their own where Save would leave the definition
-    // naming a file it did not write: the part has unsaved edits, or the
-    // named file does not exist. Empty for a definition never saved.
+    // The parts whose entry names another file than their own where Save
+    // would leave the definition naming a file it did not write: the part
+    // has unsaved edits, or the named file does not exist. A state document
+    // is matched by the keys that named it when the definition was last
+    // read or saved, so one file under "cns" and "st" is asked about when
+    // only one of them changes. Empty for a definition never saved.
     QList<RenamedPart> renamedParts();
     // Puts the parts' entries back to their own files, as one undo step.
     void nameOwnFiles(const QList<RenamedPart>& parts);
@@ -155,6 +164,14 @@ private:
     QList<QSyntaxTextEditor*> m_states;
     // The name the definition text gave each state when it was read.
     QStringList m_stateNames;
+    // The state keys of the definition's "files" section, lower case, with
+    // the document each named when the definition was last read or saved.
+    struct StateKey
+    {
+        QString key;
+        QPointer<QSyntaxTextEditor> state;
+    };
+    QList<StateKey> m_stateKeys;
 
 public:
     QMap<QString, QString> paths; // folders of this project's file dialogs, by key
@@ -189,6 +206,15 @@ public slots:
 
 private:
     void applyVersion(QSyntaxTextEditor* document);
+    // The definition text line by line.
+    QStringList definitionLines() const;
+    // The state entries ("cns", "st", "st2", ...) of the definition text's
+    // "files" section, key (lower case, first of each) and value as written.
+    QList<std::pair<QString, QString>> stateEntries() const;
+    // Binds each state key to the document whose file it names now.
+    void bindStateKeys();
+    // The state parts renamed in the definition since bindStateKeys.
+    void addRenamedStates(QList<RenamedPart>& renamed, const ProjectInfo& info);
     // The lookup the M.U.G.E.N. documents check action numbers with.
     std::function<bool(int)> actionLookup();
     bool isCharacter() const { return m_type == QProjectType::Character; }
@@ -268,8 +294,9 @@ private:
     // that gave it one of names now name file, relative to folder (the new
     // definition's), or in the "stages/" form where a stage's sprites land in
     // the engine's stages folder.
+    // key: only that state entry.
     void nameInDefinition(QProjectFile kind, const QStringList& names, const QString& folder, const QString& file,
-                          bool spriteInStages);
+                          bool spriteInStages, const QString& key = QString());
 
     QProjectType m_type = QProjectType::Character;
     quint32 m_version;
