@@ -92,6 +92,7 @@ void QInterface::connectProject(QProject* project)
     connect(project, &QProject::saveFileName, this, &QInterface::saveFileName);
     connect(project, &QProject::spritesVersionToSave, this, &QInterface::spritesVersionToSave);
     connect(project, &QProject::canSave, this, &QInterface::canSave);
+    connect(project, &QProject::mayWriteOver, this, &QInterface::mayWriteOverParts);
     connect(project, &QProject::nameChanged, this, &QInterface::changeTabName);
     connect(project, &QProject::typeChanged, this, &QInterface::projTypeChanged);
     connect(project, &QProject::versionChanged, this, &QInterface::projVerChanged);

@@ -387,65 +387,11 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
     const bool character = isCharacter();
     const QString definition = QFileInfo(path).fileName();
 
-    // Opening over a project (loading a backup) replaces its archive and
-    // palettes; the archive goes too, so no sprite points at a removed palette.
     const QString ownFolder = keepPaths ? ownFolderOfBackup() : QString();
-    const QString ownSprites = sprites.path();
     const QString ownAnimations = animations.path;
     const QString ownSounds = sounds.fileName;
-    if (sprites.count() > 0 || sprites.paletteCount() > 0) {
-        sprites.clear();
-        sprites.clearPalettes();
-    }
-    // Palettes read from a backup differ from the project's palette files
-    // until they are written there.
-    sprites.forgetPaletteFiles();
-
-    // Each file gives the palette of its key's number: a missing one leaves
-    // that palette out and moves no other.
     uint k = 1;
-    QList<int> unread;
-    for (auto named = info.palettes.cbegin(); named != info.palettes.cend(); ++named) {
-        const QString file = partPath(info, named.value(), definition);
-        if (file.isNull()) {
-            unread << named.key();
-            continue;
-        }
-        backupCopy(stampFolder, file, named.value());
-        QRGBPal palette;
-        QString why;
-        if (sprites.loadPalette(file, palette.bytes(), &why)) {
-            const int added = sprites.addPalette(palette.bytes(), false, 1, qint16(named.key()));
-            if (!keepPaths)
-                sprites.notePaletteFile(uint(added), file);
-        } else {
-            messages.addError(tr("%1: the palette was not read: %2").arg(file, why));
-            unread << named.key();
-        }
-        if (!step(k++, total))
-            return;
-    }
-
-    const QString spriteFile = info.sprite.isEmpty() ? QString()
-                               : m_type == QProjectType::Stage ? stageSpritePath(info, definition)
-                                                               : partPath(info, info.sprite, definition);
-    if (!spriteFile.isNull()) {
-        backupCopy(stampFolder, spriteFile, info.sprite);
-        if (sprites.loadSff(spriteFile, character, keepPaths) && keepPaths) {
-            const QString own = ownPath(ownSprites, ownFolder, info.sprite);
-            sprites.setPath(own);
-            sprites.setModified(!sameBytes(spriteFile, own));
-        }
-    }
-    // A palette whose file was not read (an SFF 1.01 character's sprites can
-    // give palette 1,1) is unchanged as opened: only an edit asks to write it.
-    if (!keepPaths) {
-        for (const NamedPalette& named : namedPalettes(info)) {
-            if (unread.contains(named.number))
-                sprites.notePaletteFile(named.index, named.path);
-        }
-    }
-    if (!step(k, total))
+    if (!readSprites(info, definition, QString(), stampFolder, keepPaths, ownFolder, k, total))
         return;
 
     if (character) {
@@ -455,6 +401,7 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
             if (animations.load(file, codePage, keepPaths) && keepPaths) {
                 animations.path = ownPath(ownAnimations, ownFolder, info.animation);
                 animations.modified = !sameBytes(file, animations.path);
+                animations.noteOnDisk();
             }
         }
     } else if (m_type == QProjectType::Stage || m_type == QProjectType::Storyboard) {
@@ -469,6 +416,7 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
         if (sounds.load(file, keepPaths) && keepPaths) {
             sounds.fileName = ownPath(ownSounds, ownFolder, info.sound);
             sounds.modified = !sameBytes(file, sounds.fileName);
+            sounds.noteOnDisk();
         }
     }
     if (!step(k + 2, total))
@@ -527,6 +475,68 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
     }
 }
 
+bool QProject::readSprites(const ProjectInfo& info, const QString& definition, const QString& archive,
+                           const QString& stampFolder, bool keepPaths, const QString& ownFolder, uint& k, uint total)
+{
+    // Opening over a project (loading a backup) replaces its archive and
+    // palettes; the archive goes too, so no sprite points at a removed palette.
+    const QString ownSprites = sprites.path();
+    if (sprites.count() > 0 || sprites.paletteCount() > 0) {
+        sprites.clear();
+        sprites.clearPalettes();
+    }
+    // Palettes read from a backup differ from the project's palette files
+    // until they are written there.
+    sprites.forgetPaletteFiles();
+
+    // Each file gives the palette of its key's number: a missing one leaves
+    // that palette out and moves no other.
+    QList<int> unread;
+    for (auto named = info.palettes.cbegin(); named != info.palettes.cend(); ++named) {
+        const QString file = partPath(info, named.value(), definition);
+        if (file.isNull()) {
+            unread << named.key();
+            continue;
+        }
+        backupCopy(stampFolder, file, named.value());
+        QRGBPal palette;
+        QString why;
+        if (sprites.loadPalette(file, palette.bytes(), &why)) {
+            const int added = sprites.addPalette(palette.bytes(), false, 1, qint16(named.key()));
+            if (!keepPaths)
+                sprites.notePaletteFile(uint(added), file);
+        } else {
+            messages.addError(tr("%1: the palette was not read: %2").arg(file, why));
+            unread << named.key();
+        }
+        if (!step(k++, total))
+            return false;
+    }
+
+    const QString spriteFile = !archive.isNull()             ? archive
+                               : info.sprite.isEmpty()       ? QString()
+                               : m_type == QProjectType::Stage ? stageSpritePath(info, definition)
+                                                             : partPath(info, info.sprite, definition);
+    if (!spriteFile.isNull()) {
+        backupCopy(stampFolder, spriteFile, info.sprite);
+        if (sprites.loadSff(spriteFile, isCharacter(), keepPaths) && keepPaths) {
+            const QString own = ownPath(ownSprites, ownFolder, info.sprite);
+            sprites.setPath(own);
+            sprites.setModified(!sameBytes(spriteFile, own));
+            sprites.noteOnDisk();
+        }
+    }
+    // A palette whose file was not read (an SFF 1.01 character's sprites can
+    // give palette 1,1) is unchanged as opened: only an edit asks to write it.
+    if (!keepPaths) {
+        for (const NamedPalette& named : namedPalettes(info)) {
+            if (unread.contains(named.number))
+                sprites.notePaletteFile(named.index, named.path);
+        }
+    }
+    return step(k, total);
+}
+
 // Reading a backup into the project: each part goes on with the project's
 // own file, and is modified where the backup's bytes differ from that file's,
 // so Save writes the restored content back without asking for a name.
@@ -567,6 +577,7 @@ void QProject::keepOwnFile(QSyntaxTextEditor& text, const QString& read, const Q
     if (text.fileName() != own)
         text.setPath(own);
     text.document->setModified(!sameBytes(read, own));
+    text.noteOnDisk();
 }
 
 // ---- saving ----------------------------------------------------------------
@@ -643,9 +654,16 @@ static bool copyBytes(const QString& source, const QString& target)
 bool QProject::saveUnderNamedFiles(const QList<RenamedPart>& parts)
 {
     m_lastFailedWrites.clear();
+    m_saveCancelled = false;
     const QString definitionPath = m_definitions.fileName();
     if (!isFile(definitionPath))
         return false;
+    // Whoever changed a file since (another program, another project holding
+    // it), the author decides before it is written over.
+    if (const QList<QProjectPart> changed = changedOnDisk(); !changed.isEmpty() && !emit mayWriteOver(this, changed)) {
+        m_saveCancelled = true;
+        return false;
+    }
     QList<RenamedPart> unwritten;
     for (const RenamedPart& part : parts) {
         const quint32 version = part.kind == QProjectFile::Sprites ? sprites.version() : 0;
@@ -843,6 +861,94 @@ QString QProject::partFile(QProjectFile kind, int index)
     return m_definitions.fileName();
 }
 
+bool QProject::partModified(QProjectFile kind, int index)
+{
+    switch (kind) {
+    case QProjectFile::Definitions:
+        return m_definitions.document->isModified();
+    case QProjectFile::Sprites:
+        return sprites.isModified();
+    case QProjectFile::Animations:
+        return animations.modified;
+    case QProjectFile::Commands:
+        return m_commands.document->isModified();
+    case QProjectFile::States: {
+        QSyntaxTextEditor* state = m_states.value(index);
+        return state && state->document->isModified();
+    }
+    case QProjectFile::Sounds:
+        return sounds.modified;
+    }
+    return false;
+}
+
+bool QProject::partChangedOnDisk(QProjectFile kind, int index)
+{
+    switch (kind) {
+    case QProjectFile::Definitions:
+        return m_definitions.changedOnDisk();
+    case QProjectFile::Sprites:
+        return sprites.changedOnDisk();
+    case QProjectFile::Animations:
+        return animations.changedOnDisk();
+    case QProjectFile::Commands:
+        return m_commands.changedOnDisk();
+    case QProjectFile::States: {
+        QSyntaxTextEditor* state = m_states.value(index);
+        return state && state->changedOnDisk();
+    }
+    case QProjectFile::Sounds:
+        return sounds.changedOnDisk();
+    }
+    return false;
+}
+
+QList<QProjectPart> QProject::changedOnDisk()
+{
+    QList<QProjectPart> changed;
+    if (isFile(m_definitions.fileName()) && m_definitions.changedOnDisk())
+        changed.append({QProjectFile::Definitions, 0});
+    eachPart(
+        [&](QProjectFile kind, int index) {
+            if (isFile(partFile(kind, index)) && partModified(kind, index) && partChangedOnDisk(kind, index))
+                changed.append({kind, index});
+        },
+        false);
+    return changed;
+}
+
+void QProject::reloadPart(QProjectFile kind, int index)
+{
+    const QString file = partFile(kind, index);
+    if (!isFile(file))
+        return;
+    switch (kind) {
+    case QProjectFile::Definitions:
+        m_definitions.reload(file);
+        break;
+    case QProjectFile::Sprites: {
+        // The character's palettes come from their files again, as the archive's sprites use them.
+        uint k = 1;
+        const ProjectInfo info = defFiles(QString());
+        readSprites(info, QFileInfo(m_definitions.fileName()).fileName(), file, QString(), false, QString(), k,
+                    uint(info.palettes.size() + 1));
+        break;
+    }
+    case QProjectFile::Animations:
+        animations.load(file, QMugenModel::setting("default_codepage").toInt(), false);
+        break;
+    case QProjectFile::Commands:
+        m_commands.reload(file);
+        break;
+    case QProjectFile::States:
+        m_states.at(index)->reload(file);
+        break;
+    case QProjectFile::Sounds:
+        sounds.load(file, false);
+        break;
+    }
+}
+
 // A part with a file of its own is written there when changed and allowed;
 // one without goes through the questions of saveFile.
 void QProject::writeIfChanged(QProjectFile kind, int index)
@@ -857,12 +963,8 @@ void QProject::writeIfChanged(QProjectFile kind, int index)
     QSyntaxTextEditor* text = kind == QProjectFile::Commands ? &m_commands
                               : kind == QProjectFile::States ? m_states.value(index)
                                                               : nullptr;
-    const bool modified = text                                ? text->document->isModified()
-                          : kind == QProjectFile::Sprites    ? sprites.isModified()
-                          : kind == QProjectFile::Animations ? animations.modified
-                                                             : sounds.modified;
     const quint32 version = kind == QProjectFile::Sprites ? sprites.version() : 0;
-    if (!modified || !emit canSave(this, kind, version))
+    if (!partModified(kind, index) || !emit canSave(this, kind, version))
         return;
     bool ok = false;
     switch (kind) {

@@ -95,13 +95,31 @@ public:
     QList<RenamedPart> renamedParts();
     // Puts the parts' entries back to their own files, as one undo step.
     void nameOwnFiles(const QList<RenamedPart>& parts);
+    // The parts whose own file changed on disk since the project last read
+    // or wrote it (another program, another project holding the file) that
+    // a Save would write over: the definition, which Save always writes,
+    // and every part with unsaved edits.
+    QList<QProjectPart> changedOnDisk();
+    // The part's own file (kind 0: the definition; kind 4: the state document at index).
+    QString partFile(QProjectFile kind, int index);
+    // Whether the part holds edits its own file does not have.
+    bool partModified(QProjectFile kind, int index);
+    // Whether the part's own file changed so (kind 0: the definition).
+    bool partChangedOnDisk(QProjectFile kind, int index);
+    // Reads the part's own file again, as open reads it; its unsaved edits
+    // are gone (a text keeps them one undo step back).
+    void reloadPart(QProjectFile kind, int index);
     // Writes the definition text and the changed parts to their own files;
     // false when the definition file does not exist yet or a write failed.
     bool save() { return saveUnderNamedFiles({}); }
     // save, the parts listed first written under the files their entries
     // name, which become their own; one refused or not written gets its own
     // file named again.
+    // Nothing is written over a file changed on disk since the project read
+    // or wrote it unless mayWriteOver agrees.
     bool saveUnderNamedFiles(const QList<RenamedPart>& parts);
+    // Whether the last save stopped at mayWriteOver's answer, writing nothing.
+    bool saveCancelled() const { return m_saveCancelled; }
     // Asks the version and a name for each part (the question starting in
     // newPath's folder with the part's file name), then writes each part
     // there, with palettes set and a character's archive in SFF 1.01 the
@@ -196,6 +214,10 @@ signals:
     QString saveFileName(QProjectFile kind, QString folder);
     quint32 spritesVersionToSave(quint32 version);
     bool canSave(QProject* project, QProjectFile kind, quint32 version);
+    // Whether a save goes on over these parts' files, changed on disk since
+    // the project last read or wrote them; the receiver may have them read
+    // again first. With no receiver, no.
+    bool mayWriteOver(QProject* project, QList<QProjectPart> parts);
     void typeChanged(QProject* project);
     void versionChanged(QProject* project);
     void nameChanged(QProject* project, QString name);
@@ -221,6 +243,11 @@ private:
     // Emits one step; false when the receiver asks to stop.
     bool step(uint current, uint total);
     void readParts(const QString& path, int codePage, const QString& stampFolder, bool keepPaths);
+    // The palette files the text names and the archive (null: the one the
+    // text names) as open reads them, steps from k; false when a step asked
+    // to stop.
+    bool readSprites(const ProjectInfo& info, const QString& definition, const QString& archive,
+                     const QString& stampFolder, bool keepPaths, const QString& ownFolder, uint& k, uint total);
     // The path to read a part the definition text names, or a null string
     // when it is not read, with why in the message list. common: the
     // character's common states, which the engine also finds in its data folder.
@@ -256,8 +283,6 @@ private:
     // Each part a save writes, in order, with the progress steps between them
     // when steps is set.
     void eachPart(const std::function<void(QProjectFile, int)>& part, bool steps = true);
-    // The part's own file (kind 4: the state document at index).
-    QString partFile(QProjectFile kind, int index);
     // Asks for a name (the dialog starting at start, else in "proj_path")
     // and writes the part there; the path written, empty when nothing was.
     QString writePart(QProjectFile kind, bool isCharacter, bool utf8, int index, const QString& start);
@@ -305,4 +330,5 @@ private:
     QStringList m_lastFailedWrites;
     QStringList m_refusedParts;
     bool m_saveAsCancelled = false;
+    bool m_saveCancelled = false;
 };

@@ -268,9 +268,13 @@ void QStatesEditor::open()
 
 void QStatesEditor::save()
 {
-    if (!m_current)
+    if (!m_current || !m_project)
         return;
     makeCurrent();
+    for (int i = 0; i < m_project->statesCount(); ++i) {
+        if (m_project->states(i) == m_current && !QInterface::instance()->mayWriteOver(m_project, QProjectFile::States, i))
+            return;
+    }
     if (!saveInPlace(m_current, UiText::StatesSave))
         saveAs();
 }

@@ -81,7 +81,8 @@ void QSpritesEditor::save()
         return;
     }
     QInterface* controller = QInterface::instance();
-    if (!controller->canSave(m_project, QProjectFile::Sprites, m_sprites->version()))
+    if (!controller->canSave(m_project, QProjectFile::Sprites, m_sprites->version())
+        || !controller->mayWriteOver(m_project, QProjectFile::Sprites, 0))
         return;
     makeCurrent();
     bool saved = false;

@@ -90,7 +90,8 @@ void QSoundsEditor::save()
         return;
     }
     QInterface* controller = QInterface::instance();
-    if (!controller->canSave(m_project, QProjectFile::Sounds, 0))
+    if (!controller->canSave(m_project, QProjectFile::Sounds, 0)
+        || !controller->mayWriteOver(m_project, QProjectFile::Sounds, 0))
         return;
     makeCurrent();
     bool saved = false;
