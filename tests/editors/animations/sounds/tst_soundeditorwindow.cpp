@@ -17,6 +17,7 @@
 #include "media/render/qsprrender.h"
 #include "media/sounds/soundplayer.h"
 #include "tests/media/soundfixtures.h"
+#include "tests/support/heldpairs.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 #include "tests/support/windowfixture.h"
@@ -394,15 +395,7 @@ void TstSoundEditorWindow::damagedWavRefused()
 
 void TstSoundEditorWindow::pairFieldTaken_data()
 {
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("answer");
-    QTest::addColumn<QString>("pair");
-    // Sound 0,0 is current; 0,1 and 5,0 are held. "1" on the way to "12" is no number of its own.
-    QTest::newRow("number 1, No") << "snd_num" << "1" << "No" << "0,0";
-    QTest::newRow("number 1, Yes") << "snd_num" << "1" << "Yes" << "0,1";
-    QTest::newRow("group 5, No") << "snd_grp" << "5" << "No" << "0,0";
-    QTest::newRow("number 12, free") << "snd_num" << "12" << "" << "0,12";
+    heldpairs::fieldRows(QStringLiteral("snd"));
 }
 
 // The group and number fields ask before the sound takes a pair another
@@ -429,10 +422,7 @@ void TstSoundEditorWindow::pairFieldTaken()
     ScriptedPrompt prompt;
     if (answer == QLatin1String("Yes"))
         prompt.buttons << QMessageBox::Yes;
-    spin->setFocus();
-    spin->selectAll();
-    QTest::keyClicks(spin, typed);
-    QTest::keyClick(spin, Qt::Key_Return);
+    heldpairs::typeWhole(spin, typed);
     if (answer.isEmpty()) {
         QVERIFY(prompt.calls.isEmpty());
     } else {
