@@ -55,7 +55,8 @@ QMessageBox::StandardButton askRenamedParts(QWidget* window, QProject* project,
     for (const QProject::RenamedPart& part : parts) {
         // A state entry is told by its key: several keys may name one file.
         const QString entry = part.key.isEmpty() ? part.entry : QStringLiteral("%1 = %2").arg(part.key, part.entry);
-        QString line = QInterface::tr("%1, kept in %2").arg(entry, QDir::toNativeSeparators(folder.relativeFilePath(part.own)));
+        QString line = QInterface::tr("%1, kept in %2")
+                           .arg(entry, QDir::toNativeSeparators(folder.relativeFilePath(part.own)));
         if (!part.ownKeys.isEmpty())
             line += QLatin1Char(' ')
                     + QInterface::tr("(which %1 still names: Yes writes it under both names)")

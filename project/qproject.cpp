@@ -671,8 +671,9 @@ bool QProject::saveUnderNamedFiles(const QList<RenamedPart>& parts)
         if (emit canSave(this, part.kind, version)) {
             // A state file another key still names stays the document's own.
             QSyntaxTextEditor* state = part.kind == QProjectFile::States ? m_states.value(part.index) : nullptr;
-            ok = state && !part.ownKeys.isEmpty() ? state->saveToFile(part.named, false, true)
-                                                  : writePartTo(part.kind, isCharacter(), false, part.index, part.named, 0);
+            ok = state && !part.ownKeys.isEmpty()
+                     ? state->saveToFile(part.named, false, true)
+                     : writePartTo(part.kind, isCharacter(), false, part.index, part.named, 0);
             written(ok, part.named);
         }
         if (!ok)
@@ -726,13 +727,15 @@ QList<QProject::RenamedPart> QProject::renamedParts()
 QList<std::pair<QString, QString>> QProject::stateEntries() const
 {
     QList<std::pair<QString, QString>> entries;
-    DefinitionFiles::findValues(definitionLines(), QStringLiteral("files"), [&](const QString& key, const QString& value) {
+    const auto take = [&](const QString& key, const QString& value) {
         const QString lower = key.toLower();
-        const bool known = std::any_of(entries.cbegin(), entries.cend(), [&](const auto& entry) { return entry.first == lower; });
+        const bool known =
+            std::any_of(entries.cbegin(), entries.cend(), [&](const auto& entry) { return entry.first == lower; });
         if (!known && (lower == QLatin1String("cns") || lower.startsWith(QLatin1String("st"))))
             entries.append({lower, value});
         return false;
-    });
+    };
+    DefinitionFiles::findValues(definitionLines(), QStringLiteral("files"), take);
     return entries;
 }
 

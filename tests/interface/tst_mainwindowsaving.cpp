@@ -762,8 +762,10 @@ void TstMainWindowSaving::stateRenamedInTheDefinition_data()
     QTest::newRow("st2 renamed, edited, Yes") << st2 << "attack.cns" << "attack2.cns" << true << false << yes;
     QTest::newRow("st2 renamed, edited, No") << st2 << "attack.cns" << "attack2.cns" << true << false << no;
     QTest::newRow("st2 renamed, edited, Cancel") << st2 << "attack.cns" << "attack2.cns" << true << false << cancel;
-    QTest::newRow("st2 renamed to a missing file, Yes") << st2 << "attack.cns" << "attack2.cns" << false << false << yes;
-    QTest::newRow("st2 turned to another file, unedited") << st2 << "attack.cns" << "other.cns" << false << true << none;
+    QTest::newRow("st2 renamed to a missing file, Yes")
+        << st2 << "attack.cns" << "attack2.cns" << false << false << yes;
+    QTest::newRow("st2 turned to another file, unedited")
+        << st2 << "attack.cns" << "other.cns" << false << true << none;
     QTest::newRow("st renamed, cns kept, Yes") << st << "kfm.cns" << "kfm2.cns" << true << false << yes;
     QTest::newRow("st renamed, cns kept, No") << st << "kfm.cns" << "kfm2.cns" << true << false << no;
 }
@@ -786,7 +788,8 @@ void TstMainWindowSaving::stateRenamedInTheDefinition()
     const QString own = QFileInfo(definition).absolutePath();
     const auto file = [&](const QString& name) { return own + QLatin1Char('/') + name; };
     QByteArray text = readFile(definition);
-    text.replace("st      = kfm.cns           ;States\r\n", "st      = kfm.cns           ;States\r\nst2     = attack.cns\r\n");
+    text.replace("st      = kfm.cns           ;States\r\n",
+                 "st      = kfm.cns           ;States\r\nst2     = attack.cns\r\n");
     writeFile(definition, text);
     writeFile(file(QStringLiteral("attack.cns")), "[Statedef 7000]\r\ntype = S\r\n");
     if (exists)
