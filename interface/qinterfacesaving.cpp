@@ -187,13 +187,16 @@ bool QInterface::mayWriteOverParts(QProject* project, const QList<QProjectPart>&
     if (answer != QMessageBox::Yes)
         return false;
     // The editors let go of what they show and are bound again, as after Load backup.
-    if (QInterfaceEditor* current = m_editors.value(m_currentEditor))
+    const bool shown = project == m_project;
+    QInterfaceEditor* current = m_editors.value(m_currentEditor);
+    if (shown && current)
         current->deactivate();
     for (const QProjectPart& part : parts)
         project->reloadPart(part.kind, part.index);
-    if (project == m_project)
+    if (shown) {
         projectChanged();
-    updateEditorName();
+        updateEditorName();
+    }
     return true;
 }
 
