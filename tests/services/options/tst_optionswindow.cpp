@@ -13,6 +13,7 @@
 #include "editors/text/qtextworkspace.h"
 #include "services/options/options.h"
 #include "syntax/qtextformats.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 #include "tests/support/windowfixture.h"
@@ -76,6 +77,7 @@ private slots:
 
     void applyReachesEditorsAndConfigFile();
     void settingsWrittenAsTheyChange();
+    void unwrittenSettingsAreTold();
     void screenshot();
 };
 
@@ -205,6 +207,35 @@ void TstOptionsWindow::settingsWrittenAsTheyChange()
     QMugenModel::setSetting("show_organizer", !QMugenModel::setting("show_organizer").toBool());
     const QString organizer = QMugenModel::setting("show_organizer").toBool() ? "true" : "false";
     QTRY_COMPARE(written("show_organizer"), organizer);
+}
+
+// A settings file that cannot be written is told once, not at every
+// change, and again after a write succeeded in between.
+void TstOptionsWindow::unwrittenSettingsAreTold()
+{
+    PARVANE_REQUIRE_FULL_DISK();
+    start();
+    const QString config = folder->file(QStringLiteral("config.xml"));
+    const QString told = QStringLiteral("Could not write %1. The settings changed are kept in this run and written "
+                                        "again at the next change and at exit.")
+                             .arg(QDir::toNativeSeparators(config));
+    int size = 64;
+    const auto change = [&size] { QMugenModel::setSetting("thumb_size", ++size); };
+    {
+        FullDisk full;
+        change();
+        QTRY_COMPARE(prompt->kinds(), QStringList{"warning"});
+        QCOMPARE(prompt->calls.last().title, QStringLiteral("Settings"));
+        QCOMPARE(prompt->calls.last().text, told);
+        change();
+        QTRY_VERIFY(full.targets.size() >= 2);
+        QCOMPARE(prompt->kinds(), QStringList{"warning"});
+    }
+    change();
+    QTRY_VERIFY(QFileInfo::exists(config));
+    FullDisk full;
+    change();
+    QTRY_COMPARE(prompt->kinds(), (QStringList{"warning", "warning"}));
 }
 
 void TstOptionsWindow::screenshot()
