@@ -25,6 +25,8 @@
 #include <functional>
 #include <utility>
 
+class TextEditStep;
+
 class QProject : public QObject
 {
     Q_OBJECT
@@ -318,10 +320,10 @@ private:
     // After Save as wrote the part to file: the definition text's entries
     // that gave it one of names now name file, relative to folder (the new
     // definition's), or in the "stages/" form where a stage's sprites land in
-    // the engine's stages folder.
-    // key: only that state entry.
+    // the engine's stages folder. The edits go into step; stateKey: only
+    // that state entry.
     void nameInDefinition(QProjectFile kind, const QStringList& names, const QString& folder, const QString& file,
-                          bool spriteInStages, const QString& key = QString());
+                          bool spriteInStages, TextEditStep& step, const QString& stateKey = QString());
 
     QProjectType m_type = QProjectType::Character;
     quint32 m_version;
