@@ -57,26 +57,33 @@ QString insideName(const QString& name)
 
 int CopyPlan::add(const Item& item)
 {
-    if (!item.outside) {
-        for (int i = 0; i < items.size(); ++i) {
-            Item& held = items[i];
-            if (held.outside || !sameTarget(held.target, item.target) || !sameSource(held, item))
-                continue;
-            for (const QString& name : item.names) {
-                if (!held.names.contains(name))
-                    held.names << name;
-            }
-            for (int number : item.palettes) {
-                if (!held.palettes.contains(number))
-                    held.palettes << number;
-            }
-            if (item.source == Source::Part && held.source == Source::File) {
-                const QStringList names = held.names;
-                held = item;
-                held.names = names;
-            }
-            return i;
+    // Names leading outside are one item when they lead to one file, so
+    // that they are moved inside together.
+    const auto same = [&](const Item& held) {
+        if (held.outside != item.outside || !sameSource(held, item))
+            return false;
+        if (!item.outside)
+            return sameTarget(held.target, item.target);
+        return held.namedBy == item.namedBy && sameTarget(QDir::cleanPath(held.from), QDir::cleanPath(item.from));
+    };
+    for (int i = 0; i < items.size(); ++i) {
+        Item& held = items[i];
+        if (!same(held))
+            continue;
+        for (const QString& name : item.names) {
+            if (!held.names.contains(name))
+                held.names << name;
         }
+        for (int number : item.palettes) {
+            if (!held.palettes.contains(number))
+                held.palettes << number;
+        }
+        if (item.source == Source::Part && held.source == Source::File) {
+            const QStringList names = held.names;
+            held = item;
+            held.names = names;
+        }
+        return i;
     }
     items.append(item);
     return int(items.size() - 1);
