@@ -201,6 +201,32 @@ QList<CopyPlan::SharedPalettes> CopyPlan::sharedPalettes() const
     return shared;
 }
 
+bool CopyPlan::leadsOutside(const QString& name)
+{
+    const QString cleaned = QDir::cleanPath(ProjectPaths::normalized(name));
+    return ProjectPaths::checkName(cleaned) == ProjectPaths::NameCheck::Absolute || cleaned == QLatin1String("..")
+           || cleaned.startsWith(QLatin1String("../"));
+}
+
+bool CopyPlan::movedName(const QString& name, const QString& moved)
+{
+    const QString inside = insideName(name);
+    const QString taken = ProjectPaths::normalized(moved);
+    if (inside.isEmpty() || taken.compare(inside, Qt::CaseInsensitive) == 0)
+        return !inside.isEmpty();
+    // A place that was taken: the stem, "_" and a number, the suffix.
+    const QFileInfo shape(inside);
+    const QString suffix = shape.suffix().isEmpty() ? QString() : QLatin1Char('.') + shape.suffix();
+    const QString stem = inside.left(inside.size() - suffix.size()) + QLatin1Char('_');
+    if (!taken.startsWith(stem, Qt::CaseInsensitive) || !taken.endsWith(suffix, Qt::CaseInsensitive))
+        return false;
+    const QString number = taken.mid(stem.size(), taken.size() - stem.size() - suffix.size());
+    bool digits = !number.isEmpty();
+    for (const QChar c : number)
+        digits = digits && c.isDigit();
+    return digits;
+}
+
 QString CopyPlan::placed(const QString& base, const QString& name)
 {
     const QString relative = ProjectPaths::normalized(name);

@@ -78,6 +78,10 @@ struct CopyPlan
     // Moves every target under the old folder into folder (ending with "/").
     void rebase(const QString& newFolder);
 
+    // Whether a name leads out of the folder of the text giving it.
+    static bool leadsOutside(const QString& name);
+    // Whether moved is where moveInside puts a file named name.
+    static bool movedName(const QString& name, const QString& moved);
     // Where a name given in a text lying in base (ending with "/") leads,
     // cleaned; null for an absolute name, which nothing reads.
     static QString placed(const QString& base, const QString& name);

@@ -286,6 +286,15 @@ void read(const QString& text, ProjectInfo& info, QString& name)
     readOtherNames(text, info);
 }
 
+QList<Entry> entries(const QStringList& lines)
+{
+    QList<Entry> found;
+    eachEntry(lines, [&](const QString& section, const QString& key, const QString& value, const ValueSpan& span) {
+        found.append({section, key, value, span});
+    });
+    return found;
+}
+
 QList<ValueSpan> findValues(const QStringList& lines, const QString& section,
                             const std::function<bool(const QString& key, const QString& value)>& matches)
 {

@@ -30,6 +30,16 @@ struct ValueSpan
     int length;
 };
 
+// A "key = value" line and the section it stands in.
+struct Entry
+{
+    QString section;
+    QString key;
+    QString value;
+    ValueSpan span;
+};
+QList<Entry> entries(const QStringList& lines);
+
 // The values of the "key = value" entries in every section of that name
 // (any letter case) whose key and value pass matches.
 QList<ValueSpan> findValues(const QStringList& lines, const QString& section,

@@ -362,6 +362,7 @@ bool QProject::open(const QString& path, int codePage, bool backupOnLoad, bool k
     }
 
     const QString ownDefinition = m_definitions.fileName();
+    const QStringList ownLines = keepPaths ? definitionLines() : QStringList();
     if (!m_definitions.load(path, codePage, keepPaths)) {
         reportWrites();
         return false;
@@ -375,6 +376,8 @@ bool QProject::open(const QString& path, int codePage, bool backupOnLoad, bool k
         m_definitions.updateHierarchy();
     }
     readParts(path, codePage, stampFolder, keepPaths);
+    if (keepPaths)
+        nameMovedFilesBack(ownLines);
     bindStateKeys();
     // A backup copy that failed is told, but the project was read.
     reportWrites();
@@ -537,6 +540,28 @@ bool QProject::readSprites(const ProjectInfo& info, const QString& definition, c
         }
     }
     return step(k, total);
+}
+
+void QProject::nameMovedFilesBack(const QStringList& ownLines)
+{
+    // An entry the project gave a name leading outside, which the backup
+    // moved inside, names the project's own file again.
+    QHash<QString, QString> own;
+    for (const DefinitionFiles::Entry& entry : DefinitionFiles::entries(ownLines)) {
+        if (!CopyPlan::leadsOutside(entry.value))
+            continue;
+        own.insert(entry.section.toLower() + QLatin1Char('\n') + entry.key.toLower(), entry.value);
+    }
+    QList<std::pair<DefinitionFiles::ValueSpan, QString>> back;
+    for (const DefinitionFiles::Entry& entry : DefinitionFiles::entries(definitionLines())) {
+        const QString value = own.value(entry.section.toLower() + QLatin1Char('\n') + entry.key.toLower());
+        if (!value.isEmpty() && value != entry.value && CopyPlan::movedName(value, entry.value))
+            back.append({entry.span, value});
+    }
+    if (back.isEmpty())
+        return;
+    TextEditStep step(m_definitions.document);
+    replaceValues(back, step);
 }
 
 // Reading a backup into the project: each part goes on with the project's

@@ -315,6 +315,9 @@ private:
     // Copies the file into a backup folder, never over an existing file.
     void backupCopy(const QString& stampFolder, const QString& source, const QString& name);
     QString ownFolderOfBackup();
+    // After a backup's definition was read over ownLines: the entries the
+    // backup renamed for the files it moved inside name them where they lie.
+    void nameMovedFilesBack(const QStringList& ownLines);
     // The part's own file: the one it had, else the name's file in ownFolder
     // (empty ownFolder: the one it had).
     static QString ownPath(const QString& had, const QString& ownFolder, const QString& name);

@@ -12,6 +12,7 @@
 #include "project/projectpaths.h"
 #include "project/qproject.h"
 #include "tests/editors/sprites/savesprscript.h"
+#include "tests/interface/oldcharacter.h"
 #include "tests/project/projecttestsupport.h"
 #include "tests/sprites/spritetestutil.h"
 #include "tests/support/fixturefiles.h"
@@ -22,6 +23,7 @@
 #include "texteditor/document/qsyntaxtexteditor.h"
 
 #include <QDir>
+#include <QListView>
 #include <QtTest>
 
 namespace {
@@ -122,6 +124,7 @@ private slots:
     void nameLeadingOutsideAsked_data();
     void nameLeadingOutsideAsked();
     void failedConversionKeepsTheContent();
+    void backupOfFilesOutsideLoadsBack();
 };
 
 // An SFF 2.00 character whose twelve palette files lie in a folder of their
@@ -328,6 +331,51 @@ void TstMainWindowCopies::failedConversionKeepsTheContent()
     QVERIFY(content(sprites) != before);
     sprites.undo();
     QCOMPARE(content(sprites).mid(0, 3), before.mid(0, 3));
+}
+
+// File > Backup holds a palette file named outside the project's folder,
+// its entry renamed in the backup alone; Load backup reads it there and
+// names it where it lies again, so Save writes it back to its own file.
+void TstMainWindowCopies::backupOfFilesOutsideLoadsBack()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QByteArray act(768, '\0');
+    for (int i = 0; i < act.size(); ++i)
+        act[i] = char(i * 3);
+    openCopy(kfm, [&](const QString& own) {
+        makeOldCharacter(definition, {}, "pal1 = ../shared-pal/kfm1.act\r\n");
+        writeFile(folder->file(QStringLiteral("shared-pal/kfm1.act")), act);
+        Q_UNUSED(own)
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(project()->sprites.version(), QSprites::Version101);
+    const QString text = project()->definitions()->text();
+    trigger("file_backup");
+    const QString own = QFileInfo(definition).absolutePath();
+    const QString backup = QDir(own + QStringLiteral("/backup"))
+                               .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)
+                               .value(0)
+                               .absoluteFilePath();
+    QVERIFY(!backup.isEmpty());
+    QCOMPARE(readFile(backup + QStringLiteral("/shared-pal/kfm1.act")), act);
+    QVERIFY(readFile(backup + QStringLiteral("/kfm.def")).contains("pal1 = shared-pal/kfm1.act\r\n"));
+    QCOMPARE(project()->definitions()->text(), text);
+
+    // The palette changed on disk since; the backup brings back its colours.
+    writeFile(folder->file(QStringLiteral("shared-pal/kfm1.act")), QByteArray(768, '\x55'));
+    prompt->dialogs << [](QDialog* chooser) {
+        auto* list = chooser->findChild<QListView*>(QStringLiteral("listView"));
+        list->setCurrentIndex(list->model()->index(0, 0));
+        return int(QDialog::Accepted);
+    };
+    trigger("file_load_backup");
+    QCOMPARE(project()->definitions()->fileName(), definition);
+    QCOMPARE(project()->definitions()->text(), text);
+    prompt->buttons << QMessageBox::Yes; // the palettes into their files
+    trigger("file_save");
+    QCOMPARE(readFile(folder->file(QStringLiteral("shared-pal/kfm1.act"))).mid(3), act.mid(3));
+    QVERIFY(!QFileInfo::exists(own + QStringLiteral("/shared-pal/kfm1.act")));
 }
 
 QTEST_MAIN(TstMainWindowCopies)

@@ -48,6 +48,8 @@ private slots:
     void twoFilesForOnePlace();
     void keptOutsideNamedWhereTheyLie();
     void namesOfAMovedTextFollowIt();
+    void movedNameKnown_data();
+    void movedNameKnown();
 };
 
 void TestCopyPlan::movedInside_data()
@@ -148,6 +150,29 @@ void TestCopyPlan::namesOfAMovedTextFollowIt()
     made.rebase(dir.filePath(QStringLiteral("other/")));
     QCOMPARE(made.items.at(1).target, dir.filePath(QStringLiteral("other/s.sff")));
     QCOMPARE(made.definition, dir.filePath(QStringLiteral("other/c.def")));
+}
+
+void TestCopyPlan::movedNameKnown_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("moved");
+    QTest::addColumn<bool>("known");
+    QTest::newRow("its place") << "../pal/a.act" << "pal/a.act" << true;
+    QTest::newRow("a numbered place") << "../pal/a.act" << "pal/a_12.act" << true;
+    QTest::newRow("Windows steps") << "..\\pal\\a.act" << "pal\\a.act" << true;
+    QTest::newRow("another file") << "../pal/a.act" << "pal/b.act" << false;
+    QTest::newRow("not a number") << "../pal/a.act" << "pal/a_x.act" << false;
+    QTest::newRow("an absolute name") << "C:\\mugen\\a.act" << "a.act" << true;
+}
+
+void TestCopyPlan::movedNameKnown()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, moved);
+    QFETCH(bool, known);
+    QVERIFY(CopyPlan::leadsOutside(name));
+    QVERIFY(!CopyPlan::leadsOutside(moved));
+    QCOMPARE(CopyPlan::movedName(name, moved), known);
 }
 
 QTEST_MAIN(TestCopyPlan)
