@@ -8,6 +8,7 @@
 
 #include "app/mainwindow.h"
 #include "core/base/qmessages.h"
+#include "core/base/qmugenmodel.h"
 #include "editors/animations/dialogs/animedittxt.h"
 #include "editors/animations/editor/qanimationseditor.h"
 #include "interface/actions/qaction2.h"
@@ -25,11 +26,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QListView>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <algorithm>
@@ -140,8 +147,11 @@ void TstMainWindowMessages::animationTextApplyIsTold_data()
     QTest::addColumn<QString>("frame");
     QTest::addColumn<bool>("listShown");
     QTest::addColumn<QString>("status");
-    QTest::newRow("an unknown token is an error") << "0,0, 0,0, 5, ?" << true << "";
-    QTest::newRow("a wrong flip is a warning") << "0,0, 0,0, 5, x" << false << "1 warning: see View > Issues";
+    QTest::addColumn<bool>("applied");
+    // An error leaves the action as it was: applied, the parser's guess
+    // would add a frame of time 0.
+    QTest::newRow("an unknown token is an error") << "0,0, 0,0, 5, ?" << true << "" << false;
+    QTest::newRow("a wrong flip is a warning") << "0,0, 0,0, 5, x" << false << "1 warning: see View > Issues" << true;
 }
 
 void TstMainWindowMessages::animationTextApplyIsTold()
@@ -149,6 +159,7 @@ void TstMainWindowMessages::animationTextApplyIsTold()
     QFETCH(QString, frame);
     QFETCH(bool, listShown);
     QFETCH(QString, status);
+    QFETCH(bool, applied);
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
     QVERIFY(!startOnSample().isEmpty());
     QProject* project = controller()->project();
@@ -168,6 +179,8 @@ void TstMainWindowMessages::animationTextApplyIsTold()
     QVERIFY(!issues()->isVisible());
 
     editor->editText();
+    const QString before = animations.actionText(place);
+    const int frames = animations.frameCount(place);
     const int read = project->messages.rowCount();
     editor->textDialog->setText(QStringLiteral("; Changed\n[Begin Action %1]\n%2\n").arg(number).arg(frame));
     editor->textDialog->findChild<QPushButton*>(QStringLiteral("pushButton_2"))->click();
@@ -178,6 +191,17 @@ void TstMainWindowMessages::animationTextApplyIsTold()
     checkTold(listShown, status);
     if (QTest::currentTestFailed())
         return;
+    if (applied) {
+        QCOMPARE(animations.frameCount(place), 1);
+        QVERIFY(animations.modified);
+    } else {
+        QCOMPARE(animations.frameCount(place), frames);
+        QCOMPARE(animations.actionText(place), before);
+        QVERIFY(!animations.modified);
+        QCOMPARE(added.last(), QStringLiteral("Animation %1 was not changed: mend the errors above in the text and "
+                                              "apply it again.")
+                                   .arg(number));
+    }
 }
 
 void TstMainWindowMessages::soundImportErrorOpensTheList()
