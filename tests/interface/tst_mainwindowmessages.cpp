@@ -85,6 +85,7 @@ private slots:
     void animationTextApplyIsTold_data();
     void animationTextApplyIsTold();
     void soundImportErrorOpensTheList();
+    void soundListWithoutSoundDefIsTold();
     void issueListIsWideAndScrolls();
     void ceilingBoxOverTheActiveWindow();
     void soundExportOutOfSpaceNamesTheFiles();
@@ -220,6 +221,28 @@ void TstMainWindowMessages::soundImportErrorOpensTheList()
     QVERIFY2(controller()->project()->messages.rowCount() > read,
              qPrintable(texts(controller()->project()->messages).join('\n')));
     QTRY_VERIFY(issues()->isVisible());
+}
+
+void TstMainWindowMessages::soundListWithoutSoundDefIsTold()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString folder = startOnSample();
+    QVERIFY(!folder.isEmpty());
+    controller()->setCurrentEditor(MainEditor::Sounds);
+    QSounds& sounds = controller()->project()->sounds;
+    const int count = sounds.count();
+    // Keys with no section to belong to: no sound could be read from it.
+    const QString list = folder + QStringLiteral("/sounds.txt");
+    writeFile(list, "group = 7\nnumber = 1\nfile = kfm.wav\n");
+    prompt->fileNames << list;
+    trigger("snd_import");
+    QCOMPARE(prompt->kinds(), (QStringList{"open", "warning"}));
+    QCOMPARE(prompt->calls.last().text,
+             QStringLiteral("%1 holds no [SoundDef] section: no sound was imported. Each sound of a sound list starts "
+                            "with a line \"[SoundDef]\".")
+                 .arg(QDir::toNativeSeparators(list)));
+    QCOMPARE(sounds.count(), count);
+    QVERIFY(!sounds.modified);
 }
 
 void TstMainWindowMessages::issueListIsWideAndScrolls()
