@@ -13,7 +13,10 @@
 #include "sprites/undo/spriteremove.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 
 #include <cstring>
 
@@ -429,6 +432,16 @@ bool QSprites::paste()
 
 QImage QSprites::loadImage(const QString& file, bool* cutShort, QString* refusal) const
 {
+    // Qt reads more formats than a sprite comes from; one of them would be
+    // taken as it happens to decode, or not at all.
+    const QByteArray format = QFileInfo(file).isFile() ? QImageReader::imageFormat(file) : QByteArray();
+    if (!format.isEmpty() && format != "png" && format != "bmp" && format != "pcx") {
+        if (refusal)
+            *refusal = tr("%1 is a %2 image, and sprites are made from PCX, PNG or BMP images only: save it as PNG "
+                          "and take that file instead.")
+                           .arg(QDir::toNativeSeparators(file), QString::fromLatin1(format.toUpper()));
+        return QImage();
+    }
     return loadImageFile(file, cutShort, refusal);
 }
 

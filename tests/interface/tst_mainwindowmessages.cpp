@@ -86,6 +86,7 @@ private slots:
     void animationTextApplyIsTold();
     void soundImportErrorOpensTheList();
     void soundListWithoutSoundDefIsTold();
+    void gifTypedIntoAddIsTold();
     void issueListIsWideAndScrolls();
     void ceilingBoxOverTheActiveWindow();
     void soundExportOutOfSpaceNamesTheFiles();
@@ -243,6 +244,30 @@ void TstMainWindowMessages::soundListWithoutSoundDefIsTold()
                  .arg(QDir::toNativeSeparators(list)));
     QCOMPARE(sounds.count(), count);
     QVERIFY(!sounds.modified);
+}
+
+void TstMainWindowMessages::gifTypedIntoAddIsTold()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString folder = startOnSample();
+    QVERIFY(!folder.isEmpty());
+    controller()->setCurrentEditor(MainEditor::Sprites);
+    QSprites& sprites = controller()->project()->sprites;
+    const int count = sprites.count();
+    // A one-pixel GIF: an image Qt reads, in a format the command does not take.
+    const QString gif = folder + QStringLiteral("/dot.gif");
+    writeFile(gif, QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04\x01\x00\x00\x00\x00,"
+                              "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;",
+                              43));
+    QMugenModel::instance()->value(QStringLiteral("show_addsprite_dialog")) = false;
+    prompt->fileLists << QStringList{gif};
+    trigger("spr_add");
+    const QStringList kinds = prompt->kinds();
+    QVERIFY2(kinds.contains(QStringLiteral("warning")), qPrintable(kinds.join(',')));
+    const QString told = prompt->calls.at(int(kinds.indexOf(QStringLiteral("warning")))).text;
+    QVERIFY2(told.contains(QDir::toNativeSeparators(gif)) && told.contains(QLatin1String("PCX, PNG or BMP")),
+             qPrintable(told));
+    QCOMPARE(sprites.count(), count);
 }
 
 void TstMainWindowMessages::issueListIsWideAndScrolls()
