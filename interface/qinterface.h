@@ -45,6 +45,7 @@ struct QRGBPal;
 class QTabBar;
 class QStackedLayout;
 class QStatusBar;
+class QTimedStatusMessage;
 class QVBoxLayout;
 class QWidget;
 class ToolbarHolder;
@@ -350,6 +351,7 @@ private:
     QMap<QString, QWidget*> m_rightPageMap;
     QClickableLabel* m_status[4] = {};
     QStatusBar* m_statusBar = nullptr;
+    QTimedStatusMessage* m_statusMessage = nullptr;
     bool m_noticePending = false;
     QMenu* m_recentMenu = nullptr;
     // Kept actions; created with the menus.

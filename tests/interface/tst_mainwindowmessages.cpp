@@ -87,6 +87,7 @@ private slots:
     void soundImportErrorOpensTheList();
     void soundListWithoutSoundDefIsTold();
     void gifTypedIntoAddIsTold();
+    void warningOutlastsAStatusTip();
     void issueListIsWideAndScrolls();
     void ceilingBoxOverTheActiveWindow();
     void soundExportOutOfSpaceNamesTheFiles();
@@ -268,6 +269,28 @@ void TstMainWindowMessages::gifTypedIntoAddIsTold()
     QVERIFY2(told.contains(QDir::toNativeSeparators(gif)) && told.contains(QLatin1String("PCX, PNG or BMP")),
              qPrintable(told));
     QCOMPARE(sprites.count(), count);
+}
+
+void TstMainWindowMessages::warningOutlastsAStatusTip()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QVERIFY(!startOnSample().isEmpty());
+    // The sample names common states that are not beside it: one warning.
+    const QString warning = QStringLiteral("1 warning: see View > Issues");
+    QTRY_COMPARE(statusMessage(), warning);
+    QToolButton* button = nullptr;
+    for (QToolButton* candidate : window->findChildren<QToolButton*>()) {
+        if (!button && candidate->isVisible() && !candidate->statusTip().isEmpty())
+            button = candidate;
+    }
+    QVERIFY(button);
+    // The pointer passes over a toolbar button: its tip shows, then goes.
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)));
+    QCoreApplication::sendEvent(button, &enter);
+    QCOMPARE(statusMessage(), button->statusTip());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(button, &leave);
+    QTRY_COMPARE(statusMessage(), warning);
 }
 
 void TstMainWindowMessages::issueListIsWideAndScrolls()
