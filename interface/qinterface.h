@@ -119,6 +119,9 @@ public:
     void saveWindowsState();
     void restoreWindowsState();
     QTabBar* projectTabs() const { return m_projectTabs; }
+    // The project as its tab names it (with the folders that tell alike
+    // names apart); its name when it has no tab.
+    QString projectTitle(QProject* project) const;
     QMenu* recentMenu() const { return m_recentMenu; }
     QObject* history() const { return m_history; }
     static int newProjectCounter();

@@ -316,6 +316,14 @@ void QInterface::showTabNames()
     }
 }
 
+QString QInterface::projectTitle(QProject* project) const
+{
+    const int index = int(m_projects.indexOf(project));
+    if (index >= 0 && m_projectTabs && index < m_projectTabs->count())
+        return m_projectTabs->tabText(index);
+    return project ? project->name() : QString();
+}
+
 void QInterface::projTabClick(int index)
 {
     m_window->setWindowState((m_window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);

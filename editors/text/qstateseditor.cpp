@@ -308,7 +308,7 @@ void QStatesEditor::tabClosed(int index)
     if (!m_project || index < 0 || index >= m_project->statesCount())
         return;
     QSyntaxTextEditor* text = m_project->states(index);
-    if (!confirmDiscardDocument(text))
+    if (!confirmDiscardDocument(m_project, text))
         return;
     forgetCurrent();
     codeEditor()->setDocument(nullptr);
@@ -322,11 +322,11 @@ void QStatesEditor::tabClosed(int index)
     delete text;
 }
 
-bool QStatesEditor::confirmDiscardDocument(QSyntaxTextEditor* text)
+bool QStatesEditor::confirmDiscardDocument(QProject* project, QSyntaxTextEditor* text)
 {
     if (!text->document->isModified())
         return true;
-    return askDiscard(tr("Do you really want to discard the changes made in the states?"));
+    return askDiscard(project, tr("Do you really want to discard the changes made in the states?"));
 }
 
 bool QStatesEditor::confirmDiscard(QProject* project)
@@ -335,7 +335,7 @@ bool QStatesEditor::confirmDiscard(QProject* project)
         return true;
     bool agreed = true;
     for (int i = 0; i < project->statesCount(); ++i)
-        agreed = confirmDiscardDocument(project->states(i)) && agreed;
+        agreed = confirmDiscardDocument(project, project->states(i)) && agreed;
     return agreed;
 }
 

@@ -72,7 +72,7 @@ public slots:
 
 private:
     void updateEnabled();
-    bool confirmDiscardDocument(QSyntaxTextEditor* text);
+    bool confirmDiscardDocument(QProject* project, QSyntaxTextEditor* text);
     // A new document of the project: appended, given a tab and made current.
     void addDocument(QSyntaxTextEditor* text);
     void selectTab(int index);

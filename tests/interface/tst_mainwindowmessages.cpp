@@ -88,6 +88,7 @@ private slots:
     void soundListWithoutSoundDefIsTold();
     void gifTypedIntoAddIsTold();
     void warningOutlastsAStatusTip();
+    void discardQuestionNamesTheProject();
     void issueListIsWideAndScrolls();
     void ceilingBoxOverTheActiveWindow();
     void soundExportOutOfSpaceNamesTheFiles();
@@ -291,6 +292,30 @@ void TstMainWindowMessages::warningOutlastsAStatusTip()
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(button, &leave);
     QTRY_COMPARE(statusMessage(), warning);
+}
+
+void TstMainWindowMessages::discardQuestionNamesTheProject()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QVERIFY(!startOnSample().isEmpty());
+    // A second copy of the character, alike but for its folder.
+    const QString other = copyProject(kfm, QStringLiteral("other/kfm"));
+    QVERIFY(!other.isEmpty());
+    controller()->openProject(other);
+    QCOMPARE(controller()->projects().size(), 2);
+    QTabBar* tabs = controller()->projectTabs();
+    const QString first = tabs->tabText(0);
+    const QString second = tabs->tabText(1);
+    QVERIFY2(first != second, qPrintable(first));
+    controller()->projects().at(1)->animations.modified = true;
+    prompt->calls.clear();
+    prompt->buttons << QMessageBox::Yes;  // "Do you really want to close?"
+    prompt->buttons << QMessageBox::No;
+    QVERIFY(!window->close());
+    QCOMPARE(prompt->calls.size(), 2);
+    QCOMPARE(prompt->calls.last().text,
+             QStringLiteral("%1: Do you really want to discard the changes made in the animations?").arg(second));
+    controller()->projects().at(1)->animations.modified = false;
 }
 
 void TstMainWindowMessages::issueListIsWideAndScrolls()

@@ -615,7 +615,8 @@ void TstMainWindowShell::closeAsksEveryEditor()
         controller()->fileClose();
         QCOMPARE(prompt.calls.size(), changed ? 1 : 0);
         if (changed)
-            QCOMPARE(prompt.calls.first().text, discard);
+            QCOMPARE(prompt.calls.first().text,
+                     QStringLiteral("%1: %2").arg(controller()->projectTitle(controller()->project()), discard));
     }
     QCOMPARE(controller()->projectTabs()->count(), changed ? tabs : tabs - 1);
 
