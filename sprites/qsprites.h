@@ -216,6 +216,8 @@ private:
     // `to` takes over the image block `from` holds and becomes its owner.
     void handOver(SpriteItem* from, SpriteItem* to);
     void markChanged();
+    // Drops the palettes from that index on, with no undo step.
+    void removePalettesFrom(int first);
 
     QRemapModel m_remap;
     bool m_recordUndo = true;

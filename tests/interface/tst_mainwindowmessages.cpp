@@ -89,6 +89,8 @@ private slots:
     void gifTypedIntoAddIsTold();
     void warningOutlastsAStatusTip();
     void discardQuestionNamesTheProject();
+    void cutArchiveLoadsNothingAndSaysWhere_data();
+    void cutArchiveLoadsNothingAndSaysWhere();
     void issueListIsWideAndScrolls();
     void ceilingBoxOverTheActiveWindow();
     void soundExportOutOfSpaceNamesTheFiles();
@@ -316,6 +318,49 @@ void TstMainWindowMessages::discardQuestionNamesTheProject()
     QCOMPARE(prompt->calls.last().text,
              QStringLiteral("%1: Do you really want to discard the changes made in the animations?").arg(second));
     controller()->projects().at(1)->animations.modified = false;
+}
+
+void TstMainWindowMessages::cutArchiveLoadsNothingAndSaysWhere_data()
+{
+    QTest::addColumn<bool>("version2");
+    QTest::newRow("SFF 1.01") << false;
+    QTest::newRow("SFF 2.00") << true;
+}
+
+void TstMainWindowMessages::cutArchiveLoadsNothingAndSaysWhere()
+{
+    QFETCH(bool, version2);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QTemporaryDir saved;
+    const QString archive = saved.filePath(QStringLiteral("kfm.sff"));
+    if (version2) {
+        // The sample's archive saved as 2.00 first.
+        QVERIFY(!startOnSample().isEmpty());
+        QVERIFY(controller()->project()->sprites.saveSff(archive, true, QSprites::Version200, true, true));
+        reset();
+    }
+    qint64 cutAt = 0;
+    const QString folder = startOnSample([&](const QString& copy) {
+        const QString sff = copy + QStringLiteral("/kfm.sff");
+        if (version2)
+            QVERIFY(QFile::remove(sff) && QFile::copy(archive, sff));
+        QFile file(sff);
+        cutAt = file.size() * 2 / 3;
+        QVERIFY(file.resize(cutAt));
+    });
+    QVERIFY(!folder.isEmpty());
+    QProject* project = controller()->project();
+    const QStringList found = texts(project->messages).filter(QStringLiteral("kfm.sff: "));
+    QVERIFY2(found.size() == 1, qPrintable(texts(project->messages).join('\n')));
+    static const QRegularExpression told(QStringLiteral(
+        "^kfm\\.sff: the file ends inside the data of sprite \\d+,\\d+ \\(sprite \\d+ of \\d+\\): it is cut short, "
+        "and no sprite was loaded\\. Bring back a whole copy of kfm\\.sff before you save the sprites\\.$"));
+    QVERIFY2(told.match(found.first()).hasMatch(), qPrintable(found.first()));
+    QTRY_VERIFY(issues()->isVisible());
+    // Nothing of the file was taken: no sprite, and none of its palettes.
+    QCOMPARE(project->sprites.count(), 0);
+    QCOMPARE(project->sprites.paletteCount(), 0);
+    QCOMPARE(QFileInfo(folder + QStringLiteral("/kfm.sff")).size(), cutAt);
 }
 
 void TstMainWindowMessages::issueListIsWideAndScrolls()
