@@ -1084,6 +1084,14 @@ QString QProject::writePart(QProjectFile kind, bool isCharacter, bool utf8, int 
     return ok ? name : QString();
 }
 
+quint32 QProject::spritesVersionOffered() const
+{
+    // An archive read from a file offers its own version; a new one (also
+    // one whose file could not be read) the version of the engine the
+    // definition names.
+    return sprites.path().isEmpty() ? ProjectFacts::spritesVersion(m_version) : sprites.version();
+}
+
 QProject::Asked QProject::askPart(QProjectFile kind, int index, const QString& start, QString& name,
                                   quint32& version)
 {
@@ -1097,7 +1105,7 @@ QProject::Asked QProject::askPart(QProjectFile kind, int index, const QString& s
     case QProjectFile::Sprites:
         if (sprites.count() == 0)
             return Asked::Skip;
-        version = emit spritesVersionToSave(sprites.version());
+        version = emit spritesVersionToSave(spritesVersionOffered());
         if (version == 0)
             return Asked::Cancelled;
         return emit canSave(this, kind, version) ? askName() : Asked::Refused;

@@ -50,6 +50,8 @@ public:
     QString name();
 
     quint32 version() const { return m_version; }
+    // The SFF version the sprites' save first offers.
+    quint32 spritesVersionOffered() const;
     QPoint localCoord() const { return m_localCoord; }
     QProjectType type() const { return m_type; }
     void setType(QProjectType type) { m_type = type; }

@@ -91,6 +91,7 @@ private slots:
     void discardQuestionNamesTheProject();
     void cutArchiveLoadsNothingAndSaysWhere_data();
     void cutArchiveLoadsNothingAndSaysWhere();
+    void newArchiveOffersTheDefinitionsFormat();
     void issueListIsWideAndScrolls();
     void ceilingBoxOverTheActiveWindow();
     void soundExportOutOfSpaceNamesTheFiles();
@@ -361,6 +362,48 @@ void TstMainWindowMessages::cutArchiveLoadsNothingAndSaysWhere()
     QCOMPARE(project->sprites.count(), 0);
     QCOMPARE(project->sprites.paletteCount(), 0);
     QCOMPARE(QFileInfo(folder + QStringLiteral("/kfm.sff")).size(), cutAt);
+}
+
+void TstMainWindowMessages::newArchiveOffersTheDefinitionsFormat()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    // The sample (mugenversion 1.0) without its sprite archive.
+    const QString folder = startOnSample([](const QString& copy) {
+        const QString definition = copy + QStringLiteral("/kfm.def");
+        QByteArray bytes = readFile(definition);
+        QVERIFY(bytes.contains("sprite  = kfm.sff"));
+        writeFile(definition, bytes.replace("sprite  = kfm.sff", ""));
+        QVERIFY(QFile::remove(copy + QStringLiteral("/kfm.sff")));
+    });
+    QVERIFY(!folder.isEmpty());
+    QProject* project = controller()->project();
+    QCOMPARE(project->sprites.count(), 0);
+    controller()->setCurrentEditor(MainEditor::Sprites);
+    QImage image(8, 8, QImage::Format_Indexed8);
+    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    image.fill(1);
+    const QString png = folder + QStringLiteral("/dot.png");
+    QVERIFY(image.save(png));
+    QMugenModel::instance()->value(QStringLiteral("show_addsprite_dialog")) = false;
+    prompt->fileLists << QStringList{png};
+    trigger("spr_add");
+    QCOMPARE(project->sprites.count(), 1);
+    QString offered;
+    prompt->dialogs << [&offered](QDialog* dialog) {
+        for (const char* name : {"mugenBT", "mugen10", "mugen11"}) {
+            auto* button = dialog->findChild<QRadioButton*>(QLatin1String(name));
+            if (button && button->isChecked())
+                offered = QLatin1String(name);
+        }
+        return int(QDialog::Rejected);
+    };
+    prompt->calls.clear();
+    trigger("file_save");
+    QVERIFY2(!prompt->calls.isEmpty() && prompt->calls.first().kind == QLatin1String("exec"),
+             qPrintable(prompt->kinds().join(',')));
+    QCOMPARE(prompt->calls.first().title, QStringLiteral("SaveSpr"));
+    QCOMPARE(offered, QStringLiteral("mugen10"));
+    project->sprites.setModified(false);
 }
 
 void TstMainWindowMessages::issueListIsWideAndScrolls()
