@@ -327,6 +327,7 @@ private:
     static QString makeCopyFolder(const QString& chars, const QString& base);
     // Ends a test run: the engine's process goes, and so do the copy folders it made.
     void endMugenRun(bool tellFailures);
+    void removeMadeChars();
     // What the tool script of that menu entry printed, in the issue list.
     void showToolOutput(const QString& tool);
     // Tells the author of the errors and warnings the current project's list
@@ -380,6 +381,8 @@ private:
     // The engine of the test run and the copy folders that run made (only those are removed).
     QProcess* m_mugen = nullptr;
     QStringList m_mugenFolders;
+    // The engine's "chars/" when the run made it; empty when it was there.
+    QString m_madeChars;
     QMap<QObject*, LocationHandler> m_locationHandlers;
     // Follows the main window's geometry while it is neither maximized nor full screen.
     class NormalGeometry* m_normalGeometry = nullptr;
