@@ -126,6 +126,8 @@ private slots:
     void nameFollowsAddedInfo();
     void sameNamedTabsTellTheirFolders_data();
     void sameNamedTabsTellTheirFolders();
+    void recentListTellsTheFolders_data();
+    void recentListTellsTheFolders();
     void firstStartPlacesFrameAtOrigin();
     void storedPlaceOffEveryScreen_data();
     void storedPlaceOffEveryScreen();
@@ -351,6 +353,52 @@ void TstMainWindowShell::sameNamedTabsTellTheirFolders()
         controller()->projTabsClosed(1);
     QCOMPARE(tabTexts(tabs), QStringList{QStringLiteral("Kung Fu Man")});
     QCOMPARE(tabs->tabToolTip(0), QDir::toNativeSeparators(definitions.first()));
+}
+
+void TstMainWindowShell::recentListTellsTheFolders_data()
+{
+    QTest::addColumn<QStringList>("folders");  // where the copies of the sample stand, opened in this order
+    QTest::addColumn<QStringList>("texts");    // the recent list, the last opened first
+    QTest::newRow("other folder names") << QStringList{"one/kfm", "two/kfm2"}
+                                        << QStringList{"kfm (kfm2)", "kfm (kfm)"};
+    QTest::newRow("one folder name") << QStringList{"chars/kfm", "work/kfm"}
+                                     << QStringList{"kfm (work/kfm)", "kfm (chars/kfm)"};
+    QTest::newRow("three copies") << QStringList{"a/chars/kfm", "b/chars/kfm", "work/kfm"}
+                                  << QStringList{"kfm (work/kfm)", "kfm (b/chars/kfm)", "kfm (a/chars/kfm)"};
+}
+
+void TstMainWindowShell::recentListTellsTheFolders()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, texts);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    start();
+    window->show();
+    QStringList definitions;
+    for (const QString& name : folders) {
+        definitions.prepend(copyProject(kfm, name));
+        QVERIFY(!definitions.first().isEmpty());
+        controller()->openProject(definitions.first());
+    }
+    QMenu* recent = nullptr;
+    for (QMenu* menu : window->findChildren<QMenu*>()) {
+        if (menu->title() == QLatin1String("Open recent"))
+            recent = menu;
+    }
+    QVERIFY(recent);
+    QStringList shown;
+    QList<QAction*> entries;
+    for (QAction* action : recent->actions()) {
+        if (action->isSeparator())
+            break;
+        shown << action->text();
+        entries << action;
+    }
+    QCOMPARE(shown, texts);
+    // Each entry names its whole path where the pointer rests on it.
+    QVERIFY(recent->toolTipsVisible());
+    for (int i = 0; i < entries.size(); ++i)
+        QCOMPARE(entries.at(i)->toolTip(), QDir::toNativeSeparators(definitions.at(i)));
 }
 
 void TstMainWindowShell::firstStartPlacesFrameAtOrigin()
