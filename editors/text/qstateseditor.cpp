@@ -350,6 +350,26 @@ QList<QSyntaxTextEditor*> QStatesEditor::varLogDocuments() const
     return documents;
 }
 
+void QStatesEditor::tellEndlessThrowActions(const ThrowValues& values, int line)
+{
+    // The script ends such a state as the last element begins; the author
+    // may rather have it held for a time.
+    const QString file = m_current ? QFileInfo(m_current->fileName()).fileName() : QString();
+    const auto tell = [&](int action, int elements) {
+        m_project->messages.addWarning(tr("%1(%2): action %3 ends in a frame that lasts for ever (time -1), where "
+                                          "AnimTime never reaches 0: the throw made here ends as that frame begins "
+                                          "(AnimElem = %4). Give the frame a time if the throw should hold it.")
+                                           .arg(file)
+                                           .arg(line)
+                                           .arg(action)
+                                           .arg(elements));
+    };
+    if (values.P1AnimEndless)
+        tell(values.P1Anim, values.P1AnimElemCount);
+    if (values.P1AnimStartEndless && values.P1AnimStart != values.P1Anim)
+        tell(values.P1AnimStart, values.P1AnimStartElemCount);
+}
+
 void QStatesEditor::insertAtCursor(const QString& text)
 {
     QTextEditor* code = codeEditor();
@@ -440,7 +460,9 @@ void QStatesEditor::throwCreator()
         manager = own.get();
     }
     try {
+        const int line = codeEditor()->textCursor().blockNumber() + 1;
         insertAtCursor(makeThrowText(manager, values));
+        tellEndlessThrowActions(values, line);
     } catch (const std::exception& e) {
         QPrompt::critical(mainWindow(), tr("Throw script error"), manager->failure(e));
     }

@@ -126,6 +126,7 @@ private slots:
 
     void throwOnFreeStatesReleased();
     void throwOverDefinedStatesAsks();
+    void throwOfAnEndlessActionEnds();
     void markTooltipGoesWithItsMark();
     void commentToggleKeepsItsLines();
     void commentToggleUndoKeepsTheCaret_data();
@@ -205,6 +206,47 @@ void TstMainWindowCodeTools::throwOverDefinedStatesAsks()
     prompt->dialogs << throwDialog(5500);
     trigger("st_throw");
     QCOMPARE(prompt->kinds(), QStringList{"exec"});
+}
+
+void TstMainWindowCodeTools::throwOfAnEndlessActionEnds()
+{
+    QSyntaxTextEditor* cns = openSampleStates();
+    if (!cns)
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
+    QProject* kfm = controller()->project();
+    QAnimations& animations = kfm->animations;
+    // The throwing action's last frame is held for ever: its AnimTime never reaches 0.
+    const int action = animations.find(0, QStringLiteral("810"));
+    const int elements = animations.frameCount(action);
+    QVERIFY(elements > 1);
+    AnimFrameData last = animations.frame(action, elements - 1);
+    last.time = -1;
+    animations.setFrame(action, elements - 1, last);
+    code()->moveCursor(QTextCursor::End);
+    const QString before = cns->text();
+    const int read = kfm->messages.rowCount();
+
+    prompt->dialogs << throwDialog(-1);
+    trigger("st_throw");
+    const QString thrown = cns->text().mid(before.size());
+    // The throw state 840 ends as its last element begins.
+    const qsizetype start = thrown.indexOf(QStringLiteral("[Statedef 840]"));
+    const qsizetype end = thrown.indexOf(QStringLiteral("[Statedef 850]"));
+    QVERIFY2(start >= 0 && end > start, qPrintable(thrown));
+    const QString throwState = thrown.mid(start, end - start);
+    QVERIFY2(!throwState.contains(QStringLiteral("AnimTime = 0")), qPrintable(throwState));
+    QVERIFY2(throwState.contains(QStringLiteral("[State 840, End]\ntype = ChangeState\ntrigger1 = AnimElem = %1\n")
+                                     .arg(elements)),
+             qPrintable(throwState));
+    // And the author is told why.
+    QStringList added;
+    for (int row = read; row < kfm->messages.rowCount(); ++row)
+        added << kfm->messages.data(kfm->messages.index(row), Qt::DisplayRole).toString();
+    QVERIFY2(added.size() == 1
+                 && added.first().contains(QStringLiteral("action 810 ends in a frame that lasts for ever")),
+             qPrintable(added.join('\n')));
+    QTRY_COMPARE(window->statusBar()->currentMessage(), QStringLiteral("1 warning: see View > Issues"));
+    animations.modified = false;
 }
 
 void TstMainWindowCodeTools::markTooltipGoesWithItsMark()
