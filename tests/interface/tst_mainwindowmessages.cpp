@@ -111,6 +111,22 @@ void TstMainWindowMessages::openingTellsWhatItFound_data()
     // sample's own one for the common states it names.
     QTest::newRow("a missing sound file") << "kfm.def" << QByteArray("kfm.snd") << QByteArray("gone.snd") << false
                                           << "2 warnings: see View > Issues" << "kfm.def: gone.snd was not found";
+    // M.U.G.E.N. refuses a character whose command file is missing; it loads
+    // one without its sounds.
+    QTest::newRow("a missing command file") << "kfm.def" << QByteArray("kfm.cmd") << QByteArray("gone.cmd") << true
+                                            << "" << "kfm.def: gone.cmd was not found";
+    QTest::newRow("a missing state file") << "kfm.def" << QByteArray("st      = kfm.cns") << QByteArray("st = gone.cns")
+                                          << true << "" << "kfm.def: gone.cns was not found";
+    // The checker's errors in the texts are told at once, not only once
+    // their editor shows them.
+    QTest::newRow("an error in the states") << "kfm.cns" << QByteArray("[Statedef 180]")
+                                            << QByteArray("[Statedef 180]\r\n[State 180, Wrong]\r\ntype = Foobar\r\n"
+                                                          "trigger1 = 1\r\n\r\n[Statedef 9180]")
+                                            << true << "" << "kfm.cns(";
+    QTest::newRow("an error in the commands") << "kfm.cmd" << QByteArray("[Statedef -1]")
+                                              << QByteArray("[Statedef -1]\r\n\r\n[State -1, Wrong]\r\n"
+                                                            "type = Foobar\r\ntrigger1 = 1\r\n")
+                                              << true << "" << "kfm.cmd(";
     // The sprite archive's signature is damaged: an error about a binary file.
     QTest::newRow("a damaged sprite archive") << "kfm.sff" << QByteArray("ElecbyteSpr") << QByteArray("Elecbyte???")
                                               << true << "" << "kfm.sff: not an SFF sprite archive";
@@ -138,6 +154,15 @@ void TstMainWindowMessages::openingTellsWhatItFound()
     checkTold(listShown, status);
     if (QTest::currentTestFailed())
         return;
+    // A checker's error names the line of the fault: type = Foobar.
+    if (message.endsWith(QLatin1Char('('))) {
+        QVERIFY2(named.size() == 1, qPrintable(named.join('\n')));
+        const QStringList lines =
+            QString::fromLatin1(readFile(folder + QLatin1Char('/') + file)).split(QLatin1Char('\n'));
+        const int line = int(lines.indexOf(QRegularExpression(QStringLiteral("^type = Foobar\\r?$")))) + 1;
+        QVERIFY(line > 0);
+        QVERIFY2(named.first().startsWith(QStringLiteral("%1%2): ").arg(message).arg(line)), qPrintable(named.first()));
+    }
     // A binary file has no lines: a double click on its message opens nothing.
     if (file.endsWith(QLatin1String(".sff"))) {
         QVERIFY2(named.first().startsWith(QLatin1String("kfm.sff: ")), qPrintable(named.first()));
