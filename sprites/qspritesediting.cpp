@@ -433,9 +433,12 @@ bool QSprites::paste()
 QImage QSprites::loadImage(const QString& file, bool* cutShort, QString* refusal) const
 {
     // Qt reads more formats than a sprite comes from; one of them would be
-    // taken as it happens to decode, or not at all.
-    const QByteArray format = QFileInfo(file).isFile() ? QImageReader::imageFormat(file) : QByteArray();
-    if (!format.isEmpty() && format != "png" && format != "bmp" && format != "pcx") {
+    // taken as it happens to decode, or not at all. A PCX is known by its
+    // name, as Qt reads none (and a loose plugin might claim one).
+    const QFileInfo info(file);
+    const bool named = info.suffix().compare(QLatin1String("pcx"), Qt::CaseInsensitive) == 0;
+    const QByteArray format = info.isFile() && !named ? QImageReader::imageFormat(file) : QByteArray();
+    if (!format.isEmpty() && format != "png" && format != "bmp") {
         if (refusal)
             *refusal = tr("%1 is a %2 image, and sprites are made from PCX, PNG or BMP images only: save it as PNG "
                           "and take that file instead.")
