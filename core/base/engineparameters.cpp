@@ -89,6 +89,8 @@ QString executableProblem(const QString& exe)
         return QString();
     if (!file.isExecutable())
         return tr("it is not executable");
+#ifndef Q_OS_WIN
+    // Windows runs a batch file by its name; elsewhere a text starts only as a script.
     QFile program(exe);
     if (!program.open(QIODevice::ReadOnly))
         return QString();  // the start says why
@@ -97,6 +99,7 @@ QString executableProblem(const QString& exe)
         return tr("it is an empty file, not a program");
     if (!head.startsWith("#!") && !head.contains('\0'))
         return tr("it is a text file, not a program");
+#endif
     return QString();
 }
 

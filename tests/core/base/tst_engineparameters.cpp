@@ -125,9 +125,11 @@ void TstEngineParameters::executableProblem_data()
     QTest::newRow("not found") << "" << QByteArray() << false << "it was not found";
     QTest::newRow("a folder") << "." << QByteArray() << false << "it is not a file";
     QTest::newRow("not executable") << "ikemen" << elf << false << "it is not executable";
+#ifndef Q_OS_WIN
     QTest::newRow("a text file") << "mugen" << QByteArray("motif = data/system.def\n") << true
                                  << "it is a text file, not a program";
     QTest::newRow("an empty file") << "mugen" << QByteArray() << true << "it is an empty file, not a program";
+#endif
 }
 
 void TstEngineParameters::executableProblem()
