@@ -14,6 +14,7 @@
 #include "interface/controls/qpanelwidget.h"
 #include "interface/controls/qstatuslabels.h"
 #include "interface/controls/qtimedstatusmessage.h"
+#include "interface/controls/typedvalue.h"
 #include "interface/toolbars/toolbarholder.h"
 #include "interface/toolbars/toolbarinfo.h"
 #include "project/qproject.h"
@@ -531,6 +532,9 @@ bool QInterface::isOn(QAction* action)
 
 void QInterface::setCurrentEditor(int id)
 {
+    // What is typed belongs to the editor being left.
+    if (id != m_currentEditor)
+        commitTypedValue();
     QInterfaceEditor* old = m_editors.value(m_currentEditor);
     QInterfaceEditor* editor = old;
     const bool changed = id != m_currentEditor;
@@ -658,6 +662,9 @@ void QInterface::updateExtraEditorName()
 
 void QInterface::setCurrentProject(QProject* project)
 {
+    // What is typed belongs to the project being left.
+    if (project != m_project)
+        commitTypedValue();
     m_project = project;
     if (m_project)
         projectChanged();
