@@ -162,7 +162,8 @@ public:
     void removeUnusedPalettes();
 
     // Files.
-    // A PCX cut short is refused when cutShort is given (see loadImageFile).
+    // A PCX cut short is refused when cutShort is given (see loadImageFile);
+    // an image of a format other than PCX, PNG or BMP is refused with the reason.
     QImage loadImage(const QString& file, bool* cutShort = nullptr, QString* refusal = nullptr) const;
     bool saveImage(uint i, const QString& file, int palette) const;
     // A written file is remembered as holding palette i's colours.
@@ -222,6 +223,8 @@ private:
     // `to` takes over the image block `from` holds and becomes its owner.
     void handOver(SpriteItem* from, SpriteItem* to);
     void markChanged();
+    // Drops the palettes from that index on, with no undo step.
+    void removePalettesFrom(int first);
 
     QRemapModel m_remap;
     bool m_recordUndo = true;
