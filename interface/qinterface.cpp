@@ -13,6 +13,7 @@
 #include "interface/controls/qinterfacecontrolaction.h"
 #include "interface/controls/qpanelwidget.h"
 #include "interface/controls/qstatuslabels.h"
+#include "interface/controls/qtimedstatusmessage.h"
 #include "interface/controls/typedvalue.h"
 #include "interface/toolbars/toolbarholder.h"
 #include "interface/toolbars/toolbarinfo.h"
@@ -200,6 +201,7 @@ void QInterface::createStatusBar()
         m_status[i] = labels->label(i);
     m_statusBar->addWidget(labels, 1);
     m_window->setStatusBar(m_statusBar);
+    m_statusMessage = new QTimedStatusMessage(m_window);
 }
 
 void QInterface::setStatusText(int label, const QString& text)
@@ -211,8 +213,8 @@ void QInterface::setStatusText(int label, const QString& text)
 
 void QInterface::showStatusMessage(const QString& text)
 {
-    if (m_statusBar)
-        m_statusBar->showMessage(text, StatusMessageMsecs);
+    if (m_statusMessage)
+        m_statusMessage->show(text, StatusMessageMsecs);
 }
 
 void QInterface::createControls()

@@ -46,6 +46,7 @@ struct QRGBPal;
 class QTabBar;
 class QStackedLayout;
 class QStatusBar;
+class QTimedStatusMessage;
 class QVBoxLayout;
 class QWidget;
 class ToolbarHolder;
@@ -119,6 +120,9 @@ public:
     void saveWindowsState();
     void restoreWindowsState();
     QTabBar* projectTabs() const { return m_projectTabs; }
+    // The project as its tab names it (with the folders that tell alike
+    // names apart); its name when it has no tab.
+    QString projectTitle(QProject* project) const;
     QMenu* recentMenu() const { return m_recentMenu; }
     QObject* history() const { return m_history; }
     static int newProjectCounter();
@@ -336,6 +340,7 @@ private:
     static QString makeCopyFolder(const QString& chars, const QString& base);
     // Ends a test run: the engine's process goes, and so do the copy folders it made.
     void endMugenRun(bool tellFailures);
+    void removeMadeChars();
     // What the tool script of that menu entry printed, in the issue list.
     void showToolOutput(const QString& tool);
     // Tells the author of the errors and warnings the current project's list
@@ -363,6 +368,7 @@ private:
     QMap<QString, QWidget*> m_rightPageMap;
     QClickableLabel* m_status[4] = {};
     QStatusBar* m_statusBar = nullptr;
+    QTimedStatusMessage* m_statusMessage = nullptr;
     bool m_noticePending = false;
     QMenu* m_recentMenu = nullptr;
     // Kept actions; created with the menus.
@@ -388,6 +394,8 @@ private:
     // The engine of the test run and the copy folders that run made (only those are removed).
     QProcess* m_mugen = nullptr;
     QStringList m_mugenFolders;
+    // The engine's "chars/" when the run made it; empty when it was there.
+    QString m_madeChars;
     QMap<QObject*, LocationHandler> m_locationHandlers;
     // Follows the main window's geometry while it is neither maximized nor full screen.
     class NormalGeometry* m_normalGeometry = nullptr;

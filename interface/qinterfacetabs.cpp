@@ -291,26 +291,10 @@ void QInterface::showTabNames()
         const QString file = m_projects.at(i)->definitions()->fileName();
         folders << (file.isEmpty() ? QString() : QFileInfo(file).absolutePath());
     }
+    // Two copies of one character read the same: the folders tell them apart.
+    const QStringList texts = namesToldApart(names, folders);
     for (int i = 0; i < m_projects.size(); ++i) {
-        QString text = names.at(i);
-        // Two copies of one character read the same: as many of the
-        // definition's folders as tell this tab from the others.
-        const QStringList own = folders.at(i).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        const auto tail = [](const QStringList& parts, int depth) {
-            return parts.mid(qMax(0, int(parts.size()) - depth)).join(QLatin1Char('/'));
-        };
-        for (int depth = 1; depth <= own.size(); ++depth) {
-            bool alike = false;
-            for (int j = 0; j < m_projects.size() && !alike; ++j) {
-                if (j != i && names.at(j) == names.at(i)) {
-                    const QStringList other = folders.at(j).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-                    alike = depth == 1 || tail(other, depth - 1) == tail(own, depth - 1);
-                }
-            }
-            if (!alike)
-                break;
-            text = QStringLiteral("%1 (%2)").arg(names.at(i), QDir::toNativeSeparators(tail(own, depth)));
-        }
+        const QString& text = texts.at(i);
         const QString file = m_projects.at(i)->definitions()->fileName();
         m_projectTabs->setTabToolTip(i, file.isEmpty() ? QString() : QDir::toNativeSeparators(file));
         if (m_projectTabs->tabText(i) != text) {
@@ -318,6 +302,14 @@ void QInterface::showTabNames()
             m_taskbar.updateTab(i, text, m_window->windowIcon(), QPixmap());
         }
     }
+}
+
+QString QInterface::projectTitle(QProject* project) const
+{
+    const int index = int(m_projects.indexOf(project));
+    if (index >= 0 && m_projectTabs && index < m_projectTabs->count())
+        return m_projectTabs->tabText(index);
+    return project ? project->name() : QString();
 }
 
 void QInterface::projTabClick(int index)

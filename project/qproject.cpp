@@ -8,6 +8,7 @@
 #include "project/definitionfiles.h"
 #include "project/projectfacts.h"
 #include "project/projectpaths.h"
+#include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/qsyntaxhierarchy.h"
 #include "syntax/qsyntaxprocessor.h"
 #include "texteditor/document/texteditstep.h"
@@ -284,7 +285,7 @@ QString QProject::newBackupFolder(const QString& folder, bool create, QString* r
     }
 }
 
-QString QProject::partPath(const ProjectInfo& info, const QString& name, const QString& definition, bool common)
+QString QProject::partPath(const ProjectInfo& info, const QString& name, const QString& definition, PartNeed need)
 {
     switch (ProjectPaths::checkName(name)) {
     case ProjectPaths::NameCheck::Absolute:
@@ -304,7 +305,17 @@ QString QProject::partPath(const ProjectInfo& info, const QString& name, const Q
     const QFileInfo found(file);
     if (!found.exists()) {
         // Common states found in an engine's data folder are not the project's.
-        if (!common || !inEngineData(info.folder, name))
+        if (need == PartNeed::CommonStates && inEngineData(info.folder, name))
+            return QString();
+        // Outside an engine's tree the data folder that may hold them is not known.
+        const bool refused = need == PartNeed::Required
+                             || (need == PartNeed::CommonStates
+                                 && !ProjectPaths::engineFolder(info.folder, QStringLiteral("data")).isNull());
+        if (refused)
+            messages.addError(tr("%1: %2 was not found, and M.U.G.E.N. does not load %1 without it: put the file "
+                                 "where %1 names it, or mend the name.")
+                                  .arg(definition, name));
+        else
             messages.addWarning(tr("%1: %2 was not found").arg(definition, name));
         return QString();
     }
@@ -324,7 +335,7 @@ QString QProject::stageSpritePath(const ProjectInfo& info, const QString& defini
             return inEngine;
     }
     // A stage copied out of the engine's tree keeps its sprites beside it.
-    return partPath(info, info.sprite, definition);
+    return partPath(info, info.sprite, definition, PartNeed::Required);
 }
 
 bool QProject::open(const QString& path, int codePage, bool backupOnLoad, bool keepPaths)
@@ -379,9 +390,44 @@ bool QProject::open(const QString& path, int codePage, bool backupOnLoad, bool k
     if (keepPaths)
         nameMovedFilesBack(ownLines);
     bindStateKeys();
+    // What M.U.G.E.N. would refuse in the texts is told now, not only once
+    // an editor shows them.
+    tellCheckerErrors(m_definitions);
+    tellCheckerErrors(m_commands);
+    for (QSyntaxTextEditor* state : std::as_const(m_states))
+        tellCheckerErrors(*state);
     // A backup copy that failed is told, but the project was read.
     reportWrites();
     return true;
+}
+
+void QProject::tellCheckerErrors(QSyntaxTextEditor& text)
+{
+    if (!text.processor || text.processor->errorCount() == 0 || text.fileName().isEmpty())
+        return;
+    // Named as the definition names its files, so the issue list can lead there.
+    const QString folder = QFileInfo(m_definitions.fileName()).absolutePath();
+    const QString name = QDir(folder).relativeFilePath(text.fileName());
+    int told = 0;
+    int more = 0;
+    for (QTextBlock block = text.document->begin(); block.isValid(); block = block.next()) {
+        const QTextEditorBlockData* data = QTextEditorBlockData::of(block);
+        if (!data)
+            continue;
+        for (const TextBlockMessage& mark : data->messages) {
+            if (!mark.isError)
+                continue;
+            if (told == MaxToldCheckerErrors) {
+                ++more;
+                continue;
+            }
+            messages.addError(QStringLiteral("%1(%2): %3").arg(name).arg(block.blockNumber() + 1).arg(mark.text));
+            ++told;
+        }
+    }
+    // A text that is wrong throughout would bury the rest of the list.
+    if (more > 0)
+        messages.addError(tr("%1: %2 more errors, which its editor marks").arg(name).arg(more));
 }
 
 void QProject::readParts(const QString& path, int codePage, const QString& stampFolder, bool keepPaths)
@@ -400,7 +446,8 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
         return;
 
     if (character) {
-        const QString file = info.animation.isEmpty() ? QString() : partPath(info, info.animation, definition);
+        const QString file =
+            info.animation.isEmpty() ? QString() : partPath(info, info.animation, definition, PartNeed::Required);
         if (!file.isNull()) {
             backupCopy(stampFolder, file, info.animation);
             if (animations.load(file, codePage, keepPaths) && keepPaths) {
@@ -416,7 +463,9 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
     if (!step(k + 1, total))
         return;
 
-    if (const QString file = info.sound.isEmpty() ? QString() : partPath(info, info.sound, definition); !file.isNull()) {
+    if (const QString file =
+            info.sound.isEmpty() ? QString() : partPath(info, info.sound, definition, PartNeed::Optional);
+        !file.isNull()) {
         backupCopy(stampFolder, file, info.sound);
         if (sounds.load(file, keepPaths) && keepPaths) {
             sounds.fileName = ownPath(ownSounds, ownFolder, info.sound);
@@ -427,7 +476,9 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
     if (!step(k + 2, total))
         return;
 
-    if (const QString file = info.commands.isEmpty() ? QString() : partPath(info, info.commands, definition); !file.isNull()) {
+    if (const QString file =
+            info.commands.isEmpty() ? QString() : partPath(info, info.commands, definition, PartNeed::Required);
+        !file.isNull()) {
         backupCopy(stampFolder, file, info.commands);
         const QString own = ownPath(m_commands.fileName(), ownFolder, info.commands);
         m_commands.actionExists = actionLookup();
@@ -455,7 +506,8 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
     uint counter = k + 4;
     for (int i = 0; i < info.states.size(); ++i) {
         const QString& name = info.states.at(i);
-        const QString file = partPath(info, name, definition, true);
+        const QString file = partPath(info, name, definition,
+                                      info.commonStates.contains(name) ? PartNeed::CommonStates : PartNeed::Required);
         if (file.isNull()) {
             delete kept.at(i);
             continue;
@@ -498,7 +550,7 @@ bool QProject::readSprites(const ProjectInfo& info, const QString& definition, c
     // that palette out and moves no other.
     QList<int> unread;
     for (auto named = info.palettes.cbegin(); named != info.palettes.cend(); ++named) {
-        const QString file = partPath(info, named.value(), definition);
+        const QString file = partPath(info, named.value(), definition, PartNeed::Optional);
         if (file.isNull()) {
             unread << named.key();
             continue;
@@ -521,7 +573,8 @@ bool QProject::readSprites(const ProjectInfo& info, const QString& definition, c
     const QString spriteFile = !archive.isNull()             ? archive
                                : info.sprite.isEmpty()       ? QString()
                                : m_type == QProjectType::Stage ? stageSpritePath(info, definition)
-                                                             : partPath(info, info.sprite, definition);
+                                                             : partPath(info, info.sprite, definition,
+                                                                        PartNeed::Required);
     if (!spriteFile.isNull()) {
         backupCopy(stampFolder, spriteFile, info.sprite);
         if (sprites.loadSff(spriteFile, isCharacter(), keepPaths) && keepPaths) {
@@ -1405,6 +1458,14 @@ QString QProject::writePart(QProjectFile kind, bool isCharacter, bool utf8, int 
     return ok ? name : QString();
 }
 
+quint32 QProject::spritesVersionOffered() const
+{
+    // An archive read from a file offers its own version; a new one (also
+    // one whose file could not be read) the version of the engine the
+    // definition names.
+    return sprites.path().isEmpty() ? ProjectFacts::spritesVersion(m_version) : sprites.version();
+}
+
 QProject::Asked QProject::askPart(QProjectFile kind, int index, const QString& start, QString& name,
                                   quint32& version)
 {
@@ -1418,7 +1479,7 @@ QProject::Asked QProject::askPart(QProjectFile kind, int index, const QString& s
     case QProjectFile::Sprites:
         if (sprites.count() == 0)
             return Asked::Skip;
-        version = emit spritesVersionToSave(sprites.version());
+        version = emit spritesVersionToSave(spritesVersionOffered());
         if (version == 0)
             return Asked::Cancelled;
         return emit canSave(this, kind, version) ? askName() : Asked::Refused;

@@ -57,6 +57,8 @@ public:
     QString name();
 
     quint32 version() const { return m_version; }
+    // The SFF version the sprites' save first offers.
+    quint32 spritesVersionOffered() const;
     QPoint localCoord() const { return m_localCoord; }
     QProjectType type() const { return m_type; }
     void setType(QProjectType type) { m_type = type; }
@@ -264,15 +266,24 @@ private:
     // Emits one step; false when the receiver asks to stop.
     bool step(uint current, uint total);
     void readParts(const QString& path, int codePage, const QString& stampFolder, bool keepPaths);
+    // The checker's errors in a text, as items of the message list naming
+    // file and line; at most MaxToldCheckerErrors of them, then their count.
+    void tellCheckerErrors(QSyntaxTextEditor& text);
+    static const int MaxToldCheckerErrors = 100;
+    // What the engine makes of a part the definition names when its file is missing.
+    enum class PartNeed {
+        Optional,      // loads without it (sounds, palette files): a warning
+        Required,      // refuses the definition: an error
+        CommonStates,  // found in the engine's data folder too: an error where that folder is known
+    };
     // The palette files the text names and the archive (null: the one the
     // text names) as open reads them, steps from k; false when a step asked
     // to stop.
     bool readSprites(const ProjectInfo& info, const QString& definition, const QString& archive,
                      const QString& stampFolder, bool keepPaths, const QString& ownFolder, uint& k, uint total);
     // The path to read a part the definition text names, or a null string
-    // when it is not read, with why in the message list. common: the
-    // character's common states, which the engine also finds in its data folder.
-    QString partPath(const ProjectInfo& info, const QString& name, const QString& definition, bool common = false);
+    // when it is not read, with why in the message list.
+    QString partPath(const ProjectInfo& info, const QString& name, const QString& definition, PartNeed need);
     // The path of a stage's sprites named with "stages/".
     QString stageSpritePath(const ProjectInfo& info, const QString& definition);
     // The plan of a complete copy into folder: the parts at their names, then

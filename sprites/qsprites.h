@@ -162,7 +162,8 @@ public:
     void removeUnusedPalettes();
 
     // Files.
-    // A PCX cut short is refused when cutShort is given (see loadImageFile).
+    // A PCX cut short is refused when cutShort is given (see loadImageFile);
+    // an image of a format other than PCX, PNG or BMP is refused with the reason.
     QImage loadImage(const QString& file, bool* cutShort = nullptr, QString* refusal = nullptr) const;
     bool saveImage(uint i, const QString& file, int palette) const;
     // A written file is remembered as holding palette i's colours.
@@ -249,6 +250,8 @@ private:
     void publishConversionNotes();
     // Undoes the steps above index and drops them from the stack.
     void dropUndoSteps(int index);
+    // Drops the palettes from that index on, with no undo step.
+    void removePalettesFrom(int first);
 
     QRemapModel m_remap;
     bool m_recordUndo = true;

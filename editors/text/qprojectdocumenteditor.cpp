@@ -68,7 +68,7 @@ bool QProjectDocumentEditor::confirmDiscard(QProject* project)
     QSyntaxTextEditor* text = project ? (project->*m_kind.document)() : nullptr;
     if (!text || !text->document->isModified())
         return true;
-    return askDiscard(QCoreApplication::translate(metaObject()->className(), m_kind.discardQuestion));
+    return askDiscard(project, QCoreApplication::translate(metaObject()->className(), m_kind.discardQuestion));
 }
 
 void QProjectDocumentEditor::clear()

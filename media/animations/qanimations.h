@@ -76,7 +76,9 @@ public:
     enum TextProblem { NoTextProblem, NoActionHeader, NoFrame };
     static TextProblem actionTextProblem(const QString& text, int* line, int* number = nullptr);
     // source names the text in the parse messages; empty names the AIR file.
-    void updateFromText(int i, const QString& text, const QString& source = QString());
+    // With keepOnErrors a text the parser finds errors in leaves the action
+    // as it was (the messages still say why); false when it was left.
+    bool updateFromText(int i, const QString& text, const QString& source = QString(), bool keepOnErrors = false);
     bool pasteAction(int i);
     void addClsnFromText(int i, int j, const QString& text);
 

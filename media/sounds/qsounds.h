@@ -123,7 +123,8 @@ public:
     };
     bool exportAll(const QString& listPath, ExportedSamples* samples = nullptr);
     bool exportGroup(quint16 group, const QString& listPath, ExportedSamples* samples = nullptr);
-    // Why the list itself was refused (larger than a text may be); empty otherwise.
+    // Why the list itself was refused (larger than a text may be, or without a
+    // sound section); empty otherwise.
     QString importDef(const QString& listPath, int position);
 
 signals:

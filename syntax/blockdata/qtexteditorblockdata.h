@@ -34,7 +34,9 @@ public:
     QVector<TextBlockMessage> messages;
     QVector<TextBlockParenthesis> parentheses;
 
-    // The text of the first mark spanning the column (end inclusive); null when none.
+    // The first mark spanning the column (see TextBlockMessage::covers); null when none.
+    const TextBlockMessage* markAt(int column) const;
+    // Its text; null when none.
     QString messageAt(int column) const;
 
     // Replaces the marks, keeping the tally the block counts in up to date.

@@ -272,10 +272,12 @@ void TstMainWindowKeepsWork::animationTextMessagesNameTheWindow()
     QAnimationsEditor* editor = animationEditor();
     editor->editText();
     const int read = project->messages.rowCount();
+    const QString before = project->animations.actionText(editor->currentAction());
     editor->textDialog->setText(QStringLiteral("; Stand\n[Begin Action 0]\n0,0, 0,0, 5, ?\n"));
     editor->textDialog->findChild<QPushButton*>(QStringLiteral("pushButton_2"))->click();
     QVERIFY(prompt->calls.isEmpty());
-    QCOMPARE(project->animations.frameCount(editor->currentAction()), 1);
+    // A text with errors is told and not applied.
+    QCOMPARE(project->animations.actionText(editor->currentAction()), before);
     const QStringList added = messageTexts(project->messages).mid(read);
     QVERIFY2(!added.filter(QRegularExpression(QStringLiteral("^Text window\\(3\\): Unexpected token"))).isEmpty(),
              qPrintable(added.join('\n')));
@@ -574,8 +576,8 @@ void TstMainWindowKeepsWork::typedValueCommittedFirst()
         prompt->buttons << QMessageBox::Yes << QMessageBox::No;
         window->close();
         QCOMPARE(prompt->kinds(), (QStringList{"question", "question"}));
-        QCOMPARE(prompt->calls.last().text,
-                 QStringLiteral("Do you really want to discard the changes made in the sprites and/or palettes?"));
+        QCOMPARE(prompt->calls.last().text, QStringLiteral("Kung Fu Man: Do you really want to discard the changes "
+                                                           "made in the sprites and/or palettes?"));
         QVERIFY(window->isVisible());
         sprites.setModified(false);
     }

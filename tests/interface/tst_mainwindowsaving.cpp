@@ -249,7 +249,7 @@ void TstMainWindowSaving::paletteQuestionOnlyForChangedPalettes()
     controller()->fileClose();
     if (keptModified) {
         QCOMPARE(prompt->kinds(), QStringList{"question"});
-        QCOMPARE(prompt->calls.first().text, Discard);
+        QCOMPARE(prompt->calls.first().text, QStringLiteral("Kung Fu Man: ") + Discard);
         QCOMPARE(project(), open);
         project()->sprites.setModified(false);
     } else {

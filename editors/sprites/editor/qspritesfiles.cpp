@@ -102,7 +102,7 @@ void QSpritesEditor::saveAs()
     if (!m_sprites)
         return;
     QInterface* controller = QInterface::instance();
-    const quint32 version = controller->spritesVersionToSave(m_sprites->version());
+    const quint32 version = controller->spritesVersionToSave(m_project->spritesVersionOffered());
     if (version == 0 || !controller->canSave(m_project, QProjectFile::Sprites, version))
         return;
     makeCurrent();

@@ -45,7 +45,7 @@ bool QCanvasEditor::isModified()
 bool QCanvasEditor::confirmDiscard(QProject* project)
 {
     return !isModifiedIn(project)
-           || askDiscard(QCoreApplication::translate(metaObject()->className(), m_discardQuestion));
+           || askDiscard(project, QCoreApplication::translate(metaObject()->className(), m_discardQuestion));
 }
 
 bool QCanvasEditor::mayShareHeldPair(const char* question, quint16 group, quint16 number, int holder,

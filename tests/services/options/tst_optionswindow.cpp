@@ -13,6 +13,7 @@
 #include "editors/text/qtextworkspace.h"
 #include "services/options/options.h"
 #include "syntax/qtextformats.h"
+#include "tests/support/fixturefiles.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
@@ -23,9 +24,11 @@
 
 #include "ui_options.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 #include <memory>
 
@@ -78,6 +81,7 @@ private slots:
     void applyReachesEditorsAndConfigFile();
     void settingsWrittenAsTheyChange();
     void unwrittenSettingsAreTold();
+    void installationNeedsAnExecutable();
     void screenshot();
 };
 
@@ -236,6 +240,45 @@ void TstOptionsWindow::unwrittenSettingsAreTold()
     FullDisk full;
     change();
     QTRY_COMPARE(prompt->kinds(), (QStringList{"warning", "warning"}));
+}
+
+void TstOptionsWindow::installationNeedsAnExecutable()
+{
+    start();
+    const QString missing = folder->file(QStringLiteral("mugen/mugen.exe"));
+    const QString present = folder->file(QStringLiteral("engine/mugen.exe"));
+    writeFile(present, "MZ");
+    int firstTry = -1;
+    prompt->dialogs << [&](QDialog* dialog) {
+        auto* options = qobject_cast<Options*>(dialog);
+        if (!options)
+            return int(QDialog::Rejected);
+        // The installation dialog: a path that leads nowhere is refused, and the dialog stays.
+        prompt->dialogs << [&](QDialog* installation) {
+            auto* exe = installation->findChild<QLineEdit*>(QStringLiteral("mugenExe"));
+            auto* buttons = installation->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            if (!exe || !buttons)
+                return int(QDialog::Rejected);
+            exe->setText(missing);
+            buttons->button(QDialogButtonBox::Ok)->click();
+            firstTry = installation->result();
+            exe->setText(present);
+            buttons->button(QDialogButtonBox::Ok)->click();
+            return installation->result();
+        };
+        options->form()->mugenAdd->click();
+        options->form()->pushButton->click();  // "Close"
+        return dialog->result();
+    };
+    controller()->actions()->find("tools_options")->trigger();
+    QCOMPARE(prompt->kinds(), (QStringList{"exec", "exec", "warning"}));
+    QCOMPARE(firstTry, int(QDialog::Rejected));
+    QCOMPARE(prompt->calls.at(2).text,
+             QStringLiteral("The M.U.G.E.N. executable %1 could not be started: it was not found. Choose the "
+                            "engine's executable (mugen.exe) with \"...\": an installation without one cannot run.")
+                 .arg(QDir::toNativeSeparators(missing)));
+    QCOMPARE(QMugenModel::instance()->installations.size(), 1);
+    QCOMPARE(QMugenModel::instance()->installations.first()->exe, present);
 }
 
 void TstOptionsWindow::screenshot()
