@@ -1,8 +1,10 @@
 #pragma once
 // The files a definition text names, read with the shared lexer: the
 // "files" section of a character, the sprite archive of a stage ("bgdef"),
-// a storyboard ("scenedef") or a font ("def"), and the name in "info"; and
-// where in the text such a name is written, for giving it another.
+// a storyboard ("scenedef") or a font ("def"), and the name in "info"; line
+// by line the rest a copy needs (a character's storyboards, a storyboard's
+// sounds, fonts and music, a stage's music); and where in the text such a
+// name is written, for giving it another.
 
 #include "project/projectinfo.h"
 
