@@ -516,23 +516,28 @@ void TstSpriteEditorWindow::cutPcxRefused_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("cut");
+    // The bytes per line the header is given; 0 keeps the encoder's 60.
+    QTest::addColumn<int>("lineBytes");
     QTest::addColumn<bool>("taken");
     // The whole file is 128 header bytes, the rows, and 769 of colour table.
     for (const char* command : {"spr_add", "spr_openimg", "imgedit_open"}) {
         const QByteArray name(command);
-        QTest::newRow(name + ", rows cut") << QString::fromLatin1(command) << 779 << false;
-        QTest::newRow(name + ", colour table cut") << QString::fromLatin1(command) << 300 << false;
-        QTest::newRow(name + ", whole") << QString::fromLatin1(command) << 0 << true;
-        QTest::newRow(name + ", no colour table") << QString::fromLatin1(command) << 769 << true;
+        QTest::newRow(name + ", rows cut") << QString::fromLatin1(command) << 779 << 0 << false;
+        QTest::newRow(name + ", colour table cut") << QString::fromLatin1(command) << 300 << 0 << false;
+        QTest::newRow(name + ", whole") << QString::fromLatin1(command) << 0 << 0 << true;
+        QTest::newRow(name + ", no colour table") << QString::fromLatin1(command) << 769 << 0 << true;
+        QTest::newRow(name + ", lines of 1 byte") << QString::fromLatin1(command) << 0 << 1 << false;
     }
 }
 
 // Sprites > Add, Change image and the image editor's Open refuse a PCX cut
-// short, naming it; the archive and the picture stay as they were.
+// short, or whose lines are shorter than its width, naming it; the archive
+// and the picture stay as they were.
 void TstSpriteEditorWindow::cutPcxRefused()
 {
     QFETCH(QString, command);
     QFETCH(int, cut);
+    QFETCH(int, lineBytes);
     QFETCH(bool, taken);
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
     openSampleCopy(kfm);
@@ -546,6 +551,10 @@ void TstSpriteEditorWindow::cutPcxRefused()
     const QImage picture = spritetest::patternImage(60, 40, 7);
     QVERIFY(encodePcx(picture, &buffer));
     buffer.close();
+    if (lineBytes > 0) {
+        bytes[66] = char(lineBytes);
+        bytes[67] = 0;
+    }
     const QString pcx = folder->file("cut.pcx");
     writeFile(pcx, bytes.left(bytes.size() - cut));
     const int count = sprites.count();
@@ -582,9 +591,12 @@ void TstSpriteEditorWindow::cutPcxRefused()
     QVERIFY2(kinds.last() == QLatin1String("warning") || kinds.last() == QLatin1String("critical"),
              qPrintable(kinds.join(' ')));
     QCOMPARE(prompt.calls.last().text,
-             QStringLiteral("These PCX files end before their last row or inside their colour table and were not "
-                            "taken:\n%1")
-                 .arg(QDir::toNativeSeparators(pcx)));
+             lineBytes > 0 ? QStringLiteral("%1 was not read: its bytes per line (1) are fewer than its width of 60 "
+                                            "pixels needs (60).")
+                                 .arg(QDir::toNativeSeparators(pcx))
+                           : QStringLiteral("These PCX files end before their last row or inside their colour table "
+                                            "and were not taken:\n%1")
+                                 .arg(QDir::toNativeSeparators(pcx)));
     QCOMPARE(sprites.count(), count);
     QCOMPARE(int(sprites.index()), current);
     QCOMPARE(spritetest::pixels(sprites.image(uint(current), -1)), image);
