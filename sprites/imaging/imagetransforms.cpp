@@ -340,6 +340,27 @@ qint64 scaleWorkBytes(const QSize& source, const QSize& target, int bytesPerPixe
     return pixels * 4 * 2 + n * n * pixels * (4 + bytesPerPixel);
 }
 
+QImage placeImage(const QImage& source, const QSize& size, const QPoint& offset, quint32 fill)
+{
+    const QImage image = supported(source);
+    QImage result(size, image.format());
+    if (result.isNull())
+        return result;
+    const bool indexed = isIndexed(image);
+    if (indexed)
+        result.fill(uint(fill & 0xFF));
+    else
+        result.fill(fill);
+    const QRect overlap = QRect(offset, image.size()).intersected(result.rect());
+    const int B = bytesPerPixel(image);
+    for (int y = overlap.top(); y <= overlap.bottom(); ++y) {
+        const uchar* from = image.constScanLine(y - offset.y()) + (overlap.left() - offset.x()) * B;
+        uchar* to = result.scanLine(y) + overlap.left() * B;
+        std::memcpy(to, from, size_t(overlap.width()) * size_t(B));
+    }
+    return result;
+}
+
 namespace {
 
 // The size of the rotated image's bounding box, and its top-left corner.

@@ -44,6 +44,11 @@ QImage scale2xRgb(const QImage& image);
 QImage scale3xIndexed(const QImage& image);
 QImage scale3xRgb(const QImage& image);
 
+// The image on a canvas of the size, its top-left corner at the offset;
+// uncovered pixels get the fill value (its low byte for an 8-bit image).
+// Null when the memory for it is not there.
+QImage placeImage(const QImage& image, const QSize& size, const QPoint& offset, quint32 fill);
+
 // Onto a canvas that holds the whole rotated image; uncovered pixels get the
 // fill value (its low byte for an 8-bit image).
 QImage rotateImage(const QImage& image, float angle, quint32 fill);

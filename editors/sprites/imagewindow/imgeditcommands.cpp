@@ -173,7 +173,10 @@ void ImgEdit::fileOpen()
 
 bool ImgEdit::writePicture(const QString& file)
 {
-    if (saveImageFile(file, canvas()->flatten())) {
+    const QImage picture = flattenedPicture();
+    if (picture.isNull())
+        return false;
+    if (saveImageFile(file, picture)) {
         canvas()->undoStack()->setClean();
         return true;
     }
@@ -257,10 +260,7 @@ void ImgEdit::imgProps()
     const ImgInfoDlg::Info info = dialog.imageInfo();
     if (!fitsBudget(QSize(info.width, info.height), canvasFormat(info.format), doc->layers()->count(), true))
         return;
-    doc->undoStack()->beginMacro(QStringLiteral("properties"));
-    doc->setFormat(canvasFormat(info.format), true);
-    doc->setSize(QSize(info.width, info.height), QImageAnchor::center(), true);
-    doc->undoStack()->endMacro();
+    reportOutcome(doc->setProperties(canvasFormat(info.format), QSize(info.width, info.height)));
 }
 
 void ImgEdit::imgSize()
@@ -300,7 +300,7 @@ void ImgEdit::imgRotate()
 
 void ImgEdit::imgCrop()
 {
-    canvas()->crop();
+    reportOutcome(canvas()->crop());
 }
 
 // ---- Layers -------------------------------------------------------------------
@@ -337,7 +337,13 @@ void ImgEdit::layerClone()
     QImageLayer* current = canvas()->currentLayer();
     if (!current)
         return;
+    if (!fitsBudget(canvas()->size(), canvas()->format(), canvas()->layers()->count() + 1, true))
+        return;
     QImageLayer* copy = current->clone();
+    if (!copy) {
+        reportOutcome(QImageCanvas::Outcome::OutOfMemory);
+        return;
+    }
     copy->setName(tr("%1 copy").arg(current->name()), false);
     canvas()->layers()->insert(copy, true);
 }
@@ -349,15 +355,19 @@ void ImgEdit::layerMergeVis()
     const QImage picture = flattenedPicture(&name);
     if (picture.isNull())
         return;
+    // The merged layer is made before any layer goes.
+    QImageLayer* merged = doc->newLayer(&picture);
+    if (!merged) {
+        reportOutcome(QImageCanvas::Outcome::OutOfMemory);
+        return;
+    }
+    merged->setName(name, false);
     QImageLayers* layers = doc->layers();
     for (int row = layers->count() - 1; row >= 0; --row) {
         if (layers->layer(row)->isVisible())
             layers->removeAt(row, true);
     }
-    if (QImageLayer* merged = doc->addLayer(&picture))
-        merged->setName(name, false);
-    else
-        reportOutcome(QImageCanvas::Outcome::OutOfMemory);
+    layers->insert(merged, true);
     selectRow(0);
 }
 
@@ -368,11 +378,14 @@ void ImgEdit::layerMergeAll()
     const QImage picture = flattenedPicture(&name);
     if (picture.isNull())
         return;
-    doc->layers()->clear();
-    if (QImageLayer* merged = doc->addLayer(&picture))
-        merged->setName(name, false);
-    else
+    QImageLayer* merged = doc->newLayer(&picture);
+    if (!merged) {
         reportOutcome(QImageCanvas::Outcome::OutOfMemory);
+        return;
+    }
+    merged->setName(name, false);
+    doc->layers()->clear();
+    doc->layers()->insert(merged, true);
     selectRow(0);
 }
 
