@@ -28,14 +28,16 @@ using TransformProgress = std::function<bool(qint64 done, qint64 total)>;
 QImage scaleImage(const QImage& image, const QSize& target, const QRGBPal& palette, int mode,
                   const TransformProgress& progress = {});
 // What a scale by the mode allocates at most beside its result, in bytes: the
-// copies of the source and the magnified working images of the hq filters,
-// 0 for the modes that need only the result.
+// magnified working images of EPX, the copies of the source and the
+// magnified working images of the hq filters, 0 for the modes that need only
+// the result.
 qint64 scaleWorkBytes(const QSize& source, const QSize& target, int bytesPerPixel, int mode);
 QImage scaleNearest(const QImage& image, const QSize& target);
 QImage scaleBilinear(const QImage& image, const QSize& target, const QRGBPal& palette);
 // Magnify by 2, 3 or 4 (by the larger of the two ratios), then step to the
 // exact size with the final mode (0 nearest, 1 bilinear) when it differs.
-QImage scaleScaleNx(const QImage& image, const QSize& target, const QRGBPal& palette, int finalMode);
+QImage scaleScaleNx(const QImage& image, const QSize& target, const QRGBPal& palette, int finalMode,
+                    const TransformProgress& progress = {});
 QImage scaleHqx(const QImage& image, const QSize& target, const QRGBPal& palette, int finalMode,
                 const TransformProgress& progress = {});
 

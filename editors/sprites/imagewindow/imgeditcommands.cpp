@@ -83,7 +83,7 @@ QStringList distinctDataSizes(qint64 first, qint64 second)
     return {QObject::tr("%1 bytes").arg(first), QObject::tr("%1 bytes").arg(second)};
 }
 
-// An hq filter over more source pixels than this shows its progress.
+// An EPX or hq filter over more source pixels than this shows its progress.
 const qint64 ProgressPixels = 4000000;
 
 } // namespace
@@ -125,7 +125,7 @@ QImageCanvas::Outcome ImgEdit::withProgress(int mode, const QString& title,
                                             const std::function<QImageCanvas::Outcome(const TransformProgress&)>& command)
 {
     const qint64 pixels = qint64(canvas()->width()) * canvas()->height() * canvas()->layers()->count();
-    if ((mode != ScaleHqNearest && mode != ScaleHqBilinear) || pixels <= ProgressPixels)
+    if (mode < ScaleEpxNearest || mode > ScaleHqBilinear || pixels <= ProgressPixels)
         return command(TransformProgress());
     QInterface* controller = QInterface::instance();
     QProgress progress(this, title, controller ? controller->taskbar() : nullptr);

@@ -632,8 +632,9 @@ void TestImgEdit::filterBudget_data()
     // 8 x 6 turned by 45 degrees: 9 x 9, twice the size 19 x 19; two copies of each.
     QTest::newRow("plain within") << rotate << 0 << qint64(162) << false;
     QTest::newRow("plain over") << rotate << 0 << qint64(161) << true;
-    QTest::newRow("EPX within") << rotate << 2 << qint64(722) << false;
-    QTest::newRow("EPX over") << rotate << 2 << qint64(721) << true;
+    // EPX doubles into one working image of 4 x 48 indexed pixels (192 bytes).
+    QTest::newRow("EPX within") << rotate << 2 << qint64(722 + 192) << false;
+    QTest::newRow("EPX over") << rotate << 2 << qint64(722 + 191) << true;
     // HQ doubles through two copies of the 48-pixel source (384 bytes), its
     // 4 x 48 ARGB output and that output indexed (960 bytes).
     QTest::newRow("HQ within") << rotate << 3 << qint64(722 + 1344) << false;
@@ -643,6 +644,8 @@ void TestImgEdit::filterBudget_data()
     QTest::newRow("resize, HQ + nearest within") << resize << 4 << qint64(1728) << false;
     QTest::newRow("resize, HQ + nearest over") << resize << 4 << qint64(1727) << true;
     QTest::newRow("resize, HQ + bilinear over") << resize << 5 << qint64(1727) << true;
+    QTest::newRow("resize, EPX + nearest within") << resize << 2 << qint64(384 + 192) << false;
+    QTest::newRow("resize, EPX + bilinear over") << resize << 3 << qint64(384 + 191) << true;
 }
 
 void TestImgEdit::filterBudget()
@@ -930,10 +933,11 @@ void TestImgEdit::filterProgressCancel_data()
     QTest::addColumn<int>("filter");
     QTest::addColumn<QSize>("size");
     QTest::newRow("HQ") << 4 << QSize(2200, 2100);
+    QTest::newRow("EPX") << 2 << QSize(2200, 2100);
 }
 
-// An hq filter over millions of pixels shows its progress, and Cancel leaves
-// the picture as it was.
+// An EPX or hq filter over millions of pixels shows its progress, and Cancel
+// leaves the picture as it was.
 void TestImgEdit::filterProgressCancel()
 {
     QFETCH(int, filter);
