@@ -69,6 +69,8 @@ qint64 fileCeilings[] = {
     qint64(512) << 20, // FileKind::Media
     qint64(1) << 20,   // FileKind::Palette
     qint64(64) << 20,  // FileKind::Text
+    qint64(16) << 20,  // FileKind::Animations
+    qint64(1) << 30,   // FileKind::Sounds
 };
 
 int elementLimit = 1000000;

@@ -103,10 +103,16 @@ bool openRegularFile(QFile& file);
 
 // The most a whole-file read takes of each kind of file, what its format can
 // hold: a wrong pick (a video, a disk image) is refused instead of read.
+// An animation or sound archive is held whole with what its editor makes of
+// it, so its ceiling is what fits in 4 GB of address space with the window:
+// an AIR file takes about 140 bytes a byte (its frames and the text window
+// of an action), an SND archive about 1 (bench_ceilings measures both).
 enum class FileKind {
-    Media,   // an image or a sound sample: 512 MiB
-    Palette, // a palette file: 1 MiB
-    Text,    // a text or XML file: 64 MiB
+    Media,      // an image or a sound sample: 512 MiB
+    Palette,    // a palette file: 1 MiB
+    Text,       // a text or XML file: 64 MiB
+    Animations, // an AIR file: 16 MiB
+    Sounds,     // an SND archive: 1 GiB
 };
 qint64 fileCeiling(FileKind kind);
 // Sets the ceiling of a kind (tests lower them); gives the previous one.

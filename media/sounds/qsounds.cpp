@@ -401,6 +401,11 @@ bool QSounds::load(const QString& path, bool keepPath)
     QFile file(path);
     if (!openRegularFile(file))
         return false;
+    if (const QString refusal = fileCeilingProblem(file, FileKind::Sounds); !refusal.isEmpty()) {
+        if (m_messages)
+            m_messages->addError(refusal);
+        return false;
+    }
 
     auto problem = [&](bool error, const QString& text) {
         if (!m_messages)

@@ -15,6 +15,8 @@ public:
     AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
     // False where the limit could not be set; tests skip then.
     bool ok() const { return m_ok; }
+    // The process's address space in use, in bytes; 0 where it cannot be read.
+    static rlim_t inUse();
     // Call before the test makes its large images: large blocks then always
     // come from the system and go back to it when freed, so a freed image
     // leaves no room in the heap that a later one could take under the limit.

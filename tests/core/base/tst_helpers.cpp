@@ -155,6 +155,9 @@ private slots:
         QCOMPARE(fileCeiling(FileKind::Media), qint64(512) << 20);
         QCOMPARE(fileCeiling(FileKind::Palette), qint64(1) << 20);
         QCOMPARE(fileCeiling(FileKind::Text), qint64(64) << 20);
+        // What fits in 4 GB with the window: see bench_ceilings.
+        QCOMPARE(fileCeiling(FileKind::Animations), qint64(16) << 20);
+        QCOMPARE(fileCeiling(FileKind::Sounds), qint64(1) << 30);
     }
 
     void readRegularFileKeepsToTheCeiling_data()
@@ -162,7 +165,8 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("size");
         QTest::addColumn<bool>("read");
-        for (FileKind kind : {FileKind::Media, FileKind::Palette, FileKind::Text}) {
+        for (FileKind kind :
+             {FileKind::Media, FileKind::Palette, FileKind::Text, FileKind::Animations, FileKind::Sounds}) {
             const QByteArray name = QByteArray::number(int(kind));
             QTest::newRow(name + " at the ceiling") << int(kind) << 100 << true;
             QTest::newRow(name + " above it") << int(kind) << 101 << false;
