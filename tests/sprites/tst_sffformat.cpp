@@ -620,6 +620,16 @@ void TestSffFormat::v1SpriteOfShortLines()
     QVERIFY2(texts.contains(QStringLiteral("b.sff: sprite 1,0 is no PCX image this reader can decode: its bytes per "
                                            "line (1) are fewer than its width of 9 pixels needs (9)")),
              qPrintable(texts.join('\n')));
+
+    // Nothing can be written of it: the save is refused, and the refusal handed on.
+    ScriptedPrompt prompt;
+    QSignalSpy refused(&read, &QSprites::saveRefused);
+    QVERIFY(!read.saveSff(dir.filePath("c.sff"), false, Sff::Version101, true, false));
+    QVERIFY(!QFile::exists(dir.filePath("c.sff")));
+    QVERIFY(prompt.calls.isEmpty());
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(refused.at(0).at(0).toString(),
+             QStringLiteral("An error occurred when saving the sprite 0.\nFailed to retrieve the image data from cache."));
 }
 
 void TestSffFormat::badLinkV1()
@@ -634,13 +644,14 @@ void TestSffFormat::badLinkV1()
     f.replace(512 + 4, 4, le32(0));
     f.replace(512 + 16, 2, QByteArray("\x03\x00", 2));
     QVERIFY(writeFile(dir.filePath("b.sff"), f));
+    // The archive opens no box: it hands the refusal to the window.
     ScriptedPrompt prompt;
+    QSignalSpy refused(&s, &QSprites::loadRefused);
     QVERIFY(!s.loadSff(dir.filePath("b.sff"), false, false));
     QCOMPARE(s.count(), 0);
-    QCOMPARE(prompt.calls.size(), 1);
-    QCOMPARE(prompt.calls[0].kind, QStringLiteral("critical"));
-    QCOMPARE(prompt.calls[0].title, QStringLiteral("Sprite loading error"));
-    QCOMPARE(prompt.calls[0].text, QStringLiteral("b.sff: Sprite 0 incorrectly linked to the index 3"));
+    QVERIFY(prompt.calls.isEmpty());
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(refused.at(0).at(0).toString(), QStringLiteral("b.sff: Sprite 0 incorrectly linked to the index 3"));
 }
 
 void TestSffFormat::characterPalette()

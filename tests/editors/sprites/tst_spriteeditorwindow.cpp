@@ -83,6 +83,8 @@ private slots:
     void imageCommandsReachTheDisk();
     void onionLabelFollowsTheProject();
     void imageEditorOpensOnScreen();
+    void archiveRefusalsInABox_data();
+    void archiveRefusalsInABox();
     void cutPcxRefused_data();
     void cutPcxRefused();
     void addedPairsTaken_data();
@@ -603,6 +605,65 @@ void TstSpriteEditorWindow::cutPcxRefused()
     QVERIFY(!sprites.isModified());
     if (command == QLatin1String("imgedit_open"))
         QCOMPARE(images->canvas()->flatten(), before);
+}
+
+void TstSpriteEditorWindow::archiveRefusalsInABox_data()
+{
+    QTest::addColumn<bool>("linkToNothing"); // else a sprite whose lines are shorter than its width
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a 1.01 link to no earlier sprite at the open")
+        << true << "Sprite loading error" << "kfm.sff: Sprite 0 incorrectly linked to the index 3";
+    QTest::newRow("a sprite that cannot be written at the save")
+        << false << "Sprite saving error"
+        << "An error occurred when saving the sprite 0.\nFailed to retrieve the image data from cache.";
+}
+
+// The sprite archive hands the window what it cannot load or save, and the
+// window tells it in the archive's box.
+void TstSpriteEditorWindow::archiveRefusalsInABox()
+{
+    QFETCH(bool, linkToNothing);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString copy = copyProject(kfm, "kfm");
+    QVERIFY(!copy.isEmpty());
+    const QString archive = QFileInfo(copy).absolutePath() + "/kfm.sff";
+    {
+        QSprites made(nullptr, 0, false);
+        made.addPalette(spritetest::palette(2).bytes(), false, 1, 1);
+        spritetest::addSprite(made, 1, 0, spritetest::patternImage(8, 8, 3));
+        QVERIFY(made.saveSff(archive, false, QSprites::Version101, true, false));
+    }
+    QFile file(archive);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    if (linkToNothing) {
+        // The first subfile turned into a link to sprite 3.
+        file.seek(512 + 4);
+        file.write(QByteArray(4, '\0'));
+        file.seek(512 + 16);
+        file.write(QByteArray("\x03\x00", 2));
+    } else {
+        // Its PCX header says a line of 1 byte.
+        file.seek(512 + 32 + 66);
+        file.write(QByteArray("\x01\x00", 2));
+    }
+    file.close();
+    ScriptedPrompt prompt;
+    start();
+    controller()->openProject(copy);
+    QVERIFY(controller()->project());
+    if (!linkToNothing) {
+        controller()->setCurrentEditor(MainEditor::Sprites);
+        controller()->project()->sprites.setModified(true);
+        controller()->actions()->find(QStringLiteral("spr_save"))->trigger();
+    }
+    const auto box = std::find_if(prompt.calls.cbegin(), prompt.calls.cend(),
+                                  [&](const PromptCall& call) { return call.title == title; });
+    QVERIFY2(box != prompt.calls.cend(), qPrintable(prompt.kinds().join(' ')));
+    QCOMPARE(box->kind, QStringLiteral("critical"));
+    QCOMPARE(box->text, text);
 }
 
 void TstSpriteEditorWindow::addedPairsTaken_data()
