@@ -29,8 +29,9 @@ public:
 
     // Empties the settings and sets every default; the installations stay.
     void setDefaults();
-    // Starts from the defaults, then takes the file's settings and installations.
-    bool load(const QString& path);
+    // Starts from the defaults, then takes the file's settings and
+    // installations; problem, when given, names a file that did not parse.
+    bool load(const QString& path, QString* problem = nullptr);
     bool save(const QString& path);
 
     // A key never set is inserted empty: it reads as false, 0 and "".

@@ -121,31 +121,31 @@ private slots:
         QFETCH(QString, xml);
         QFETCH(bool, ok);
         for (int fromDevice = 0; fromDevice < 2; ++fromDevice) {
+            // The parse opens no box: it hands the problem to its caller.
             ScriptedPrompt prompt;
             QDomDocument document;
+            QString problem;
             bool result;
             if (fromDevice) {
                 QByteArray bytes = xml.toUtf8();
                 QBuffer buffer(&bytes);
                 QVERIFY(buffer.open(QIODevice::ReadOnly));
-                result = ::setXmlContent(document, &buffer);
+                result = ::setXmlContent(document, &buffer, &problem);
             } else {
-                result = ::setXmlContent(document, xml);
+                result = ::setXmlContent(document, xml, QString(), &problem);
             }
             QCOMPARE(result, ok);
+            QVERIFY(prompt.calls.isEmpty());
             if (ok) {
-                QVERIFY(prompt.calls.isEmpty());
+                QVERIFY(problem.isEmpty());
                 QCOMPARE(document.documentElement().tagName(), QStringLiteral("configuration"));
             } else {
-                QCOMPARE(prompt.kinds(), QStringList{"critical"});
-                QCOMPARE(prompt.calls.first().title, QStringLiteral("XML"));
-                QVERIFY(!prompt.calls.first().text.isEmpty());
                 // the parser's message after the source (none here) and the line
                 QDomDocument probe;
                 QString error;
                 int line = 0;
                 probe.setContent(xml, &error, &line);
-                QCOMPARE(prompt.calls.first().text, QStringLiteral("XML text, line %1: %2").arg(line).arg(error));
+                QCOMPARE(problem, QStringLiteral("XML text, line %1: %2").arg(line).arg(error));
             }
         }
     }
