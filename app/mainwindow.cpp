@@ -55,6 +55,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 
 // Every service may use the ones created before it; they go away in the
 // reverse order (see the members).
@@ -91,6 +92,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
         m_config->load(config, &problem);
     if (!problem.isEmpty())
         QPrompt::xmlProblem(problem);
+    // Written as they change, so a run that ends without closing keeps them.
+    m_config->writeOnChange(config);
+    connect(m_config.get(), &QMugenModel::writeFailed, this, [this](const QString& path) {
+        QPrompt::warning(this, tr("Settings"),
+                         tr("Could not write %1. The settings changed are kept in this run and written again at "
+                            "the next change and at exit.")
+                             .arg(QDir::toNativeSeparators(path)));
+    });
 
     m_presets = std::make_unique<QPresetManager>(appFolder());
     QPresetManager::setInstance(m_presets.get());

@@ -9,9 +9,11 @@
 #include "interface/bases/qinterfaceextraeditor.h"
 #include "interface/bases/qinterfaceworkspace.h"
 #include "interface/controls/qclickablelabel.h"
+#include "interface/controls/qfieldwheelguard.h"
 #include "interface/controls/qinterfacecontrolaction.h"
 #include "interface/controls/qpanelwidget.h"
 #include "interface/controls/qstatuslabels.h"
+#include "interface/controls/typedvalue.h"
 #include "interface/toolbars/toolbarholder.h"
 #include "interface/toolbars/toolbarinfo.h"
 #include "project/qproject.h"
@@ -394,6 +396,8 @@ void QInterface::createPanels()
         auto* holder = new QWidget;
         pages = new QStackedLayout(holder);
         scroll->setWidget(holder);
+        // The wheel that scrolls the panel leaves the values under the pointer alone.
+        new QFieldWheelGuard(holder);
         auto* column = new QVBoxLayout(panel);
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(scroll);
@@ -526,6 +530,9 @@ bool QInterface::isOn(QAction* action)
 
 void QInterface::setCurrentEditor(int id)
 {
+    // What is typed belongs to the editor being left.
+    if (id != m_currentEditor)
+        commitTypedValue();
     QInterfaceEditor* old = m_editors.value(m_currentEditor);
     QInterfaceEditor* editor = old;
     const bool changed = id != m_currentEditor;
@@ -653,6 +660,9 @@ void QInterface::updateExtraEditorName()
 
 void QInterface::setCurrentProject(QProject* project)
 {
+    // What is typed belongs to the project being left.
+    if (project != m_project)
+        commitTypedValue();
     m_project = project;
     if (m_project)
         projectChanged();

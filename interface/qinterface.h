@@ -254,6 +254,13 @@ public slots:
     QString saveFileName(QProjectFile kind, QString folder);
     quint32 spritesVersionToSave(quint32 version);
     bool canSave(QProject* project, QProjectFile kind, quint32 version);
+    // Before a save writes over the part's own file when that changed on
+    // disk since the project last read or wrote it (kind 0: the definition):
+    // Yes reads it again, its edits gone; No writes over it; Cancel stops.
+    // True when the save may go on.
+    bool mayWriteOver(QProject* project, QProjectFile kind, int index);
+    // The same for the parts listed, in one question.
+    bool mayWriteOverParts(QProject* project, const QList<QProjectPart>& parts);
     void fileSave();
     void fileSaveAs();
 

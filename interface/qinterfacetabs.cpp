@@ -8,6 +8,7 @@
 #include "interface/actions/qaction2.h"
 #include "interface/bases/qinterfaceeditor.h"
 #include "interface/controls/qpanelwidget.h"
+#include "interface/controls/typedvalue.h"
 #include "interface/qinterface.h"
 #include "project/qproject.h"
 #include "core/shared/qdatacache.h"
@@ -91,6 +92,7 @@ void QInterface::connectProject(QProject* project)
     connect(project, &QProject::saveFileName, this, &QInterface::saveFileName);
     connect(project, &QProject::spritesVersionToSave, this, &QInterface::spritesVersionToSave);
     connect(project, &QProject::canSave, this, &QInterface::canSave);
+    connect(project, &QProject::mayWriteOver, this, &QInterface::mayWriteOverParts);
     connect(project, &QProject::nameChanged, this, &QInterface::changeTabName);
     connect(project, &QProject::typeChanged, this, &QInterface::projTypeChanged);
     connect(project, &QProject::versionChanged, this, &QInterface::projVerChanged);
@@ -213,6 +215,8 @@ void QInterface::projTabsClosed(int index)
     if (index < 0 || index >= m_projects.size())
         return;
     QProject* project = m_projects.at(index);
+    // A value still being typed is an unsaved change too.
+    commitTypedValue();
     // Every editor is asked, also after one refused.
     bool agreed = true;
     for (QInterfaceEditor* editor : std::as_const(m_editors))
@@ -431,6 +435,7 @@ void QInterface::fileLoadBackup()
 
 bool QInterface::confirmClose()
 {
+    commitTypedValue();
     bool agreed = true;
     for (QProject* project : std::as_const(m_projects)) {
         for (QInterfaceEditor* editor : std::as_const(m_editors))

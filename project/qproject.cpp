@@ -9,6 +9,7 @@
 #include "project/projectpaths.h"
 #include "syntax/qsyntaxhierarchy.h"
 #include "syntax/qsyntaxprocessor.h"
+#include "texteditor/document/texteditstep.h"
 #include "texteditor/document/textencoding.h"
 
 #include <QDateTime>
@@ -18,8 +19,9 @@
 #include <QHash>
 #include <QSet>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,6 +54,11 @@ QProject::QProject(quint32 cacheType, bool cacheCompression)
       m_localCoord(ProjectFacts::DefaultWidth, ProjectFacts::DefaultHeight)
 {
     connect(&m_definitions, &QSyntaxTextEditor::hierarchyUpdated, this, &QProject::defChanged);
+    // A definition as saved (or read) names the state files as they are now.
+    connect(m_definitions.document, &QTextDocument::modificationChanged, this, [this](bool modified) {
+        if (!modified)
+            bindStateKeys();
+    });
 }
 
 QProject::~QProject()
@@ -126,6 +133,14 @@ void QProject::defChanged()
     emit nameChanged(this, name());
 }
 
+QStringList QProject::definitionLines() const
+{
+    QStringList lines;
+    for (QTextBlock block = m_definitions.document->begin(); block.isValid(); block = block.next())
+        lines << block.text();
+    return lines;
+}
+
 QString QProject::name()
 {
     QSyntaxHierarchy* outline = m_definitions.processor ? m_definitions.processor->hierarchy() : nullptr;
@@ -155,8 +170,7 @@ ProjectInfo QProject::defFiles(const QString& path)
 
 void QProject::setPath(const QString& key, const QString& folder)
 {
-    if (QMugenModel* model = QMugenModel::instance())
-        model->config[key] = folder;
+    QMugenModel::setSetting(key, folder);
     paths[key] = folder;
 }
 
@@ -359,6 +373,7 @@ bool QProject::open(const QString& path, int codePage, bool backupOnLoad, bool k
         m_definitions.updateHierarchy();
     }
     readParts(path, codePage, stampFolder, keepPaths);
+    bindStateKeys();
     // A backup copy that failed is told, but the project was read.
     reportWrites();
     return true;
@@ -372,65 +387,11 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
     const bool character = isCharacter();
     const QString definition = QFileInfo(path).fileName();
 
-    // Opening over a project (loading a backup) replaces its archive and
-    // palettes; the archive goes too, so no sprite points at a removed palette.
     const QString ownFolder = keepPaths ? ownFolderOfBackup() : QString();
-    const QString ownSprites = sprites.path();
     const QString ownAnimations = animations.path;
     const QString ownSounds = sounds.fileName;
-    if (sprites.count() > 0 || sprites.paletteCount() > 0) {
-        sprites.clear();
-        sprites.clearPalettes();
-    }
-    // Palettes read from a backup differ from the project's palette files
-    // until they are written there.
-    sprites.forgetPaletteFiles();
-
-    // Each file gives the palette of its key's number: a missing one leaves
-    // that palette out and moves no other.
     uint k = 1;
-    QList<int> unread;
-    for (auto named = info.palettes.cbegin(); named != info.palettes.cend(); ++named) {
-        const QString file = partPath(info, named.value(), definition);
-        if (file.isNull()) {
-            unread << named.key();
-            continue;
-        }
-        backupCopy(stampFolder, file, named.value());
-        QRGBPal palette;
-        QString why;
-        if (sprites.loadPalette(file, palette.bytes(), &why)) {
-            const int added = sprites.addPalette(palette.bytes(), false, 1, qint16(named.key()));
-            if (!keepPaths)
-                sprites.notePaletteFile(uint(added), file);
-        } else {
-            messages.addError(tr("%1: the palette was not read: %2").arg(file, why));
-            unread << named.key();
-        }
-        if (!step(k++, total))
-            return;
-    }
-
-    const QString spriteFile = info.sprite.isEmpty() ? QString()
-                               : m_type == QProjectType::Stage ? stageSpritePath(info, definition)
-                                                               : partPath(info, info.sprite, definition);
-    if (!spriteFile.isNull()) {
-        backupCopy(stampFolder, spriteFile, info.sprite);
-        if (sprites.loadSff(spriteFile, character, keepPaths) && keepPaths) {
-            const QString own = ownPath(ownSprites, ownFolder, info.sprite);
-            sprites.setPath(own);
-            sprites.setModified(!sameBytes(spriteFile, own));
-        }
-    }
-    // A palette whose file was not read (an SFF 1.01 character's sprites can
-    // give palette 1,1) is unchanged as opened: only an edit asks to write it.
-    if (!keepPaths) {
-        for (const NamedPalette& named : namedPalettes(info)) {
-            if (unread.contains(named.number))
-                sprites.notePaletteFile(named.index, named.path);
-        }
-    }
-    if (!step(k, total))
+    if (!readSprites(info, definition, QString(), stampFolder, keepPaths, ownFolder, k, total))
         return;
 
     if (character) {
@@ -440,6 +401,7 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
             if (animations.load(file, codePage, keepPaths) && keepPaths) {
                 animations.path = ownPath(ownAnimations, ownFolder, info.animation);
                 animations.modified = !sameBytes(file, animations.path);
+                animations.noteOnDisk();
             }
         }
     } else if (m_type == QProjectType::Stage || m_type == QProjectType::Storyboard) {
@@ -454,6 +416,7 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
         if (sounds.load(file, keepPaths) && keepPaths) {
             sounds.fileName = ownPath(ownSounds, ownFolder, info.sound);
             sounds.modified = !sameBytes(file, sounds.fileName);
+            sounds.noteOnDisk();
         }
     }
     if (!step(k + 2, total))
@@ -512,6 +475,68 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
     }
 }
 
+bool QProject::readSprites(const ProjectInfo& info, const QString& definition, const QString& archive,
+                           const QString& stampFolder, bool keepPaths, const QString& ownFolder, uint& k, uint total)
+{
+    // Opening over a project (loading a backup) replaces its archive and
+    // palettes; the archive goes too, so no sprite points at a removed palette.
+    const QString ownSprites = sprites.path();
+    if (sprites.count() > 0 || sprites.paletteCount() > 0) {
+        sprites.clear();
+        sprites.clearPalettes();
+    }
+    // Palettes read from a backup differ from the project's palette files
+    // until they are written there.
+    sprites.forgetPaletteFiles();
+
+    // Each file gives the palette of its key's number: a missing one leaves
+    // that palette out and moves no other.
+    QList<int> unread;
+    for (auto named = info.palettes.cbegin(); named != info.palettes.cend(); ++named) {
+        const QString file = partPath(info, named.value(), definition);
+        if (file.isNull()) {
+            unread << named.key();
+            continue;
+        }
+        backupCopy(stampFolder, file, named.value());
+        QRGBPal palette;
+        QString why;
+        if (sprites.loadPalette(file, palette.bytes(), &why)) {
+            const int added = sprites.addPalette(palette.bytes(), false, 1, qint16(named.key()));
+            if (!keepPaths)
+                sprites.notePaletteFile(uint(added), file);
+        } else {
+            messages.addError(tr("%1: the palette was not read: %2").arg(file, why));
+            unread << named.key();
+        }
+        if (!step(k++, total))
+            return false;
+    }
+
+    const QString spriteFile = !archive.isNull()             ? archive
+                               : info.sprite.isEmpty()       ? QString()
+                               : m_type == QProjectType::Stage ? stageSpritePath(info, definition)
+                                                             : partPath(info, info.sprite, definition);
+    if (!spriteFile.isNull()) {
+        backupCopy(stampFolder, spriteFile, info.sprite);
+        if (sprites.loadSff(spriteFile, isCharacter(), keepPaths) && keepPaths) {
+            const QString own = ownPath(ownSprites, ownFolder, info.sprite);
+            sprites.setPath(own);
+            sprites.setModified(!sameBytes(spriteFile, own));
+            sprites.noteOnDisk();
+        }
+    }
+    // A palette whose file was not read (an SFF 1.01 character's sprites can
+    // give palette 1,1) is unchanged as opened: only an edit asks to write it.
+    if (!keepPaths) {
+        for (const NamedPalette& named : namedPalettes(info)) {
+            if (unread.contains(named.number))
+                sprites.notePaletteFile(named.index, named.path);
+        }
+    }
+    return step(k, total);
+}
+
 // Reading a backup into the project: each part goes on with the project's
 // own file, and is modified where the backup's bytes differ from that file's,
 // so Save writes the restored content back without asking for a name.
@@ -552,6 +577,7 @@ void QProject::keepOwnFile(QSyntaxTextEditor& text, const QString& read, const Q
     if (text.fileName() != own)
         text.setPath(own);
     text.document->setModified(!sameBytes(read, own));
+    text.noteOnDisk();
 }
 
 // ---- saving ----------------------------------------------------------------
@@ -628,15 +654,26 @@ static bool copyBytes(const QString& source, const QString& target)
 bool QProject::saveUnderNamedFiles(const QList<RenamedPart>& parts)
 {
     m_lastFailedWrites.clear();
+    m_saveCancelled = false;
     const QString definitionPath = m_definitions.fileName();
     if (!isFile(definitionPath))
         return false;
+    // Whoever changed a file since (another program, another project holding
+    // it), the author decides before it is written over.
+    if (const QList<QProjectPart> changed = changedOnDisk(); !changed.isEmpty() && !emit mayWriteOver(this, changed)) {
+        m_saveCancelled = true;
+        return false;
+    }
     QList<RenamedPart> unwritten;
     for (const RenamedPart& part : parts) {
         const quint32 version = part.kind == QProjectFile::Sprites ? sprites.version() : 0;
         bool ok = false;
         if (emit canSave(this, part.kind, version)) {
-            ok = writePartTo(part.kind, isCharacter(), false, 0, part.named, 0);
+            // A state file another key still names stays the document's own.
+            QSyntaxTextEditor* state = part.kind == QProjectFile::States ? m_states.value(part.index) : nullptr;
+            ok = state && !part.ownKeys.isEmpty()
+                     ? state->saveToFile(part.named, false, true)
+                     : writePartTo(part.kind, isCharacter(), false, part.index, part.named, 0);
             written(ok, part.named);
         }
         if (!ok)
@@ -666,7 +703,7 @@ QList<QProject::RenamedPart> QProject::renamedParts()
         if (entry.isEmpty() || !isFile(own) || !entriesNaming(kind, 0, info, own).isEmpty())
             return;
         if (modified || !QFileInfo::exists(file))
-            renamed.append({kind, own, file, entry});
+            renamed.append({kind, own, file, entry, 0, QString(), {}});
     };
     QString sprite = ProjectPaths::readPath(info.folder, info.sprite);
     if (info.spriteInStages) {
@@ -683,7 +720,91 @@ QList<QProject::RenamedPart> QProject::renamedParts()
     check(QProjectFile::Commands, info.commands, ProjectPaths::readPath(info.folder, info.commands),
           m_commands.document->isModified());
     check(QProjectFile::Sounds, info.sound, ProjectPaths::readPath(info.folder, info.sound), sounds.modified);
+    addRenamedStates(renamed, info);
     return renamed;
+}
+
+QList<std::pair<QString, QString>> QProject::stateEntries() const
+{
+    QList<std::pair<QString, QString>> entries;
+    const auto take = [&](const QString& key, const QString& value) {
+        const QString lower = key.toLower();
+        const bool known =
+            std::any_of(entries.cbegin(), entries.cend(), [&](const auto& entry) { return entry.first == lower; });
+        if (!known && (lower == QLatin1String("cns") || lower.startsWith(QLatin1String("st"))))
+            entries.append({lower, value});
+        return false;
+    };
+    DefinitionFiles::findValues(definitionLines(), QStringLiteral("files"), take);
+    return entries;
+}
+
+void QProject::bindStateKeys()
+{
+    m_stateKeys.clear();
+    const QString definition = m_definitions.fileName();
+    if (definition.isEmpty())
+        return;
+    const QString folder = QFileInfo(definition).absolutePath();
+    for (const auto& [key, value] : stateEntries()) {
+        const QString named = QFileInfo(ProjectPaths::readPath(folder, value)).absoluteFilePath();
+        for (QSyntaxTextEditor* state : std::as_const(m_states)) {
+            if (!state->fileName().isEmpty() && QFileInfo(state->fileName()).absoluteFilePath() == named) {
+                m_stateKeys.append({key, state});
+                break;
+            }
+        }
+    }
+}
+
+void QProject::addRenamedStates(QList<RenamedPart>& renamed, const ProjectInfo& info)
+{
+    const QList<std::pair<QString, QString>> entries = stateEntries();
+    const auto valueOf = [&](const QString& key) {
+        for (const auto& entry : entries) {
+            if (entry.first == key)
+                return entry.second;
+        }
+        return QString();
+    };
+    const auto absolute = [&](const QString& value) {
+        return QFileInfo(ProjectPaths::readPath(info.folder, value)).absoluteFilePath();
+    };
+    // A key turned to another state document's file writes over nobody's work.
+    QSet<QString> owned;
+    for (QSyntaxTextEditor* state : std::as_const(m_states)) {
+        if (!state->fileName().isEmpty())
+            owned.insert(QFileInfo(state->fileName()).absoluteFilePath());
+    }
+    for (int i = 0; i < m_states.size(); ++i) {
+        QSyntaxTextEditor* state = m_states.at(i);
+        const QString own = state->fileName();
+        if (!isFile(own))
+            continue;
+        const QString ownFile = QFileInfo(own).absoluteFilePath();
+        QStringList ownKeys;
+        QList<std::pair<QString, QString>> moved;
+        for (const StateKey& bound : std::as_const(m_stateKeys)) {
+            const QString value = bound.state == state ? valueOf(bound.key) : QString();
+            if (value.isEmpty())
+                continue;
+            if (absolute(value) == ownFile)
+                ownKeys << bound.key;
+            else if (!owned.contains(absolute(value)))
+                moved.append({bound.key, value});
+        }
+        QStringList targets;
+        for (const auto& [key, value] : std::as_const(moved)) {
+            const QString named = ProjectPaths::readPath(info.folder, value);
+            if (targets.contains(absolute(value)) || (!state->document->isModified() && QFileInfo::exists(named)))
+                continue;
+            targets << absolute(value);
+            renamed.append({QProjectFile::States, own, named, value, i, key, ownKeys});
+            // Of several new names the first becomes the document's own.
+            if (ownKeys.isEmpty())
+                ownKeys << key;
+        }
+    }
 }
 
 void QProject::nameOwnFiles(const QList<RenamedPart>& parts)
@@ -691,11 +812,9 @@ void QProject::nameOwnFiles(const QList<RenamedPart>& parts)
     if (parts.isEmpty())
         return;
     const ProjectInfo info = defFiles(QString());
-    QTextCursor edit(m_definitions.document);
-    edit.beginEditBlock();
+    TextEditStep edit(m_definitions.document);
     for (const RenamedPart& part : parts)
-        nameInDefinition(part.kind, {part.entry}, info.folder, part.own, info.spriteInStages);
-    edit.endEditBlock();
+        nameInDefinition(part.kind, {part.entry}, info.folder, part.own, info.spriteInStages, edit, part.key);
 }
 
 void QProject::eachPart(const std::function<void(QProjectFile, int)>& part, bool steps)
@@ -743,6 +862,94 @@ QString QProject::partFile(QProjectFile kind, int index)
     return m_definitions.fileName();
 }
 
+bool QProject::partModified(QProjectFile kind, int index)
+{
+    switch (kind) {
+    case QProjectFile::Definitions:
+        return m_definitions.document->isModified();
+    case QProjectFile::Sprites:
+        return sprites.isModified();
+    case QProjectFile::Animations:
+        return animations.modified;
+    case QProjectFile::Commands:
+        return m_commands.document->isModified();
+    case QProjectFile::States: {
+        QSyntaxTextEditor* state = m_states.value(index);
+        return state && state->document->isModified();
+    }
+    case QProjectFile::Sounds:
+        return sounds.modified;
+    }
+    return false;
+}
+
+bool QProject::partChangedOnDisk(QProjectFile kind, int index)
+{
+    switch (kind) {
+    case QProjectFile::Definitions:
+        return m_definitions.changedOnDisk();
+    case QProjectFile::Sprites:
+        return sprites.changedOnDisk();
+    case QProjectFile::Animations:
+        return animations.changedOnDisk();
+    case QProjectFile::Commands:
+        return m_commands.changedOnDisk();
+    case QProjectFile::States: {
+        QSyntaxTextEditor* state = m_states.value(index);
+        return state && state->changedOnDisk();
+    }
+    case QProjectFile::Sounds:
+        return sounds.changedOnDisk();
+    }
+    return false;
+}
+
+QList<QProjectPart> QProject::changedOnDisk()
+{
+    QList<QProjectPart> changed;
+    if (isFile(m_definitions.fileName()) && m_definitions.changedOnDisk())
+        changed.append({QProjectFile::Definitions, 0});
+    eachPart(
+        [&](QProjectFile kind, int index) {
+            if (isFile(partFile(kind, index)) && partModified(kind, index) && partChangedOnDisk(kind, index))
+                changed.append({kind, index});
+        },
+        false);
+    return changed;
+}
+
+void QProject::reloadPart(QProjectFile kind, int index)
+{
+    const QString file = partFile(kind, index);
+    if (!isFile(file))
+        return;
+    switch (kind) {
+    case QProjectFile::Definitions:
+        m_definitions.reload(file);
+        break;
+    case QProjectFile::Sprites: {
+        // The character's palettes come from their files again, as the archive's sprites use them.
+        uint k = 1;
+        const ProjectInfo info = defFiles(QString());
+        readSprites(info, QFileInfo(m_definitions.fileName()).fileName(), file, QString(), false, QString(), k,
+                    uint(info.palettes.size() + 1));
+        break;
+    }
+    case QProjectFile::Animations:
+        animations.load(file, QMugenModel::setting("default_codepage").toInt(), false);
+        break;
+    case QProjectFile::Commands:
+        m_commands.reload(file);
+        break;
+    case QProjectFile::States:
+        m_states.at(index)->reload(file);
+        break;
+    case QProjectFile::Sounds:
+        sounds.load(file, false);
+        break;
+    }
+}
+
 // A part with a file of its own is written there when changed and allowed;
 // one without goes through the questions of saveFile.
 void QProject::writeIfChanged(QProjectFile kind, int index)
@@ -757,12 +964,8 @@ void QProject::writeIfChanged(QProjectFile kind, int index)
     QSyntaxTextEditor* text = kind == QProjectFile::Commands ? &m_commands
                               : kind == QProjectFile::States ? m_states.value(index)
                                                               : nullptr;
-    const bool modified = text                                ? text->document->isModified()
-                          : kind == QProjectFile::Sprites    ? sprites.isModified()
-                          : kind == QProjectFile::Animations ? animations.modified
-                                                             : sounds.modified;
     const quint32 version = kind == QProjectFile::Sprites ? sprites.version() : 0;
-    if (!modified || !emit canSave(this, kind, version))
+    if (!partModified(kind, index) || !emit canSave(this, kind, version))
         return;
     bool ok = false;
     switch (kind) {
@@ -890,11 +1093,9 @@ bool QProject::saveAllAs(const QString& newPath, bool utf8, bool palettes)
     }
     step(total - 1, total);
     {
-        QTextCursor renames(text);
-        renames.beginEditBlock();
+        TextEditStep renames(text);
         for (const Planned& part : std::as_const(planned))
-            nameInDefinition(part.kind, part.names, folder, part.file, named.spriteInStages);
-        renames.endEditBlock();
+            nameInDefinition(part.kind, part.names, folder, part.file, named.spriteInStages, renames);
     }
     written(m_definitions.saveToFile(newPath, utf8, false), newPath);
     if (!m_failedWrites.isEmpty())
@@ -995,13 +1196,14 @@ bool QProject::partRenamed(QProjectFile kind, int index, const QString& oldFile)
     const QStringList names = entriesNaming(kind, index, info, oldFile);
     if (names.isEmpty())
         return false;
-    const int steps = m_definitions.document->availableUndoSteps();
-    nameInDefinition(kind, names, info.folder, file, info.spriteInStages);
-    return m_definitions.document->availableUndoSteps() > steps;
+    TextEditStep step(m_definitions.document);
+    nameInDefinition(kind, names, info.folder, file, info.spriteInStages, step);
+    return step.edited();
 }
 
 void QProject::nameInDefinition(QProjectFile kind, const QStringList& names, const QString& folder,
-                                const QString& file, bool spriteInStages)
+                                const QString& file, bool spriteInStages, TextEditStep& step,
+                                const QString& stateKey)
 {
     QString value;
     if (kind == QProjectFile::Sprites && m_type == QProjectType::Stage && spriteInStages) {
@@ -1038,9 +1240,7 @@ void QProject::nameInDefinition(QProjectFile kind, const QStringList& names, con
     }
 
     QTextDocument* document = m_definitions.document;
-    QStringList lines;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        lines << block.text();
+    const QStringList lines = definitionLines();
     QList<DefinitionFiles::ValueSpan> spans;
     for (const QString& name : names) {
         if (ProjectPaths::normalized(name) == value)
@@ -1049,22 +1249,16 @@ void QProject::nameInDefinition(QProjectFile kind, const QStringList& names, con
             // A character's states are named under "cns" and every "st" key.
             if (kind == QProjectFile::States)
                 return given == name
-                       && (entry.compare(QLatin1String("cns"), Qt::CaseInsensitive) == 0
-                           || entry.startsWith(QLatin1String("st"), Qt::CaseInsensitive));
+                       && (!stateKey.isEmpty() ? entry.compare(stateKey, Qt::CaseInsensitive) == 0
+                                               : (entry.compare(QLatin1String("cns"), Qt::CaseInsensitive) == 0
+                                                  || entry.startsWith(QLatin1String("st"), Qt::CaseInsensitive)));
             return entry.compare(key, Qt::CaseInsensitive) == 0;
         });
     }
-    if (spans.isEmpty())
-        return;
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
     for (const DefinitionFiles::ValueSpan& span : std::as_const(spans)) {
         const int at = document->findBlockByNumber(span.line).position() + span.start;
-        cursor.setPosition(at);
-        cursor.setPosition(at + span.length, QTextCursor::KeepAnchor);
-        cursor.insertText(value);
+        step.replace(at, at + span.length, value);
     }
-    cursor.endEditBlock();
 }
 
 bool QProject::saveFile(QProjectFile kind, bool isCharacter, bool utf8, int index)

@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QUndoStack>
 
+#include "core/base/filestamps.h"
 #include "core/shared/qdatacache.h"
 #include "core/shared/qorganizableobject.h"
 #include "sprites/model/paletteitem.h"
@@ -77,6 +78,12 @@ public:
     void setModified(bool modified) { m_modified = modified; }
     QString path() const { return m_path; }
     void setPath(const QString& path) { m_path = path; }
+    // Whether the own file changed on disk since this model last read or
+    // wrote it (false for a file it never did).
+    bool changedOnDisk() const { return m_onDisk.changed(m_path); }
+    // The own file as it is now counts as read: it was compared with what
+    // the model holds.
+    void noteOnDisk() { m_onDisk.note(m_path); }
     // The current sprite of the sprite editor; the model's index(row, column) stays reachable.
     using QOrganizableObject::index;
     uint index() const { return m_index; }
@@ -231,6 +238,7 @@ private:
     QList<SpriteItem*> m_sprites;
     QDataCache m_cache;
     QString m_path;
+    FileStamps m_onDisk;
     quint32 m_version = Version201;
     uint m_index = 0;
     uint m_currentPalette = 0;

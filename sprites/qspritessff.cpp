@@ -101,8 +101,10 @@ bool QSprites::loadSff(const QString& path, bool isCharacter, bool keepPath)
         endInsertRows();
     }
     m_version = reader.version();
-    if (!keepPath)
+    if (!keepPath) {
         m_path = path;
+        m_onDisk.note(path);
+    }
     m_modified = false;
     emit changed();
     return true;
@@ -424,6 +426,7 @@ bool QSprites::saveSff(const QString& path, bool isCharacter, quint32 version, b
             item->codec = form.codec;
     }
     m_path = path;
+    m_onDisk.note(path);
     m_modified = false;
     emit changed();
     return true;

@@ -104,6 +104,8 @@ void QProjectDocumentEditor::save()
     if (!m_document)
         return;
     makeCurrent();
+    if (!QInterface::instance()->mayWriteOver(m_project, m_kind.saveKind, 0))
+        return;
     if (!saveInPlace(m_document, m_kind.actionTextIds[2]))
         saveAs();
 }

@@ -268,9 +268,14 @@ void QStatesEditor::open()
 
 void QStatesEditor::save()
 {
-    if (!m_current)
+    if (!m_current || !m_project)
         return;
     makeCurrent();
+    QInterface* controller = QInterface::instance();
+    for (int i = 0; i < m_project->statesCount(); ++i) {
+        if (m_project->states(i) == m_current && !controller->mayWriteOver(m_project, QProjectFile::States, i))
+            return;
+    }
     if (!saveInPlace(m_current, UiText::StatesSave))
         saveAs();
 }

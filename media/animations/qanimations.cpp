@@ -353,8 +353,10 @@ bool QAnimations::load(const QString& path, int codePage, bool noPath)
     }
     clear();
     fileName = QFileInfo(path).fileName();
-    if (!noPath)
+    if (!noPath) {
         this->path = path;
+        m_onDisk.note(path);
+    }
 
     QTextCodec* codec = detectCodec(&file, codePage);
     if (!codec) // keeps every byte, so a save writes back what was read
@@ -475,6 +477,7 @@ bool QAnimations::save(const QString& path, bool utf8, bool asCopy)
         codecName = codec->name();
         modified = false;
         this->path = path;
+        m_onDisk.note(path);
         emit changed();
     }
     return true;

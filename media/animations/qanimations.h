@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 
+#include "core/base/filestamps.h"
 #include "core/shared/qorganizableobject.h"
 #include "media/animations/animaction.h"
 #include "media/animations/animframe.h"
@@ -32,6 +33,12 @@ public:
     QByteArray codecName;
     // Where saveInPlace writes; null until loaded (with its path) or saved.
     QString path;
+    // Whether the own file changed on disk since this model last read or
+    // wrote it (false for a file it never did).
+    bool changedOnDisk() const { return m_onDisk.changed(path); }
+    // The own file as it is now counts as read: it was compared with what
+    // the model holds.
+    void noteOnDisk() { m_onDisk.note(path); }
 
     // Queries.
     int count() const;
@@ -113,4 +120,5 @@ private:
     void touch();
     static AnimFrame* newFrame();
     static AnimAction* newAction(int number);
+    FileStamps m_onDisk;
 };

@@ -470,8 +470,10 @@ bool QSounds::load(const QString& path, bool keepPath)
         endInsertRows();
     }
     modified = false;
-    if (!keepPath)
+    if (!keepPath) {
         fileName = path;
+        m_onDisk.note(path);
+    }
     emit changed();
     recordUndo = true;
     return true;
@@ -499,6 +501,7 @@ bool QSounds::save(const QString& path, bool keepPath)
     if (!keepPath) {
         modified = false;
         fileName = path;
+        m_onDisk.note(path);
     }
     emit changed();
     return true;

@@ -98,7 +98,7 @@ void QAnimationsEditor::save()
         saveAs();
         return;
     }
-    if (readyToSave())
+    if (readyToSave() && QInterface::instance()->mayWriteOver(project, QProjectFile::Animations, 0))
         writeTo(path, false);
 }
 

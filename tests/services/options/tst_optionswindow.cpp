@@ -1,7 +1,8 @@
 // Tools > Options... in the whole main window with the shipped data and the
 // sample character: the dialog edits the settings, the colours and a
 // shortcut, "Apply" reaches the text page at once, and the configuration
-// file written at exit holds what was applied. Run with the argument
+// file holds what was applied, and each installation added, as soon as it
+// changed. Run with the argument
 // "screenshot" under Xvfb to write "options_tab_<n>.png" into the working folder.
 
 #include "core/base/qmugenmodel.h"
@@ -12,6 +13,7 @@
 #include "editors/text/qtextworkspace.h"
 #include "services/options/options.h"
 #include "syntax/qtextformats.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 #include "tests/support/windowfixture.h"
@@ -22,6 +24,7 @@
 #include "ui_options.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
 #include <memory>
@@ -73,6 +76,8 @@ private slots:
     }
 
     void applyReachesEditorsAndConfigFile();
+    void settingsWrittenAsTheyChange();
+    void unwrittenSettingsAreTold();
     void screenshot();
 };
 
@@ -152,6 +157,85 @@ void TstOptionsWindow::applyReachesEditorsAndConfigFile()
     QAction* keys = controller()->actions()->find("tools_options")->link();
     QVERIFY(keys);
     QCOMPARE(keys->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F9")));
+}
+
+// A run that ends without a close (killed, crashed) keeps what the author
+// set: the file is written when a setting or an installation changes.
+void TstOptionsWindow::settingsWrittenAsTheyChange()
+{
+    start();
+    const QString config = folder->file(QStringLiteral("config.xml"));
+    const auto written = [&](const char* key) {
+        QMugenModel read;
+        return read.load(config) ? read.value(QLatin1String(key)).toString() : QString();
+    };
+    const auto installations = [&]() {
+        QMugenModel read;
+        return read.load(config) ? int(read.installations.size()) : -1;
+    };
+    QVERIFY(written("enable_file_watcher") != QLatin1String("true"));
+    QVERIFY(installations() <= 0);
+
+    bool appliedSeen = false;
+    bool addedSeen = false;
+    prompt->dialogs << [&](QDialog* dialog) {
+        auto* options = qobject_cast<Options*>(dialog);
+        if (!options)
+            return int(QDialog::Rejected);
+        options->form()->fileW->setChecked(true);
+        options->form()->backupLoad->setChecked(true);
+        options->form()->pushButton_2->click();  // "Apply"
+        appliedSeen = QTest::qWaitFor([&] { return written("enable_file_watcher") == QLatin1String("true"); })
+                      && written("backup_onload") == QLatin1String("true");
+        prompt->dialogs << [](QDialog* mugen) {
+            mugen->findChild<QLineEdit*>(QStringLiteral("mugenName"))->setText(QStringLiteral("Fake engine"));
+            mugen->findChild<QLineEdit*>(QStringLiteral("mugenExe"))->setText(QStringLiteral("/opt/mugen/mugen.exe"));
+            return int(QDialog::Accepted);
+        };
+        options->form()->mugenAdd->click();
+        // The installation is written while the dialog is still open.
+        addedSeen = QTest::qWaitFor([&] { return installations() == 1; })
+                    && written("mugen_0_name") == QLatin1String("Fake engine");
+        options->form()->pushButton->click();  // "Close"
+        return dialog->result();
+    };
+    controller()->actions()->find("tools_options")->trigger();
+    QCOMPARE(prompt->kinds(), (QStringList{"exec", "exec"}));
+    QVERIFY(appliedSeen);
+    QVERIFY(addedSeen);
+    // A setting an editor keeps reaches the file the same way.
+    QMugenModel::setSetting("show_organizer", !QMugenModel::setting("show_organizer").toBool());
+    const QString organizer = QMugenModel::setting("show_organizer").toBool() ? "true" : "false";
+    QTRY_COMPARE(written("show_organizer"), organizer);
+}
+
+// A settings file that cannot be written is told once, not at every
+// change, and again after a write succeeded in between.
+void TstOptionsWindow::unwrittenSettingsAreTold()
+{
+    PARVANE_REQUIRE_FULL_DISK();
+    start();
+    const QString config = folder->file(QStringLiteral("config.xml"));
+    const QString told = QStringLiteral("Could not write %1. The settings changed are kept in this run and written "
+                                        "again at the next change and at exit.")
+                             .arg(QDir::toNativeSeparators(config));
+    int size = 64;
+    const auto change = [&size] { QMugenModel::setSetting("thumb_size", ++size); };
+    {
+        FullDisk full;
+        change();
+        QTRY_COMPARE(prompt->kinds(), QStringList{"warning"});
+        QCOMPARE(prompt->calls.last().title, QStringLiteral("Settings"));
+        QCOMPARE(prompt->calls.last().text, told);
+        change();
+        QTRY_VERIFY(full.targets.size() >= 2);
+        QCOMPARE(prompt->kinds(), QStringList{"warning"});
+    }
+    change();
+    QTRY_VERIFY(QFileInfo::exists(config));
+    FullDisk full;
+    change();
+    QTRY_COMPARE(prompt->kinds(), (QStringList{"warning", "warning"}));
 }
 
 void TstOptionsWindow::screenshot()
