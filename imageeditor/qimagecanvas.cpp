@@ -94,7 +94,7 @@ QImagePainter* QImageCanvas::createPainter(int format, QImagePalette* palette)
     return new QIndexPainter(palette, &m_selection);
 }
 
-QImageLayer* QImageCanvas::newLayer(const QImage* image) const
+QImageLayer* QImageCanvas::newLayer(const QImage* image)
 {
     QImage pixels;
     if (!image) {
@@ -108,7 +108,7 @@ QImageLayer* QImageCanvas::newLayer(const QImage* image) const
     // Qt gives a null image when the memory for one is not there.
     if (pixels.isNull())
         return nullptr;
-    auto* layer = new QRasterLayer(const_cast<QImageCanvas*>(this));
+    auto* layer = new QRasterLayer(this);
     layer->setImage(std::move(pixels));
     return layer;
 }

@@ -66,7 +66,7 @@ public:
 
     // A layer of the image, or a blank one, not yet in the list (the caller
     // holds its reference); null when memory runs short.
-    QImageLayer* newLayer(const QImage* image = nullptr) const;
+    QImageLayer* newLayer(const QImage* image = nullptr);
     // A new layer entered at the top; null, adding nothing, when memory runs short.
     QImageLayer* addLayer(const QImage* image = nullptr);
     // Records the layer's present pixels before they change.

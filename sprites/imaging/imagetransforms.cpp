@@ -351,7 +351,7 @@ QImage scaleHqx(const QImage& image, const QSize& target, const QRGBPal& palette
 
 qint64 scaleWorkBytes(const QSize& source, const QSize& target, int bytesPerPixel, int mode)
 {
-    if (mode < ScaleEpxNearest || mode > ScaleHqBilinear || source.isEmpty() || target.isEmpty())
+    if (!magnifiesFirst(mode) || source.isEmpty() || target.isEmpty())
         return 0;
     const qint64 pixels = qint64(source.width()) * source.height();
     const qint64 n = magnifyFactor(source, target);

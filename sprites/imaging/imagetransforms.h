@@ -21,6 +21,13 @@ enum ScaleMode : int {
     ScaleHqBilinear = 5,
 };
 
+// Whether the mode magnifies by 2, 3 or 4 through working images first (EPX
+// and the hq filters), which take memory and time beside the result.
+inline bool magnifiesFirst(int mode)
+{
+    return mode >= ScaleEpxNearest && mode <= ScaleHqBilinear;
+}
+
 // Told the source rows done and the rows in all between bands of a long
 // filter's work; false cancels it, and the transform gives a null image.
 using TransformProgress = std::function<bool(qint64 done, qint64 total)>;

@@ -125,7 +125,7 @@ QImageCanvas::Outcome ImgEdit::withProgress(int mode, const QString& title,
                                             const std::function<QImageCanvas::Outcome(const TransformProgress&)>& command)
 {
     const qint64 pixels = qint64(canvas()->width()) * canvas()->height() * canvas()->layers()->count();
-    if (mode < ScaleEpxNearest || mode > ScaleHqBilinear || pixels <= ProgressPixels)
+    if (!magnifiesFirst(mode) || pixels <= ProgressPixels)
         return command(TransformProgress());
     QInterface* controller = QInterface::instance();
     QProgress progress(this, title, controller ? controller->taskbar() : nullptr);
