@@ -58,6 +58,9 @@ void TstFileStamps::changed()
         // Another editor writing in place within the same size.
         QVERIFY(file.open(QIODevice::ReadWrite));
         QCOMPARE(file.write("[Commans]\r\n"), qint64(11));
+        // Out of Qt's buffer first: a write at the close would stamp the file
+        // with the clock's current tick, which may be the one it was noted in.
+        QVERIFY(file.flush());
         QVERIFY(file.setFileTime(written.addSecs(5), QFileDevice::FileModificationTime));
         file.close();
         if (change == QLatin1String("noted"))
