@@ -2,8 +2,8 @@
 // window on a copy of the sample character: one at the ceiling opens, shows
 // in its editor and is saved within the address space a 4 GB machine gives,
 // one a byte above it is refused naming the ceiling. Both the ceiling and the
-// address space are scaled down by the same factor, so the test needs no
-// gigabytes; the full-size figures are bench_ceilings's.
+// address space left beside the window are scaled down by the same factor, so
+// the test needs no gigabytes; the full-size figures are bench_ceilings's.
 
 #include "core/base/helpers.h"
 #include "core/base/qmessages.h"
@@ -21,10 +21,15 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 // The address space of the machine the ceilings are set for: ulimit -v 4000000.
 const rlim_t MachineBytes = rlim_t(4000000) * 1024;
+// What the window itself takes of it, at least: bench_ceilings measures 0.7 to
+// 1.1 GB. The test's own window, on one heap, takes less.
+const rlim_t WindowBytes = rlim_t(1) << 30;
 
 } // namespace
 
@@ -34,6 +39,7 @@ class TestMainWindowCeilings : public QObject, WindowFixture
     QInterface* controller() { return QInterface::instance(); }
 
 private slots:
+    void initTestCase() { AddressSpaceLimit::oneHeap(); }
     void cleanup() { reset(); }
     void archiveAtItsCeiling_data();
     void archiveAtItsCeiling();
@@ -80,7 +86,7 @@ void TestMainWindowCeilings::archiveAtItsCeiling()
     const rlim_t used = AddressSpaceLimit::inUse();
     QVERIFY(used > 0 && used < MachineBytes);
     {
-        AddressSpaceLimit limit((MachineBytes - used) / rlim_t(scale));
+        AddressSpaceLimit limit((MachineBytes - std::max(used, WindowBytes)) / rlim_t(scale));
         if (!limit.ok())
             QSKIP("the address space cannot be limited here");
         controller()->openProject(copy);

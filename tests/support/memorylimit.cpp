@@ -40,3 +40,8 @@ void AddressSpaceLimit::mapLargeBlocks()
 {
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 }
+
+void AddressSpaceLimit::oneHeap()
+{
+    mallopt(M_ARENA_MAX, 1);
+}

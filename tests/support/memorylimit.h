@@ -21,6 +21,11 @@ public:
     // come from the system and go back to it when freed, so a freed image
     // leaves no room in the heap that a later one could take under the limit.
     static void mapLargeBlocks();
+    // Call before a test starts the threads it measures: every thread then
+    // allocates from the one heap, and none reserves a heap of its own (64 MB
+    // of address space each), which a limit scaled down with a file would
+    // count against the file.
+    static void oneHeap();
 
 private:
     rlimit m_old{};
