@@ -294,12 +294,20 @@ void QSyntaxTextEditor::docChanged()
     hierarchyTimer.start(1000);
 }
 
-void QSyntaxTextEditor::loadSyntaxProperties(const QString& folder)
+QSyntaxTextEditor::SyntaxFileNotes QSyntaxTextEditor::loadSyntaxProperties(const QString& folder)
 {
+    SyntaxFileNotes notes;
+    const auto note = [&notes](bool read, const QString& problem) {
+        if (!problem.isEmpty())
+            (read ? notes.warnings : notes.errors).append(problem);
+    };
+    QString problem;
     mugenProperties = new QMugenSyntaxProperties;
-    mugenProperties->load(folder + QStringLiteral("/syntax_mugen.xml"));
+    note(mugenProperties->load(folder + QStringLiteral("/syntax_mugen.xml"), &problem), problem);
+    problem.clear();
     luaProperties = new QLuaSyntaxProperties;
-    luaProperties->load(folder + QStringLiteral("/syntax_lua.xml"));
+    note(luaProperties->load(folder + QStringLiteral("/syntax_lua.xml"), &problem), problem);
+    return notes;
 }
 
 void QSyntaxTextEditor::freeSyntaxProperties()
