@@ -4,6 +4,7 @@
 
 #include "syntax/blockdata/textblockmessage.h"
 #include "syntax/blockdata/textblockparenthesis.h"
+#include "syntax/blockdata/textlinefacts.h"
 
 #include <QTextBlock>
 #include <QTextBlockUserData>
@@ -11,8 +12,6 @@
 #include <QVector>
 
 #include <memory>
-
-class QTextElement;
 
 class QTextEditorBlockData : public QTextBlockUserData
 {
@@ -26,9 +25,15 @@ public:
     QTextEditorBlockData(const QTextEditorBlockData&) = delete;
     QTextEditorBlockData& operator=(const QTextEditorBlockData&) = delete;
 
-    QTextElement* element = nullptr;
     bool headerLine = false;
+    // A header, or a blank or comment line with only such lines between it
+    // and the next header; with nextIsState whether that header opens a
+    // state (of a header: whether it opens one itself).
     bool closesSection = false;
+    bool nextIsState = false;
+    TextLineFacts facts;
+    // Of a header: a digest of its section's facts when it was last checked.
+    quint32 sectionDigest = 0;
     quint32 collapsed = 0;
     int foldLevel = 0;
     QVector<TextBlockMessage> messages;

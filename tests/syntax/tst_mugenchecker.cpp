@@ -429,10 +429,11 @@ void TestMugenChecker::closesSection_data()
 }
 
 // A run of blank lines answers from the line after it; an edit there changes
-// the answer of every line of the run that is checked again.
+// the answer of every line of the run, whether checked again or not.
 void TestMugenChecker::closesSectionFollowsEdits()
 {
     QTextDocument document;
+    document.documentLayout();  // Qt tells of changes only to a document with a layout
     QMugenSyntaxProcessor processor(&document, &m_properties);
     document.setPlainText(QStringLiteral("x = 1\n\n\n\n[State 1]"));
     processor.rehighlight();
@@ -441,6 +442,7 @@ void TestMugenChecker::closesSectionFollowsEdits()
 
     QTextCursor cursor(document.findBlockByNumber(3));
     cursor.insertText(QStringLiteral("y = 2"));
+    QVERIFY(!closes(1) && !closes(2));
     processor.rehighlightBlock(document.findBlockByNumber(1));
     QVERIFY(!closes(1));
     processor.rehighlight();
@@ -450,6 +452,7 @@ void TestMugenChecker::closesSectionFollowsEdits()
     // Lines taken out of the run: the same block numbers now lie before a header.
     cursor.select(QTextCursor::BlockUnderCursor);
     cursor.removeSelectedText();
+    QVERIFY(closes(1) && closes(2));
     processor.rehighlightBlock(document.findBlockByNumber(1));
     QVERIFY(closes(1));
 }

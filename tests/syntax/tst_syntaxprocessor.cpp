@@ -94,7 +94,7 @@ void TestSyntaxProcessor::plainTextDocument()
     for (QTextBlock block = doc.firstBlock(); block.isValid(); block = block.next()) {
         const QTextEditorBlockData* data = QTextEditorBlockData::of(block);
         QVERIFY(data);
-        QVERIFY(!data->element);
+        QCOMPARE(int(data->facts.kind), int(TextLineFacts::Unread));
         QVERIFY(!data->headerLine);
         QVERIFY(!data->closesSection);
         QCOMPARE(data->collapsed, 0u);
