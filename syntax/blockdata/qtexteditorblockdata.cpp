@@ -54,7 +54,9 @@ QTextEditorBlockData* QTextEditorBlockData::of(const QTextBlock& block)
 {
     if (!block.isValid())
         return nullptr;
-    return dynamic_cast<QTextEditorBlockData*>(block.userData());
+    // Every block data of a text document is one of these: the processors and
+    // the editor set no other kind.
+    return static_cast<QTextEditorBlockData*>(block.userData());
 }
 
 QTextEditorBlockData* QTextEditorBlockData::ensure(QTextBlock& block)
