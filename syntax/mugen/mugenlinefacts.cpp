@@ -27,12 +27,34 @@ quint32 hashOn(quint32 hash, QChar c)
     return (hash ^ c.unicode()) * 16777619u;
 }
 
+QChar lowered(QChar c)
+{
+    if (c.unicode() < 128)
+        return c.unicode() >= 'A' && c.unicode() <= 'Z' ? QChar(c.unicode() + 32) : c;
+    return c.toLower();
+}
+
+// Whether the code names the AnimExist trigger, in any case.
+bool mentionsAnimExist(QStringView code)
+{
+    static const char word[] = "animexist";
+    const qsizetype length = qsizetype(sizeof(word)) - 1;
+    for (qsizetype i = 0; i + length <= code.size(); ++i) {
+        qsizetype k = 0;
+        while (k < length && lowered(code.at(i + k)) == QLatin1Char(word[k]))
+            ++k;
+        if (k == length)
+            return true;
+    }
+    return false;
+}
+
 // The hash of the key at that column, lower-cased as keyAt() reads it.
 quint32 keyHashAt(QStringView text, int column)
 {
     quint32 hash = HashStart;
     for (int i = column; i < text.size() && i - column < MaxKeyLength && isKeyChar(text.at(i)); ++i)
-        hash = hashOn(hash, text.at(i).toLower());
+        hash = hashOn(hash, lowered(text.at(i)));
     return hash;
 }
 
@@ -41,6 +63,20 @@ QStringView codeOf(QStringView text)
 {
     const qsizetype comment = text.indexOf(QLatin1Char(';'));
     return comment < 0 ? text : text.left(comment);
+}
+
+QStringView typeWordOf(QStringView text)
+{
+    qsizetype i = text.indexOf(QLatin1Char('='));
+    if (i < 0)
+        return QStringView();
+    ++i;
+    while (i < text.size() && isBlank(text.at(i)))
+        ++i;
+    qsizetype end = i;
+    while (end < text.size() && (text.at(end).isLetterOrNumber() || text.at(end) == QLatin1Char('_')))
+        ++end;
+    return text.mid(i, end - i);
 }
 
 } // namespace
@@ -60,7 +96,7 @@ QString keyAt(QStringView text, int column)
 {
     QString key;
     for (int i = column; i < text.size() && key.size() < MaxKeyLength && isKeyChar(text.at(i)); ++i)
-        key += text.at(i).toLower();
+        key += lowered(text.at(i));
     return key;
 }
 
@@ -84,16 +120,7 @@ bool isTriggerKey(QStringView key)
 
 QString typeOf(QStringView text)
 {
-    qsizetype i = text.indexOf(QLatin1Char('='));
-    if (i < 0)
-        return QString();
-    ++i;
-    while (i < text.size() && isBlank(text.at(i)))
-        ++i;
-    qsizetype end = i;
-    while (end < text.size() && (text.at(end).isLetterOrNumber() || text.at(end) == QLatin1Char('_')))
-        ++end;
-    return text.mid(i, end - i).toString();
+    return typeWordOf(text).toString();
 }
 
 TextLineFacts read(QStringView text)
@@ -129,18 +156,18 @@ TextLineFacts read(QStringView text)
         if (key.compare(QLatin1String("type"), Qt::CaseInsensitive) == 0) {
             facts.flags |= TextLineFacts::Type;
             quint32 hash = HashStart;
-            for (const QChar c : typeOf(text))
+            for (const QChar c : typeWordOf(text))
                 hash = hashOn(hash, c);
             facts.detail = hash;
         }
     }
     const QStringView code = codeOf(text);
-    if (code.contains(QLatin1String("animexist"), Qt::CaseInsensitive)) {
+    if (mentionsAnimExist(code)) {
         // An action a line tests for spares the section's lines that name it a warning.
         quint32 hash = HashStart;
         for (const QChar c : code) {
             if (c != QLatin1Char(' '))
-                hash = hashOn(hash, c.toLower());
+                hash = hashOn(hash, lowered(c));
         }
         facts.detail = facts.detail * 31u + hash;
     }

@@ -2105,8 +2105,8 @@ void QMugenSyntaxProcessor::followSection(const TextLineFacts& facts)
     // While one check goes from line to line, the facts read for a line
     // hold for the next one of the same section.
     const QTextBlock current = currentBlock();
-    if (facts.kind != TextLineFacts::Header && m_facts.revision == textRevision()
-        && current.previous() == m_facts.line) {
+    if (facts.kind != TextLineFacts::Header && current.previous() == m_facts.line
+        && m_facts.revision == textRevision()) {
         m_facts.line = current;
         ++m_facts.lineIndex;
     }
