@@ -38,7 +38,11 @@
 #include <QTextStream>
 #include <QtEndian>
 
+#include <png.h>
 #include <zlib.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -452,6 +456,7 @@ struct KfmExportFixture
     QMessages messages;
     QSprites sprites{&messages, QDataCache::Memory, true};
     std::vector<QByteArray> rows;
+    std::vector<QImage> images;
     bool loaded = false;
 
     KfmExportFixture()
@@ -475,6 +480,7 @@ struct KfmExportFixture
                 bytes.append(reinterpret_cast<const char*>(image.constScanLine(y)), width);
             }
             rows.push_back(bytes);
+            images.push_back(image);
         }
         loaded = true;
     }
@@ -534,6 +540,84 @@ void BM_DeflateKfmSpriteRows(benchmark::State& state)
         }
     }
     state.counters["deflated_bytes"] = double(deflated);
+}
+
+// The export's references: a small libpng writer of the same images (8-bit
+// with their palettes, true colour as RGBA), each through a temporary file in
+// the target folder renamed into place. One leaves the data to the kernel;
+// the other makes every temporary durable together before the renames, the
+// floor of a write that keeps each file old or new through a power loss.
+bool writeLibpng(FILE* out, const QImage& image)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_compression_level(png, PngFileLevel);
+    const bool indexed = image.format() == QImage::Format_Indexed8;
+    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8,
+                 indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> colours;
+    if (indexed) {
+        for (const QRgb c : image.colorTable())
+            colours.push_back({png_byte(qRed(c)), png_byte(qGreen(c)), png_byte(qBlue(c))});
+        png_set_PLTE(png, info, colours.data(), int(colours.size()));
+    }
+    png_write_info(png, info);
+    const QImage rows = indexed ? image : image.convertToFormat(QImage::Format_RGBA8888);
+    for (int y = 0; y < rows.height(); ++y)
+        png_write_row(png, rows.constScanLine(y));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+void BM_LibpngKfmSpritesPng(benchmark::State& state)
+{
+    KfmExportFixture& f = kfmExport();
+    if (!f.loaded) {
+        state.SkipWithError("real engine file absent: mugen/chars/kfm/kfm.sff");
+        return;
+    }
+    const bool durable = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        state.ResumeTiming();
+        std::vector<FILE*> open;
+        std::vector<std::string> names;
+        for (size_t i = 0; i < f.images.size(); ++i) {
+            const std::string name = dir.filePath(QStringLiteral("%1.png").arg(i)).toStdString();
+            FILE* out = std::fopen((name + ".tmp").c_str(), "wb");
+            if (!out || !writeLibpng(out, f.images[i])) {
+                state.SkipWithError("libpng did not write the image");
+                return;
+            }
+            if (durable) {
+                std::fflush(out);
+                open.push_back(out);
+                names.push_back(name);
+                continue;
+            }
+            std::fclose(out);
+            std::rename((name + ".tmp").c_str(), name.c_str());
+        }
+        for (FILE* out : open)
+            ::sync_file_range(fileno(out), 0, 0, SYNC_FILE_RANGE_WRITE);
+        for (size_t i = 0; i < open.size(); ++i) {
+            ::fdatasync(fileno(open[i]));
+            std::fclose(open[i]);
+            std::rename((names[i] + ".tmp").c_str(), names[i].c_str());
+        }
+        state.PauseTiming();
+        dir.remove();
+        state.ResumeTiming();
+    }
+    state.counters["images"] = double(f.images.size());
 }
 
 // ---- replacing the sample character's images from its work files ----------
@@ -669,11 +753,15 @@ BENCHMARK(BM_DecodePngArchive)->UseManualTime()->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_ReplaceKfmImagesAndSave)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ExportKfmSpritesPng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeflateKfmSpriteRows)->Arg(PngFileLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibpngKfmSpritesPng)->ArgName("durable")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     const std::string deflate = "BM_DeflateKfmSpriteRows/" + std::to_string(PngFileLevel);
-    const int result = runBenchmarksWithRatios(argc, argv, {{"BM_ExportKfmSpritesPng", deflate.c_str(), 1.3}});
+    const int result = runBenchmarksWithRatios(argc, argv,
+                                               {{"BM_ExportKfmSpritesPng", deflate.c_str(), 1.3},
+                                                {"BM_ExportKfmSpritesPng", "BM_LibpngKfmSpritesPng/durable:0", 1.5},
+                                                {"BM_ExportKfmSpritesPng", "BM_LibpngKfmSpritesPng/durable:1", 1.1}});
     if (replacedKfmBytes >= 0) {
         std::printf("size BM_ReplaceKfmImagesAndSave = %lld bytes (goal <= %lld, the sprite maker's)%s\n",
                     static_cast<long long>(replacedKfmBytes), static_cast<long long>(SpriteMakerKfmBytes),

@@ -9,6 +9,7 @@
 #include "interface/bases/qinterfaceextraeditor.h"
 #include "interface/bases/qinterfaceworkspace.h"
 #include "interface/controls/qclickablelabel.h"
+#include "interface/controls/qfieldwheelguard.h"
 #include "interface/controls/qinterfacecontrolaction.h"
 #include "interface/controls/qpanelwidget.h"
 #include "interface/controls/qstatuslabels.h"
@@ -394,6 +395,8 @@ void QInterface::createPanels()
         auto* holder = new QWidget;
         pages = new QStackedLayout(holder);
         scroll->setWidget(holder);
+        // The wheel that scrolls the panel leaves the values under the pointer alone.
+        new QFieldWheelGuard(holder);
         auto* column = new QVBoxLayout(panel);
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(scroll);

@@ -1,6 +1,7 @@
 // The interface state kept in the configuration between runs: window place,
 // panels, dock, toolbars, key sequences, history and the four tool windows.
 
+#include "core/base/frameanchor.h"
 #include "core/base/helpers.h"
 #include "core/base/qappfolder.h"
 #include "core/base/qmugenmodel.h"
@@ -13,7 +14,6 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QMetaObject>
-#include <QTimer>
 #include <QToolBar>
 #include <QWidget>
 
@@ -81,53 +81,6 @@ private:
     }
     QWidget* m_window;
     QRect m_rect;
-};
-
-// Before a window manager has framed the window, Qt cannot tell the frame
-// from the client area and places the client where the frame was asked for,
-// which puts the title bar above the screen. For a few seconds after the
-// first show (Qt learns the frame without telling the widget, so it is
-// looked at every 50 ms) the frame is put where it was asked for; a window
-// moved elsewhere meanwhile stays where it is.
-class FrameAnchor : public QObject
-{
-public:
-    FrameAnchor(QWidget* window, QPoint framePosition) : QObject(window), m_window(window), m_target(framePosition)
-    {
-        window->installEventFilter(this);
-        connect(&m_check, &QTimer::timeout, this, &FrameAnchor::check);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_window && event->type() == QEvent::Show && !m_check.isActive()) {
-            m_check.start(50);
-            QTimer::singleShot(3000, this, &QObject::deleteLater);
-        }
-        return false;
-    }
-
-private:
-    void check()
-    {
-        if (m_window->windowState() & (Enlarged | Qt::WindowMinimized)) {
-            deleteLater();
-            return;
-        }
-        const QRect frame = m_window->frameGeometry();
-        const QRect client = m_window->geometry();
-        if (!m_window->isVisible() || frame.top() >= client.top())
-            return;  // not framed yet
-        if (client.topLeft() == m_target && frame.topLeft() != m_target)
-            m_window->move(m_target);
-        else if (frame.topLeft() != m_target)
-            deleteLater();  // moved by someone else
-    }
-
-    QWidget* m_window;
-    QPoint m_target;
-    QTimer m_check;
 };
 
 void QInterface::restoreState()

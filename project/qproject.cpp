@@ -9,6 +9,7 @@
 #include "project/projectpaths.h"
 #include "syntax/qsyntaxhierarchy.h"
 #include "syntax/qsyntaxprocessor.h"
+#include "texteditor/document/texteditstep.h"
 #include "texteditor/document/textencoding.h"
 
 #include <QDateTime>
@@ -18,7 +19,6 @@
 #include <QHash>
 #include <QSet>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
@@ -691,11 +691,9 @@ void QProject::nameOwnFiles(const QList<RenamedPart>& parts)
     if (parts.isEmpty())
         return;
     const ProjectInfo info = defFiles(QString());
-    QTextCursor edit(m_definitions.document);
-    edit.beginEditBlock();
+    TextEditStep edit(m_definitions.document);
     for (const RenamedPart& part : parts)
-        nameInDefinition(part.kind, {part.entry}, info.folder, part.own, info.spriteInStages);
-    edit.endEditBlock();
+        nameInDefinition(part.kind, {part.entry}, info.folder, part.own, info.spriteInStages, edit);
 }
 
 void QProject::eachPart(const std::function<void(QProjectFile, int)>& part, bool steps)
@@ -890,11 +888,9 @@ bool QProject::saveAllAs(const QString& newPath, bool utf8, bool palettes)
     }
     step(total - 1, total);
     {
-        QTextCursor renames(text);
-        renames.beginEditBlock();
+        TextEditStep renames(text);
         for (const Planned& part : std::as_const(planned))
-            nameInDefinition(part.kind, part.names, folder, part.file, named.spriteInStages);
-        renames.endEditBlock();
+            nameInDefinition(part.kind, part.names, folder, part.file, named.spriteInStages, renames);
     }
     written(m_definitions.saveToFile(newPath, utf8, false), newPath);
     if (!m_failedWrites.isEmpty())
@@ -995,13 +991,13 @@ bool QProject::partRenamed(QProjectFile kind, int index, const QString& oldFile)
     const QStringList names = entriesNaming(kind, index, info, oldFile);
     if (names.isEmpty())
         return false;
-    const int steps = m_definitions.document->availableUndoSteps();
-    nameInDefinition(kind, names, info.folder, file, info.spriteInStages);
-    return m_definitions.document->availableUndoSteps() > steps;
+    TextEditStep step(m_definitions.document);
+    nameInDefinition(kind, names, info.folder, file, info.spriteInStages, step);
+    return step.edited();
 }
 
 void QProject::nameInDefinition(QProjectFile kind, const QStringList& names, const QString& folder,
-                                const QString& file, bool spriteInStages)
+                                const QString& file, bool spriteInStages, TextEditStep& step)
 {
     QString value;
     if (kind == QProjectFile::Sprites && m_type == QProjectType::Stage && spriteInStages) {
@@ -1054,17 +1050,10 @@ void QProject::nameInDefinition(QProjectFile kind, const QStringList& names, con
             return entry.compare(key, Qt::CaseInsensitive) == 0;
         });
     }
-    if (spans.isEmpty())
-        return;
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
     for (const DefinitionFiles::ValueSpan& span : std::as_const(spans)) {
         const int at = document->findBlockByNumber(span.line).position() + span.start;
-        cursor.setPosition(at);
-        cursor.setPosition(at + span.length, QTextCursor::KeepAnchor);
-        cursor.insertText(value);
+        step.replace(at, at + span.length, value);
     }
-    cursor.endEditBlock();
 }
 
 bool QProject::saveFile(QProjectFile kind, bool isCharacter, bool utf8, int index)

@@ -23,6 +23,8 @@
 
 #include <functional>
 
+class TextEditStep;
+
 class QProject : public QObject
 {
     Q_OBJECT
@@ -267,9 +269,9 @@ private:
     // After Save as wrote the part to file: the definition text's entries
     // that gave it one of names now name file, relative to folder (the new
     // definition's), or in the "stages/" form where a stage's sprites land in
-    // the engine's stages folder.
+    // the engine's stages folder. The edits go into step.
     void nameInDefinition(QProjectFile kind, const QStringList& names, const QString& folder, const QString& file,
-                          bool spriteInStages);
+                          bool spriteInStages, TextEditStep& step);
 
     QProjectType m_type = QProjectType::Character;
     quint32 m_version;

@@ -9,7 +9,7 @@ packages=(
   qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-svg-dev
   liblua5.1-0-dev libuchardet-dev zlib1g-dev libpng-dev libgl-dev
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-  python3 xvfb xauth openbox
+  python3 xvfb xauth openbox x11-utils
 )
 
 missing=()

@@ -6,6 +6,7 @@
 
 #include "core/base/helpers.h"
 #include "core/base/qmessages.h"
+#include "core/base/savebatch.h"
 #include "core/base/savefile.h"
 #include "core/shared/exportdescriptionreader.h"
 #include "sprites/codecs/imagefiles.h"
@@ -37,10 +38,12 @@ QStringList numberedStems(const QList<QPair<int, int>>& pairs)
     return stems;
 }
 
-// The description and loose files of a set of sprites and palettes.
-// False when the description or one of its files could not be written.
+// The description and loose files of a set of sprites and palettes, written
+// as one batch. False when the description or one of its files could not be
+// written.
 bool exportSet(QSprites& archive, const QString& file, const QList<uint>& sprites, const QList<uint>& palettes, bool oneGroup)
 {
+    SaveBatch batch;
     bool filesWritten = true;
     const QString folder = QFileInfo(file).absolutePath() + QLatin1Char('/');
     bool cont = true;
@@ -170,7 +173,7 @@ bool exportSet(QSprites& archive, const QString& file, const QList<uint>& sprite
         // A cancelled export leaves the description that was there before.
         return !cancelled && text.status() == QTextStream::Ok;
     });
-    return written && filesWritten;
+    return batch.commit() && written && filesWritten;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/base/savefile.h"
 
+#include "core/base/savebatch.h"
+
 #include <QSaveFile>
 
 namespace {
@@ -40,6 +42,17 @@ bool writeSaveFile(const QString& path, const std::function<bool(QIODevice&)>& w
         if (auto* saveFile = qobject_cast<QSaveFile*>(file.get()))
             saveFile->cancelWriting();
         return false;
+    }
+    if (SaveBatch* batch = SaveBatch::current()) {
+        // Kept for the batch's commit, its data out of Qt's buffer, so that
+        // a full disk is told now, for this file.
+        if (!file->flush() || file->error() != QFileDevice::NoError) {
+            if (auto* saveFile = qobject_cast<QSaveFile*>(file.get()))
+                saveFile->cancelWriting();
+            return false;
+        }
+        batch->keep(path, std::move(file));
+        return true;
     }
     return commitSaveFile(*file);
 }

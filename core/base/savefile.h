@@ -15,7 +15,9 @@
 class QFileDevice;
 
 // Writes the file at path: write fills the device and returns false on a
-// failure of its own. True only when the file now holds everything written.
+// failure of its own. True only when the file now holds everything written;
+// inside a SaveBatch, when its temporary does, the batch's commit telling
+// whether it reached its place.
 bool writeSaveFile(const QString& path, const std::function<bool(QIODevice&)>& write,
                    QIODevice::OpenMode mode = QIODevice::WriteOnly);
 

@@ -2,13 +2,16 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
-QRect onScreen(const QRect& place)
+QRect onScreen(const QRect& place, const QMargins& frame)
 {
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QRect whole(place.topLeft(), place.size() + frameSize);
     const QScreen* best = nullptr;
     qint64 bestArea = 0;
     for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect common = screen->availableGeometry().intersected(place);
+        const QRect common = screen->availableGeometry().intersected(whole);
         const qint64 area = qint64(common.width()) * common.height();
         if (!common.isEmpty() && area > bestArea) {
             best = screen;
@@ -20,7 +23,7 @@ QRect onScreen(const QRect& place)
     if (!best)
         return place;
     const QRect area = best->availableGeometry();
-    QRect fitted(place.topLeft(), place.size().boundedTo(area.size()));
+    QRect fitted(whole.topLeft(), whole.size().boundedTo(area.size()));
     if (fitted.right() > area.right())
         fitted.moveRight(area.right());
     if (fitted.bottom() > area.bottom())
@@ -29,5 +32,13 @@ QRect onScreen(const QRect& place)
         fitted.moveLeft(area.left());
     if (fitted.top() < area.top())
         fitted.moveTop(area.top());
-    return fitted;
+    return QRect(fitted.topLeft(), fitted.size() - frameSize);
+}
+
+QMargins frameMargins(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
 }

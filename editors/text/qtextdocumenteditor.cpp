@@ -15,6 +15,7 @@
 #include "syntax/qsyntaxprocessor.h"
 #include "texteditor/editor/qtexteditor.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
+#include "texteditor/document/texteditstep.h"
 
 #include <QFile>
 #include <QItemSelectionModel>
@@ -244,8 +245,6 @@ void QTextDocumentEditor::replaceAll(const QString& text, const QString& replace
     }
     QTextEditor* editor = codeEditor();
     QTextDocument* shown = editor->document();
-    QTextCursor cursor(shown);
-    editor->setTextCursor(cursor);
 
     // One forward pass over the text as it was: each search starts behind the
     // previous match, so inserted text is never searched, and steps one
@@ -273,17 +272,17 @@ void QTextDocumentEditor::replaceAll(const QString& text, const QString& replace
     if (edits.isEmpty())
         return;
 
-    // One step of the document's history.
-    cursor.beginEditBlock();
-    int shift = 0;
-    for (const Edit& edit : std::as_const(edits)) {
-        cursor.setPosition(edit.start + shift);
-        cursor.setPosition(edit.end + shift, QTextCursor::KeepAnchor);
-        cursor.insertText(edit.insertion);
-        shift += int(edit.insertion.size()) - (edit.end - edit.start);
+    QTextCursor last;
+    {
+        TextEditStep step(shown, editor->textCursor().position());
+        int shift = 0;
+        for (const Edit& edit : std::as_const(edits)) {
+            step.replace(edit.start + shift, edit.end + shift, edit.insertion);
+            shift += int(edit.insertion.size()) - (edit.end - edit.start);
+        }
+        last = step.cursor();
     }
-    cursor.endEditBlock();
-    editor->setTextCursor(cursor);
+    editor->setTextCursor(last);
 }
 
 void QTextDocumentEditor::cursorChanged(const QPoint& position)

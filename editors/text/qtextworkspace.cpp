@@ -20,6 +20,7 @@
 #include "texteditor/editor/qtexteditor.h"
 #include "syntax/blockdata/qtexteditorblockdata.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
+#include "texteditor/document/texteditstep.h"
 #include "texteditor/sctrls/qsctrlmanager.h"
 #include "texteditor/sctrls/sctrledit.h"
 #include "texteditor/snippets/qsnippetmanager.h"
@@ -396,25 +397,22 @@ void QTextWorkspace::comment()
     int end = cursor.selectionEnd();
     const QTextBlock first = editor->document()->findBlock(cursor.selectionStart());
     const bool uncomment = first.text().startsWith(QLatin1Char(';'));
-    // The edit block starts where the caret is: Undo and Redo put it back
-    // there instead of at the document's start.
-    QTextCursor work = cursor;
     // Without a selection the caret stays on its character, moved along by the edits.
     QTextCursor caret = cursor;
     QTextBlock last;
-    work.beginEditBlock();
-    for (QTextBlock block = first; block.isValid() && block.position() < end; block = block.next()) {
-        work.setPosition(block.position());
-        if (!uncomment) {
-            work.insertText(QStringLiteral(";"));
-            ++end;
-        } else if (block.text().startsWith(QLatin1Char(';'))) {
-            work.deleteChar();
-            --end;
+    {
+        TextEditStep step(editor->document(), cursor.position());
+        for (QTextBlock block = first; block.isValid() && block.position() < end; block = block.next()) {
+            if (!uncomment) {
+                step.replace(block.position(), block.position(), QStringLiteral(";"));
+                ++end;
+            } else if (block.text().startsWith(QLatin1Char(';'))) {
+                step.replace(block.position(), block.position() + 1, QString());
+                --end;
+            }
+            last = block;
         }
-        last = block;
     }
-    work.endEditBlock();
     if (!last.isValid())
         return;
     if (!cursor.hasSelection()) {

@@ -2,6 +2,7 @@
 
 #include "core/base/helpers.h"
 #include "core/base/qmessages.h"
+#include "core/base/savebatch.h"
 #include "core/base/savefile.h"
 #include "core/shared/exportdescriptionreader.h"
 #include "media/sounds/sndreader.h"
@@ -566,7 +567,8 @@ bool QSounds::exportGroup(quint16 group, const QString& listPath, ExportedSample
 bool QSounds::exportSounds(const QList<int>& rows, const QString& listPath, ExportedSamples* samples)
 {
     const QString folder = QFileInfo(listPath).absolutePath();
-    return writeSaveFile(listPath, [&](QIODevice& file) {
+    SaveBatch batch;
+    const bool written = writeSaveFile(listPath, [&](QIODevice& file) {
         SoundListWriter list(&file, listPath);
         bool cont = true;
         emit progress(0, uint(rows.size()), cont);
@@ -586,6 +588,15 @@ bool QSounds::exportSounds(const QList<int>& rows, const QString& listPath, Expo
         }
         return ok;
     });
+    QStringList failed;
+    batch.commit(&failed);
+    if (samples) {
+        for (const QString& path : std::as_const(failed)) {
+            if (samples->written.removeOne(path))
+                samples->unwritten.append(path);
+        }
+    }
+    return written && !failed.contains(listPath);
 }
 
 QString QSounds::importDef(const QString& listPath, int position)

@@ -1,11 +1,11 @@
 // The code tools of the text page in the whole main window, on a copy of
 // the sample character: the throw creator's state numbers and release, the
-// comment toggle over a selection and its Undo and Redo keeping the caret,
-// Return after a word typed whole with the completion list open, Replace All
-// with a find text that matches nothing but the empty text, a Replace that
-// keeps the line's length checked like any other edit, a new code font
-// size, the left panel's "*" after an editor switch, and the line count in
-// the status bar.
+// comment toggle over a selection, Undo and Redo of it and of Replace All
+// keeping the caret, Return after a word typed whole with the completion list
+// of the section open, Replace All with a find text that matches nothing but
+// the empty text, a Replace that keeps the line's length checked like any
+// other edit, a new code font size, the left panel's "*" after an editor
+// switch, and the line count in the status bar.
 
 #include "app/mainwindow.h"
 #include "core/base/qmugenmodel.h"
@@ -126,8 +126,8 @@ private slots:
     void throwOnFreeStatesReleased();
     void throwOverDefinedStatesAsks();
     void commentToggleKeepsItsLines();
-    void commentToggleUndoKeepsTheCaret_data();
-    void commentToggleUndoKeepsTheCaret();
+    void editUndoKeepsTheCaret_data();
+    void editUndoKeepsTheCaret();
     void returnAfterAWholeWordMakesTheLine_data();
     void returnAfterAWholeWordMakesTheLine();
     void replaceAllRefusesEmptyMatches();
@@ -238,15 +238,18 @@ void TstMainWindowCodeTools::commentToggleKeepsItsLines()
     document->setModified(false);
 }
 
-void TstMainWindowCodeTools::commentToggleUndoKeepsTheCaret_data()
+void TstMainWindowCodeTools::editUndoKeepsTheCaret_data()
 {
+    QTest::addColumn<QString>("command");
     QTest::addColumn<int>("selected"); // lines selected below the caret's; 0: no selection
-    QTest::newRow("caret only") << 0;
-    QTest::newRow("three lines") << 3;
+    QTest::newRow("comment toggle, caret only") << "txt_comment" << 0;
+    QTest::newRow("comment toggle, three lines") << "txt_comment" << 3;
+    QTest::newRow("Replace All") << "replace all" << 0;
 }
 
-void TstMainWindowCodeTools::commentToggleUndoKeepsTheCaret()
+void TstMainWindowCodeTools::editUndoKeepsTheCaret()
 {
+    QFETCH(QString, command);
     QFETCH(int, selected);
     QByteArray lines;
     for (int i = 0; i < 3000; ++i)
@@ -266,15 +269,23 @@ void TstMainWindowCodeTools::commentToggleUndoKeepsTheCaret()
     QTRY_VERIFY(code()->verticalScrollBar()->value() > 0);
     const QString original = cns->text();
 
-    trigger("txt_comment");
+    if (command == QLatin1String("replace all")) {
+        auto* bar = window->findChild<QQuickFind*>();
+        QVERIFY(bar);
+        controller()->actions()->find(QStringLiteral("edit_find_replace"))->setChecked(true);
+        bar->findText->setText(QStringLiteral("filler"));
+        bar->replaceText->setText(QStringLiteral("padding"));
+        bar->replaceAllButton->click();
+    } else {
+        trigger(qPrintable(command));
+    }
     QVERIFY(cns->text() != original);
+    const int editedLine = code()->textCursor().blockNumber();
+    // Undo brings back the caret the command started from, Redo the one it left.
     for (const bool undo : {true, false}) {
-        if (undo)
-            code()->undo();
-        else
-            code()->redo();
+        trigger(undo ? "edit_undo" : "edit_redo");
         QCOMPARE(cns->text() == original, undo);
-        QCOMPARE(code()->textCursor().blockNumber(), caretLine);
+        QCOMPARE(code()->textCursor().blockNumber(), undo ? caretLine : editedLine);
         QCoreApplication::processEvents();
         QVERIFY(code()->verticalScrollBar()->value() > 0);
     }
@@ -283,19 +294,27 @@ void TstMainWindowCodeTools::commentToggleUndoKeepsTheCaret()
 
 void TstMainWindowCodeTools::returnAfterAWholeWordMakesTheLine_data()
 {
+    QTest::addColumn<QString>("header");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("lines"); // the last lines afterwards
-    QTest::newRow("whole word") << "VelSet" << QStringList{"type = VelSet", "x = 1"};
-    QTest::newRow("whole word, other case") << "velset" << QStringList{"type = velset", "x = 1"};
+    QTest::newRow("whole word") << "[State 0, typed]" << "VelSet" << QStringList{"type = VelSet", "x = 1"};
+    QTest::newRow("whole word, other case") << "[State 0, typed]" << "velset"
+                                            << QStringList{"type = velset", "x = 1"};
     // A word typed in part is completed by Return, on its line.
-    QTest::newRow("part of a word") << "VelS" << QStringList{"[State 0, typed]", "type = VelSetx = 1"};
+    QTest::newRow("part of a word") << "[State 0, typed]" << "VelS"
+                                    << QStringList{"[State 0, typed]", "type = VelSetx = 1"};
+    // A statedef's types, each the start of a controller's name.
+    QTest::newRow("a statedef's S") << "[Statedef 9100]" << "S" << QStringList{"type = S", "x = 1"};
+    QTest::newRow("a statedef's A") << "[Statedef 9100]" << "A" << QStringList{"type = A", "x = 1"};
+    QTest::newRow("a statedef's l") << "[Statedef 9100]" << "l" << QStringList{"type = l", "x = 1"};
 }
 
 void TstMainWindowCodeTools::returnAfterAWholeWordMakesTheLine()
 {
+    QFETCH(QString, header);
     QFETCH(QString, typed);
     QFETCH(QStringList, lines);
-    QSyntaxTextEditor* cns = openSampleStates("\r\n[State 0, typed]\r\n");
+    QSyntaxTextEditor* cns = openSampleStates("\r\n" + header.toLatin1() + "\r\n");
     if (!cns)
         QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
     // The list stays open only while the editor has the focus.

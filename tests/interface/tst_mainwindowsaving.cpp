@@ -12,6 +12,7 @@
 #include "app/mainwindow.h"
 #include "interface/controls/qpanelwidget.h"
 #include "editors/sprites/palettes/qpaletteseditor.h"
+#include "editors/text/qtextworkspace.h"
 #include "project/qproject.h"
 #include "sprites/palettes/qrgbpalette.h"
 #include "tests/editors/sprites/savesprscript.h"
@@ -22,6 +23,7 @@
 #include "tests/support/testdata.h"
 #include "tests/support/windowfixture.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
+#include "texteditor/editor/qtexteditor.h"
 
 #include <QDir>
 #include <QFile>
@@ -631,9 +633,24 @@ void TstMainWindowSaving::partSaveAsRenamesTheEntries()
     for (const QString& line : lines)
         QVERIFY2(text->text().contains(line), qPrintable(text->text()));
     QVERIFY(text->document->isModified());
-    text->document->undo();
+    // Undone in the definition's editor, the caret goes to the first entry
+    // renamed, not to the first line; redone, behind the last.
+    const QStringList after = text->text().split(QLatin1Char('\n'));
+    const auto lineOf = [&](const QString& entry) {
+        for (int i = 0; i < after.size(); ++i) {
+            if (after.at(i).contains(entry))
+                return i;
+        }
+        return -1;
+    };
+    controller()->setCurrentEditor(MainEditor::Definitions);
+    auto* page = qobject_cast<QTextWorkspace*>(controller()->workspace(Workspace::Text));
+    QVERIFY(page && page->editor->document() == text->document);
+    action("edit_undo")->trigger();
     QCOMPARE(text->text(), before);
-    text->document->redo();
+    QCOMPARE(page->editor->textCursor().blockNumber(), lineOf(lines.first()));
+    action("edit_redo")->trigger();
+    QCOMPARE(page->editor->textCursor().blockNumber(), lineOf(lines.last()));
 
     // Project > Save writes a definition that opens what was saved.
     prompt->calls.clear();

@@ -192,6 +192,8 @@ private slots:
     void wheelOverTheMarginScrollsTheText();
     void completionChoosesItsList_data();
     void completionChoosesItsList();
+    void completionFollowsTheSection_data();
+    void completionFollowsTheSection();
     void completionKeysThatCloseOrKeep_data();
     void completionKeysThatCloseOrKeep();
     void emptyPrefixListServesEveryLine();
@@ -934,6 +936,13 @@ const char* const completionFixture = R"(<?xml version="1.0" encoding="UTF-8"?>
   <model prefix="abs(">
     <word value="Vel"/>
   </model>
+  <model prefix="type=" section="Statedef">
+    <word value="A"/>
+    <word value="S"/>
+  </model>
+  <model prefix="physics=" section="state">
+    <word value="C"/>
+  </model>
   <other/>
 </completion>
 )";
@@ -952,7 +961,7 @@ struct CompletionFixture : Fixture
         ok = writeFile(dir.filePath(QStringLiteral("completer.xml")), completionFixture)
              && editor.loadCompletion(dir.filePath(QStringLiteral("completer.xml")));
     }
-    QStringListModel* model(const QString& prefix) const { return editor.completionModels.value(prefix); }
+    QStringListModel* model(const CompletionKey& key) const { return editor.completionModels.value(key); }
     bool popupShown() const { return editor.completer->popup()->isVisible(); }
 
     QTemporaryDir dir;
@@ -991,6 +1000,45 @@ void TestTextEditor::completionChoosesItsList()
     QCOMPARE(f.popupShown(), !prefix.isEmpty());
     if (!prefix.isEmpty())
         QCOMPARE(f.editor.completer->model(), f.model(prefix));
+}
+
+void TestTextEditor::completionFollowsTheSection_data()
+{
+    QTest::addColumn<QStringList>("above"); // the lines above the typed one
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("prefix");  // the list shown; empty when no popup
+    QTest::addColumn<QString>("section");
+
+    QTest::newRow("a statedef's type") << QStringList{"[Statedef 200]"} << "type = " << "type=" << "Statedef";
+    QTest::newRow("header in other case, blanks inside")
+        << QStringList{"  [ statedef -1 ]", "velset = 0,0"} << "type = " << "type=" << "Statedef";
+    QTest::newRow("a controller's type: no list of its own")
+        << QStringList{"[Statedef 200]", "[State 200, 1]"} << "type = " << "type=" << "";
+    QTest::newRow("above every header") << QStringList{"; no header"} << "type = " << "type=" << "";
+    QTest::newRow("a commented header does not count")
+        << QStringList{"[Statedef 200]", ";[State 200, 1]"} << "type = " << "type=" << "Statedef";
+    QTest::newRow("a section's only list") << QStringList{"[State 0, 1]"} << "physics = " << "physics="
+                                           << "state";
+    // Elsewhere a prefix with only lists of other sections opens none.
+    QTest::newRow("no list for the section") << QStringList{"[Statedef 0]"} << "physics = " << "" << "";
+}
+
+void TestTextEditor::completionFollowsTheSection()
+{
+    QFETCH(QStringList, above);
+    QFETCH(QString, typed);
+    QFETCH(QString, prefix);
+    QFETCH(QString, section);
+
+    CompletionFixture f;
+    QVERIFY(f.ok);
+    f.editor.setPlainText(above.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    QVERIFY(f.showActive());
+    f.editor.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&f.editor, typed);
+    QCOMPARE(f.popupShown(), !prefix.isEmpty());
+    if (!prefix.isEmpty())
+        QCOMPARE(f.editor.completer->model(), f.model({prefix, section}));
 }
 
 void TestTextEditor::completionKeysThatCloseOrKeep_data()
@@ -1103,46 +1151,57 @@ void TestTextEditor::completionFileErrors()
 
 void TestTextEditor::shippedCompletionLists_data()
 {
+    QTest::addColumn<QString>("header"); // the section the line is in
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("prefix");
-    QTest::addColumn<QString>("word"); // a word the list must hold
+    QTest::addColumn<QString>("word"); // a word the list shown must hold; empty: no popup
+    QTest::addColumn<QString>("notWord"); // a word it must not hold
 
-    QTest::newRow("controllers") << "type = " << "type=" << "ChangeState";
-    QTest::newRow("move types, not controllers") << "movetype = " << "movetype=" << "H";
-    QTest::newRow("state types") << "StateType = " << "statetype=" << "L";
-    QTest::newRow("triggers") << "trigger1 = " << "trigger1=" << "AnimTime";
-    QTest::newRow("tenth trigger") << "trigger10 = " << "trigger10=" << "AnimTime";
-    QTest::newRow("last numbered trigger") << "trigger99 = " << "trigger99=" << "ProjContact";
-    QTest::newRow("triggers after a logical and") << "triggerall = Time > 2 && " << "&&" << "MoveContact";
-    QTest::newRow("no list after a value") << "x = 1" << "" << "";
+    QTest::newRow("a controller's type") << "[State 200, 1]" << "type = " << "ChangeState" << "U";
+    QTest::newRow("a statedef's type") << "[Statedef 200]" << "type = " << "U" << "ScreenBound";
+    QTest::newRow("a statedef's move type") << "[Statedef 200]" << "movetype = " << "U" << "ChangeState";
+    QTest::newRow("a statedef's physics") << "[Statedef 200]" << "physics = " << "N" << "ChangeState";
+    QTest::newRow("move types of StateTypeSet") << "[State 200, 1]" << "movetype = " << "H" << "U";
+    QTest::newRow("state types of StateTypeSet") << "[State 200, 1]" << "StateType = " << "L" << "U";
+    QTest::newRow("triggers") << "[State 200, 1]" << "trigger1 = " << "AnimTime" << "S";
+    QTest::newRow("tenth trigger") << "[State 200, 1]" << "trigger10 = " << "AnimTime" << "S";
+    QTest::newRow("last numbered trigger") << "[State 200, 1]" << "trigger99 = " << "ProjContact" << "S";
+    QTest::newRow("triggers after a logical and")
+        << "[State 200, 1]" << "triggerall = Time > 2 && " << "MoveContact" << "S";
+    QTest::newRow("no list after a value") << "[State 200, 1]" << "x = 1" << "" << "";
+    QTest::newRow("no controllers in a background") << "[BG 1]" << "type = " << "" << "";
 }
 
 void TestTextEditor::shippedCompletionLists()
 {
+    QFETCH(QString, header);
     QFETCH(QString, typed);
-    QFETCH(QString, prefix);
     QFETCH(QString, word);
+    QFETCH(QString, notWord);
 
-    Fixture f(makeDocument({QString()}));
+    Fixture f(makeDocument({header, QString()}));
     QVERIFY(f.editor.loadCompletion(QStringLiteral(PARVANE_SOURCE_DIR "/data/completer.xml")));
     // The completer searches each list as sorted without regard to case.
     for (auto it = f.editor.completionModels.constBegin(); it != f.editor.completionModels.constEnd(); ++it) {
         const QStringList words = it.value()->stringList();
-        QVERIFY2(!words.isEmpty(), qPrintable(it.key()));
+        const QString list = it.key().prefix + QLatin1Char(' ') + it.key().section;
+        QVERIFY2(!words.isEmpty(), qPrintable(list));
         // Words to type, never the vocabulary's patterns.
         static const QRegularExpression pattern(QStringLiteral("[][()*\\\\|?+]"));
         for (const QString& w : words)
-            QVERIFY2(!w.contains(pattern), qPrintable(it.key() + QLatin1Char(' ') + w));
+            QVERIFY2(!w.contains(pattern), qPrintable(list + QLatin1Char(' ') + w));
         for (int i = 1; i < words.size(); ++i)
             QVERIFY2(words.at(i - 1).compare(words.at(i), Qt::CaseInsensitive) <= 0,
-                     qPrintable(it.key() + QLatin1Char(' ') + words.at(i)));
+                     qPrintable(list + QLatin1Char(' ') + words.at(i)));
     }
     QVERIFY(f.showActive());
+    f.editor.moveCursor(QTextCursor::End);
     QTest::keyClicks(&f.editor, typed);
-    QCOMPARE(f.editor.completer->popup()->isVisible(), !prefix.isEmpty());
-    if (!prefix.isEmpty()) {
-        QCOMPARE(f.editor.completer->model(), f.editor.completionModels.value(prefix));
-        QVERIFY(f.editor.completionModels.value(prefix)->stringList().contains(word));
+    QCOMPARE(f.editor.completer->popup()->isVisible(), !word.isEmpty());
+    if (!word.isEmpty()) {
+        const auto* shown = qobject_cast<QStringListModel*>(f.editor.completer->model());
+        QVERIFY(shown);
+        QVERIFY(shown->stringList().contains(word));
+        QVERIFY(!shown->stringList().contains(notWord));
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
 #include <QStringListModel>
@@ -444,16 +445,16 @@ bool QTextEditor::loadCompletion(const QString& path)
         return false;
     for (QDomElement model = root.firstChildElement(QStringLiteral("model")); !model.isNull();
          model = model.nextSiblingElement(QStringLiteral("model"))) {
-        const QString prefix = model.attribute(QStringLiteral("prefix"));
+        const CompletionKey key(model.attribute(QStringLiteral("prefix")), model.attribute(QStringLiteral("section")));
         QStringList words;
         for (QDomElement word = model.firstChildElement(QStringLiteral("word")); !word.isNull();
              word = word.nextSiblingElement(QStringLiteral("word")))
             words.append(word.attribute(QStringLiteral("value")));
-        QStringListModel* replaced = completionModels.value(prefix, nullptr);
+        QStringListModel* replaced = completionModels.value(key, nullptr);
         if (replaced && completer->model() == replaced)
             completer->setModel(nullptr);
         delete replaced;
-        completionModels.insert(prefix, new QStringListModel(words));
+        completionModels.insert(key, new QStringListModel(words));
     }
     return true;
 }
@@ -501,14 +502,7 @@ void QTextEditor::keyPressEvent(QKeyEvent* event)
     QString lineText = cursor.block().text().left(cursor.positionInBlock());
     lineText.remove(QLatin1Char(' '));
 
-    QStringListModel* model = nullptr;
-    for (auto it = completionModels.constBegin(); it != completionModels.constEnd(); ++it) {
-        if (lineText.endsWith(it.key(), Qt::CaseInsensitive)) {
-            model = it.value();
-            break;
-        }
-    }
-
+    QStringListModel* model = completionModelFor(lineText, cursor.block());
     const QString word = wordAtCursor();
 
     const bool otherModifier =
@@ -528,6 +522,46 @@ void QTextEditor::keyPressEvent(QKeyEvent* event)
     QRect rect = cursorRect();
     rect.setWidth(popup->sizeHintForColumn(0) + popup->verticalScrollBar()->sizeHint().width());
     completer->complete(rect);
+}
+
+QStringListModel* QTextEditor::completionModelFor(const QString& lineText, const QTextBlock& line) const
+{
+    const CompletionKey* matched = nullptr;
+    QStringListModel* everySection = nullptr;
+    QString section;
+    bool sectionRead = false;
+    for (auto it = completionModels.constBegin(); it != completionModels.constEnd(); ++it) {
+        const CompletionKey& key = it.key();
+        // A prefix's lists stand side by side in the map, its list of every section first.
+        if (matched && key.prefix != matched->prefix)
+            break;
+        if (!lineText.endsWith(key.prefix, Qt::CaseInsensitive))
+            continue;
+        if (key.section.isEmpty()) {
+            matched = &key;
+            everySection = it.value();
+            continue;
+        }
+        if (!sectionRead) {
+            section = sectionOf(line);
+            sectionRead = true;
+        }
+        if (key.section.compare(section, Qt::CaseInsensitive) == 0)
+            return it.value();
+    }
+    return everySection;
+}
+
+QString QTextEditor::sectionOf(QTextBlock line)
+{
+    for (; line.isValid(); line = line.previous()) {
+        const QString text = line.text().trimmed();
+        if (!text.startsWith(QLatin1Char('[')))
+            continue;
+        static const QRegularExpression name(QStringLiteral("^\\[\\s*([^\\s\\]]*)"));
+        return name.match(text).captured(1);
+    }
+    return QString();
 }
 
 QString QTextEditor::wordAtCursor() const

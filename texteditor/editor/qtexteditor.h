@@ -6,6 +6,7 @@
 // with, and tool tips from the checker's marks.
 
 #include "texteditor/document/textcursorstate.h"
+#include "texteditor/editor/completionkey.h"
 #include "texteditor/editor/texteditorlists.h"
 
 #include <QBasicTimer>
@@ -94,7 +95,7 @@ public:
     bool matchParentheses = true;
     QCompleter* completer = nullptr;
     // Owned, without parent objects.
-    QMap<QString, QStringListModel*> completionModels;
+    QMap<CompletionKey, QStringListModel*> completionModels;
     int lastCursorBlock = -1;
     int visibleFoldedBlock = -1;
     int suggestedFoldedBlock = -1;
@@ -111,6 +112,14 @@ public:
     int highlightedRangeBlock = -1;
     // The word the caret stands in or just after, as completion reads it.
     QString wordAtCursor() const;
+    // The list for a line whose text before the cursor, spaces left out, is
+    // lineText: the first prefix in order that ends it, the list of the
+    // line's section before the prefix's list of every section. Null for none.
+    QStringListModel* completionModelFor(const QString& lineText, const QTextBlock& line) const;
+    // The name of the section a line is in: the first word of the nearest
+    // header ("[Statedef 200]" gives "Statedef") at or above it; empty above
+    // the first header.
+    static QString sectionOf(QTextBlock line);
 
 signals:
     void requestBlockUpdate(const QTextBlock& block);

@@ -1,5 +1,6 @@
 #include "editors/sprites/imagewindow/imgedit.h"
 
+#include "core/base/frameanchor.h"
 #include "core/base/qprompt.h"
 #include "core/base/screenplace.h"
 #include "interface/actions/qaction2.h"
@@ -89,8 +90,15 @@ const CommandEntry Commands[] = {
 
 }  // namespace
 
+// A dialog to the window system: it blocks the main window, so the window
+// manager keeps it above that window as its transient. No minimize button:
+// minimized, it would leave the main window blocked with nothing to show why.
 ImgEdit::ImgEdit(QWidget* parent)
-    : QMainWindow(parent), ui(new Ui_ImgEdit), actions(this), toolGroup(this)
+    : QMainWindow(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+                              | Qt::WindowCloseButtonHint)
+    , ui(new Ui_ImgEdit)
+    , actions(this)
+    , toolGroup(this)
 {
     ui->setupUi(this);
 
@@ -251,16 +259,21 @@ void ImgEdit::closeEvent(QCloseEvent* event)
 
 void ImgEdit::showEvent(QShowEvent* event)
 {
-    // A new window opens centred over the main window and inside the screen;
+    // A new window opens centred over the main window and inside the screen,
+    // its frame taken to be like the main window's until its own is known;
     // afterwards it stays where the user puts it.
     if (!placed && !event->spontaneous()) {
         placed = true;
         QRect place(pos(), size());
-        if (const QWidget* owner = parentWidget())
+        QMargins frame;
+        if (const QWidget* owner = parentWidget()) {
             place.moveCenter(owner->window()->geometry().center());
-        place = onScreen(place);
+            frame = frameMargins(owner->window());
+        }
+        place = onScreen(place, frame);
         move(place.topLeft());
         resize(place.size());
+        new FrameAnchor(this, place.topLeft());
     }
     QMainWindow::showEvent(event);
 }

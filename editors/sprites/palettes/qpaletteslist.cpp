@@ -8,6 +8,7 @@
 #include "core/base/qmugenmodel.h"
 #include "core/base/qprogress.h"
 #include "core/base/qprompt.h"
+#include "core/base/savebatch.h"
 #include "core/base/qtranslationunit.h"
 #include "interface/editorcontext.h"
 #include "interface/qinterface.h"
@@ -290,12 +291,16 @@ void QPalettesEditor::save()
         QProgress progress(mainWindow(), tr("Saving palettes..."), controller->taskbar());
         progress.setRange(0, m_sprites->paletteCount());
         progress.setValue(0);
+        SaveBatch batch;
         for (auto it = targets.cbegin(); it != targets.cend(); ++it) {
             if (!m_sprites->savePalette(uint(it.key()), it.value()))
                 unwritten << it.value();
             if (!progress.setValue(it.key() + 1))
                 break;
         }
+        QStringList failed;
+        batch.commit(&failed);
+        unwritten << failed;
     }
     if (!unwritten.isEmpty())
         QPrompt::critical(mainWindow(), text(UiText::PalEditSaveCurrentPalette),

@@ -1,3 +1,4 @@
+#include "core/base/savebatch.h"
 #include "core/base/savefile.h"
 #include "tests/support/fulldisk.h"
 
@@ -6,6 +7,8 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/resource.h>
 
 
 namespace {
@@ -96,6 +99,101 @@ private slots:
     }
 
     void emptyPathFails() { QVERIFY(!writeBytes(QString(), "x")); }
+
+    // Inside a batch nothing replaces a target before the commit, and the
+    // commit puts every file in place, the last write of a path winning.
+    void batchPutsFilesInPlaceAtItsCommit()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath("a.txt"), "old a"));
+        SaveBatch batch;
+        QVERIFY(writeBytes(dir.filePath("a.txt"), "first a"));
+        QVERIFY(writeBytes(dir.filePath("b.txt"), "new b"));
+        QVERIFY(writeBytes(dir.filePath("a.txt"), "new a"));
+        QCOMPARE(readAll(dir.filePath("a.txt")), QByteArray("old a"));
+        QVERIFY(!QFile::exists(dir.filePath("b.txt")));
+        QStringList failed{"stale"};
+        QVERIFY(batch.commit(&failed));
+        QVERIFY(failed.isEmpty());
+        QCOMPARE(readAll(dir.filePath("a.txt")), QByteArray("new a"));
+        QCOMPARE(readAll(dir.filePath("b.txt")), QByteArray("new b"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.txt", "b.txt"}));
+    }
+
+    void batchLeftUncommittedChangesNothing()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath("a.txt"), "old a"));
+        {
+            SaveBatch batch;
+            QVERIFY(writeBytes(dir.filePath("a.txt"), "new a"));
+            QVERIFY(writeBytes(dir.filePath("b.txt"), "new b"));
+        }
+        QCOMPARE(readAll(dir.filePath("a.txt")), QByteArray("old a"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.txt"});
+        // Without a batch open, files are written one by one again.
+        QVERIFY(writeBytes(dir.filePath("c.txt"), "c"));
+        QCOMPARE(readAll(dir.filePath("c.txt")), QByteArray("c"));
+    }
+
+    void innerBatchLeavesItsFilesToTheOuter()
+    {
+        QTemporaryDir dir;
+        SaveBatch outer;
+        {
+            SaveBatch inner;
+            QVERIFY(writeBytes(dir.filePath("a.txt"), "a"));
+            QVERIFY(inner.commit());
+        }
+        QVERIFY(!QFile::exists(dir.filePath("a.txt")));
+        QVERIFY(outer.commit());
+        QCOMPARE(readAll(dir.filePath("a.txt")), QByteArray("a"));
+    }
+
+    // More files than the process may hold open at once: the batch puts
+    // them in place in groups instead of running out of handles.
+    void batchLargerThanTheOpenFileLimit()
+    {
+        rlimit old{};
+        QVERIFY(getrlimit(RLIMIT_NOFILE, &old) == 0);
+        rlimit lowered = old;
+        lowered.rlim_cur = rlim_t(SaveBatch::groupSize) + 64;
+        if (lowered.rlim_cur > old.rlim_max || setrlimit(RLIMIT_NOFILE, &lowered) != 0)
+            QSKIP("the open file limit cannot be lowered here");
+        QTemporaryDir dir;
+        const int files = 3 * SaveBatch::groupSize;
+        bool allWritten = true;
+        bool committed = false;
+        {
+            SaveBatch batch;
+            for (int i = 0; i < files; ++i)
+                allWritten = writeBytes(dir.filePath(QStringLiteral("%1.bin").arg(i)), QByteArray::number(i)) && allWritten;
+            committed = batch.commit();
+        }
+        setrlimit(RLIMIT_NOFILE, &old);
+        QVERIFY(allWritten);
+        QVERIFY(committed);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), files);
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("%1.bin").arg(files - 1))), QByteArray::number(files - 1));
+    }
+
+    // A file the disk refuses fails on its own write; the others of the
+    // batch still reach their places.
+    void refusedFileInABatch()
+    {
+        QTemporaryDir dir;
+        SaveBatch batch;
+        QVERIFY(writeBytes(dir.filePath("a.txt"), "a"));
+        {
+            FileSizeLimit limit(16);
+            if (!limit.ok())
+                QSKIP("the file size limit cannot be set here");
+            QVERIFY(!writeBytes(dir.filePath("big.txt"), QByteArray(100000, 'n')));
+        }
+        QVERIFY(batch.commit());
+        QCOMPARE(readAll(dir.filePath("a.txt")), QByteArray("a"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.txt"});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSaveFile)
