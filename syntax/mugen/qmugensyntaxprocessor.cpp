@@ -1368,7 +1368,7 @@ void QMugenSyntaxProcessor::highlightBlock(const QString& text)
             if (state == State || state == Command) {
                 checkStateHeader(previous, state, start, length);
                 if (data)
-                    data->sectionDigest = sectionFacts().digest;
+                    data->setSectionDigest(sectionFacts().digest);
             }
         } else if (token.kind != K::End) {
             if (tokenIs("type") && typeSelects)
@@ -1380,9 +1380,10 @@ void QMugenSyntaxProcessor::highlightBlock(const QString& text)
     }
 
     if (data) {
-        data->setMessages(std::move(blockMessages));
-        data->parentheses = std::move(blockParentheses);
+        data->setMessages(blockMessages, errorTally());
+        data->setParentheses(blockParentheses);
     }
+    // Emptied, keeping the room they grew to for the next line.
     blockMessages.clear();
     blockParentheses.clear();
 
@@ -2305,7 +2306,7 @@ void QMugenSyntaxProcessor::recheckSections()
         const QTextEditorBlockData* head = QTextEditorBlockData::of(block);
         // Only the lines of a section whose facts changed since its header
         // was checked; each is checked with the facts read once.
-        if (head && linesDependOnEachOther(block.userState()) && facts.digest != head->sectionDigest) {
+        if (head && linesDependOnEachOther(block.userState()) && facts.digest != head->sectionDigest()) {
             int index = 0;
             for (QTextBlock line = block; line.isValid() && line != facts.end; line = line.next(), ++index) {
                 if (index > 0 && factsOf(line).kind != TextLineFacts::Entry)

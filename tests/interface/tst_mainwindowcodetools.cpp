@@ -396,7 +396,7 @@ void TstMainWindowCodeTools::sameLengthReplaceIsChecked()
     QCOMPARE(line.text(), QStringLiteral("value = 0"));
     const auto headerMarks = [&header] {
         QStringList texts;
-        for (const TextBlockMessage& message : QTextEditorBlockData::of(header)->messages)
+        for (const TextBlockMessage& message : QTextEditorBlockData::of(header)->messages())
             texts << message.text;
         return texts;
     };

@@ -406,7 +406,7 @@ int nextErrorBlock(const QTextBlock& from)
 {
     for (QTextBlock block = from; block.isValid(); block = block.next()) {
         if (const QTextEditorBlockData* data = QTextEditorBlockData::of(block)) {
-            for (const TextBlockMessage& mark : data->messages) {
+            for (const TextBlockMessage& mark : data->messages()) {
                 if (mark.isError)
                     return block.blockNumber();
             }

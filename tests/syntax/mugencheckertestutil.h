@@ -27,7 +27,7 @@ inline QList<CheckedMark> checkText(QMugenSyntaxProperties* properties, const QS
     int line = 0;
     for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next(), ++line) {
         if (const QTextEditorBlockData* data = QTextEditorBlockData::of(block)) {
-            for (const TextBlockMessage& message : data->messages)
+            for (const TextBlockMessage& message : data->messages())
                 marks.append({line, message});
             if (levels)
                 levels->append(data->foldLevel);

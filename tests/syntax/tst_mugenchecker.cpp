@@ -546,7 +546,7 @@ void TestMugenChecker::controllerMarksFollowEdits()
     auto marksOn = [&](int line) {
         QStringList texts;
         if (const QTextEditorBlockData* data = QTextEditorBlockData::of(document.findBlockByNumber(line))) {
-            for (const TextBlockMessage& message : data->messages)
+            for (const TextBlockMessage& message : data->messages())
                 texts.append(message.text);
         }
         return texts;
@@ -612,7 +612,7 @@ void TestMugenChecker::sameLengthEditsRecheck()
     auto marksOn = [&](int number) {
         QStringList texts;
         if (const QTextEditorBlockData* data = QTextEditorBlockData::of(document.findBlockByNumber(number))) {
-            for (const TextBlockMessage& message : data->messages)
+            for (const TextBlockMessage& message : data->messages())
                 texts.append(message.text);
         }
         return texts;
