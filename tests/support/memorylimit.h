@@ -19,6 +19,8 @@ public:
     // come from the system and go back to it when freed, so a freed image
     // leaves no room in the heap that a later one could take under the limit.
     static void mapLargeBlocks();
+    // The address space the process uses now, in bytes; 0 where unknown.
+    static rlim_t inUse();
 
 private:
     rlimit m_old{};

@@ -154,7 +154,8 @@ private slots:
     {
         QCOMPARE(fileCeiling(FileKind::Media), qint64(512) << 20);
         QCOMPARE(fileCeiling(FileKind::Palette), qint64(1) << 20);
-        QCOMPARE(fileCeiling(FileKind::Text), qint64(64) << 20);
+        QCOMPARE(fileCeiling(FileKind::Text), qint64(32) << 20);
+        QCOMPARE(textLineCeiling(), qint64(2000000));
     }
 
     void readRegularFileKeepsToTheCeiling_data()
