@@ -3,14 +3,17 @@
 // block, the layout relays it out, the bracket match and the block ranges
 // around the cursor are recomputed and the view repaints. Each iteration
 // types a space and takes it back, so the document stays the same. Run on the
-// sample character's states, on a generated 20,000-line state file and on a
-// 13,000-line one of a single state, whose range holds every line.
+// sample character's states, on a generated 20,000-line state file, on a
+// 13,000-line one of a single state, whose range holds every line, and in
+// the middle of comment runs of 10 to 10,000 lines.
 // Opening a file: the text read into a document, every block checked once
 // and the outline built, for a generated 13,000-line state file (and at
 // 10,000, 50,000 and 200,000 lines, whose costs per line are compared) and
-// for states around a run of 20,000 comment or blank lines; beside it Qt alone
-// putting the same text into a plain-text document, the floor an open cannot
-// go below. Closing: the documents of a project with large texts destroyed,
+// for states around a run of 20,000 comment or blank lines, and for comment
+// runs of 500 to 10,000 lines inside a controller; beside it Qt alone putting
+// the same text into a plain-text document, the floor an open cannot go
+// below, and Qt alone colouring each line once. The program's own part of an
+// open (the open less Qt's fill) is timed at 10,000 and 200,000 lines. Closing: the documents of a project with large texts destroyed,
 // beside the classic Qt code editor's documents, each with its highlighter
 // (the reference), and beside Qt alone destroying the same documents with the
 // colours the checker leaves in every line but without processor, block data
@@ -223,28 +226,29 @@ void BM_QtOnlyCommentRun(benchmark::State& state)
     fillQtOnly(state, controllerRunText(int(state.range(0))));
 }
 
-void BM_QtColourCommentRun(benchmark::State& state)
+// Qt alone filling a plain document with the text and colouring it with the
+// highlighter.
+template <typename Highlighter>
+void fillAndColour(benchmark::State& state, const QString& text)
 {
-    const QString text = controllerRunText(int(state.range(0)));
     for (auto _ : state) {
         std::unique_ptr<QTextDocument> document = plainDocument(text);
-        (new OneColourPerLine(document.get()))->rehighlight();
+        (new Highlighter(document.get()))->rehighlight();
         benchmark::DoNotOptimize(document->blockCount());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+
+void BM_QtColourCommentRun(benchmark::State& state)
+{
+    fillAndColour<OneColourPerLine>(state, controllerRunText(int(state.range(0))));
 }
 
 // The classic Qt code editor's document, its highlighter colouring every
 // line, holding the same text: how the cost of a line grows by Qt alone.
 void BM_ClassicCommentRun(benchmark::State& state)
 {
-    const QString text = controllerRunText(int(state.range(0)));
-    for (auto _ : state) {
-        std::unique_ptr<QTextDocument> document = plainDocument(text);
-        (new ClassicHighlighter(document.get()))->rehighlight();
-        benchmark::DoNotOptimize(document->blockCount());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+    fillAndColour<ClassicHighlighter>(state, controllerRunText(int(state.range(0))));
 }
 
 // A character typed in the middle of such a run, against the same in a
@@ -293,8 +297,24 @@ double secondsToFill(const QString& text)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The program's own part of an open: the open less Qt alone filling a plain
-// document with the same text, both timed in each iteration.
+// Times the work of each iteration less Qt alone filling a plain document
+// with the same text, measured in the same iteration.
+template <typename Work>
+void timeBeyondTheFill(benchmark::State& state, const QString& text, Work work)
+{
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!work()) {
+            state.SkipWithError("opening left the text unchecked");
+            return;
+        }
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(qMax(0.0, spent.count() - secondsToFill(text)));
+    }
+    state.counters["lines"] = double(state.range(0));
+}
+
+// The program's own part of an open: the open less Qt's fill.
 void BM_OwnPartGeneratedStates(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -304,17 +324,7 @@ void BM_OwnPartGeneratedStates(benchmark::State& state)
         state.SkipWithError("the text file cannot be written");
         return;
     }
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const bool opened = openHeadless(path) != nullptr;
-        const std::chrono::duration<double> open = std::chrono::steady_clock::now() - start;
-        if (!opened) {
-            state.SkipWithError("opening left the text unchecked");
-            return;
-        }
-        state.SetIterationTime(qMax(0.0, open.count() - secondsToFill(text)));
-    }
-    state.counters["lines"] = double(state.range(0));
+    timeBeyondTheFill(state, text, [&path] { return openHeadless(path) != nullptr; });
 }
 
 // The same part of Qt alone colouring every line of the filled document
@@ -323,17 +333,11 @@ void BM_OwnPartGeneratedStates(benchmark::State& state)
 void BM_QtColourPartGeneratedStates(benchmark::State& state)
 {
     const QString text = generatedStates(int(state.range(0)));
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        {
-            std::unique_ptr<QTextDocument> document = plainDocument(text);
-            (new OneColourPerLine(document.get()))->rehighlight();
-            benchmark::DoNotOptimize(document->blockCount());
-        }
-        const std::chrono::duration<double> coloured = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(qMax(0.0, coloured.count() - secondsToFill(text)));
-    }
-    state.counters["lines"] = double(state.range(0));
+    timeBeyondTheFill(state, text, [&text] {
+        std::unique_ptr<QTextDocument> document = plainDocument(text);
+        (new OneColourPerLine(document.get()))->rehighlight();
+        return document->blockCount() > 0;
+    });
 }
 
 void BM_QtOnlyGeneratedStates13000(benchmark::State& state)

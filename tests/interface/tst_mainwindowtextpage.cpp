@@ -95,6 +95,22 @@ class TstMainWindowTextPage : public QObject, WindowFixture
         WindowFixture::start();
     }
 
+    // The window shown with a copy of the character open and the states
+    // editor current; the copy's definition, empty when it did not open.
+    QString openInStatesEditor(const QString& character)
+    {
+        start();
+        showWindow();
+        const QString def = copyProject(character, QFileInfo(character).dir().dirName());
+        if (def.isEmpty())
+            return QString();
+        controller()->openProject(def);
+        if (!controller()->project())
+            return QString();
+        controller()->setCurrentEditor(MainEditor::States);
+        return def;
+    }
+
     // Closes the window (answering its question) and starts a new one.
     void restart()
     {
@@ -284,14 +300,9 @@ QString stateFileOf(int states)
 void TstMainWindowTextPage::longStateFileReadShowsProgress()
 {
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
-    start();
-    showWindow();
-    const QString def = copyProject(kfm, QStringLiteral("kfm"));
+    const QString def = openInStatesEditor(kfm);
     QVERIFY(!def.isEmpty());
-    controller()->openProject(def);
     QProject* project = controller()->project();
-    QVERIFY(project);
-    controller()->setCurrentEditor(MainEditor::States);
     const QString folder = QFileInfo(def).absolutePath();
     writeFile(folder + QStringLiteral("/long.cns"), stateFileOf(1000).toLatin1());
     writeFile(folder + QStringLiteral("/short.cns"), stateFileOf(3).toLatin1());
@@ -346,13 +357,8 @@ void TstMainWindowTextPage::largeTextsKeepToTheCeilings()
     QFETCH(bool, moreBytes);
     QFETCH(QString, refusal);
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
-    start();
-    showWindow();
-    const QString def = copyProject(kfm, QStringLiteral("kfm"));
+    const QString def = openInStatesEditor(kfm);
     QVERIFY(!def.isEmpty());
-    controller()->openProject(def);
-    QVERIFY(controller()->project());
-    controller()->setCurrentEditor(MainEditor::States);
 
     const int scale = 32;
     const qint64 bytes = setFileCeiling(FileKind::Text, fileCeiling(FileKind::Text) / scale);

@@ -55,21 +55,6 @@ QStringList marksOf(QMugenSyntaxProperties* properties, const QString& text, qui
     return result;
 }
 
-// Counts the lines it checks.
-class CountingProcessor : public QMugenSyntaxProcessor
-{
-public:
-    using QMugenSyntaxProcessor::QMugenSyntaxProcessor;
-    int checked = 0;
-
-protected:
-    void highlightBlock(const QString& text) override
-    {
-        ++checked;
-        QMugenSyntaxProcessor::highlightBlock(text);
-    }
-};
-
 } // namespace
 
 class TestMugenChecker : public QObject
@@ -543,14 +528,7 @@ void TestMugenChecker::controllerMarksFollowEdits()
     document.setPlainText(QStringLiteral("[State 0, 1]\ntype = ChangeState\ntrigger1 = 1\ntrigger2 = 1\nvalue = 0\n\n"
                                          "[State 0, 2]\ntype = null\ntrigger1 = 1"));
     processor.rehighlight();
-    auto marksOn = [&](int line) {
-        QStringList texts;
-        if (const QTextEditorBlockData* data = QTextEditorBlockData::of(document.findBlockByNumber(line))) {
-            for (const TextBlockMessage& message : data->messages())
-                texts.append(message.text);
-        }
-        return texts;
-    };
+    auto marksOn = [&](int line) { return marksOnLine(document, line); };
     const QString missing = QStringLiteral("Need at least one trigger: trigger1 is missing");
     QCOMPARE(marksOn(3), QStringList());
 
@@ -609,14 +587,7 @@ void TestMugenChecker::sameLengthEditsRecheck()
     processor.version = v11;
     document.setPlainText(text);
     QTest::qWait(0);
-    auto marksOn = [&](int number) {
-        QStringList texts;
-        if (const QTextEditorBlockData* data = QTextEditorBlockData::of(document.findBlockByNumber(number))) {
-            for (const TextBlockMessage& message : data->messages())
-                texts.append(message.text);
-        }
-        return texts;
-    };
+    auto marksOn = [&](int number) { return marksOnLine(document, number); };
     const QStringList before = marksOn(line);
     QVERIFY(before != marks);
 
@@ -668,14 +639,14 @@ void TestMugenChecker::editsCheckWhatTheyChange()
     document.setPlainText(lines.join(QLatin1Char('\n')));
     QTest::qWait(0);
     if (line >= 0) {
-        processor.checked = 0;
+        processor.highlighted = 0;
         QTextCursor cursor(document.findBlockByNumber(line));
         cursor.movePosition(QTextCursor::EndOfBlock);
         cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, removed);
         cursor.insertText(inserted);
         QTest::qWait(0);
     }
-    QVERIFY2(processor.checked <= checked, qPrintable(QString::number(processor.checked)));
+    QVERIFY2(processor.highlighted <= checked, qPrintable(QString::number(processor.highlighted)));
 }
 
 void TestMugenChecker::longLineKeepsPositions()

@@ -1,3 +1,5 @@
+#include "mugencheckertestutil.h"
+
 #include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/mugen/qmugensyntaxprocessor.h"
 #include "syntax/mugen/qmugensyntaxproperties.h"
@@ -8,21 +10,6 @@
 #include <QtTest>
 
 namespace {
-
-// Counts the blocks the processor is asked to highlight.
-class CountingProcessor : public QMugenSyntaxProcessor
-{
-public:
-    using QMugenSyntaxProcessor::QMugenSyntaxProcessor;
-    int highlighted = 0;
-
-protected:
-    void highlightBlock(const QString& text) override
-    {
-        ++highlighted;
-        QMugenSyntaxProcessor::highlightBlock(text);
-    }
-};
 
 class VersionProbe : public QNullSyntaxProcessor
 {
