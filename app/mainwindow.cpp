@@ -54,6 +54,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 
 // Every service may use the ones created before it; they go away in the
 // reverse order (see the members).
@@ -83,6 +84,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     const QString config = appFolder() + QStringLiteral("/config.xml");
     if (keepUnreadableSettings(config, QStringLiteral("configuration")))
         m_config->load(config);
+    // Written as they change, so a run that ends without closing keeps them.
+    m_config->writeOnChange(config);
+    connect(m_config.get(), &QMugenModel::writeFailed, this, [this](const QString& path) {
+        QPrompt::warning(this, tr("Settings"),
+                         tr("Could not write %1. The settings changed are kept in this run and written again at "
+                            "the next change and at exit.")
+                             .arg(QDir::toNativeSeparators(path)));
+    });
 
     m_presets = std::make_unique<QPresetManager>(appFolder());
     QPresetManager::setInstance(m_presets.get());

@@ -608,8 +608,9 @@ void BM_LibpngKfmSpritesPng(benchmark::State& state)
         }
         for (FILE* out : open)
             ::sync_file_range(fileno(out), 0, 0, SYNC_FILE_RANGE_WRITE);
+        for (FILE* out : open)
+            ::fdatasync(fileno(out));
         for (size_t i = 0; i < open.size(); ++i) {
-            ::fdatasync(fileno(open[i]));
             std::fclose(open[i]);
             std::rename((names[i] + ".tmp").c_str(), names[i].c_str());
         }

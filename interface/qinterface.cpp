@@ -13,6 +13,8 @@
 #include "interface/controls/qinterfacecontrolaction.h"
 #include "interface/controls/qpanelwidget.h"
 #include "interface/controls/qstatuslabels.h"
+#include "interface/controls/qtimedstatusmessage.h"
+#include "interface/controls/typedvalue.h"
 #include "interface/toolbars/toolbarholder.h"
 #include "interface/toolbars/toolbarinfo.h"
 #include "project/qproject.h"
@@ -199,6 +201,7 @@ void QInterface::createStatusBar()
         m_status[i] = labels->label(i);
     m_statusBar->addWidget(labels, 1);
     m_window->setStatusBar(m_statusBar);
+    m_statusMessage = new QTimedStatusMessage(m_window);
 }
 
 void QInterface::setStatusText(int label, const QString& text)
@@ -210,8 +213,8 @@ void QInterface::setStatusText(int label, const QString& text)
 
 void QInterface::showStatusMessage(const QString& text)
 {
-    if (m_statusBar)
-        m_statusBar->showMessage(text, StatusMessageMsecs);
+    if (m_statusMessage)
+        m_statusMessage->show(text, StatusMessageMsecs);
 }
 
 void QInterface::createControls()
@@ -529,6 +532,9 @@ bool QInterface::isOn(QAction* action)
 
 void QInterface::setCurrentEditor(int id)
 {
+    // What is typed belongs to the editor being left.
+    if (id != m_currentEditor)
+        commitTypedValue();
     QInterfaceEditor* old = m_editors.value(m_currentEditor);
     QInterfaceEditor* editor = old;
     const bool changed = id != m_currentEditor;
@@ -656,6 +662,9 @@ void QInterface::updateExtraEditorName()
 
 void QInterface::setCurrentProject(QProject* project)
 {
+    // What is typed belongs to the project being left.
+    if (project != m_project)
+        commitTypedValue();
     m_project = project;
     if (m_project)
         projectChanged();

@@ -45,6 +45,7 @@ struct QRGBPal;
 class QTabBar;
 class QStackedLayout;
 class QStatusBar;
+class QTimedStatusMessage;
 class QVBoxLayout;
 class QWidget;
 class ToolbarHolder;
@@ -118,6 +119,9 @@ public:
     void saveWindowsState();
     void restoreWindowsState();
     QTabBar* projectTabs() const { return m_projectTabs; }
+    // The project as its tab names it (with the folders that tell alike
+    // names apart); its name when it has no tab.
+    QString projectTitle(QProject* project) const;
     QMenu* recentMenu() const { return m_recentMenu; }
     QObject* history() const { return m_history; }
     static int newProjectCounter();
@@ -254,6 +258,13 @@ public slots:
     QString saveFileName(QProjectFile kind, QString folder);
     quint32 spritesVersionToSave(quint32 version);
     bool canSave(QProject* project, QProjectFile kind, quint32 version);
+    // Before a save writes over the part's own file when that changed on
+    // disk since the project last read or wrote it (kind 0: the definition):
+    // Yes reads it again, its edits gone; No writes over it; Cancel stops.
+    // True when the save may go on.
+    bool mayWriteOver(QProject* project, QProjectFile kind, int index);
+    // The same for the parts listed, in one question.
+    bool mayWriteOverParts(QProject* project, const QList<QProjectPart>& parts);
     void fileSave();
     void fileSaveAs();
 
@@ -323,6 +334,7 @@ private:
     static QString makeCopyFolder(const QString& chars, const QString& base);
     // Ends a test run: the engine's process goes, and so do the copy folders it made.
     void endMugenRun(bool tellFailures);
+    void removeMadeChars();
     // What the tool script of that menu entry printed, in the issue list.
     void showToolOutput(const QString& tool);
     // Tells the author of the errors and warnings the current project's list
@@ -350,6 +362,7 @@ private:
     QMap<QString, QWidget*> m_rightPageMap;
     QClickableLabel* m_status[4] = {};
     QStatusBar* m_statusBar = nullptr;
+    QTimedStatusMessage* m_statusMessage = nullptr;
     bool m_noticePending = false;
     QMenu* m_recentMenu = nullptr;
     // Kept actions; created with the menus.
@@ -375,6 +388,8 @@ private:
     // The engine of the test run and the copy folders that run made (only those are removed).
     QProcess* m_mugen = nullptr;
     QStringList m_mugenFolders;
+    // The engine's "chars/" when the run made it; empty when it was there.
+    QString m_madeChars;
     QMap<QObject*, LocationHandler> m_locationHandlers;
     // Follows the main window's geometry while it is neither maximized nor full screen.
     class NormalGeometry* m_normalGeometry = nullptr;

@@ -220,8 +220,7 @@ void QInterface::viewRightPanel(bool state)
 
 void QInterface::viewOrganizer(bool state)
 {
-    if (QMugenModel* config = QMugenModel::instance())
-        config->value(QStringLiteral("show_organizer")) = state;
+    QMugenModel::setSetting("show_organizer", state);
     // The switch re-activates the current editor, which re-reads the flag.
     const int id = m_currentEditor;
     m_currentEditor = NoEditor;
@@ -230,8 +229,7 @@ void QInterface::viewOrganizer(bool state)
 
 void QInterface::viewActions(bool state)
 {
-    if (QMugenModel* config = QMugenModel::instance())
-        config->value(QStringLiteral("show_action_list")) = state;
+    QMugenModel::setSetting("show_action_list", state);
     if (m_actionDock)
         m_actionDock->setVisible(state);
 }

@@ -74,19 +74,16 @@ void QInterface::fileRunMugen()
     // A mistyped path would otherwise get a "chars" folder of its own.
     const QFileInfo exe(chosen.exe);
     const QString shownExe = QDir::toNativeSeparators(chosen.exe);
-    // A Windows program goes through wine, which needs no execute permission on it.
-    const bool direct = EngineParameters::launch(chosen.exe, QStringList()).program != QLatin1String("wine");
-    QString refusal;
-    if (chosen.exe.trimmed().isEmpty())
-        refusal = tr("The engine installation names no M.U.G.E.N. executable.");
-    else if (!exe.exists())
-        refusal = tr("The M.U.G.E.N. executable %1 could not be started: it was not found.").arg(shownExe);
-    else if (!exe.isFile())
-        refusal = tr("The M.U.G.E.N. executable %1 could not be started: it is not a file.").arg(shownExe);
-    else if (direct && !exe.isExecutable())
-        refusal = tr("The M.U.G.E.N. executable %1 could not be started: it is not executable.").arg(shownExe);
-    if (!refusal.isEmpty()) {
-        QPrompt::warning(m_window, tr("Warning!"), refusal + QLatin1Char(' ') + optionsHint());
+    if (chosen.exe.trimmed().isEmpty()) {
+        QPrompt::warning(m_window, tr("Warning!"),
+                         tr("The engine installation names no M.U.G.E.N. executable.") + QLatin1Char(' ')
+                             + optionsHint());
+        return;
+    }
+    if (const QString problem = EngineParameters::executableProblem(chosen.exe); !problem.isEmpty()) {
+        QPrompt::warning(m_window, tr("Warning!"),
+                         tr("The M.U.G.E.N. executable %1 could not be started: %2.").arg(shownExe, problem)
+                             + QLatin1Char(' ') + optionsHint());
         return;
     }
     const auto numbered = [this](int number) { return number == 0 ? m_project : m_projects.value(number - 1); };
@@ -105,6 +102,8 @@ void QInterface::fileRunMugen()
         }
     }
     const QString chars = exe.absolutePath() + QStringLiteral("/chars/");
+    // A folder made for this run alone goes again when it ends.
+    m_madeChars = QFileInfo::exists(chars) ? QString() : chars;
     QDir().mkpath(chars);
 
     // Each copy is named by its number's place in the line; a number beyond
@@ -120,6 +119,7 @@ void QInterface::fileRunMugen()
         if (name.isEmpty()) {
             for (const QString& folder : std::as_const(copies))
                 removeDir(folder);
+            removeMadeChars();
             QPrompt::warning(m_window, tr("Warning!"),
                              tr("No folder for a test copy could be made in %1.").arg(QDir::toNativeSeparators(chars)));
             return;
@@ -187,9 +187,18 @@ void QInterface::endMugenRun(bool tellFailures)
             kept << QDir::toNativeSeparators(folder);
     }
     m_mugenFolders.clear();
+    removeMadeChars();
     if (m_runMugenAction)
         m_runMugenAction->setEnabled(bool(services().chooseEngine));
     if (tellFailures && !kept.isEmpty())
         QPrompt::warning(m_window, tr("Warning!"),
                          tr("The test copies %1 could not be removed.").arg(kept.join(QStringLiteral(", "))));
+}
+
+void QInterface::removeMadeChars()
+{
+    // Only an empty one: the engine may have written there meanwhile.
+    if (!m_madeChars.isEmpty())
+        QDir().rmdir(m_madeChars);
+    m_madeChars.clear();
 }

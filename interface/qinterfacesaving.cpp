@@ -4,6 +4,7 @@
 #include "core/base/helpers.h"
 #include "core/base/qmugenmodel.h"
 #include "core/base/qprompt.h"
+#include "interface/bases/qinterfaceeditor.h"
 #include "interface/qinterface.h"
 #include "project/qproject.h"
 
@@ -52,7 +53,14 @@ QMessageBox::StandardButton askRenamedParts(QWidget* window, QProject* project,
     const QDir folder(QFileInfo(project->definitions()->fileName()).absolutePath());
     QStringList lines;
     for (const QProject::RenamedPart& part : parts) {
-        QString line = QInterface::tr("%1, kept in %2").arg(part.entry, QDir::toNativeSeparators(folder.relativeFilePath(part.own)));
+        // A state entry is told by its key: several keys may name one file.
+        const QString entry = part.key.isEmpty() ? part.entry : QStringLiteral("%1 = %2").arg(part.key, part.entry);
+        QString line = QInterface::tr("%1, kept in %2")
+                           .arg(entry, QDir::toNativeSeparators(folder.relativeFilePath(part.own)));
+        if (!part.ownKeys.isEmpty())
+            line += QLatin1Char(' ')
+                    + QInterface::tr("(which %1 still names: Yes writes it under both names)")
+                          .arg(part.ownKeys.join(QStringLiteral(", ")));
         if (QFileInfo::exists(part.named))
             line += QLatin1Char(' ') + QInterface::tr("(%1 exists and will be replaced)").arg(part.entry);
         lines << line;
@@ -152,6 +160,46 @@ bool QInterface::askPalettes(int titleId)
            == QMessageBox::Yes;
 }
 
+bool QInterface::mayWriteOver(QProject* project, QProjectFile kind, int index)
+{
+    if (!project || !project->partChangedOnDisk(kind, index))
+        return true;
+    return mayWriteOverParts(project, {{kind, index}});
+}
+
+bool QInterface::mayWriteOverParts(QProject* project, const QList<QProjectPart>& parts)
+{
+    if (parts.isEmpty())
+        return true;
+    const QDir folder(QFileInfo(project->definitions()->fileName()).absolutePath());
+    QStringList files;
+    for (const QProjectPart& part : parts)
+        files << QDir::toNativeSeparators(folder.relativeFilePath(project->partFile(part.kind, part.index)));
+    const QMessageBox::StandardButton answer = QPrompt::question(
+        m_window, tr("Save"),
+        tr("These files changed on disk since this project last read or wrote them:\n%1\nDo you want to read "
+           "them again? Choose Yes to reload them, which drops this project's unsaved changes to them, No to write "
+           "over them, or Cancel to stop saving.")
+            .arg(files.join(QLatin1Char('\n'))),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+    if (answer == QMessageBox::No)
+        return true;
+    if (answer != QMessageBox::Yes)
+        return false;
+    // The editors let go of what they show and are bound again, as after Load backup.
+    const bool shown = project == m_project;
+    QInterfaceEditor* current = m_editors.value(m_currentEditor);
+    if (shown && current)
+        current->deactivate();
+    for (const QProjectPart& part : parts)
+        project->reloadPart(part.kind, part.index);
+    if (shown) {
+        projectChanged();
+        updateEditorName();
+    }
+    return true;
+}
+
 void QInterface::fileSave()
 {
     QProject* project = m_project;
@@ -173,6 +221,8 @@ void QInterface::fileSave()
         }
     }
     if (!project->saveUnderNamedFiles(underNamedFiles)) {
+        if (project->saveCancelled())
+            return;
         // A write that failed is named before Save as is offered; a project
         // never saved goes to Save as at once.
         if (project->failedWrites().isEmpty() || tellUnwritten(m_window, project, true))

@@ -8,6 +8,7 @@
 #include "interface/actions/qaction2.h"
 #include "interface/bases/qinterfaceeditor.h"
 #include "interface/controls/qpanelwidget.h"
+#include "interface/controls/typedvalue.h"
 #include "interface/qinterface.h"
 #include "project/qproject.h"
 #include "core/shared/qdatacache.h"
@@ -91,6 +92,7 @@ void QInterface::connectProject(QProject* project)
     connect(project, &QProject::saveFileName, this, &QInterface::saveFileName);
     connect(project, &QProject::spritesVersionToSave, this, &QInterface::spritesVersionToSave);
     connect(project, &QProject::canSave, this, &QInterface::canSave);
+    connect(project, &QProject::mayWriteOver, this, &QInterface::mayWriteOverParts);
     connect(project, &QProject::nameChanged, this, &QInterface::changeTabName);
     connect(project, &QProject::typeChanged, this, &QInterface::projTypeChanged);
     connect(project, &QProject::versionChanged, this, &QInterface::projVerChanged);
@@ -211,6 +213,8 @@ void QInterface::projTabsClosed(int index)
     if (index < 0 || index >= m_projects.size())
         return;
     QProject* project = m_projects.at(index);
+    // A value still being typed is an unsaved change too.
+    commitTypedValue();
     // Every editor is asked, also after one refused.
     bool agreed = true;
     for (QInterfaceEditor* editor : std::as_const(m_editors))
@@ -287,26 +291,10 @@ void QInterface::showTabNames()
         const QString file = m_projects.at(i)->definitions()->fileName();
         folders << (file.isEmpty() ? QString() : QFileInfo(file).absolutePath());
     }
+    // Two copies of one character read the same: the folders tell them apart.
+    const QStringList texts = namesToldApart(names, folders);
     for (int i = 0; i < m_projects.size(); ++i) {
-        QString text = names.at(i);
-        // Two copies of one character read the same: as many of the
-        // definition's folders as tell this tab from the others.
-        const QStringList own = folders.at(i).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        const auto tail = [](const QStringList& parts, int depth) {
-            return parts.mid(qMax(0, int(parts.size()) - depth)).join(QLatin1Char('/'));
-        };
-        for (int depth = 1; depth <= own.size(); ++depth) {
-            bool alike = false;
-            for (int j = 0; j < m_projects.size() && !alike; ++j) {
-                if (j != i && names.at(j) == names.at(i)) {
-                    const QStringList other = folders.at(j).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-                    alike = depth == 1 || tail(other, depth - 1) == tail(own, depth - 1);
-                }
-            }
-            if (!alike)
-                break;
-            text = QStringLiteral("%1 (%2)").arg(names.at(i), QDir::toNativeSeparators(tail(own, depth)));
-        }
+        const QString& text = texts.at(i);
         const QString file = m_projects.at(i)->definitions()->fileName();
         m_projectTabs->setTabToolTip(i, file.isEmpty() ? QString() : QDir::toNativeSeparators(file));
         if (m_projectTabs->tabText(i) != text) {
@@ -314,6 +302,14 @@ void QInterface::showTabNames()
             m_taskbar.updateTab(i, text, m_window->windowIcon(), QPixmap());
         }
     }
+}
+
+QString QInterface::projectTitle(QProject* project) const
+{
+    const int index = int(m_projects.indexOf(project));
+    if (index >= 0 && m_projectTabs && index < m_projectTabs->count())
+        return m_projectTabs->tabText(index);
+    return project ? project->name() : QString();
 }
 
 void QInterface::projTabClick(int index)
@@ -429,6 +425,7 @@ void QInterface::fileLoadBackup()
 
 bool QInterface::confirmClose()
 {
+    commitTypedValue();
     bool agreed = true;
     for (QProject* project : std::as_const(m_projects)) {
         for (QInterfaceEditor* editor : std::as_const(m_editors))

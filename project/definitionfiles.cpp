@@ -126,9 +126,12 @@ private:
             } else if (is("cmd")) {
                 assign(info.commands);
             } else if (is("cns") || startsWith("st")) {
+                const bool common = is("stcommon");
                 const QString value = readValue();
                 if (!value.isNull() && !info.states.contains(value))
                     info.states.append(value);
+                if (common && !value.isNull() && !info.commonStates.contains(value))
+                    info.commonStates.append(value);
             } else {
                 addOther(readValue());
             }

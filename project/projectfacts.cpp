@@ -1,5 +1,6 @@
 #include "project/projectfacts.h"
 
+#include "sprites/qsprites.h"
 #include "syntax/qsyntaxhierarchy.h"
 
 #include <QRegularExpression>
@@ -16,6 +17,13 @@ quint32 engineVersion(const QString& value)
     for (int part = 1; part <= 4; ++part)
         version = version << 8 | quint32(match.captured(part).toUInt()); // a missing part reads 0
     return version;
+}
+
+quint32 spritesVersion(quint32 engine)
+{
+    if (engine >= DefaultVersion)
+        return QSprites::Version201;
+    return engine >= Version10 ? QSprites::Version200 : QSprites::Version101;
 }
 
 QPoint localCoord(const QString& value)

@@ -14,6 +14,7 @@ struct ProjectInfo
 {
     PaletteFiles palettes;
     QStringList states;   // in the order written, each name once
+    QStringList commonStates;  // those of them named by "stcommon", which the engine also finds in its data folder
     QString folder;       // absolute folder of the definition file
     QString sprite;       // also the archive of a stage, storyboard or font
     // A stage's sprite name began with "stages/", which is taken off above:

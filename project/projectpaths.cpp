@@ -42,9 +42,6 @@ NameCheck checkName(const QString& name)
     return NameCheck::Readable;
 }
 
-namespace {
-
-// The subFolder of the nearest folder above (or at) from that holds one; null when none does.
 QString engineFolder(const QString& from, const QString& subFolder)
 {
     QDir folder(from);
@@ -55,8 +52,6 @@ QString engineFolder(const QString& from, const QString& subFolder)
     } while (folder.cdUp());
     return QString();
 }
-
-} // namespace
 
 QString engineFile(const QString& from, const QString& subFolder, const QString& name)
 {

@@ -25,6 +25,8 @@ const int MaxNameLength = 255;
 // there is no such folder or file. "stages" for the sprites a stage names
 // with "stages/", "data" for the common states of a character.
 QString engineFile(const QString& from, const QString& subFolder, const QString& name);
+// That folder itself; a null string when there is none.
+QString engineFolder(const QString& from, const QString& subFolder);
 // The same below an installation of the engine, known by its executable
 // (written with "\" or "/"): the folder that holds it, then subFolder and
 // name, any case; a null string when there is no such regular file.

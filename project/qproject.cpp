@@ -7,6 +7,7 @@
 #include "project/definitionfiles.h"
 #include "project/projectfacts.h"
 #include "project/projectpaths.h"
+#include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/qsyntaxhierarchy.h"
 #include "syntax/qsyntaxprocessor.h"
 #include "texteditor/document/texteditstep.h"
@@ -20,6 +21,8 @@
 #include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,6 +55,11 @@ QProject::QProject(quint32 cacheType, bool cacheCompression)
       m_localCoord(ProjectFacts::DefaultWidth, ProjectFacts::DefaultHeight)
 {
     connect(&m_definitions, &QSyntaxTextEditor::hierarchyUpdated, this, &QProject::defChanged);
+    // A definition as saved (or read) names the state files as they are now.
+    connect(m_definitions.document, &QTextDocument::modificationChanged, this, [this](bool modified) {
+        if (!modified)
+            bindStateKeys();
+    });
 }
 
 QProject::~QProject()
@@ -126,6 +134,14 @@ void QProject::defChanged()
     emit nameChanged(this, name());
 }
 
+QStringList QProject::definitionLines() const
+{
+    QStringList lines;
+    for (QTextBlock block = m_definitions.document->begin(); block.isValid(); block = block.next())
+        lines << block.text();
+    return lines;
+}
+
 QString QProject::name()
 {
     QSyntaxHierarchy* outline = m_definitions.processor ? m_definitions.processor->hierarchy() : nullptr;
@@ -155,8 +171,7 @@ ProjectInfo QProject::defFiles(const QString& path)
 
 void QProject::setPath(const QString& key, const QString& folder)
 {
-    if (QMugenModel* model = QMugenModel::instance())
-        model->config[key] = folder;
+    QMugenModel::setSetting(key, folder);
     paths[key] = folder;
 }
 
@@ -268,7 +283,7 @@ QString QProject::newBackupFolder(const QString& folder, bool create, QString* r
     }
 }
 
-QString QProject::partPath(const ProjectInfo& info, const QString& name, const QString& definition, bool common)
+QString QProject::partPath(const ProjectInfo& info, const QString& name, const QString& definition, PartNeed need)
 {
     switch (ProjectPaths::checkName(name)) {
     case ProjectPaths::NameCheck::Absolute:
@@ -288,7 +303,17 @@ QString QProject::partPath(const ProjectInfo& info, const QString& name, const Q
     const QFileInfo found(file);
     if (!found.exists()) {
         // Common states found in an engine's data folder are not the project's.
-        if (!common || !inEngineData(info.folder, name))
+        if (need == PartNeed::CommonStates && inEngineData(info.folder, name))
+            return QString();
+        // Outside an engine's tree the data folder that may hold them is not known.
+        const bool refused = need == PartNeed::Required
+                             || (need == PartNeed::CommonStates
+                                 && !ProjectPaths::engineFolder(info.folder, QStringLiteral("data")).isNull());
+        if (refused)
+            messages.addError(tr("%1: %2 was not found, and M.U.G.E.N. does not load %1 without it: put the file "
+                                 "where %1 names it, or mend the name.")
+                                  .arg(definition, name));
+        else
             messages.addWarning(tr("%1: %2 was not found").arg(definition, name));
         return QString();
     }
@@ -308,7 +333,7 @@ QString QProject::stageSpritePath(const ProjectInfo& info, const QString& defini
             return inEngine;
     }
     // A stage copied out of the engine's tree keeps its sprites beside it.
-    return partPath(info, info.sprite, definition);
+    return partPath(info, info.sprite, definition, PartNeed::Required);
 }
 
 bool QProject::open(const QString& path, int codePage, bool backupOnLoad, bool keepPaths)
@@ -359,9 +384,45 @@ bool QProject::open(const QString& path, int codePage, bool backupOnLoad, bool k
         m_definitions.updateHierarchy();
     }
     readParts(path, codePage, stampFolder, keepPaths);
+    bindStateKeys();
+    // What M.U.G.E.N. would refuse in the texts is told now, not only once
+    // an editor shows them.
+    tellCheckerErrors(m_definitions);
+    tellCheckerErrors(m_commands);
+    for (QSyntaxTextEditor* state : std::as_const(m_states))
+        tellCheckerErrors(*state);
     // A backup copy that failed is told, but the project was read.
     reportWrites();
     return true;
+}
+
+void QProject::tellCheckerErrors(QSyntaxTextEditor& text)
+{
+    if (!text.processor || text.processor->errorCount() == 0 || text.fileName().isEmpty())
+        return;
+    // Named as the definition names its files, so the issue list can lead there.
+    const QString folder = QFileInfo(m_definitions.fileName()).absolutePath();
+    const QString name = QDir(folder).relativeFilePath(text.fileName());
+    int told = 0;
+    int more = 0;
+    for (QTextBlock block = text.document->begin(); block.isValid(); block = block.next()) {
+        const QTextEditorBlockData* data = QTextEditorBlockData::of(block);
+        if (!data)
+            continue;
+        for (const TextBlockMessage& mark : data->messages) {
+            if (!mark.isError)
+                continue;
+            if (told == MaxToldCheckerErrors) {
+                ++more;
+                continue;
+            }
+            messages.addError(QStringLiteral("%1(%2): %3").arg(name).arg(block.blockNumber() + 1).arg(mark.text));
+            ++told;
+        }
+    }
+    // A text that is wrong throughout would bury the rest of the list.
+    if (more > 0)
+        messages.addError(tr("%1: %2 more errors, which its editor marks").arg(name).arg(more));
 }
 
 void QProject::readParts(const QString& path, int codePage, const QString& stampFolder, bool keepPaths)
@@ -372,74 +433,22 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
     const bool character = isCharacter();
     const QString definition = QFileInfo(path).fileName();
 
-    // Opening over a project (loading a backup) replaces its archive and
-    // palettes; the archive goes too, so no sprite points at a removed palette.
     const QString ownFolder = keepPaths ? ownFolderOfBackup() : QString();
-    const QString ownSprites = sprites.path();
     const QString ownAnimations = animations.path;
     const QString ownSounds = sounds.fileName;
-    if (sprites.count() > 0 || sprites.paletteCount() > 0) {
-        sprites.clear();
-        sprites.clearPalettes();
-    }
-    // Palettes read from a backup differ from the project's palette files
-    // until they are written there.
-    sprites.forgetPaletteFiles();
-
-    // Each file gives the palette of its key's number: a missing one leaves
-    // that palette out and moves no other.
     uint k = 1;
-    QList<int> unread;
-    for (auto named = info.palettes.cbegin(); named != info.palettes.cend(); ++named) {
-        const QString file = partPath(info, named.value(), definition);
-        if (file.isNull()) {
-            unread << named.key();
-            continue;
-        }
-        backupCopy(stampFolder, file, named.value());
-        QRGBPal palette;
-        QString why;
-        if (sprites.loadPalette(file, palette.bytes(), &why)) {
-            const int added = sprites.addPalette(palette.bytes(), false, 1, qint16(named.key()));
-            if (!keepPaths)
-                sprites.notePaletteFile(uint(added), file);
-        } else {
-            messages.addError(tr("%1: the palette was not read: %2").arg(file, why));
-            unread << named.key();
-        }
-        if (!step(k++, total))
-            return;
-    }
-
-    const QString spriteFile = info.sprite.isEmpty() ? QString()
-                               : m_type == QProjectType::Stage ? stageSpritePath(info, definition)
-                                                               : partPath(info, info.sprite, definition);
-    if (!spriteFile.isNull()) {
-        backupCopy(stampFolder, spriteFile, info.sprite);
-        if (sprites.loadSff(spriteFile, character, keepPaths) && keepPaths) {
-            const QString own = ownPath(ownSprites, ownFolder, info.sprite);
-            sprites.setPath(own);
-            sprites.setModified(!sameBytes(spriteFile, own));
-        }
-    }
-    // A palette whose file was not read (an SFF 1.01 character's sprites can
-    // give palette 1,1) is unchanged as opened: only an edit asks to write it.
-    if (!keepPaths) {
-        for (const NamedPalette& named : namedPalettes(info)) {
-            if (unread.contains(named.number))
-                sprites.notePaletteFile(named.index, named.path);
-        }
-    }
-    if (!step(k, total))
+    if (!readSprites(info, definition, QString(), stampFolder, keepPaths, ownFolder, k, total))
         return;
 
     if (character) {
-        const QString file = info.animation.isEmpty() ? QString() : partPath(info, info.animation, definition);
+        const QString file =
+            info.animation.isEmpty() ? QString() : partPath(info, info.animation, definition, PartNeed::Required);
         if (!file.isNull()) {
             backupCopy(stampFolder, file, info.animation);
             if (animations.load(file, codePage, keepPaths) && keepPaths) {
                 animations.path = ownPath(ownAnimations, ownFolder, info.animation);
                 animations.modified = !sameBytes(file, animations.path);
+                animations.noteOnDisk();
             }
         }
     } else if (m_type == QProjectType::Stage || m_type == QProjectType::Storyboard) {
@@ -449,17 +458,22 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
     if (!step(k + 1, total))
         return;
 
-    if (const QString file = info.sound.isEmpty() ? QString() : partPath(info, info.sound, definition); !file.isNull()) {
+    if (const QString file =
+            info.sound.isEmpty() ? QString() : partPath(info, info.sound, definition, PartNeed::Optional);
+        !file.isNull()) {
         backupCopy(stampFolder, file, info.sound);
         if (sounds.load(file, keepPaths) && keepPaths) {
             sounds.fileName = ownPath(ownSounds, ownFolder, info.sound);
             sounds.modified = !sameBytes(file, sounds.fileName);
+            sounds.noteOnDisk();
         }
     }
     if (!step(k + 2, total))
         return;
 
-    if (const QString file = info.commands.isEmpty() ? QString() : partPath(info, info.commands, definition); !file.isNull()) {
+    if (const QString file =
+            info.commands.isEmpty() ? QString() : partPath(info, info.commands, definition, PartNeed::Required);
+        !file.isNull()) {
         backupCopy(stampFolder, file, info.commands);
         const QString own = ownPath(m_commands.fileName(), ownFolder, info.commands);
         m_commands.actionExists = actionLookup();
@@ -487,7 +501,8 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
     uint counter = k + 4;
     for (int i = 0; i < info.states.size(); ++i) {
         const QString& name = info.states.at(i);
-        const QString file = partPath(info, name, definition, true);
+        const QString file = partPath(info, name, definition,
+                                      info.commonStates.contains(name) ? PartNeed::CommonStates : PartNeed::Required);
         if (file.isNull()) {
             delete kept.at(i);
             continue;
@@ -510,6 +525,69 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
             return;
         }
     }
+}
+
+bool QProject::readSprites(const ProjectInfo& info, const QString& definition, const QString& archive,
+                           const QString& stampFolder, bool keepPaths, const QString& ownFolder, uint& k, uint total)
+{
+    // Opening over a project (loading a backup) replaces its archive and
+    // palettes; the archive goes too, so no sprite points at a removed palette.
+    const QString ownSprites = sprites.path();
+    if (sprites.count() > 0 || sprites.paletteCount() > 0) {
+        sprites.clear();
+        sprites.clearPalettes();
+    }
+    // Palettes read from a backup differ from the project's palette files
+    // until they are written there.
+    sprites.forgetPaletteFiles();
+
+    // Each file gives the palette of its key's number: a missing one leaves
+    // that palette out and moves no other.
+    QList<int> unread;
+    for (auto named = info.palettes.cbegin(); named != info.palettes.cend(); ++named) {
+        const QString file = partPath(info, named.value(), definition, PartNeed::Optional);
+        if (file.isNull()) {
+            unread << named.key();
+            continue;
+        }
+        backupCopy(stampFolder, file, named.value());
+        QRGBPal palette;
+        QString why;
+        if (sprites.loadPalette(file, palette.bytes(), &why)) {
+            const int added = sprites.addPalette(palette.bytes(), false, 1, qint16(named.key()));
+            if (!keepPaths)
+                sprites.notePaletteFile(uint(added), file);
+        } else {
+            messages.addError(tr("%1: the palette was not read: %2").arg(file, why));
+            unread << named.key();
+        }
+        if (!step(k++, total))
+            return false;
+    }
+
+    const QString spriteFile = !archive.isNull()             ? archive
+                               : info.sprite.isEmpty()       ? QString()
+                               : m_type == QProjectType::Stage ? stageSpritePath(info, definition)
+                                                             : partPath(info, info.sprite, definition,
+                                                                        PartNeed::Required);
+    if (!spriteFile.isNull()) {
+        backupCopy(stampFolder, spriteFile, info.sprite);
+        if (sprites.loadSff(spriteFile, isCharacter(), keepPaths) && keepPaths) {
+            const QString own = ownPath(ownSprites, ownFolder, info.sprite);
+            sprites.setPath(own);
+            sprites.setModified(!sameBytes(spriteFile, own));
+            sprites.noteOnDisk();
+        }
+    }
+    // A palette whose file was not read (an SFF 1.01 character's sprites can
+    // give palette 1,1) is unchanged as opened: only an edit asks to write it.
+    if (!keepPaths) {
+        for (const NamedPalette& named : namedPalettes(info)) {
+            if (unread.contains(named.number))
+                sprites.notePaletteFile(named.index, named.path);
+        }
+    }
+    return step(k, total);
 }
 
 // Reading a backup into the project: each part goes on with the project's
@@ -552,6 +630,7 @@ void QProject::keepOwnFile(QSyntaxTextEditor& text, const QString& read, const Q
     if (text.fileName() != own)
         text.setPath(own);
     text.document->setModified(!sameBytes(read, own));
+    text.noteOnDisk();
 }
 
 // ---- saving ----------------------------------------------------------------
@@ -628,15 +707,26 @@ static bool copyBytes(const QString& source, const QString& target)
 bool QProject::saveUnderNamedFiles(const QList<RenamedPart>& parts)
 {
     m_lastFailedWrites.clear();
+    m_saveCancelled = false;
     const QString definitionPath = m_definitions.fileName();
     if (!isFile(definitionPath))
         return false;
+    // Whoever changed a file since (another program, another project holding
+    // it), the author decides before it is written over.
+    if (const QList<QProjectPart> changed = changedOnDisk(); !changed.isEmpty() && !emit mayWriteOver(this, changed)) {
+        m_saveCancelled = true;
+        return false;
+    }
     QList<RenamedPart> unwritten;
     for (const RenamedPart& part : parts) {
         const quint32 version = part.kind == QProjectFile::Sprites ? sprites.version() : 0;
         bool ok = false;
         if (emit canSave(this, part.kind, version)) {
-            ok = writePartTo(part.kind, isCharacter(), false, 0, part.named, 0);
+            // A state file another key still names stays the document's own.
+            QSyntaxTextEditor* state = part.kind == QProjectFile::States ? m_states.value(part.index) : nullptr;
+            ok = state && !part.ownKeys.isEmpty()
+                     ? state->saveToFile(part.named, false, true)
+                     : writePartTo(part.kind, isCharacter(), false, part.index, part.named, 0);
             written(ok, part.named);
         }
         if (!ok)
@@ -666,7 +756,7 @@ QList<QProject::RenamedPart> QProject::renamedParts()
         if (entry.isEmpty() || !isFile(own) || !entriesNaming(kind, 0, info, own).isEmpty())
             return;
         if (modified || !QFileInfo::exists(file))
-            renamed.append({kind, own, file, entry});
+            renamed.append({kind, own, file, entry, 0, QString(), {}});
     };
     QString sprite = ProjectPaths::readPath(info.folder, info.sprite);
     if (info.spriteInStages) {
@@ -683,7 +773,91 @@ QList<QProject::RenamedPart> QProject::renamedParts()
     check(QProjectFile::Commands, info.commands, ProjectPaths::readPath(info.folder, info.commands),
           m_commands.document->isModified());
     check(QProjectFile::Sounds, info.sound, ProjectPaths::readPath(info.folder, info.sound), sounds.modified);
+    addRenamedStates(renamed, info);
     return renamed;
+}
+
+QList<std::pair<QString, QString>> QProject::stateEntries() const
+{
+    QList<std::pair<QString, QString>> entries;
+    const auto take = [&](const QString& key, const QString& value) {
+        const QString lower = key.toLower();
+        const bool known =
+            std::any_of(entries.cbegin(), entries.cend(), [&](const auto& entry) { return entry.first == lower; });
+        if (!known && (lower == QLatin1String("cns") || lower.startsWith(QLatin1String("st"))))
+            entries.append({lower, value});
+        return false;
+    };
+    DefinitionFiles::findValues(definitionLines(), QStringLiteral("files"), take);
+    return entries;
+}
+
+void QProject::bindStateKeys()
+{
+    m_stateKeys.clear();
+    const QString definition = m_definitions.fileName();
+    if (definition.isEmpty())
+        return;
+    const QString folder = QFileInfo(definition).absolutePath();
+    for (const auto& [key, value] : stateEntries()) {
+        const QString named = QFileInfo(ProjectPaths::readPath(folder, value)).absoluteFilePath();
+        for (QSyntaxTextEditor* state : std::as_const(m_states)) {
+            if (!state->fileName().isEmpty() && QFileInfo(state->fileName()).absoluteFilePath() == named) {
+                m_stateKeys.append({key, state});
+                break;
+            }
+        }
+    }
+}
+
+void QProject::addRenamedStates(QList<RenamedPart>& renamed, const ProjectInfo& info)
+{
+    const QList<std::pair<QString, QString>> entries = stateEntries();
+    const auto valueOf = [&](const QString& key) {
+        for (const auto& entry : entries) {
+            if (entry.first == key)
+                return entry.second;
+        }
+        return QString();
+    };
+    const auto absolute = [&](const QString& value) {
+        return QFileInfo(ProjectPaths::readPath(info.folder, value)).absoluteFilePath();
+    };
+    // A key turned to another state document's file writes over nobody's work.
+    QSet<QString> owned;
+    for (QSyntaxTextEditor* state : std::as_const(m_states)) {
+        if (!state->fileName().isEmpty())
+            owned.insert(QFileInfo(state->fileName()).absoluteFilePath());
+    }
+    for (int i = 0; i < m_states.size(); ++i) {
+        QSyntaxTextEditor* state = m_states.at(i);
+        const QString own = state->fileName();
+        if (!isFile(own))
+            continue;
+        const QString ownFile = QFileInfo(own).absoluteFilePath();
+        QStringList ownKeys;
+        QList<std::pair<QString, QString>> moved;
+        for (const StateKey& bound : std::as_const(m_stateKeys)) {
+            const QString value = bound.state == state ? valueOf(bound.key) : QString();
+            if (value.isEmpty())
+                continue;
+            if (absolute(value) == ownFile)
+                ownKeys << bound.key;
+            else if (!owned.contains(absolute(value)))
+                moved.append({bound.key, value});
+        }
+        QStringList targets;
+        for (const auto& [key, value] : std::as_const(moved)) {
+            const QString named = ProjectPaths::readPath(info.folder, value);
+            if (targets.contains(absolute(value)) || (!state->document->isModified() && QFileInfo::exists(named)))
+                continue;
+            targets << absolute(value);
+            renamed.append({QProjectFile::States, own, named, value, i, key, ownKeys});
+            // Of several new names the first becomes the document's own.
+            if (ownKeys.isEmpty())
+                ownKeys << key;
+        }
+    }
 }
 
 void QProject::nameOwnFiles(const QList<RenamedPart>& parts)
@@ -693,7 +867,7 @@ void QProject::nameOwnFiles(const QList<RenamedPart>& parts)
     const ProjectInfo info = defFiles(QString());
     TextEditStep edit(m_definitions.document);
     for (const RenamedPart& part : parts)
-        nameInDefinition(part.kind, {part.entry}, info.folder, part.own, info.spriteInStages, edit);
+        nameInDefinition(part.kind, {part.entry}, info.folder, part.own, info.spriteInStages, edit, part.key);
 }
 
 void QProject::eachPart(const std::function<void(QProjectFile, int)>& part, bool steps)
@@ -741,6 +915,94 @@ QString QProject::partFile(QProjectFile kind, int index)
     return m_definitions.fileName();
 }
 
+bool QProject::partModified(QProjectFile kind, int index)
+{
+    switch (kind) {
+    case QProjectFile::Definitions:
+        return m_definitions.document->isModified();
+    case QProjectFile::Sprites:
+        return sprites.isModified();
+    case QProjectFile::Animations:
+        return animations.modified;
+    case QProjectFile::Commands:
+        return m_commands.document->isModified();
+    case QProjectFile::States: {
+        QSyntaxTextEditor* state = m_states.value(index);
+        return state && state->document->isModified();
+    }
+    case QProjectFile::Sounds:
+        return sounds.modified;
+    }
+    return false;
+}
+
+bool QProject::partChangedOnDisk(QProjectFile kind, int index)
+{
+    switch (kind) {
+    case QProjectFile::Definitions:
+        return m_definitions.changedOnDisk();
+    case QProjectFile::Sprites:
+        return sprites.changedOnDisk();
+    case QProjectFile::Animations:
+        return animations.changedOnDisk();
+    case QProjectFile::Commands:
+        return m_commands.changedOnDisk();
+    case QProjectFile::States: {
+        QSyntaxTextEditor* state = m_states.value(index);
+        return state && state->changedOnDisk();
+    }
+    case QProjectFile::Sounds:
+        return sounds.changedOnDisk();
+    }
+    return false;
+}
+
+QList<QProjectPart> QProject::changedOnDisk()
+{
+    QList<QProjectPart> changed;
+    if (isFile(m_definitions.fileName()) && m_definitions.changedOnDisk())
+        changed.append({QProjectFile::Definitions, 0});
+    eachPart(
+        [&](QProjectFile kind, int index) {
+            if (isFile(partFile(kind, index)) && partModified(kind, index) && partChangedOnDisk(kind, index))
+                changed.append({kind, index});
+        },
+        false);
+    return changed;
+}
+
+void QProject::reloadPart(QProjectFile kind, int index)
+{
+    const QString file = partFile(kind, index);
+    if (!isFile(file))
+        return;
+    switch (kind) {
+    case QProjectFile::Definitions:
+        m_definitions.reload(file);
+        break;
+    case QProjectFile::Sprites: {
+        // The character's palettes come from their files again, as the archive's sprites use them.
+        uint k = 1;
+        const ProjectInfo info = defFiles(QString());
+        readSprites(info, QFileInfo(m_definitions.fileName()).fileName(), file, QString(), false, QString(), k,
+                    uint(info.palettes.size() + 1));
+        break;
+    }
+    case QProjectFile::Animations:
+        animations.load(file, QMugenModel::setting("default_codepage").toInt(), false);
+        break;
+    case QProjectFile::Commands:
+        m_commands.reload(file);
+        break;
+    case QProjectFile::States:
+        m_states.at(index)->reload(file);
+        break;
+    case QProjectFile::Sounds:
+        sounds.load(file, false);
+        break;
+    }
+}
+
 // A part with a file of its own is written there when changed and allowed;
 // one without goes through the questions of saveFile.
 void QProject::writeIfChanged(QProjectFile kind, int index)
@@ -755,12 +1017,8 @@ void QProject::writeIfChanged(QProjectFile kind, int index)
     QSyntaxTextEditor* text = kind == QProjectFile::Commands ? &m_commands
                               : kind == QProjectFile::States ? m_states.value(index)
                                                               : nullptr;
-    const bool modified = text                                ? text->document->isModified()
-                          : kind == QProjectFile::Sprites    ? sprites.isModified()
-                          : kind == QProjectFile::Animations ? animations.modified
-                                                             : sounds.modified;
     const quint32 version = kind == QProjectFile::Sprites ? sprites.version() : 0;
-    if (!modified || !emit canSave(this, kind, version))
+    if (!partModified(kind, index) || !emit canSave(this, kind, version))
         return;
     bool ok = false;
     switch (kind) {
@@ -997,7 +1255,8 @@ bool QProject::partRenamed(QProjectFile kind, int index, const QString& oldFile)
 }
 
 void QProject::nameInDefinition(QProjectFile kind, const QStringList& names, const QString& folder,
-                                const QString& file, bool spriteInStages, TextEditStep& step)
+                                const QString& file, bool spriteInStages, TextEditStep& step,
+                                const QString& stateKey)
 {
     QString value;
     if (kind == QProjectFile::Sprites && m_type == QProjectType::Stage && spriteInStages) {
@@ -1034,9 +1293,7 @@ void QProject::nameInDefinition(QProjectFile kind, const QStringList& names, con
     }
 
     QTextDocument* document = m_definitions.document;
-    QStringList lines;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        lines << block.text();
+    const QStringList lines = definitionLines();
     QList<DefinitionFiles::ValueSpan> spans;
     for (const QString& name : names) {
         if (ProjectPaths::normalized(name) == value)
@@ -1045,8 +1302,9 @@ void QProject::nameInDefinition(QProjectFile kind, const QStringList& names, con
             // A character's states are named under "cns" and every "st" key.
             if (kind == QProjectFile::States)
                 return given == name
-                       && (entry.compare(QLatin1String("cns"), Qt::CaseInsensitive) == 0
-                           || entry.startsWith(QLatin1String("st"), Qt::CaseInsensitive));
+                       && (!stateKey.isEmpty() ? entry.compare(stateKey, Qt::CaseInsensitive) == 0
+                                               : (entry.compare(QLatin1String("cns"), Qt::CaseInsensitive) == 0
+                                                  || entry.startsWith(QLatin1String("st"), Qt::CaseInsensitive)));
             return entry.compare(key, Qt::CaseInsensitive) == 0;
         });
     }
@@ -1073,6 +1331,14 @@ QString QProject::writePart(QProjectFile kind, bool isCharacter, bool utf8, int 
     return ok ? name : QString();
 }
 
+quint32 QProject::spritesVersionOffered() const
+{
+    // An archive read from a file offers its own version; a new one (also
+    // one whose file could not be read) the version of the engine the
+    // definition names.
+    return sprites.path().isEmpty() ? ProjectFacts::spritesVersion(m_version) : sprites.version();
+}
+
 QProject::Asked QProject::askPart(QProjectFile kind, int index, const QString& start, QString& name,
                                   quint32& version)
 {
@@ -1086,7 +1352,7 @@ QProject::Asked QProject::askPart(QProjectFile kind, int index, const QString& s
     case QProjectFile::Sprites:
         if (sprites.count() == 0)
             return Asked::Skip;
-        version = emit spritesVersionToSave(sprites.version());
+        version = emit spritesVersionToSave(spritesVersionOffered());
         if (version == 0)
             return Asked::Cancelled;
         return emit canSave(this, kind, version) ? askName() : Asked::Refused;

@@ -18,10 +18,12 @@
 #include <QMap>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 class TextEditStep;
 
@@ -52,6 +54,8 @@ public:
     QString name();
 
     quint32 version() const { return m_version; }
+    // The SFF version the sprites' save first offers.
+    quint32 spritesVersionOffered() const;
     QPoint localCoord() const { return m_localCoord; }
     QProjectType type() const { return m_type; }
     void setType(QProjectType type) { m_type = type; }
@@ -80,21 +84,46 @@ public:
         QString own;   // the part's own file
         QString named; // the file the entry names
         QString entry; // the entry's value as written
+        int index = 0; // a state document's place
+        QString key;   // a state entry's key ("st", "st2", ...)
+        // Another key still names the part's own file: the part is written
+        // under both names and keeps its own.
+        QStringList ownKeys;
     };
-    // The parts (sprites, animations, commands, sounds) whose entry names
-    // another file than their own where Save would leave the definition
-    // naming a file it did not write: the part has unsaved edits, or the
-    // named file does not exist. Empty for a definition never saved.
+    // The parts whose entry names another file than their own where Save
+    // would leave the definition naming a file it did not write: the part
+    // has unsaved edits, or the named file does not exist. A state document
+    // is matched by the keys that named it when the definition was last
+    // read or saved, so one file under "cns" and "st" is asked about when
+    // only one of them changes. Empty for a definition never saved.
     QList<RenamedPart> renamedParts();
     // Puts the parts' entries back to their own files, as one undo step.
     void nameOwnFiles(const QList<RenamedPart>& parts);
+    // The parts whose own file changed on disk since the project last read
+    // or wrote it (another program, another project holding the file) that
+    // a Save would write over: the definition, which Save always writes,
+    // and every part with unsaved edits.
+    QList<QProjectPart> changedOnDisk();
+    // The part's own file (kind 0: the definition; kind 4: the state document at index).
+    QString partFile(QProjectFile kind, int index);
+    // Whether the part holds edits its own file does not have.
+    bool partModified(QProjectFile kind, int index);
+    // Whether the part's own file changed so (kind 0: the definition).
+    bool partChangedOnDisk(QProjectFile kind, int index);
+    // Reads the part's own file again, as open reads it; its unsaved edits
+    // are gone (a text keeps them one undo step back).
+    void reloadPart(QProjectFile kind, int index);
     // Writes the definition text and the changed parts to their own files;
     // false when the definition file does not exist yet or a write failed.
     bool save() { return saveUnderNamedFiles({}); }
     // save, the parts listed first written under the files their entries
     // name, which become their own; one refused or not written gets its own
     // file named again.
+    // Nothing is written over a file changed on disk since the project read
+    // or wrote it unless mayWriteOver agrees.
     bool saveUnderNamedFiles(const QList<RenamedPart>& parts);
+    // Whether the last save stopped at mayWriteOver's answer, writing nothing.
+    bool saveCancelled() const { return m_saveCancelled; }
     // Asks the version and a name for each part (the question starting in
     // newPath's folder with the part's file name), then writes each part
     // there, with palettes set and a character's archive in SFF 1.01 the
@@ -157,6 +186,14 @@ private:
     QList<QSyntaxTextEditor*> m_states;
     // The name the definition text gave each state when it was read.
     QStringList m_stateNames;
+    // The state keys of the definition's "files" section, lower case, with
+    // the document each named when the definition was last read or saved.
+    struct StateKey
+    {
+        QString key;
+        QPointer<QSyntaxTextEditor> state;
+    };
+    QList<StateKey> m_stateKeys;
 
 public:
     QMap<QString, QString> paths; // folders of this project's file dialogs, by key
@@ -181,6 +218,10 @@ signals:
     QString saveFileName(QProjectFile kind, QString folder);
     quint32 spritesVersionToSave(quint32 version);
     bool canSave(QProject* project, QProjectFile kind, quint32 version);
+    // Whether a save goes on over these parts' files, changed on disk since
+    // the project last read or wrote them; the receiver may have them read
+    // again first. With no receiver, no.
+    bool mayWriteOver(QProject* project, QList<QProjectPart> parts);
     void typeChanged(QProject* project);
     void versionChanged(QProject* project);
     void nameChanged(QProject* project, QString name);
@@ -191,16 +232,39 @@ public slots:
 
 private:
     void applyVersion(QSyntaxTextEditor* document);
+    // The definition text line by line.
+    QStringList definitionLines() const;
+    // The state entries ("cns", "st", "st2", ...) of the definition text's
+    // "files" section, key (lower case, first of each) and value as written.
+    QList<std::pair<QString, QString>> stateEntries() const;
+    // Binds each state key to the document whose file it names now.
+    void bindStateKeys();
+    // The state parts renamed in the definition since bindStateKeys.
+    void addRenamedStates(QList<RenamedPart>& renamed, const ProjectInfo& info);
     // The lookup the M.U.G.E.N. documents check action numbers with.
     std::function<bool(int)> actionLookup();
     bool isCharacter() const { return m_type == QProjectType::Character; }
     // Emits one step; false when the receiver asks to stop.
     bool step(uint current, uint total);
     void readParts(const QString& path, int codePage, const QString& stampFolder, bool keepPaths);
+    // The checker's errors in a text, as items of the message list naming
+    // file and line; at most MaxToldCheckerErrors of them, then their count.
+    void tellCheckerErrors(QSyntaxTextEditor& text);
+    static const int MaxToldCheckerErrors = 100;
+    // What the engine makes of a part the definition names when its file is missing.
+    enum class PartNeed {
+        Optional,      // loads without it (sounds, palette files): a warning
+        Required,      // refuses the definition: an error
+        CommonStates,  // found in the engine's data folder too: an error where that folder is known
+    };
+    // The palette files the text names and the archive (null: the one the
+    // text names) as open reads them, steps from k; false when a step asked
+    // to stop.
+    bool readSprites(const ProjectInfo& info, const QString& definition, const QString& archive,
+                     const QString& stampFolder, bool keepPaths, const QString& ownFolder, uint& k, uint total);
     // The path to read a part the definition text names, or a null string
-    // when it is not read, with why in the message list. common: the
-    // character's common states, which the engine also finds in its data folder.
-    QString partPath(const ProjectInfo& info, const QString& name, const QString& definition, bool common = false);
+    // when it is not read, with why in the message list.
+    QString partPath(const ProjectInfo& info, const QString& name, const QString& definition, PartNeed need);
     // The path of a stage's sprites named with "stages/".
     QString stageSpritePath(const ProjectInfo& info, const QString& definition);
     // The copy of saveAs and backup: every part the text names, into folder.
@@ -232,8 +296,6 @@ private:
     // Each part a save writes, in order, with the progress steps between them
     // when steps is set.
     void eachPart(const std::function<void(QProjectFile, int)>& part, bool steps = true);
-    // The part's own file (kind 4: the state document at index).
-    QString partFile(QProjectFile kind, int index);
     // Asks for a name (the dialog starting at start, else in "proj_path")
     // and writes the part there; the path written, empty when nothing was.
     QString writePart(QProjectFile kind, bool isCharacter, bool utf8, int index, const QString& start);
@@ -269,9 +331,10 @@ private:
     // After Save as wrote the part to file: the definition text's entries
     // that gave it one of names now name file, relative to folder (the new
     // definition's), or in the "stages/" form where a stage's sprites land in
-    // the engine's stages folder. The edits go into step.
+    // the engine's stages folder. The edits go into step; stateKey: only
+    // that state entry.
     void nameInDefinition(QProjectFile kind, const QStringList& names, const QString& folder, const QString& file,
-                          bool spriteInStages, TextEditStep& step);
+                          bool spriteInStages, TextEditStep& step, const QString& stateKey = QString());
 
     QProjectType m_type = QProjectType::Character;
     quint32 m_version;
@@ -280,4 +343,5 @@ private:
     QStringList m_lastFailedWrites;
     QStringList m_refusedParts;
     bool m_saveAsCancelled = false;
+    bool m_saveCancelled = false;
 };

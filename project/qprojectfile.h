@@ -10,3 +10,10 @@ enum class QProjectFile : int {
     States = 4,
     Sounds = 5
 };
+
+// One part of a project: its kind and, for the states, the document's place.
+struct QProjectPart
+{
+    QProjectFile kind;
+    int index = 0;
+};

@@ -4,6 +4,7 @@
 #include "core/base/savefile.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
@@ -90,9 +91,22 @@ bool QHistoryManager::updateMenu()
         if (action->parent() == m_menu)
             action->deleteLater();
     }
+    // Copies of one project read alike: their folders tell them apart, as the tabs do.
+    QStringList names;
+    QStringList folders;
     for (const QString& path : std::as_const(m_entries)) {
-        QAction* action = m_menu->addAction(QFileInfo(path).completeBaseName());
+        const QFileInfo file(QDir::fromNativeSeparators(path));
+        names << file.completeBaseName();
+        folders << file.absolutePath();
+    }
+    const QStringList texts = namesToldApart(names, folders);
+    m_menu->setToolTipsVisible(true);
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const QString& path = m_entries.at(i);
+        QAction* action = m_menu->addAction(texts.at(i));
         action->setData(path);
+        action->setToolTip(QDir::toNativeSeparators(path));
+        action->setStatusTip(QDir::toNativeSeparators(path));
         connect(action, &QAction::triggered, this, &QHistoryManager::actionTriggered);
     }
     m_menu->addSeparator();

@@ -60,6 +60,20 @@ void QSprites::clearPalettes()
     markChanged();
 }
 
+void QSprites::removePalettesFrom(int first)
+{
+    const int count = paletteCount();
+    if (first < 0 || first >= count)
+        return;
+    m_paletteModel.beginRemoveRows(QModelIndex(), first, count - 1);
+    qDeleteAll(m_palettes.begin() + first, m_palettes.end());
+    m_palettes.erase(m_palettes.begin() + first, m_palettes.end());
+    m_paletteModel.endRemoveRows();
+    if (m_currentPalette >= uint(first))
+        m_currentPalette = 0;
+    markChanged();
+}
+
 // ---- queries --------------------------------------------------------------
 
 int QSprites::rowCount(const QModelIndex&) const

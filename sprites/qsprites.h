@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QUndoStack>
 
+#include "core/base/filestamps.h"
 #include "core/shared/qdatacache.h"
 #include "core/shared/qorganizableobject.h"
 #include "sprites/model/paletteitem.h"
@@ -77,6 +78,12 @@ public:
     void setModified(bool modified) { m_modified = modified; }
     QString path() const { return m_path; }
     void setPath(const QString& path) { m_path = path; }
+    // Whether the own file changed on disk since this model last read or
+    // wrote it (false for a file it never did).
+    bool changedOnDisk() const { return m_onDisk.changed(m_path); }
+    // The own file as it is now counts as read: it was compared with what
+    // the model holds.
+    void noteOnDisk() { m_onDisk.note(m_path); }
     // The current sprite of the sprite editor; the model's index(row, column) stays reachable.
     using QOrganizableObject::index;
     uint index() const { return m_index; }
@@ -155,7 +162,8 @@ public:
     void removeUnusedPalettes();
 
     // Files.
-    // A PCX cut short is refused when cutShort is given (see loadImageFile).
+    // A PCX cut short is refused when cutShort is given (see loadImageFile);
+    // an image of a format other than PCX, PNG or BMP is refused with the reason.
     QImage loadImage(const QString& file, bool* cutShort = nullptr, QString* refusal = nullptr) const;
     bool saveImage(uint i, const QString& file, int palette) const;
     // A written file is remembered as holding palette i's colours.
@@ -215,6 +223,8 @@ private:
     // `to` takes over the image block `from` holds and becomes its owner.
     void handOver(SpriteItem* from, SpriteItem* to);
     void markChanged();
+    // Drops the palettes from that index on, with no undo step.
+    void removePalettesFrom(int first);
 
     QRemapModel m_remap;
     bool m_recordUndo = true;
@@ -226,6 +236,7 @@ private:
     QList<SpriteItem*> m_sprites;
     QDataCache m_cache;
     QString m_path;
+    FileStamps m_onDisk;
     quint32 m_version = Version201;
     uint m_index = 0;
     uint m_currentPalette = 0;

@@ -13,7 +13,10 @@
 #include "sprites/undo/spriteremove.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 
 #include <cstring>
 
@@ -429,6 +432,19 @@ bool QSprites::paste()
 
 QImage QSprites::loadImage(const QString& file, bool* cutShort, QString* refusal) const
 {
+    // Qt reads more formats than a sprite comes from; one of them would be
+    // taken as it happens to decode, or not at all. A PCX is known by its
+    // name, as Qt reads none (and a loose plugin might claim one).
+    const QFileInfo info(file);
+    const bool named = info.suffix().compare(QLatin1String("pcx"), Qt::CaseInsensitive) == 0;
+    const QByteArray format = info.isFile() && !named ? QImageReader::imageFormat(file) : QByteArray();
+    if (!format.isEmpty() && format != "png" && format != "bmp") {
+        if (refusal)
+            *refusal = tr("%1 is a %2 image, and sprites are made from PCX, PNG or BMP images only: save it as PNG "
+                          "and take that file instead.")
+                           .arg(QDir::toNativeSeparators(file), QString::fromLatin1(format.toUpper()));
+        return QImage();
+    }
     return loadImageFile(file, cutShort, refusal);
 }
 

@@ -59,7 +59,8 @@ bool QSprites::loadSff(const QString& path, bool isCharacter, bool keepPath)
         {
             return s->addPalette(colours.bytes(), noDuplicate, group, number);
         }
-        void clearPalettes() override { s->clearPalettes(); }
+        // Version 2 brings its own palettes; those the archive had go only once the file has read.
+        void clearPalettes() override { replacesPalettes = true; }
         void appendPalette(PaletteItem* palette) override { read.append(palette); }
         void askCharacterPalette(QRGBPal* palette) override { emit s->charPalette(palette); }
         quint32 store(const QByteArray& bytes, bool allowCompress) override
@@ -75,25 +76,32 @@ bool QSprites::loadSff(const QString& path, bool isCharacter, bool keepPath)
 
         QSprites* s;
         QList<PaletteItem*> read; // version 2: the file's palettes, colours filled by the reader
+        bool replacesPalettes = false;
     } target(this);
 
+    // Version 1 adds its palettes to the archive's as it reads.
+    const int palettesBefore = paletteCount();
     SffReader reader(&file, name, m_messages, &target);
     const SffReader::Result result = reader.read(isCharacter);
-    if (!target.read.isEmpty()) {
-        // Palettes read stay, also when the sprites fail.
-        const int n = paletteCount();
-        m_paletteModel.beginInsertRows(QModelIndex(), n, n + int(target.read.size()) - 1);
-        m_palettes.append(target.read);
-        m_paletteModel.endInsertRows();
-    }
 
     if (result != SffReader::Result::Ok) {
-        // A file that did not load leaves the version the archive had.
+        // Nothing of a file that did not load stays: no sprite, none of its
+        // palettes, and the version the archive had.
+        qDeleteAll(target.read);
+        removePalettesFrom(palettesBefore);
         m_version = previousVersion;
         if (result == SffReader::Result::BadLink)
             QPrompt::critical(QApplication::activeWindow(), tr("Sprite loading error"), reader.problem());
         clear();
         return false;
+    }
+    if (target.replacesPalettes)
+        clearPalettes();
+    if (!target.read.isEmpty()) {
+        const int n = paletteCount();
+        m_paletteModel.beginInsertRows(QModelIndex(), n, n + int(target.read.size()) - 1);
+        m_palettes.append(target.read);
+        m_paletteModel.endInsertRows();
     }
 
     const QList<SpriteItem*> sprites = reader.takeSprites();
@@ -103,8 +111,10 @@ bool QSprites::loadSff(const QString& path, bool isCharacter, bool keepPath)
         endInsertRows();
     }
     m_version = reader.version();
-    if (!keepPath)
+    if (!keepPath) {
         m_path = path;
+        m_onDisk.note(path);
+    }
     m_modified = false;
     emit changed();
     return true;
@@ -426,6 +436,7 @@ bool QSprites::saveSff(const QString& path, bool isCharacter, quint32 version, b
             item->codec = form.codec;
     }
     m_path = path;
+    m_onDisk.note(path);
     m_modified = false;
     emit changed();
     return true;

@@ -1,5 +1,6 @@
 #include "core/base/engineparameters.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -23,6 +24,15 @@ bool isWindowsImage(const QString& path)
     return file.read(2) == "MZ";
 }
 #endif
+
+// How much of a file tells a program from a text: an executable's header
+// holds zero bytes early on.
+const qint64 ProgramHeadBytes = 512;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("EngineParameters", text);
+}
 }  // namespace
 
 QList<int> projectNumbers(const QString& params)
@@ -65,6 +75,32 @@ Launch launch(const QString& exe, const QStringList& arguments)
         return {QStringLiteral("wine"), QStringList(path) + arguments};
 #endif
     return {path, arguments};
+}
+
+QString executableProblem(const QString& exe)
+{
+    const QFileInfo file(exe);
+    if (!file.exists())
+        return tr("it was not found");
+    if (!file.isFile())
+        return tr("it is not a file");
+    // A Windows program goes through wine, which needs no execute permission on it.
+    if (launch(exe, QStringList()).program == QLatin1String("wine"))
+        return QString();
+    if (!file.isExecutable())
+        return tr("it is not executable");
+#ifndef Q_OS_WIN
+    // Windows runs a batch file by its name; elsewhere a text starts only as a script.
+    QFile program(exe);
+    if (!program.open(QIODevice::ReadOnly))
+        return QString();  // the start says why
+    const QByteArray head = program.read(ProgramHeadBytes);
+    if (head.isEmpty())
+        return tr("it is an empty file, not a program");
+    if (!head.startsWith("#!") && !head.contains('\0'))
+        return tr("it is a text file, not a program");
+#endif
+    return QString();
 }
 
 }  // namespace EngineParameters

@@ -32,4 +32,9 @@ struct Launch
 // native engine, a wrapper script) starts directly.
 Launch launch(const QString& exe, const QStringList& arguments);
 
+// Why the executable cannot be started here, worded to follow "could not be
+// started: " ("it was not found"); empty when it may be tried. A file started
+// directly must be a program or a script: a text file without "#!" is none.
+QString executableProblem(const QString& exe);
+
 }  // namespace EngineParameters

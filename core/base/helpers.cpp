@@ -482,6 +482,33 @@ QString nativeFileList(const QStringList& files)
     return shown.join(QLatin1Char('\n'));
 }
 
+QStringList namesToldApart(const QStringList& names, const QStringList& folders)
+{
+    const auto tail = [](const QStringList& parts, int depth) {
+        return parts.mid(qMax(0, int(parts.size()) - depth)).join(QLatin1Char('/'));
+    };
+    QList<QStringList> parts;
+    for (const QString& folder : folders)
+        parts << QDir::fromNativeSeparators(folder).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList texts;
+    for (int i = 0; i < names.size(); ++i) {
+        QString text = names.at(i);
+        const QStringList& own = parts.value(i);
+        for (int depth = 1; depth <= own.size(); ++depth) {
+            bool alike = false;
+            for (int j = 0; j < names.size() && !alike; ++j) {
+                if (j != i && names.at(j) == names.at(i))
+                    alike = depth == 1 || tail(parts.value(j), depth - 1) == tail(own, depth - 1);
+            }
+            if (!alike)
+                break;
+            text = QStringLiteral("%1 (%2)").arg(names.at(i), QDir::toNativeSeparators(tail(own, depth)));
+        }
+        texts << text;
+    }
+    return texts;
+}
+
 bool removeDir(const QString& path)
 {
     const QFileInfo info(path);

@@ -147,6 +147,11 @@ QString resolveFilePath(const QString& written);
 QString samePathKey(const QString& path);
 // File names as a message lists them: one a line, in the system's spelling.
 QString nativeFileList(const QStringList& files);
+// Names as a list shows them when some read alike (the project tabs, the
+// recent projects): each name another one shares gets as many of its
+// folder's last parts as tell the two apart, "Kung Fu Man (chars/kfm)".
+// folders[i] is the absolute folder of names[i].
+QStringList namesToldApart(const QStringList& names, const QStringList& folders);
 
 // Deletes the folder with everything in it; true when no folder is left at
 // the path (also when none was there; a file there is left alone). Links

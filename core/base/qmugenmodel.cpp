@@ -17,7 +17,23 @@ QString paramsKey(int i) { return QStringLiteral("mugen_%1_params").arg(i); }
 
 } // namespace
 
-QMugenModel::QMugenModel() : QAbstractListModel(nullptr) { setDefaults(); }
+QMugenModel::QMugenModel() : QAbstractListModel(nullptr)
+{
+    setDefaults();
+    m_changeTimer.setSingleShot(true);
+    m_changeTimer.setInterval(0);
+    connect(&m_changeTimer, &QTimer::timeout, this, &QMugenModel::writeChanges);
+    connect(this, &QMugenModel::changed, this, [this] {
+        if (!m_changeFile.isEmpty())
+            m_changeTimer.start();
+    });
+    // The options dialog edits the installations row by row.
+    connect(this, &QAbstractItemModel::rowsInserted, this, &QMugenModel::announceChange);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &QMugenModel::announceChange);
+    connect(this, &QAbstractItemModel::rowsMoved, this, &QMugenModel::announceChange);
+    connect(this, &QAbstractItemModel::modelReset, this, &QMugenModel::announceChange);
+    connect(this, &QAbstractItemModel::dataChanged, this, &QMugenModel::announceChange);
+}
 
 QMugenModel::~QMugenModel()
 {
@@ -29,6 +45,44 @@ QMugenModel::~QMugenModel()
 QMugenModel* QMugenModel::instance() { return processStore; }
 
 void QMugenModel::setInstance(QMugenModel* model) { processStore = model; }
+
+void QMugenModel::setSetting(const QString& key, const QVariant& value)
+{
+    QMugenModel* store = instance();
+    if (!store)
+        return;
+    QVariant& held = store->value(key);
+    if (held == value)
+        return;
+    held = value;
+    emit store->changed();
+}
+
+void QMugenModel::announceChange()
+{
+    emit changed();
+}
+
+void QMugenModel::writeOnChange(const QString& path)
+{
+    m_changeFile = path;
+    m_written = xml();
+}
+
+void QMugenModel::writeChanges()
+{
+    const QByteArray text = xml();
+    if (text == m_written)
+        return;
+    if (!writeCrlfXml(m_changeFile, text)) {
+        if (!m_writeFailing)
+            emit writeFailed(m_changeFile);
+        m_writeFailing = true;
+        return;
+    }
+    m_written = text;
+    m_writeFailing = false;
+}
 
 void QMugenModel::setDefaults()
 {
@@ -85,6 +139,7 @@ void QMugenModel::setDefaults()
     config[QStringLiteral("window_width")] = 580;
     config[QStringLiteral("window_height")] = 750;
     config[QStringLiteral("window_state")] = 0;
+    emit changed();
 }
 
 void QMugenModel::clearInstallations()
@@ -146,6 +201,11 @@ void QMugenModel::removeInstallationKeysFrom(int count)
 
 bool QMugenModel::save(const QString& path)
 {
+    return writeCrlfXml(path, xml());
+}
+
+QByteArray QMugenModel::xml()
+{
     for (int i = 0; i < installations.size(); ++i) {
         config[nameKey(i)] = installations.at(i)->name;
         config[exeKey(i)] = installations.at(i)->exe;
@@ -156,9 +216,9 @@ bool QMugenModel::save(const QString& path)
 
     // UTF-8 without a declaration, which is what an XML reader assumes, so
     // paths with accented letters come back unchanged.
-    QByteArray xml;
+    QByteArray text;
     {
-        QXmlStreamWriter writer(&xml);
+        QXmlStreamWriter writer(&text);
         writer.setAutoFormatting(true);
         writer.setAutoFormattingIndent(4);
         writer.writeDTD(QStringLiteral("<!DOCTYPE OBRConfigML>"));
@@ -170,7 +230,7 @@ bool QMugenModel::save(const QString& path)
         }
         writer.writeEndElement();
     }
-    return writeCrlfXml(path, xml);
+    return text;
 }
 
 int QMugenModel::rowCount(const QModelIndex&) const { return installations.size(); }

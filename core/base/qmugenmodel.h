@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QTimer>
 #include <QVariant>
 
 struct MugenInstallEntry
@@ -32,6 +33,12 @@ public:
     // Starts from the defaults, then takes the file's settings and installations.
     bool load(const QString& path);
     bool save(const QString& path);
+    // From now on the store is written to path once after each turn of the
+    // event loop in which its settings or installations changed, so a run
+    // that is killed keeps them; a write that fails is told by writeFailed.
+    void writeOnChange(const QString& path);
+    // For code that changed config directly: the change counts as any other.
+    void announceChange();
 
     // A key never set is inserted empty: it reads as false, 0 and "".
     QVariant& value(const QString& key) { return config[key]; }
@@ -41,11 +48,8 @@ public:
         QMugenModel* store = instance();
         return store ? store->value(QLatin1String(key)) : QVariant();
     }
-    static void setSetting(const char* key, const QVariant& value)
-    {
-        if (QMugenModel* store = instance())
-            store->value(QLatin1String(key)) = value;
-    }
+    static void setSetting(const char* key, const QVariant& value) { setSetting(QLatin1String(key), value); }
+    static void setSetting(const QString& key, const QVariant& value);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -64,7 +68,22 @@ public:
     // Loading takes back installations 0 to this − 1.
     static const int MaxLoadedInstallations = 50;
 
+signals:
+    // A setting or an installation changed, through this store's own operations.
+    void changed();
+    // The write after a change failed (told once, until a write succeeds
+    // again); the file on disk is as it was.
+    void writeFailed(const QString& path);
+
 private:
     void clearInstallations();
     void removeInstallationKeysFrom(int count);
+    // The file's text: every setting, the installations as keys.
+    QByteArray xml();
+    void writeChanges();
+
+    QString m_changeFile;
+    QTimer m_changeTimer;
+    QByteArray m_written; // what the last write on change put in the file
+    bool m_writeFailing = false;
 };

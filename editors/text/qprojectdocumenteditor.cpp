@@ -68,7 +68,7 @@ bool QProjectDocumentEditor::confirmDiscard(QProject* project)
     QSyntaxTextEditor* text = project ? (project->*m_kind.document)() : nullptr;
     if (!text || !text->document->isModified())
         return true;
-    return askDiscard(QCoreApplication::translate(metaObject()->className(), m_kind.discardQuestion));
+    return askDiscard(project, QCoreApplication::translate(metaObject()->className(), m_kind.discardQuestion));
 }
 
 void QProjectDocumentEditor::clear()
@@ -104,6 +104,8 @@ void QProjectDocumentEditor::save()
     if (!m_document)
         return;
     makeCurrent();
+    if (!QInterface::instance()->mayWriteOver(m_project, m_kind.saveKind, 0))
+        return;
     if (!saveInPlace(m_document, m_kind.actionTextIds[2]))
         saveAs();
 }

@@ -268,9 +268,14 @@ void QStatesEditor::open()
 
 void QStatesEditor::save()
 {
-    if (!m_current)
+    if (!m_current || !m_project)
         return;
     makeCurrent();
+    QInterface* controller = QInterface::instance();
+    for (int i = 0; i < m_project->statesCount(); ++i) {
+        if (m_project->states(i) == m_current && !controller->mayWriteOver(m_project, QProjectFile::States, i))
+            return;
+    }
     if (!saveInPlace(m_current, UiText::StatesSave))
         saveAs();
 }
@@ -308,7 +313,7 @@ void QStatesEditor::tabClosed(int index)
     if (!m_project || index < 0 || index >= m_project->statesCount())
         return;
     QSyntaxTextEditor* text = m_project->states(index);
-    if (!confirmDiscardDocument(text))
+    if (!confirmDiscardDocument(m_project, text))
         return;
     forgetCurrent();
     codeEditor()->setDocument(nullptr);
@@ -322,11 +327,11 @@ void QStatesEditor::tabClosed(int index)
     delete text;
 }
 
-bool QStatesEditor::confirmDiscardDocument(QSyntaxTextEditor* text)
+bool QStatesEditor::confirmDiscardDocument(QProject* project, QSyntaxTextEditor* text)
 {
     if (!text->document->isModified())
         return true;
-    return askDiscard(tr("Do you really want to discard the changes made in the states?"));
+    return askDiscard(project, tr("Do you really want to discard the changes made in the states?"));
 }
 
 bool QStatesEditor::confirmDiscard(QProject* project)
@@ -335,7 +340,7 @@ bool QStatesEditor::confirmDiscard(QProject* project)
         return true;
     bool agreed = true;
     for (int i = 0; i < project->statesCount(); ++i)
-        agreed = confirmDiscardDocument(project->states(i)) && agreed;
+        agreed = confirmDiscardDocument(project, project->states(i)) && agreed;
     return agreed;
 }
 
@@ -348,6 +353,26 @@ QList<QSyntaxTextEditor*> QStatesEditor::varLogDocuments() const
         documents.append(m_project->states(i));
     documents.append(m_project->commands());
     return documents;
+}
+
+void QStatesEditor::tellEndlessThrowActions(const ThrowValues& values, int line)
+{
+    // The script ends such a state as the last element begins; the author
+    // may rather have it held for a time.
+    const QString file = m_current ? QFileInfo(m_current->fileName()).fileName() : QString();
+    const auto tell = [&](int action, int elements) {
+        m_project->messages.addWarning(tr("%1(%2): action %3 ends in a frame that lasts for ever (time -1), where "
+                                          "AnimTime never reaches 0: the throw made here ends as that frame begins "
+                                          "(AnimElem = %4). Give the frame a time if the throw should hold it.")
+                                           .arg(file)
+                                           .arg(line)
+                                           .arg(action)
+                                           .arg(elements));
+    };
+    if (values.P1AnimEndless)
+        tell(values.P1Anim, values.P1AnimElemCount);
+    if (values.P1AnimStartEndless && values.P1AnimStart != values.P1Anim)
+        tell(values.P1AnimStart, values.P1AnimStartElemCount);
 }
 
 void QStatesEditor::insertAtCursor(const QString& text)
@@ -440,7 +465,9 @@ void QStatesEditor::throwCreator()
         manager = own.get();
     }
     try {
+        const int line = codeEditor()->textCursor().blockNumber() + 1;
         insertAtCursor(makeThrowText(manager, values));
+        tellEndlessThrowActions(values, line);
     } catch (const std::exception& e) {
         QPrompt::critical(mainWindow(), tr("Throw script error"), manager->failure(e));
     }

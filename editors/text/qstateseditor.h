@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QPointer>
 
+struct ThrowValues;
+
 class QMenu;
 class QProject;
 
@@ -72,7 +74,7 @@ public slots:
 
 private:
     void updateEnabled();
-    bool confirmDiscardDocument(QSyntaxTextEditor* text);
+    bool confirmDiscardDocument(QProject* project, QSyntaxTextEditor* text);
     // A new document of the project: appended, given a tab and made current.
     void addDocument(QSyntaxTextEditor* text);
     void selectTab(int index);
@@ -81,6 +83,9 @@ private:
     // Inserts at the cursor (replacing a selection) as one undo step and
     // leaves the cursor behind the text, in view.
     void insertAtCursor(const QString& text);
+    // Warns, at the line a throw was inserted on, of each of its actions
+    // whose last frame lasts for ever.
+    void tellEndlessThrowActions(const ThrowValues& values, int line);
 
     QMenu* m_menu = nullptr;
     QPointer<QProject> m_project;

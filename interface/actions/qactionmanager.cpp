@@ -5,6 +5,7 @@
 #include "core/base/savefile.h"
 #include "interface/actions/qaction2.h"
 #include "interface/appearance/qiconsetmanager.h"
+#include "interface/controls/typedvalue.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -32,6 +33,8 @@ QAction2* QActionManager::createAction(const int* scopes, const QString& key, in
     auto* action = new QAction2(m_window, textId, scopes);
     action->setKey(key);
     action->setCheckable(checkable);
+    // Connected before the receiver, so its slot sees what is typed.
+    connect(action, checkable ? &QAction::toggled : &QAction::triggered, action, [] { commitTypedValue(); });
     if (receiver) {
         if (slot) {
             if (checkable)

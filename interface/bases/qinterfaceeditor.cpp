@@ -29,10 +29,13 @@ void QInterfaceEditor::deactivate()
     m_active = false;
 }
 
-bool QInterfaceEditor::askDiscard(const QString& question)
+bool QInterfaceEditor::askDiscard(QProject* project, const QString& question)
 {
     QInterface* controller = QInterface::instance();
-    return QPrompt::question(controller->mainWindow(), controller->texts()->text(UiText::DiscardChanges), question,
+    // At close every open project is asked about, some of them alike by name.
+    const QString title = controller->projectTitle(project);
+    return QPrompt::question(controller->mainWindow(), controller->texts()->text(UiText::DiscardChanges),
+                             title.isEmpty() ? question : QStringLiteral("%1: %2").arg(title, question),
                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }

@@ -59,8 +59,9 @@ public:
     void makeCurrent();
 
 protected:
-    // Asks whether the changes the question names may be discarded; true for Yes.
-    static bool askDiscard(const QString& question);
+    // Asks whether the changes the question names may be discarded, naming
+    // the project as its tab does; true for Yes.
+    static bool askDiscard(QProject* project, const QString& question);
     // Refuses, in a box under the title, a file that holds a NUL byte: read as
     // text and saved, a binary file would be destroyed. True when refused.
     static bool refuseBinaryText(const QString& file, const QString& title);

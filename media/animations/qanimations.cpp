@@ -353,8 +353,10 @@ bool QAnimations::load(const QString& path, int codePage, bool noPath)
     }
     clear();
     fileName = QFileInfo(path).fileName();
-    if (!noPath)
+    if (!noPath) {
         this->path = path;
+        m_onDisk.note(path);
+    }
 
     QTextCodec* codec = detectCodec(&file, codePage);
     if (!codec) // keeps every byte, so a save writes back what was read
@@ -402,24 +404,33 @@ QAnimations::TextProblem QAnimations::actionTextProblem(const QString& text, int
     return framed ? NoTextProblem : NoFrame;
 }
 
-void QAnimations::updateFromText(int i, const QString& text, const QString& source)
+bool QAnimations::updateFromText(int i, const QString& text, const QString& source, bool keepOnErrors)
 {
     if (!validAction(i))
-        return;
+        return false;
     // The header names the action by the number the author reads, which the
     // text may change: the parser's messages are gathered first and follow it.
     QMessages found;
-    QAnimationParser parser(messages ? &found : nullptr, source.isEmpty() ? fileName : source);
+    QAnimationParser parser(&found, source.isEmpty() ? fileName : source);
     parser.setText(text);
     AnimAction* action = parser.parseAction();
+    const bool refused = keepOnErrors && found.takeNews().errors > 0;
     if (messages) {
         const qint32 number = action->headerLine >= 0 ? action->number : actions.at(i)->number;
         messages->addInfo(tr("Update animation %1 from text").arg(number));
         messages->append(found);
+        if (refused)
+            messages->addInfo(tr("Animation %1 was not changed: mend the errors above in the text and apply it again.")
+                                  .arg(actions.at(i)->number));
+    }
+    if (refused) {
+        recycleAction(action);
+        return false;
     }
     recycleAction(actions.at(i));
     actions[i] = action;
     touch();
+    return true;
 }
 
 bool QAnimations::pasteAction(int i)
@@ -475,6 +486,7 @@ bool QAnimations::save(const QString& path, bool utf8, bool asCopy)
         codecName = codec->name();
         modified = false;
         this->path = path;
+        m_onDisk.note(path);
         emit changed();
     }
     return true;

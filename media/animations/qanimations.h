@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 
+#include "core/base/filestamps.h"
 #include "core/shared/qorganizableobject.h"
 #include "media/animations/animaction.h"
 #include "media/animations/animframe.h"
@@ -32,6 +33,12 @@ public:
     QByteArray codecName;
     // Where saveInPlace writes; null until loaded (with its path) or saved.
     QString path;
+    // Whether the own file changed on disk since this model last read or
+    // wrote it (false for a file it never did).
+    bool changedOnDisk() const { return m_onDisk.changed(path); }
+    // The own file as it is now counts as read: it was compared with what
+    // the model holds.
+    void noteOnDisk() { m_onDisk.note(path); }
 
     // Queries.
     int count() const;
@@ -69,7 +76,9 @@ public:
     enum TextProblem { NoTextProblem, NoActionHeader, NoFrame };
     static TextProblem actionTextProblem(const QString& text, int* line, int* number = nullptr);
     // source names the text in the parse messages; empty names the AIR file.
-    void updateFromText(int i, const QString& text, const QString& source = QString());
+    // With keepOnErrors a text the parser finds errors in leaves the action
+    // as it was (the messages still say why); false when it was left.
+    bool updateFromText(int i, const QString& text, const QString& source = QString(), bool keepOnErrors = false);
     bool pasteAction(int i);
     void addClsnFromText(int i, int j, const QString& text);
 
@@ -113,4 +122,5 @@ private:
     void touch();
     static AnimFrame* newFrame();
     static AnimAction* newAction(int number);
+    FileStamps m_onDisk;
 };

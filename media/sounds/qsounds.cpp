@@ -460,8 +460,10 @@ bool QSounds::load(const QString& path, bool keepPath)
         endInsertRows();
     }
     modified = false;
-    if (!keepPath)
+    if (!keepPath) {
         fileName = path;
+        m_onDisk.note(path);
+    }
     emit changed();
     recordUndo = true;
     return true;
@@ -489,6 +491,7 @@ bool QSounds::save(const QString& path, bool keepPath)
     if (!keepPath) {
         modified = false;
         fileName = path;
+        m_onDisk.note(path);
     }
     emit changed();
     return true;
@@ -605,6 +608,16 @@ QString QSounds::importDef(const QString& listPath, int position)
     if (!read)
         return read.refusal;
     const QString text = QString::fromUtf8(read.bytes);
+    // Keys outside a section belong to no sound: such a list imports nothing,
+    // and the archive is left as it was.
+    ExportDescriptionReader sections(text, QString(), {QStringLiteral("SoundDef")});
+    auto item = sections.next();
+    while (item != ExportDescriptionReader::End && item != ExportDescriptionReader::SectionStart)
+        item = sections.next();
+    if (item == ExportDescriptionReader::End)
+        return tr("%1 holds no [SoundDef] section: no sound was imported. Each sound of a sound list starts with a "
+                  "line \"[SoundDef]\".")
+            .arg(QDir::toNativeSeparators(listPath));
 
     const bool record = recordUndo;
     int row = (position < 0 || position > count()) ? count() : position;

@@ -5,6 +5,7 @@
 // organizer show, the owner of the sounds' undo history and the player of
 // single sounds.
 
+#include "core/base/filestamps.h"
 #include "core/shared/qdatacache.h"
 #include "core/shared/qorganizableobject.h"
 #include "media/sounds/soundinfo.h"
@@ -45,6 +46,12 @@ public:
     bool recordUndo = true;
     // Path of the SND file last loaded or saved.
     QString fileName;
+    // Whether the own file changed on disk since this model last read or
+    // wrote it (false for a file it never did).
+    bool changedOnDisk() const { return m_onDisk.changed(fileName); }
+    // The own file as it is now counts as read: it was compared with what
+    // the model holds.
+    void noteOnDisk() { m_onDisk.note(fileName); }
     // The sound the sound editor shows; the archive itself never uses it.
     int current = 0;
     // Unsaved changes exist; follows edits, not the undo stack's position.
@@ -116,7 +123,8 @@ public:
     };
     bool exportAll(const QString& listPath, ExportedSamples* samples = nullptr);
     bool exportGroup(quint16 group, const QString& listPath, ExportedSamples* samples = nullptr);
-    // Why the list itself was refused (larger than a text may be); empty otherwise.
+    // Why the list itself was refused (larger than a text may be, or without a
+    // sound section); empty otherwise.
     QString importDef(const QString& listPath, int position);
 
 signals:
@@ -142,4 +150,5 @@ private:
     bool m_playing = false;
     QTimer m_stopTimer;
     QUndoStack m_undoStack;
+    FileStamps m_onDisk;
 };

@@ -1,8 +1,11 @@
 #include "services/options/mugendlg.h"
 
+#include "core/base/engineparameters.h"
 #include "core/base/qprompt.h"
 
 #include "ui_mugendlg.h"
+
+#include <QDir>
 
 MugenDlg::MugenDlg(QWidget* parent, const MugenInstallEntry* record) : QDialog(parent), ui(new Ui_MugenDlg)
 {
@@ -27,10 +30,16 @@ MugenInstallEntry MugenDlg::values() const
 
 void MugenDlg::accept()
 {
-    if (ui->mugenExe->text().trimmed().isEmpty()) {
+    const QString exe = ui->mugenExe->text();
+    const QString choose = tr("Choose the engine's executable (mugen.exe) with \"...\": an installation without one "
+                              "cannot run.");
+    // A path the test run could not start would only come to light there.
+    const QString problem = exe.trimmed().isEmpty() ? QString() : EngineParameters::executableProblem(exe);
+    if (exe.trimmed().isEmpty() || !problem.isEmpty()) {
         QPrompt::warning(this, windowTitle(),
-                         tr("Choose the engine's executable (mugen.exe) with \"...\": an installation without one "
-                            "cannot run."));
+                         problem.isEmpty() ? choose
+                                           : tr("The M.U.G.E.N. executable %1 could not be started: %2. %3")
+                                                 .arg(QDir::toNativeSeparators(exe), problem, choose));
         ui->mugenExe->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -134,6 +134,7 @@ bool Options::importConfig(const QString& path)
     keepListedName(settings, QStringLiteral("colorset"), namesOf(QColorsetManager::instance(), 1),
                    QStringLiteral("Custom"));
     store->config = settings;
+    store->announceChange();
 
     // The file's installations follow those listed, as far as a later start reads them back.
     for (MugenInstallEntry* entry : std::as_const(read.installations)) {

@@ -208,4 +208,5 @@ void Options::apply()
     setting("background_x") = ui->bkX->value();
     setting("background_y") = ui->bkY->value();
     setting("background_file") = ui->bkFile->text();
+    store->announceChange();
 }

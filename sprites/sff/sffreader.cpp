@@ -50,10 +50,26 @@ QList<SpriteItem*> SffReader::takeSprites()
 SffReader::Result SffReader::broken(const QString& what)
 {
     // A binary file has no lines: the message names the file and, in its words, the part.
-    m_problem = QStringLiteral("%1: %2").arg(m_fileName, what);
+    m_problem = QStringLiteral("%1: %2; no sprite was loaded").arg(m_fileName, what);
     if (m_messages)
         m_messages->addError(m_problem);
     return Result::Broken;
+}
+
+SffReader::Result SffReader::cutShort(const QString& where)
+{
+    m_problem = QStringLiteral("%1: the file ends inside %2: it is cut short, and no sprite was loaded. Bring back a "
+                               "whole copy of %1 before you save the sprites.")
+                    .arg(m_fileName, where);
+    if (m_messages)
+        m_messages->addError(m_problem);
+    return Result::Broken;
+}
+
+QString SffReader::spriteNamed(int index, qint64 count) const
+{
+    const SpriteInfo& info = m_sprites.at(index)->info;
+    return QStringLiteral("sprite %1,%2 (sprite %3 of %4)").arg(info.group).arg(info.number).arg(index + 1).arg(count);
 }
 
 void SffReader::warn(const QString& what)
@@ -122,7 +138,9 @@ SffReader::Result SffReader::readV1(bool isCharacter)
     qint64 position = Sff::HeaderSize;
     for (int i = 0; i < int(count); ++i) {
         if (!readAt(position, Sff::SubfileHeaderSize, bytes))
-            return broken(QStringLiteral("the file ends inside the header of sprite %1").arg(i));
+            return cutShort(i == 0
+                                ? QStringLiteral("the header of its first sprite (of %1)").arg(count)
+                                : QStringLiteral("the header of the sprite after %1").arg(spriteNamed(i - 1, count)));
         QDataStream subfile(bytes);
         subfile.setByteOrder(QDataStream::LittleEndian);
         SffSubfileHeader s;
@@ -145,8 +163,10 @@ SffReader::Result SffReader::readV1(bool isCharacter)
             if (dataSize <= 0)
                 return broken(QStringLiteral("sprite %1 announces its data before its own header ends").arg(i));
             QByteArray data;
+            if (dataStart + dataSize > m_size)
+                return cutShort(QStringLiteral("the data of %1").arg(spriteNamed(i, count)));
             if (!readAt(dataStart, dataSize, data))
-                return broken(QStringLiteral("the data of sprite %1 reach past the end of the file").arg(i));
+                return broken(QStringLiteral("the data of sprite %1 could not be read").arg(i));
             position = dataStart + dataSize;
 
             const QImage image = decodePcx(data);
@@ -338,7 +358,11 @@ SffReader::Result SffReader::readV2()
             const qint64 sizeField = sprite->codec == CodecNone ? 0 : 4;
             if (length < sizeField)
                 return broken(QStringLiteral("the data block of sprite %1 is shorter than its size field").arg(m));
-            if (!readAt(base + sprite->work[0] + sizeField, length - sizeField, bytes))
+            const qint64 start = base + sprite->work[0] + sizeField;
+            // Data that start inside the file and run past its end are cut short.
+            if (start >= 0 && start < m_size && length - sizeField > m_size - start)
+                return cutShort(QStringLiteral("the data of %1").arg(spriteNamed(m, m_sprites.size())));
+            if (!readAt(start, length - sizeField, bytes))
                 return broken(QStringLiteral("the data of sprite %1 reach past the end of the file").arg(m));
             if (sprite->codec == CodecNone)
                 bytes = paddedRows(bytes, sprite->size);

@@ -75,6 +75,10 @@ private:
     Result readV1(bool isCharacter);
     Result readV2();
     Result broken(const QString& what);
+    // The file ends inside what where names: told as a file cut short.
+    Result cutShort(const QString& where);
+    // "sprite G,N (sprite i+1 of count)", of a sprite read already.
+    QString spriteNamed(int index, qint64 count) const;
     bool readAt(qint64 position, qint64 size, QByteArray& out);
     void resolveLinks();
     void warn(const QString& what);

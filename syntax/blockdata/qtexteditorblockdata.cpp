@@ -98,13 +98,19 @@ void QTextEditorBlockData::setSectionDigest(quint32 digest)
 }
 
 // A mark's end column is exclusive (end = start + length), as the checkers set it.
-QString QTextEditorBlockData::messageAt(int column) const
+const TextBlockMessage* QTextEditorBlockData::markAt(int column) const
 {
     for (const TextBlockMessage& message : messages()) {
         if (message.covers(column))
-            return message.text;
+            return &message;
     }
-    return QString();
+    return nullptr;
+}
+
+QString QTextEditorBlockData::messageAt(int column) const
+{
+    const TextBlockMessage* mark = markAt(column);
+    return mark ? mark->text : QString();
 }
 
 QTextEditorBlockData* QTextEditorBlockData::of(const QTextBlock& block)

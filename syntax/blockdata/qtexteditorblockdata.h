@@ -41,7 +41,9 @@ public:
     const QVector<TextBlockMessage>& messages() const;
     const QVector<TextBlockParenthesis>& parentheses() const;
 
-    // The text of the first mark spanning the column (end inclusive); null when none.
+    // The first mark spanning the column (see TextBlockMessage::covers); null when none.
+    const TextBlockMessage* markAt(int column) const;
+    // Its text; null when none.
     QString messageAt(int column) const;
 
     // Replaces the marks, counting their errors in the tally (in none

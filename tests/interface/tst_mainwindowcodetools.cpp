@@ -16,6 +16,7 @@
 #include "interface/controls/qpanelwidget.h"
 #include "interface/find/qquickfind.h"
 #include "interface/qinterface.h"
+#include "media/animations/qanimations.h"
 #include "project/qproject.h"
 #include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/qsyntaxprocessor.h"
@@ -33,6 +34,7 @@
 #include <QCompleter>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -125,6 +127,8 @@ private slots:
 
     void throwOnFreeStatesReleased();
     void throwOverDefinedStatesAsks();
+    void throwOfAnEndlessActionEnds();
+    void markTooltipGoesWithItsMark();
     void commentToggleKeepsItsLines();
     void editUndoKeepsTheCaret_data();
     void editUndoKeepsTheCaret();
@@ -204,6 +208,100 @@ void TstMainWindowCodeTools::throwOverDefinedStatesAsks()
     prompt->dialogs << throwDialog(5500);
     trigger("st_throw");
     QCOMPARE(prompt->kinds(), QStringList{"exec"});
+}
+
+void TstMainWindowCodeTools::throwOfAnEndlessActionEnds()
+{
+    QSyntaxTextEditor* cns = openSampleStates();
+    if (!cns)
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
+    QProject* kfm = controller()->project();
+    QAnimations& animations = kfm->animations;
+    // The throwing action's last frame is held for ever: its AnimTime never reaches 0.
+    const int action = animations.find(0, QStringLiteral("810"));
+    const int elements = animations.frameCount(action);
+    QVERIFY(elements > 1);
+    AnimFrameData last = animations.frame(action, elements - 1);
+    last.time = -1;
+    animations.setFrame(action, elements - 1, last);
+    code()->moveCursor(QTextCursor::End);
+    const QString before = cns->text();
+    const int read = kfm->messages.rowCount();
+
+    prompt->dialogs << throwDialog(-1);
+    trigger("st_throw");
+    const QString thrown = cns->text().mid(before.size());
+    // The throw state 840 ends as its last element begins.
+    const qsizetype start = thrown.indexOf(QStringLiteral("[Statedef 840]"));
+    const qsizetype end = thrown.indexOf(QStringLiteral("[Statedef 850]"));
+    QVERIFY2(start >= 0 && end > start, qPrintable(thrown));
+    const QString throwState = thrown.mid(start, end - start);
+    QVERIFY2(!throwState.contains(QStringLiteral("AnimTime = 0")), qPrintable(throwState));
+    QVERIFY2(throwState.contains(QStringLiteral("[State 840, End]\ntype = ChangeState\ntrigger1 = AnimElem = %1\n")
+                                     .arg(elements)),
+             qPrintable(throwState));
+    // And the author is told why.
+    QStringList added;
+    for (int row = read; row < kfm->messages.rowCount(); ++row)
+        added << kfm->messages.data(kfm->messages.index(row), Qt::DisplayRole).toString();
+    QVERIFY2(added.size() == 1
+                 && added.first().contains(QStringLiteral("action 810 ends in a frame that lasts for ever")),
+             qPrintable(added.join('\n')));
+    QTRY_COMPARE(window->statusBar()->currentMessage(), QStringLiteral("1 warning: see View > Issues"));
+    animations.modified = false;
+}
+
+void TstMainWindowCodeTools::markTooltipGoesWithItsMark()
+{
+    QSyntaxTextEditor* cns = openSampleStates("\r\n[State 0, Tip]\r\ntype = Foobar\r\ntrigger1 = 1\r\n");
+    if (!cns)
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
+    QTextDocument* document = code()->document();
+    QTextBlock block = document->lastBlock();
+    while (block.isValid() && !block.text().startsWith(QLatin1String("type = Foobar")))
+        block = block.previous();
+    QVERIFY(block.isValid());
+    const QTextEditorBlockData* data = QTextEditorBlockData::of(block);
+    QVERIFY(data && !data->messageAt(8).isEmpty());
+    const QString mark = data->messageAt(8);
+    // The pointer rests on the mark: its text shows.
+    const auto pointAt = [this](const QTextBlock& line, int column) {
+        QTextCursor cursor(line);
+        cursor.setPosition(line.position() + column);
+        code()->setTextCursor(cursor);
+        code()->centerCursor();
+        QCoreApplication::processEvents();
+        return code()->cursorRect(cursor).center() + QPoint(2, 0);
+    };
+    const auto rest = [this](const QPoint& point) {
+        QHelpEvent help(QEvent::ToolTip, point, code()->viewport()->mapToGlobal(point));
+        QCoreApplication::sendEvent(code()->viewport(), &help);
+    };
+    rest(pointAt(block, 8));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), mark);
+    // The fault is mended without a key in the editor (the document is changed as Replace does): the tip goes.
+    QTextCursor edit(block);
+    edit.setPosition(block.position() + 7);
+    edit.setPosition(block.position() + 13, QTextCursor::KeepAnchor);
+    edit.insertText(QStringLiteral("Null"));
+    QCOMPARE(block.text(), QStringLiteral("type = Null"));
+    QTRY_VERIFY(!QToolTip::isVisible());
+
+    // Shown again on a mark, the tip goes once the pointer leaves it.
+    edit.setPosition(block.position() + 7);
+    edit.setPosition(block.position() + 11, QTextCursor::KeepAnchor);
+    edit.insertText(QStringLiteral("Foobar"));
+    QVERIFY(!QTextEditorBlockData::of(block)->messageAt(8).isEmpty());
+    const QPoint onMark = pointAt(block, 8);
+    rest(onMark);
+    QTRY_VERIFY(QToolTip::isVisible());
+    const QPoint away = pointAt(block.previous().previous(), 0) + QPoint(0, 0);
+    QMouseEvent move(QEvent::MouseMove, away, code()->viewport()->mapToGlobal(away), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(code()->viewport(), &move);
+    QTRY_VERIFY(!QToolTip::isVisible());
+    cns->document->setModified(false);
 }
 
 void TstMainWindowCodeTools::commentToggleKeepsItsLines()

@@ -3,7 +3,7 @@
 // while it has unsaved edits, Apply in the animation text window with a
 // text that holds no animation, a binary file typed into the Open dialog,
 // and a state-controller template named without its suffix or holding
-// text beyond ASCII.
+// text beyond ASCII, and a number still being typed when a command runs.
 
 #include "app/mainwindow.h"
 #include "core/base/qmessages.h"
@@ -84,6 +84,8 @@ private slots:
     void binaryPartRefused_data();
     void binaryPartRefused();
     void templateNamedWithoutSuffix();
+    void typedValueCommittedFirst_data();
+    void typedValueCommittedFirst();
 };
 
 void TstMainWindowKeepsWork::editedStatesChangedOutside()
@@ -270,10 +272,12 @@ void TstMainWindowKeepsWork::animationTextMessagesNameTheWindow()
     QAnimationsEditor* editor = animationEditor();
     editor->editText();
     const int read = project->messages.rowCount();
+    const QString before = project->animations.actionText(editor->currentAction());
     editor->textDialog->setText(QStringLiteral("; Stand\n[Begin Action 0]\n0,0, 0,0, 5, ?\n"));
     editor->textDialog->findChild<QPushButton*>(QStringLiteral("pushButton_2"))->click();
     QVERIFY(prompt->calls.isEmpty());
-    QCOMPARE(project->animations.frameCount(editor->currentAction()), 1);
+    // A text with errors is told and not applied.
+    QCOMPARE(project->animations.actionText(editor->currentAction()), before);
     const QStringList added = messageTexts(project->messages).mid(read);
     QVERIFY2(!added.filter(QRegularExpression(QStringLiteral("^Text window\\(3\\): Unexpected token"))).isEmpty(),
              qPrintable(added.join('\n')));
@@ -512,6 +516,75 @@ void TstMainWindowKeepsWork::templateNamedWithoutSuffix()
     action("st_sctrl_new")->trigger();
     QCOMPARE(prompt->calls.last().kind, QStringLiteral("question"));
     QCOMPARE(readFile(file), written);
+}
+
+void TstMainWindowKeepsWork::typedValueCommittedFirst_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Ctrl+S") << "save";
+    QTest::newRow("switch to the commands") << "editor";
+    QTest::newRow("switch to another project") << "project";
+    QTest::newRow("close the window") << "close";
+}
+
+// The sprite group field takes its value on Enter or when it loses the
+// focus; a command that leaves the focus in the field takes what is typed
+// there first.
+void TstMainWindowKeepsWork::typedValueCommittedFirst()
+{
+    QFETCH(QString, command);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString def = startOnSample();
+    QVERIFY(!def.isEmpty());
+    QProject* project = controller()->project();
+    QSprites& sprites = project->sprites;
+    const QString sff = sprites.path();
+    const QByteArray before = readFile(sff);
+    if (command == QLatin1String("project"))
+        controller()->newProject(false);
+    controller()->setCurrentProject(project);
+    controller()->setCurrentEditor(MainEditor::Sprites);
+    QVERIFY(sprites.find(0, 4321, 0) < 0);
+    const int current = int(sprites.index());
+    const quint16 number = sprites.info(uint(current)).number;
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto* field = qobject_cast<QSpinBox*>(controller()->controlWidget(QStringLiteral("spr_grp"), 0));
+    QVERIFY(field);
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("4321"));
+    QVERIFY(!sprites.isModified());
+    prompt->calls.clear();
+
+    if (command == QLatin1String("save")) {
+        QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY2(prompt->calls.isEmpty(), qPrintable(prompt->kinds().join(", ")));
+        QVERIFY(!sprites.isModified());
+        QVERIFY(readFile(sff) != before);
+    } else if (command == QLatin1String("editor")) {
+        controller()->switchGroup()->actions().at(int(MainEditor::Commands))->trigger();
+        QCOMPARE(controller()->currentEditorId(), int(MainEditor::Commands));
+        QVERIFY(sprites.isModified());
+    } else if (command == QLatin1String("project")) {
+        controller()->setCurrentProject(controller()->projects().last());
+        QVERIFY(sprites.isModified());
+        QCOMPARE(controller()->project()->sprites.count(), 0);
+    } else {
+        // The unsaved group is asked about; No keeps the window open.
+        prompt->buttons << QMessageBox::Yes << QMessageBox::No;
+        window->close();
+        QCOMPARE(prompt->kinds(), (QStringList{"question", "question"}));
+        QCOMPARE(prompt->calls.last().text, QStringLiteral("Kung Fu Man: Do you really want to discard the changes "
+                                                           "made in the sprites and/or palettes?"));
+        QVERIFY(window->isVisible());
+        sprites.setModified(false);
+    }
+    QCOMPARE(int(sprites.info(uint(current)).group), 4321);
+    QCOMPARE(sprites.info(uint(current)).number, number);
+    QCOMPARE(int(sprites.index()), current);
+    sprites.setModified(false);
 }
 
 QTEST_MAIN(TstMainWindowKeepsWork)

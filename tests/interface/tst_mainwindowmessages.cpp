@@ -8,6 +8,7 @@
 
 #include "app/mainwindow.h"
 #include "core/base/qmessages.h"
+#include "core/base/qmugenmodel.h"
 #include "editors/animations/dialogs/animedittxt.h"
 #include "editors/animations/editor/qanimationseditor.h"
 #include "interface/actions/qaction2.h"
@@ -25,11 +26,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QListView>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <algorithm>
@@ -78,6 +85,13 @@ private slots:
     void animationTextApplyIsTold_data();
     void animationTextApplyIsTold();
     void soundImportErrorOpensTheList();
+    void soundListWithoutSoundDefIsTold();
+    void gifTypedIntoAddIsTold();
+    void warningOutlastsAStatusTip();
+    void discardQuestionNamesTheProject();
+    void cutArchiveLoadsNothingAndSaysWhere_data();
+    void cutArchiveLoadsNothingAndSaysWhere();
+    void newArchiveOffersTheDefinitionsFormat();
     void issueListIsWideAndScrolls();
     void ceilingBoxOverTheActiveWindow();
     void soundExportOutOfSpaceNamesTheFiles();
@@ -97,6 +111,22 @@ void TstMainWindowMessages::openingTellsWhatItFound_data()
     // sample's own one for the common states it names.
     QTest::newRow("a missing sound file") << "kfm.def" << QByteArray("kfm.snd") << QByteArray("gone.snd") << false
                                           << "2 warnings: see View > Issues" << "kfm.def: gone.snd was not found";
+    // M.U.G.E.N. refuses a character whose command file is missing; it loads
+    // one without its sounds.
+    QTest::newRow("a missing command file") << "kfm.def" << QByteArray("kfm.cmd") << QByteArray("gone.cmd") << true
+                                            << "" << "kfm.def: gone.cmd was not found";
+    QTest::newRow("a missing state file") << "kfm.def" << QByteArray("st      = kfm.cns") << QByteArray("st = gone.cns")
+                                          << true << "" << "kfm.def: gone.cns was not found";
+    // The checker's errors in the texts are told at once, not only once
+    // their editor shows them.
+    QTest::newRow("an error in the states") << "kfm.cns" << QByteArray("[Statedef 180]")
+                                            << QByteArray("[Statedef 180]\r\n[State 180, Wrong]\r\ntype = Foobar\r\n"
+                                                          "trigger1 = 1\r\n\r\n[Statedef 9180]")
+                                            << true << "" << "kfm.cns(";
+    QTest::newRow("an error in the commands") << "kfm.cmd" << QByteArray("[Statedef -1]")
+                                              << QByteArray("[Statedef -1]\r\n\r\n[State -1, Wrong]\r\n"
+                                                            "type = Foobar\r\ntrigger1 = 1\r\n")
+                                              << true << "" << "kfm.cmd(";
     // The sprite archive's signature is damaged: an error about a binary file.
     QTest::newRow("a damaged sprite archive") << "kfm.sff" << QByteArray("ElecbyteSpr") << QByteArray("Elecbyte???")
                                               << true << "" << "kfm.sff: not an SFF sprite archive";
@@ -124,6 +154,15 @@ void TstMainWindowMessages::openingTellsWhatItFound()
     checkTold(listShown, status);
     if (QTest::currentTestFailed())
         return;
+    // A checker's error names the line of the fault: type = Foobar.
+    if (message.endsWith(QLatin1Char('('))) {
+        QVERIFY2(named.size() == 1, qPrintable(named.join('\n')));
+        const QStringList lines =
+            QString::fromLatin1(readFile(folder + QLatin1Char('/') + file)).split(QLatin1Char('\n'));
+        const int line = int(lines.indexOf(QRegularExpression(QStringLiteral("^type = Foobar\\r?$")))) + 1;
+        QVERIFY(line > 0);
+        QVERIFY2(named.first().startsWith(QStringLiteral("%1%2): ").arg(message).arg(line)), qPrintable(named.first()));
+    }
     // A binary file has no lines: a double click on its message opens nothing.
     if (file.endsWith(QLatin1String(".sff"))) {
         QVERIFY2(named.first().startsWith(QLatin1String("kfm.sff: ")), qPrintable(named.first()));
@@ -140,8 +179,11 @@ void TstMainWindowMessages::animationTextApplyIsTold_data()
     QTest::addColumn<QString>("frame");
     QTest::addColumn<bool>("listShown");
     QTest::addColumn<QString>("status");
-    QTest::newRow("an unknown token is an error") << "0,0, 0,0, 5, ?" << true << "";
-    QTest::newRow("a wrong flip is a warning") << "0,0, 0,0, 5, x" << false << "1 warning: see View > Issues";
+    QTest::addColumn<bool>("applied");
+    // An error leaves the action as it was: applied, the parser's guess
+    // would add a frame of time 0.
+    QTest::newRow("an unknown token is an error") << "0,0, 0,0, 5, ?" << true << "" << false;
+    QTest::newRow("a wrong flip is a warning") << "0,0, 0,0, 5, x" << false << "1 warning: see View > Issues" << true;
 }
 
 void TstMainWindowMessages::animationTextApplyIsTold()
@@ -149,6 +191,7 @@ void TstMainWindowMessages::animationTextApplyIsTold()
     QFETCH(QString, frame);
     QFETCH(bool, listShown);
     QFETCH(QString, status);
+    QFETCH(bool, applied);
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
     QVERIFY(!startOnSample().isEmpty());
     QProject* project = controller()->project();
@@ -168,6 +211,8 @@ void TstMainWindowMessages::animationTextApplyIsTold()
     QVERIFY(!issues()->isVisible());
 
     editor->editText();
+    const QString before = animations.actionText(place);
+    const int frames = animations.frameCount(place);
     const int read = project->messages.rowCount();
     editor->textDialog->setText(QStringLiteral("; Changed\n[Begin Action %1]\n%2\n").arg(number).arg(frame));
     editor->textDialog->findChild<QPushButton*>(QStringLiteral("pushButton_2"))->click();
@@ -178,6 +223,17 @@ void TstMainWindowMessages::animationTextApplyIsTold()
     checkTold(listShown, status);
     if (QTest::currentTestFailed())
         return;
+    if (applied) {
+        QCOMPARE(animations.frameCount(place), 1);
+        QVERIFY(animations.modified);
+    } else {
+        QCOMPARE(animations.frameCount(place), frames);
+        QCOMPARE(animations.actionText(place), before);
+        QVERIFY(!animations.modified);
+        QCOMPARE(added.last(), QStringLiteral("Animation %1 was not changed: mend the errors above in the text and "
+                                              "apply it again.")
+                                   .arg(number));
+    }
 }
 
 void TstMainWindowMessages::soundImportErrorOpensTheList()
@@ -196,6 +252,183 @@ void TstMainWindowMessages::soundImportErrorOpensTheList()
     QVERIFY2(controller()->project()->messages.rowCount() > read,
              qPrintable(texts(controller()->project()->messages).join('\n')));
     QTRY_VERIFY(issues()->isVisible());
+}
+
+void TstMainWindowMessages::soundListWithoutSoundDefIsTold()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString folder = startOnSample();
+    QVERIFY(!folder.isEmpty());
+    controller()->setCurrentEditor(MainEditor::Sounds);
+    QSounds& sounds = controller()->project()->sounds;
+    const int count = sounds.count();
+    // Keys with no section to belong to: no sound could be read from it.
+    const QString list = folder + QStringLiteral("/sounds.txt");
+    writeFile(list, "group = 7\nnumber = 1\nfile = kfm.wav\n");
+    prompt->fileNames << list;
+    trigger("snd_import");
+    QCOMPARE(prompt->kinds(), (QStringList{"open", "warning"}));
+    QCOMPARE(prompt->calls.last().text,
+             QStringLiteral("%1 holds no [SoundDef] section: no sound was imported. Each sound of a sound list starts "
+                            "with a line \"[SoundDef]\".")
+                 .arg(QDir::toNativeSeparators(list)));
+    QCOMPARE(sounds.count(), count);
+    QVERIFY(!sounds.modified);
+}
+
+void TstMainWindowMessages::gifTypedIntoAddIsTold()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString folder = startOnSample();
+    QVERIFY(!folder.isEmpty());
+    controller()->setCurrentEditor(MainEditor::Sprites);
+    QSprites& sprites = controller()->project()->sprites;
+    const int count = sprites.count();
+    // A one-pixel GIF: an image Qt reads, in a format the command does not take.
+    const QString gif = folder + QStringLiteral("/dot.gif");
+    writeFile(gif, QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04\x01\x00\x00\x00\x00,"
+                              "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;",
+                              43));
+    QMugenModel::instance()->value(QStringLiteral("show_addsprite_dialog")) = false;
+    prompt->fileLists << QStringList{gif};
+    trigger("spr_add");
+    const QStringList kinds = prompt->kinds();
+    QVERIFY2(kinds.contains(QStringLiteral("warning")), qPrintable(kinds.join(',')));
+    const QString told = prompt->calls.at(int(kinds.indexOf(QStringLiteral("warning")))).text;
+    QVERIFY2(told.contains(QDir::toNativeSeparators(gif)) && told.contains(QLatin1String("PCX, PNG or BMP")),
+             qPrintable(told));
+    QCOMPARE(sprites.count(), count);
+}
+
+void TstMainWindowMessages::warningOutlastsAStatusTip()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QVERIFY(!startOnSample().isEmpty());
+    // The sample names common states that are not beside it: one warning.
+    const QString warning = QStringLiteral("1 warning: see View > Issues");
+    QTRY_COMPARE(statusMessage(), warning);
+    QToolButton* button = nullptr;
+    for (QToolButton* candidate : window->findChildren<QToolButton*>()) {
+        if (!button && candidate->isVisible() && !candidate->statusTip().isEmpty())
+            button = candidate;
+    }
+    QVERIFY(button);
+    // The pointer passes over a toolbar button: its tip shows, then goes.
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)));
+    QCoreApplication::sendEvent(button, &enter);
+    QCOMPARE(statusMessage(), button->statusTip());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(button, &leave);
+    QTRY_COMPARE(statusMessage(), warning);
+}
+
+void TstMainWindowMessages::discardQuestionNamesTheProject()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QVERIFY(!startOnSample().isEmpty());
+    // A second copy of the character, alike but for its folder.
+    const QString other = copyProject(kfm, QStringLiteral("other/kfm"));
+    QVERIFY(!other.isEmpty());
+    controller()->openProject(other);
+    QCOMPARE(controller()->projects().size(), 2);
+    QTabBar* tabs = controller()->projectTabs();
+    const QString first = tabs->tabText(0);
+    const QString second = tabs->tabText(1);
+    QVERIFY2(first != second, qPrintable(first));
+    controller()->projects().at(1)->animations.modified = true;
+    prompt->calls.clear();
+    prompt->buttons << QMessageBox::Yes;  // "Do you really want to close?"
+    prompt->buttons << QMessageBox::No;
+    QVERIFY(!window->close());
+    QCOMPARE(prompt->calls.size(), 2);
+    QCOMPARE(prompt->calls.last().text,
+             QStringLiteral("%1: Do you really want to discard the changes made in the animations?").arg(second));
+    controller()->projects().at(1)->animations.modified = false;
+}
+
+void TstMainWindowMessages::cutArchiveLoadsNothingAndSaysWhere_data()
+{
+    QTest::addColumn<bool>("version2");
+    QTest::newRow("SFF 1.01") << false;
+    QTest::newRow("SFF 2.00") << true;
+}
+
+void TstMainWindowMessages::cutArchiveLoadsNothingAndSaysWhere()
+{
+    QFETCH(bool, version2);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QTemporaryDir saved;
+    const QString archive = saved.filePath(QStringLiteral("kfm.sff"));
+    if (version2) {
+        // The sample's archive saved as 2.00 first.
+        QVERIFY(!startOnSample().isEmpty());
+        QVERIFY(controller()->project()->sprites.saveSff(archive, true, QSprites::Version200, true, true));
+        reset();
+    }
+    qint64 cutAt = 0;
+    const QString folder = startOnSample([&](const QString& copy) {
+        const QString sff = copy + QStringLiteral("/kfm.sff");
+        if (version2)
+            QVERIFY(QFile::remove(sff) && QFile::copy(archive, sff));
+        QFile file(sff);
+        cutAt = file.size() * 2 / 3;
+        QVERIFY(file.resize(cutAt));
+    });
+    QVERIFY(!folder.isEmpty());
+    QProject* project = controller()->project();
+    const QStringList found = texts(project->messages).filter(QStringLiteral("kfm.sff: "));
+    QVERIFY2(found.size() == 1, qPrintable(texts(project->messages).join('\n')));
+    static const QRegularExpression told(QStringLiteral(
+        "^kfm\\.sff: the file ends inside the data of sprite \\d+,\\d+ \\(sprite \\d+ of \\d+\\): it is cut short, "
+        "and no sprite was loaded\\. Bring back a whole copy of kfm\\.sff before you save the sprites\\.$"));
+    QVERIFY2(told.match(found.first()).hasMatch(), qPrintable(found.first()));
+    QTRY_VERIFY(issues()->isVisible());
+    // Nothing of the file was taken: no sprite, and none of its palettes.
+    QCOMPARE(project->sprites.count(), 0);
+    QCOMPARE(project->sprites.paletteCount(), 0);
+    QCOMPARE(QFileInfo(folder + QStringLiteral("/kfm.sff")).size(), cutAt);
+}
+
+void TstMainWindowMessages::newArchiveOffersTheDefinitionsFormat()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    // The sample (mugenversion 1.0) without its sprite archive.
+    const QString folder = startOnSample([](const QString& copy) {
+        const QString definition = copy + QStringLiteral("/kfm.def");
+        QByteArray bytes = readFile(definition);
+        QVERIFY(bytes.contains("sprite  = kfm.sff"));
+        writeFile(definition, bytes.replace("sprite  = kfm.sff", ""));
+        QVERIFY(QFile::remove(copy + QStringLiteral("/kfm.sff")));
+    });
+    QVERIFY(!folder.isEmpty());
+    QProject* project = controller()->project();
+    QCOMPARE(project->sprites.count(), 0);
+    controller()->setCurrentEditor(MainEditor::Sprites);
+    QImage image(8, 8, QImage::Format_Indexed8);
+    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    image.fill(1);
+    const QString png = folder + QStringLiteral("/dot.png");
+    QVERIFY(image.save(png));
+    QMugenModel::instance()->value(QStringLiteral("show_addsprite_dialog")) = false;
+    prompt->fileLists << QStringList{png};
+    trigger("spr_add");
+    QCOMPARE(project->sprites.count(), 1);
+    QString offered;
+    prompt->dialogs << [&offered](QDialog* dialog) {
+        for (const char* name : {"mugenBT", "mugen10", "mugen11"}) {
+            auto* button = dialog->findChild<QRadioButton*>(QLatin1String(name));
+            if (button && button->isChecked())
+                offered = QLatin1String(name);
+        }
+        return int(QDialog::Rejected);
+    };
+    prompt->calls.clear();
+    trigger("file_save");
+    QVERIFY2(!prompt->calls.isEmpty() && prompt->calls.first().kind == QLatin1String("exec"),
+             qPrintable(prompt->kinds().join(',')));
+    QCOMPARE(prompt->calls.first().title, QStringLiteral("SaveSpr"));
+    QCOMPARE(offered, QStringLiteral("mugen10"));
+    project->sprites.setModified(false);
 }
 
 void TstMainWindowMessages::issueListIsWideAndScrolls()

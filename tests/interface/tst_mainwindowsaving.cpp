@@ -3,7 +3,8 @@
 // palettes that changed and keeps them unsaved on No, Save after Load backup
 // writes the restored files back where they belong, Save as gives a copy that
 // opens the files it wrote, and a Save that cannot write says which file
-// before Save as is offered.
+// before Save as is offered, and a state file renamed in the definition is
+// asked about by its key.
 
 #include "core/base/qmugenmodel.h"
 #include "core/base/savefile.h"
@@ -71,6 +72,31 @@ const QStringList PartNames{"kfm.sff", "kfm.air", "kfm.cmd", "kfm.cns", "kfm.snd
 
 const QString PaletteQuestion = QStringLiteral("Do you want to save the palettes of the group 1");
 const QString Discard = QStringLiteral("Do you really want to discard the changes made in the sprites and/or palettes?");
+
+// Gives the entry on the definition's line that reads line another value
+// in place of from, as typing there does; false when no line reads so.
+bool renameEntry(QSyntaxTextEditor* text, const QString& line, const QString& from, const QString& to)
+{
+    const int number = int(text->text().split(QLatin1Char('\n')).indexOf(line));
+    if (number < 0)
+        return false;
+    const QTextBlock block = text->document->findBlockByNumber(number);
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + int(block.text().indexOf(from)));
+    cursor.setPosition(cursor.position() + int(from.size()), QTextCursor::KeepAnchor);
+    cursor.insertText(to);
+    return true;
+}
+
+// The state document of the project kept in the file of that name.
+QSyntaxTextEditor* stateKeptIn(QProject* project, const QString& name)
+{
+    for (int i = 0; i < project->statesCount(); ++i) {
+        if (QFileInfo(project->states(i)->fileName()).fileName() == name)
+            return project->states(i);
+    }
+    return nullptr;
+}
 
 // Appends text to the end of the document's line (counted from 0), as typing there does.
 void typeAtLineEnd(QSyntaxTextEditor* text, int line, const QString& typed)
@@ -155,6 +181,8 @@ private slots:
     void partSaveAsRenamesTheEntries();
     void partRenamedInTheDefinition_data();
     void partRenamedInTheDefinition();
+    void stateRenamedInTheDefinition_data();
+    void stateRenamedInTheDefinition();
 };
 
 void TstMainWindowSaving::paletteQuestionOnlyForChangedPalettes_data()
@@ -221,7 +249,7 @@ void TstMainWindowSaving::paletteQuestionOnlyForChangedPalettes()
     controller()->fileClose();
     if (keptModified) {
         QCOMPARE(prompt->kinds(), QStringList{"question"});
-        QCOMPARE(prompt->calls.first().text, Discard);
+        QCOMPARE(prompt->calls.first().text, QStringLiteral("Kung Fu Man: ") + Discard);
         QCOMPARE(project(), open);
         project()->sprites.setModified(false);
     } else {
@@ -732,6 +760,131 @@ void TstMainWindowSaving::partRenamedInTheDefinition()
     QProject reread(0, false);
     QVERIFY(reread.open(definition, 0, false, false));
     QCOMPARE(reread.commands()->text(), project()->commands()->text());
+    prompt->calls.clear();
+    action("file_save")->trigger();
+    QVERIFY2(prompt->calls.isEmpty(), qPrintable(prompt->kinds().join(", ")));
+}
+
+void TstMainWindowSaving::stateRenamedInTheDefinition_data()
+{
+    QTest::addColumn<QString>("line");    // the entry's line in the definition
+    QTest::addColumn<QString>("from");    // its value, and the file the states are kept in
+    QTest::addColumn<QString>("to");      // the value the author types
+    QTest::addColumn<bool>("edited");     // the states hold unsaved edits
+    QTest::addColumn<bool>("exists");     // the new name's file is there before the Save
+    QTest::addColumn<int>("answer");      // NoButton: nothing is asked
+    const QString st2 = QStringLiteral("st2     = attack.cns");
+    const QString st = QStringLiteral("st      = kfm.cns           ;States");
+    const int yes = QMessageBox::Yes, no = QMessageBox::No, cancel = QMessageBox::Cancel, none = QMessageBox::NoButton;
+    QTest::newRow("st2 renamed, edited, Yes") << st2 << "attack.cns" << "attack2.cns" << true << false << yes;
+    QTest::newRow("st2 renamed, edited, No") << st2 << "attack.cns" << "attack2.cns" << true << false << no;
+    QTest::newRow("st2 renamed, edited, Cancel") << st2 << "attack.cns" << "attack2.cns" << true << false << cancel;
+    QTest::newRow("st2 renamed to a missing file, Yes")
+        << st2 << "attack.cns" << "attack2.cns" << false << false << yes;
+    QTest::newRow("st2 turned to another file, unedited")
+        << st2 << "attack.cns" << "other.cns" << false << true << none;
+    QTest::newRow("st renamed, cns kept, Yes") << st << "kfm.cns" << "kfm2.cns" << true << false << yes;
+    QTest::newRow("st renamed, cns kept, No") << st << "kfm.cns" << "kfm2.cns" << true << false << no;
+}
+
+// A state entry renamed in the definition is matched by its key: Save asks
+// whether the states go under the new name (as well, while another key
+// still names their file), the entry goes back, or nothing is saved.
+void TstMainWindowSaving::stateRenamedInTheDefinition()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, edited);
+    QFETCH(bool, exists);
+    QFETCH(int, answer);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    QVERIFY(prepare());
+    definition = copyProject(kfm, QStringLiteral("kfm"));
+    QVERIFY(!definition.isEmpty());
+    const QString own = QFileInfo(definition).absolutePath();
+    const auto file = [&](const QString& name) { return own + QLatin1Char('/') + name; };
+    QByteArray text = readFile(definition);
+    text.replace("st      = kfm.cns           ;States\r\n",
+                 "st      = kfm.cns           ;States\r\nst2     = attack.cns\r\n");
+    writeFile(definition, text);
+    writeFile(file(QStringLiteral("attack.cns")), "[Statedef 7000]\r\ntype = S\r\n");
+    if (exists)
+        writeFile(file(to), "[Statedef 7100]\r\ntype = S\r\n");
+    start();
+    showWindow();
+    QMugenModel::instance()->value(QStringLiteral("backup_onload")) = false;
+    controller()->openProject(definition);
+    QSyntaxTextEditor* states = stateKeptIn(project(), from);
+    QVERIFY(states);
+    const QByteArray definitionBefore = readFile(definition);
+    const QByteArray statesBefore = readFile(file(from));
+    const QByteArray targetBefore = readFile(file(to));
+    if (edited)
+        typeAtLineEnd(states, 0, QStringLiteral(" ; edited"));
+    QVERIFY(renameEntry(project()->definitions(), line, from, to));
+    const bool cnsKept = from == QLatin1String("kfm.cns");
+
+    prompt->calls.clear();
+    if (answer != QMessageBox::NoButton)
+        prompt->buttons << QMessageBox::StandardButton(answer);
+    action("file_save")->trigger();
+    const QString key = cnsKept ? QStringLiteral("st") : QStringLiteral("st2");
+    if (answer == QMessageBox::NoButton) {
+        QVERIFY2(prompt->calls.isEmpty(), qPrintable(prompt->kinds().join(", ")));
+    } else {
+        QCOMPARE(prompt->kinds(), QStringList{"question"});
+        const QString asked = prompt->calls.first().text;
+        QString expected = QStringLiteral("%1 = %2, kept in %3").arg(key, to, from);
+        if (cnsKept)
+            expected += QStringLiteral(" (which cns still names: Yes writes it under both names)");
+        QVERIFY2(asked.contains(expected + QLatin1Char('\n')), qPrintable(asked));
+        QCOMPARE(prompt->calls.first().defaultButton, QMessageBox::Cancel);
+    }
+
+    const QByteArray written = readFile(definition);
+    const QByteArray entry = (line.left(line.indexOf(from)) + to).toUtf8();
+    const QByteArray putBack = (line.left(line.indexOf(from)) + from).toUtf8();
+    const QByteArray edit = edited ? QByteArray(" ; edited") : QByteArray();
+    switch (answer) {
+    case QMessageBox::Yes:
+        QVERIFY(written.contains(entry));
+        QVERIFY(readFile(file(to)).contains("[Statedef") && readFile(file(to)).contains(edit));
+        QCOMPARE(states->fileName(), cnsKept ? file(from) : file(to));
+        // The file another key still names has the edits too; one no key names is left as it was.
+        if (cnsKept) {
+            QVERIFY(written.contains("cns     = kfm.cns"));
+            QVERIFY(readFile(file(from)).contains(edit));
+        } else {
+            QCOMPARE(readFile(file(from)), statesBefore);
+        }
+        break;
+    case QMessageBox::No:
+        QVERIFY(written.contains(putBack));
+        QVERIFY(!written.contains(entry));
+        QCOMPARE(states->fileName(), file(from));
+        QVERIFY(readFile(file(from)).contains(edit));
+        QVERIFY(!QFileInfo::exists(file(to)));
+        break;
+    case QMessageBox::Cancel:
+        QCOMPARE(written, definitionBefore);
+        QCOMPARE(readFile(file(from)), statesBefore);
+        QVERIFY(!QFileInfo::exists(file(to)));
+        QVERIFY(states->document->isModified());
+        return;
+    default:
+        QVERIFY(written.contains(entry));
+        QCOMPARE(readFile(file(to)), targetBefore);
+        QCOMPARE(readFile(file(from)), statesBefore);
+        break;
+    }
+    // What the definition names opens with what was saved, and the next Save asks nothing.
+    QProject reread(0, false);
+    QVERIFY(reread.open(definition, 0, false, false));
+    QSyntaxTextEditor* named = stateKeptIn(&reread, answer == QMessageBox::No ? from : to);
+    QVERIFY(named);
+    if (answer != QMessageBox::NoButton)
+        QCOMPARE(named->text(), states->text());
     prompt->calls.clear();
     action("file_save")->trigger();
     QVERIFY2(prompt->calls.isEmpty(), qPrintable(prompt->kinds().join(", ")));

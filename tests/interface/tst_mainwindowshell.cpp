@@ -317,21 +317,26 @@ void TstMainWindowShell::nameFollowsAddedInfo()
 
 void TstMainWindowShell::sameNamedTabsTellTheirFolders_data()
 {
-    QTest::addColumn<QStringList>("folders"); // where the copies of the sample stand
+    QTest::addColumn<QStringList>("folders"); // where the copies of the sample stand, opened in this order
     QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("recent");  // the recent-project list, the last opened first
     QTest::newRow("other folder names") << QStringList{"one/kfm", "two/kfm2"}
-                                        << QStringList{"Kung Fu Man (kfm)", "Kung Fu Man (kfm2)"};
+                                        << QStringList{"Kung Fu Man (kfm)", "Kung Fu Man (kfm2)"}
+                                        << QStringList{"kfm (kfm2)", "kfm (kfm)"};
     QTest::newRow("one folder name") << QStringList{"chars/kfm", "work/kfm"}
-                                     << QStringList{"Kung Fu Man (chars/kfm)", "Kung Fu Man (work/kfm)"};
+                                     << QStringList{"Kung Fu Man (chars/kfm)", "Kung Fu Man (work/kfm)"}
+                                     << QStringList{"kfm (work/kfm)", "kfm (chars/kfm)"};
     QTest::newRow("three copies") << QStringList{"a/chars/kfm", "b/chars/kfm", "work/kfm"}
                                   << QStringList{"Kung Fu Man (a/chars/kfm)", "Kung Fu Man (b/chars/kfm)",
-                                                 "Kung Fu Man (work/kfm)"};
+                                                 "Kung Fu Man (work/kfm)"}
+                                  << QStringList{"kfm (work/kfm)", "kfm (b/chars/kfm)", "kfm (a/chars/kfm)"};
 }
 
 void TstMainWindowShell::sameNamedTabsTellTheirFolders()
 {
     QFETCH(QStringList, folders);
     QFETCH(QStringList, texts);
+    QFETCH(QStringList, recent);
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
     start();
     window->show();
@@ -346,6 +351,18 @@ void TstMainWindowShell::sameNamedTabsTellTheirFolders()
     for (int i = 0; i < tabs->count(); ++i)
         QCOMPARE(tabs->tabToolTip(i), QDir::toNativeSeparators(definitions.at(i)));
     QVERIFY(tabs->grab().save(QStringLiteral("same-named-tabs.png")));
+
+    // The recent list tells them apart the same way, each entry with its whole path as its tip.
+    QMenu* menu = controller()->recentMenu();
+    QVERIFY(menu && menu->toolTipsVisible());
+    QStringList shown;
+    const QList<QAction*> entries = menu->actions();
+    for (int i = 0; i < entries.size() && !entries.at(i)->isSeparator(); ++i) {
+        shown << entries.at(i)->text();
+        QCOMPARE(entries.at(i)->toolTip(), QDir::toNativeSeparators(definitions.at(definitions.size() - 1 - i)));
+    }
+    QCOMPARE(shown, recent);
+
     // Alone again, a tab reads its name.
     while (tabs->count() > 1)
         controller()->projTabsClosed(1);
@@ -615,7 +632,8 @@ void TstMainWindowShell::closeAsksEveryEditor()
         controller()->fileClose();
         QCOMPARE(prompt.calls.size(), changed ? 1 : 0);
         if (changed)
-            QCOMPARE(prompt.calls.first().text, discard);
+            QCOMPARE(prompt.calls.first().text,
+                     QStringLiteral("%1: %2").arg(controller()->projectTitle(controller()->project()), discard));
     }
     QCOMPARE(controller()->projectTabs()->count(), changed ? tabs : tabs - 1);
 

@@ -148,30 +148,31 @@ void TestSoundLists::import_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("position");
     QTest::addColumn<Pairs>("result");
+    QTest::addColumn<bool>("refused");  // the list holds no sound section: nothing changes
 
     const Pairs five{{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}};
     const QString ab = "[SoundDef]\ngroup = 8\nsample = 0\nfile = a.wav\n"
                        "[SoundDef]\ngroup = 8\nsample = 1\nfile = b.wav\n";
-    QTest::newRow("at 3 of 5") << ab << 3 << Pairs{{1, 0}, {1, 1}, {1, 2}, {8, 0}, {8, 1}, {1, 3}, {1, 4}};
-    QTest::newRow("at the front") << ab << 0 << Pairs{{8, 0}, {8, 1}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}};
-    QTest::newRow("negative appends") << ab << -1 << five + Pairs{{8, 0}, {8, 1}};
-    QTest::newRow("beyond the count appends") << ab << 99 << five + Pairs{{8, 0}, {8, 1}};
+    QTest::newRow("at 3 of 5") << ab << 3 << Pairs{{1, 0}, {1, 1}, {1, 2}, {8, 0}, {8, 1}, {1, 3}, {1, 4}} << false;
+    QTest::newRow("at the front") << ab << 0 << Pairs{{8, 0}, {8, 1}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}} << false;
+    QTest::newRow("negative appends") << ab << -1 << five + Pairs{{8, 0}, {8, 1}} << false;
+    QTest::newRow("beyond the count appends") << ab << 99 << five + Pairs{{8, 0}, {8, 1}} << false;
     QTest::newRow("number then sample")
-        << "[SoundDef]\ngroup = 2\nnumber = 3\nsample = 5\nfile = a.wav\n" << -1 << five + Pairs{{2, 5}};
+        << "[SoundDef]\ngroup = 2\nnumber = 3\nsample = 5\nfile = a.wav\n" << -1 << five + Pairs{{2, 5}} << false;
     QTest::newRow("keys in any case, low 16 bits")
-        << "[SoundDef]\nGROUP = 70000\nNumber = -1\nFile = a.wav\n" << -1 << five + Pairs{{4464, 65535}};
+        << "[SoundDef]\nGROUP = 70000\nNumber = -1\nFile = a.wav\n" << -1 << five + Pairs{{4464, 65535}} << false;
     QTest::newRow("missing file and no file import nothing")
         << "[SoundDef]\ngroup = 3\nfile = a.wav\n[SoundDef]\ngroup = 4\nfile = gone.wav\n"
            "[SoundDef]\ngroup = 5\n[SoundDef]\ngroup = 6\nfile = b.wav\n"
-        << -1 << five + Pairs{{3, 0}, {6, 0}};
+        << -1 << five + Pairs{{3, 0}, {6, 0}} << false;
     QTest::newRow("lower-case header is no sound section")
         << "[sounddef]\ngroup = 3\nfile = a.wav\n[SoundDef]\ngroup = 4\nfile = b.wav\n" << 0
-        << Pairs{{4, 0}} + five;
-    QTest::newRow("SndMaker list imports nothing") << "l\na.wav\n7\n0\n" << -1 << five;
+        << Pairs{{4, 0}} + five << false;
+    QTest::newRow("SndMaker list imports nothing") << "l\na.wav\n7\n0\n" << -1 << five << true;
     QTest::newRow("bad values keep the fields")
-        << "[SoundDef]\ngroup = x\nsample = 1.5\ngroup = 3\nfile = a.wav\n" << -1 << five + Pairs{{3, 0}};
+        << "[SoundDef]\ngroup = x\nsample = 1.5\ngroup = 3\nfile = a.wav\n" << -1 << five + Pairs{{3, 0}} << false;
     QTest::newRow("a later file wins, a missing one keeps the earlier")
-        << "[SoundDef]\nfile = b.wav\nfile = gone.wav\n" << -1 << five + Pairs{{0, 0}};
+        << "[SoundDef]\nfile = b.wav\nfile = gone.wav\n" << -1 << five + Pairs{{0, 0}} << false;
 }
 
 void TestSoundLists::import()
@@ -179,6 +180,7 @@ void TestSoundLists::import()
     QFETCH(QString, text);
     QFETCH(int, position);
     QFETCH(Pairs, result);
+    QFETCH(bool, refused);
 
     QTemporaryDir dir;
     const QByteArray a = fixtures::pcm8(11025, 30, 'a');
@@ -195,10 +197,11 @@ void TestSoundLists::import()
     s.undoStack()->clear();
     s.modified = false;
 
-    s.importDef(dir.filePath("list.pve"), position);
+    const QString refusal = s.importDef(dir.filePath("list.pve"), position);
     QCOMPARE(pairsOf(s), result);
-    QVERIFY(s.modified);
-    QCOMPARE(s.undoStack()->count(), 1);
+    QCOMPARE(!refusal.isEmpty(), refused);
+    QCOMPARE(s.modified, !refused);
+    QCOMPARE(s.undoStack()->count(), refused ? 0 : 1);
     QVERIFY(s.recordUndo);
     for (int i = 0; i < s.count(); ++i) {
         const QByteArray sample = s.sample(i);

@@ -50,6 +50,10 @@ private slots:
     void definitionMustBeARegularFile();
     void namesNotReadAreTold_data();
     void namesNotReadAreTold();
+    void missingPartsAsTheEngineTellsThem_data();
+    void missingPartsAsTheEngineTellsThem();
+    void checkerErrorsToldAtOpen_data();
+    void checkerErrorsToldAtOpen();
     void commonStatesFromAnInstallation_data();
     void commonStatesFromAnInstallation();
     void stageSpritesFromTheEngineFolder_data();
@@ -485,6 +489,77 @@ void TestQProject::namesNotReadAreTold()
     QCOMPARE(texts.size(), 2);
     QVERIFY2(texts.last().startsWith("c.def: ") && texts.last().contains(told), qPrintable(texts.last()));
     QCOMPARE(project.messages.problems, 1);
+}
+
+// M.U.G.E.N. 1.0 refuses a character whose sprites, animations, commands or
+// states are missing, and loads one without its sounds or a palette file.
+void TestQProject::missingPartsAsTheEngineTellsThem_data()
+{
+    QTest::addColumn<QString>("line");   // of the [Files] section
+    QTest::addColumn<bool>("inEngine");  // the character stands in an engine's chars folder, beside its data
+    QTest::addColumn<bool>("refused");   // an error; else a warning
+    QTest::newRow("sprites") << "sprite = gone.sff" << false << true;
+    QTest::newRow("animations") << "anim = gone.air" << false << true;
+    QTest::newRow("commands") << "cmd = gone.cmd" << false << true;
+    QTest::newRow("constants") << "cns = gone.cns" << false << true;
+    QTest::newRow("a numbered state file") << "st2 = gone.cns" << false << true;
+    QTest::newRow("sounds") << "sound = gone.snd" << false << false;
+    QTest::newRow("a palette file") << "pal1 = gone.act" << false << false;
+    // The engine looks for its common states in its data folder as well.
+    QTest::newRow("common states, no engine known") << "stcommon = gone.cns" << false << false;
+    QTest::newRow("common states, not in the engine's data") << "stcommon = gone.cns" << true << true;
+}
+
+void TestQProject::missingPartsAsTheEngineTellsThem()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, inEngine);
+    QFETCH(bool, refused);
+    QTemporaryDir dir;
+    if (inEngine)
+        QVERIFY(writeFile(dir.filePath("mugen/data/common1.cns"), "[Statedef 5900]\n"));
+    const QString def = dir.filePath(inEngine ? "mugen/chars/k/k.def" : "k/k.def");
+    QVERIFY(QDir().mkpath(QFileInfo(def).absolutePath()));
+    QVERIFY(writeFile(def, QStringLiteral("[Files]\n%1\n").arg(line).toUtf8()));
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, false));
+    const MessageNews news = project.messages.takeNews();
+    const QStringList texts = textsOf(project.messages);
+    QCOMPARE(news.errors, refused ? 1 : 0);
+    QCOMPARE(news.warnings, refused ? 0 : 1);
+    QVERIFY2(texts.last().startsWith(QStringLiteral("k.def: gone.")), qPrintable(texts.last()));
+    QCOMPARE(texts.last().contains(QLatin1String("M.U.G.E.N. does not load k.def without it")), refused);
+}
+
+void TestQProject::checkerErrorsToldAtOpen_data()
+{
+    QTest::addColumn<int>("wrong");  // controllers of an unknown type
+    QTest::newRow("none") << 0;
+    QTest::newRow("two") << 2;
+    // Past the hundred told one by one, the rest are counted.
+    QTest::newRow("a hundred and fifty") << 150;
+}
+
+void TestQProject::checkerErrorsToldAtOpen()
+{
+    QFETCH(int, wrong);
+    QTemporaryDir dir;
+    const QString def = dir.filePath("k/k.def");
+    QVERIFY(writeFile(def, "[Info]\nname = \"K\"\n\n[Files]\nst = states/k.cns\n"));
+    QByteArray states = "[Statedef 0]\ntype = S\n";
+    for (int i = 0; i < wrong; ++i)
+        states += "\n[State 0, " + QByteArray::number(i) + "]\ntype = Foobar\ntrigger1 = 1\n";
+    QVERIFY(writeFile(dir.filePath("k/states/k.cns"), states));
+    QProject project(0, false);
+    QVERIFY(project.open(def, 0, false, false));
+    const QStringList texts = textsOf(project.messages);
+    const QStringList told = texts.filter(QStringLiteral("states/k.cns("));
+    QCOMPARE(told.size(), qMin(wrong, 100));
+    // Each names the file as the definition does, and the line of the fault.
+    for (int i = 0; i < told.size(); ++i)
+        QVERIFY2(told.at(i).startsWith(QStringLiteral("states/k.cns(%1): ").arg(5 + 4 * i)), qPrintable(told.at(i)));
+    QCOMPARE(texts.contains(QStringLiteral("states/k.cns: 50 more errors, which its editor marks")), wrong == 150);
+    QCOMPARE(project.messages.takeNews().errors, wrong == 150 ? 101 : wrong);
 }
 
 void TestQProject::commonStatesFromAnInstallation_data()

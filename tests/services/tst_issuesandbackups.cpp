@@ -358,6 +358,9 @@ void TstIssuesAndBackups::realContentOpensClean()
     const QString source = testDataPath(QStringLiteral("mugen/") + definition);
     if (source.isNull())
         QSKIP("real engine files absent");
+    // The vocabulary the texts are checked with, as the program ships it.
+    for (const char* entry : WindowData)
+        QVERIFY(folder->copyData(QLatin1String(entry)));
     // The engine's own tree, so the common states are where the engine finds them.
     const QString engine = folder->file(QStringLiteral("mugen"));
     for (const char* part : {"chars/kfm", "data", "stages", "font"})

@@ -431,17 +431,19 @@ void TestSffFormat::damagedFiles_data()
     QTest::newRow("v2 palette count huge") << patched(v2, 48, 100000) << "palette table";
     QTest::newRow("v2 palette offset outside") << patched(v2, 44, 0x7FFFFFF0) << "palette table";
     QTest::newRow("v2 colours outside") << patched(v2, 512 + 8, 0x7FFFFFF0) << "palette 0";
-    QTest::newRow("v2 data cut") << v2.left(v2.size() - 3) << "sprite 1";
+    QTest::newRow("v2 data cut") << v2.left(v2.size() - 3)
+                                 << "the file ends inside the data of sprite 2,0 (sprite 2 of 2)";
     QTest::newRow("v2 data offset outside") << patched(v2, int(node1 + 16), 0xFFFFFFF0) << "sprite 1";
-    QTest::newRow("v2 data length huge") << patched(v2, int(node1 + 20), 0xFFFFFFFF) << "sprite 1";
+    QTest::newRow("v2 data length huge") << patched(v2, int(node1 + 20), 0xFFFFFFFF) << "sprite 2,0 (sprite 2 of 2)";
     QTest::newRow("v2 data length 2") << patched(v2, int(node1 + 20), 2) << "sprite 1";
     QTest::newRow("v2 ldata offset negative") << patched(v2, 52, 0x80000000) << "data block";
     QTest::newRow("v1 header cut") << v1.left(200) << "header";
     QTest::newRow("v1 count huge") << patched(v1, 20, 1000000) << "more than the file holds";
     QTest::newRow("v1 count negative") << patched(v1, 20, 0xFFFFFFFE) << "more than the file holds";
-    QTest::newRow("v1 subfile cut") << v1.left(v1.size() - 5) << "sprite 1";
+    QTest::newRow("v1 subfile cut") << v1.left(v1.size() - 5)
+                                    << "the file ends inside the data of sprite 2,0 (sprite 2 of 2)";
     QTest::newRow("v1 next before its header") << patched(v1, 512, 100) << "sprite 0";
-    QTest::newRow("v1 next outside") << patched(v1, 512, 0x7FFFFFFF) << "sprite 0";
+    QTest::newRow("v1 next outside") << patched(v1, 512, 0x7FFFFFFF) << "sprite 1,0 (sprite 1 of 2)";
 }
 
 void TestSffFormat::damagedFiles()
@@ -455,8 +457,11 @@ void TestSffFormat::damagedFiles()
     QSprites s(&messages, 0, false);
     s.setVersion(Sff::Version101);
     addSprite(s, 1, 1, indexedImage(2, 2, 9), 0);
+    const int palettes = s.paletteCount();
     QVERIFY(!s.loadSff(path, false, false));
     QCOMPARE(s.count(), 0);
+    // None of the file's palettes stays, and none of those the archive had goes.
+    QCOMPARE(s.paletteCount(), palettes);
     QCOMPARE(s.version(), Sff::Version101); // the version it had
     QVERIFY(s.path().isEmpty());
     QCOMPARE(messages.rowCount(), 1);

@@ -17,6 +17,9 @@ QFileWatcherManager::QFileWatcherManager()
 {
     connect(&watcher, &QFileSystemWatcher::fileChanged, this, &QFileWatcherManager::fileChanged);
     theInstance = this;
+    m_on = isOn();
+    if (QMugenModel* settings = QMugenModel::instance())
+        connect(settings, &QMugenModel::changed, this, &QFileWatcherManager::settingsChanged);
 }
 
 QFileWatcherManager::~QFileWatcherManager()
@@ -45,6 +48,21 @@ void QFileWatcherManager::unwatch(QFileWatchObject* object)
 bool QFileWatcherManager::isWatched(const QString& path)
 {
     return theInstance && !path.isEmpty() && theInstance->watcher.files().contains(path);
+}
+
+bool QFileWatcherManager::isOn()
+{
+    return QMugenModel::setting("enable_file_watcher").toBool();
+}
+
+void QFileWatcherManager::settingsChanged()
+{
+    const bool on = isOn();
+    if (on && !m_on) {
+        for (QFileWatchObject* object : std::as_const(objects))
+            object->skipNextChange = false;
+    }
+    m_on = on;
 }
 
 void QFileWatcherManager::addFile(QFileWatchObject* object)
@@ -81,8 +99,7 @@ void QFileWatcherManager::fileChanged(const QString& path)
     if (exists && !watcher.files().contains(path) && isListed(path))
         watcher.addPath(path);
 
-    QMugenModel* settings = QMugenModel::instance();
-    if (!settings || !settings->value(QStringLiteral("enable_file_watcher")).toBool() || !exists)
+    if (!isOn() || !exists)
         return;
 
     // A notice that comes while the question about the path is showing

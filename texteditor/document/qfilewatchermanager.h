@@ -28,6 +28,8 @@ public:
     static void unwatch(QFileWatchObject* object);
     // Whether a notice will come for the path: the system watcher holds it.
     static bool isWatched(const QString& path);
+    // The setting "enable_file_watcher": notices are taken only while it is on.
+    static bool isOn();
 
     void addFile(QFileWatchObject* object);
     void removeFile(QFileWatchObject* object);
@@ -40,6 +42,11 @@ public slots:
 
 private:
     bool isListed(const QString& path) const;
+    // Switching the watcher on clears every skip flag: a flag set before it
+    // went off waits for a notice that was never taken, and would hide the
+    // next change another program or project makes.
+    void settingsChanged();
 
     QSet<QString> m_asking;  // the paths whose question is showing
+    bool m_on = false;
 };

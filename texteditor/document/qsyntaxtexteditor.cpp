@@ -165,6 +165,8 @@ bool QSyntaxTextEditor::read(const QString& filePath, int codePage, bool keepNam
     document->setModified(false);
     if (!keepName)
         setPath(found);
+    if (found == path)
+        m_onDisk.note(found);
     codecName = codec->name();
     updateHierarchy();
     emit progress(lines + 1, 0, goOn);
@@ -184,14 +186,18 @@ bool QSyntaxTextEditor::saveToFile(const QString& target, bool forceUtf8, bool k
     }
 
     // Only a write of the file this document watches is its own change; a
-    // copy written elsewhere must not hide the next real outside change.
-    const bool ownNotice = QFileWatcherManager::isWatched(target) && (!keepName || target == path);
+    // copy written elsewhere must not hide the next real outside change, nor
+    // a write while the watcher is off, whose notice is never taken.
+    const bool ownNotice =
+        QFileWatcherManager::isOn() && QFileWatcherManager::isWatched(target) && (!keepName || target == path);
 
     if (!writeSaveFile(target, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); }))
         return false;
 
     if (ownNotice)
         skipNextChange = true;
+    if (!keepName || target == path)
+        m_onDisk.note(target);
     if (!keepName) {
         codecName = codec;
         document->setModified(false);

@@ -7,6 +7,7 @@
 // byte-order mark, and takes part in file watching. It also owns the two
 // process-wide syntax vocabularies.
 
+#include "core/base/filestamps.h"
 #include "texteditor/document/qelementtexteditor.h"
 #include "texteditor/document/textcursorstate.h"
 
@@ -59,6 +60,12 @@ public:
 
     // Takes the file as the document's own and watches it.
     void setPath(const QString& newPath);
+    // Whether the own file changed on disk since this model last read or
+    // wrote it (false for a file it never did).
+    bool changedOnDisk() const { return m_onDisk.changed(path); }
+    // The own file as it is now counts as read: it was compared with what
+    // the model holds.
+    void noteOnDisk() { m_onDisk.note(path); }
 
     static void loadSyntaxProperties(const QString& folder);
     static void freeSyntaxProperties();
@@ -125,4 +132,6 @@ private:
     // it for characters the encoding cannot hold; empty codec name when the
     // save must not go on.
     QByteArray encodedText(const QString& target, QByteArray& codec) const;
+
+    FileStamps m_onDisk;
 };

@@ -619,16 +619,57 @@ bool QTextEditor::viewportEvent(QEvent* event)
             return true;
         const auto* help = static_cast<QHelpEvent*>(event);
         const QTextCursor cursor = cursorForPosition(help->pos());
-        QString message;
-        if (const QTextEditorBlockData* data = QTextEditorBlockData::of(cursor.block()))
-            message = data->messageAt(columnAt(cursor, help->pos()));
-        if (!message.isEmpty())
-            QToolTip::showText(help->globalPos(), message, viewport());
-        else
+        const QTextEditorBlockData* data = QTextEditorBlockData::of(cursor.block());
+        const TextBlockMessage* mark = data ? data->markAt(columnAt(cursor, help->pos())) : nullptr;
+        if (mark && !mark->text.isEmpty()) {
+            m_tipMark = QTextCursor(cursor.block());
+            m_tipMark.setKeepPositionOnInsert(true);
+            m_tipMark.setPosition(cursor.block().position() + qBound(0, mark->start, cursor.block().length() - 1));
+            m_tipText = mark->text;
+            // It goes once the pointer leaves the mark.
+            QToolTip::showText(help->globalPos(), mark->text, viewport(), markRect(cursor.block(), *mark));
+        } else {
+            m_tipText.clear();
             QToolTip::hideText();
+        }
         return true;
     }
     return QPlainTextEdit::viewportEvent(event);
+}
+
+QRect QTextEditor::markRect(const QTextBlock& block, const TextBlockMessage& mark) const
+{
+    // Columns past the line's end stand a space wide each, as columnAt counts them.
+    const int space = qMax(1, fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    const int last = qMax(0, block.length() - 1);
+    const auto edge = [&](int column) {
+        QTextCursor at(block);
+        at.setPosition(block.position() + qBound(0, column, last));
+        QRect rect = cursorRect(at);
+        rect.translate(qMax(0, column - last) * space, 0);
+        return rect;
+    };
+    // A mark of no length covers the one column at its start.
+    const int end = mark.end > mark.start ? mark.end : mark.start + 1;
+    return edge(mark.start).united(edge(end));
+}
+
+void QTextEditor::dropStaleMarkTip()
+{
+    if (m_tipText.isEmpty())
+        return;
+    if (!QToolTip::isVisible() || QToolTip::text() != m_tipText) {
+        m_tipText.clear();
+        return;
+    }
+    const QTextEditorBlockData* data = m_tipMark.document() == document()
+                                           ? QTextEditorBlockData::of(m_tipMark.block())
+                                           : nullptr;
+    const TextBlockMessage* mark = data ? data->markAt(m_tipMark.positionInBlock()) : nullptr;
+    if (!mark || mark->text != m_tipText) {
+        m_tipText.clear();
+        QToolTip::hideText();
+    }
 }
 
 int QTextEditor::columnAt(const QTextCursor& nearest, const QPoint& point) const
@@ -1210,6 +1251,9 @@ void QTextEditor::paintFoldBoxes(QPainter& painter, const QRect& er)
 
 void QTextEditor::paintEvent(QPaintEvent* event)
 {
+    // A mark that goes (its fault mended, by whatever edit) is repainted
+    // without its line: its tip goes with it.
+    dropStaleMarkTip();
     QPainter painter(viewport());
     QTextDocument* doc = document();
     QPointF offset = contentOffset();

@@ -28,6 +28,7 @@ class QEditorExtraArea;
 class QStringListModel;
 class QSyntaxProcessor;
 class QTimer;
+struct TextBlockMessage;
 
 class QTextEditor : public QPlainTextEdit
 {
@@ -83,6 +84,8 @@ public:
     // Marks of no length get their wavy underline over one column, as no
     // character format can carry it.
     void paintEmptyMarks(QPainter& painter, const QTextBlock& block, const QPointF& offset);
+    // Where a mark of the block stands in the viewport.
+    QRect markRect(const QTextBlock& block, const TextBlockMessage& mark) const;
 
     QColor currentLineColor;
     QColor blockRangeColor;
@@ -150,6 +153,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Hides the tip of a mark that is gone or changed since it was shown.
+    void dropStaleMarkTip();
+
     void emitCursorChanged();
     void autoScrollTick();
     void extendLineSelection(const QTextBlock& pointed);
@@ -221,4 +227,9 @@ private:
         QList<int> ends;
     };
     RangeCache rangeCache;
+
+    // The mark whose text the tool tip shows: where it starts (the cursor
+    // follows edits) and the text shown; empty when no mark's tip is up.
+    QTextCursor m_tipMark;
+    QString m_tipText;
 };

@@ -2,13 +2,17 @@
 -- states of a throw as text. info holds StateDef (the attempt's state number;
 -- the throw uses it + 10, the thrown opponent + 20 and + 30), P1AnimStart,
 -- P1Anim, P2Anim, XVelocity, YVelocity, BindCount (how many elements of
--- the throw animation hold the opponent) and P1AnimElemCount (how many
--- elements the throw animation P1Anim has); binds lists, per element, X and
--- Y of the opponent and its SprPriority.
+-- the throw animation hold the opponent), P1AnimElemCount (how many
+-- elements the throw animation P1Anim has), P1AnimEndless (its last element
+-- lasts for ever) and P1AnimStartElemCount and P1AnimStartEndless (the same
+-- of P1AnimStart); binds lists, per element, X and Y of the opponent and its
+-- SprPriority.
 --
 -- An AnimElem past the animation's last element never fires, and an
 -- opponent never released is held forever: binds past the last element
--- share it, and the release then comes when the animation ends.
+-- share it, and the release then comes when the animation ends. An
+-- animation whose last element lasts for ever never ends (AnimTime stays
+-- below 0): its states end as that element begins.
 
 local function section(lines, title)
     lines[#lines + 1] = ""
@@ -29,13 +33,22 @@ local function decimal(value)
     return text
 end
 
+-- The trigger of an animation's end.
+local function animationEnd(elements, endless)
+    if endless and elements and elements > 0 then
+        return "AnimElem = " .. elements
+    end
+    return "AnimTime = 0"
+end
+
 function makeThrow(info, binds)
     local attempt = info.StateDef
     local throw, held, thrown = attempt + 10, attempt + 20, attempt + 30
     local count = math.min(info.BindCount, #binds)
     -- Without the element count, the elements are taken to go on past the binds.
     local elements = math.max(1, info.P1AnimElemCount or (count + 1))
-    local release = "AnimTime = 0"
+    local throwEnd = animationEnd(info.P1AnimElemCount, info.P1AnimEndless)
+    local release = throwEnd
     if count < elements then
         release = "AnimElem = " .. (count + 1)
     end
@@ -63,7 +76,7 @@ function makeThrow(info, binds)
     line(out, "fall", 1)
     section(out, "State " .. attempt .. ", Missed")
     line(out, "type", "ChangeState")
-    line(out, "trigger1", "AnimTime = 0")
+    line(out, "trigger1", animationEnd(info.P1AnimStartElemCount, info.P1AnimStartEndless))
     line(out, "value", 0)
     line(out, "ctrl", 1)
 
@@ -98,7 +111,7 @@ function makeThrow(info, binds)
     line(out, "value", thrown)
     section(out, "State " .. throw .. ", End")
     line(out, "type", "ChangeState")
-    line(out, "trigger1", "AnimTime = 0")
+    line(out, "trigger1", throwEnd)
     line(out, "value", 0)
     line(out, "ctrl", 1)
 

@@ -23,10 +23,15 @@ QString tr(const char* text)
 }
 }  // namespace
 
-quint16 gifDelay(qint32 ticks)
+quint16 gifDelay(qint64 shownFrom, qint32 ticks)
 {
-    const qint64 delay = qint64(ticks) * 100 / 60;
-    return delay < 0 || delay > 0xFFFF ? quint16(0xFFFF) : quint16(delay);
+    if (ticks < 0)
+        return 0xFFFF;
+    // Each frame ends at the hundredth nearest to its end in ticks: what
+    // one frame is rounded by, the next makes up.
+    const auto hundredths = [](qint64 time) { return (time * 100 + 30) / 60; };
+    const qint64 delay = hundredths(shownFrom + ticks) - hundredths(shownFrom);
+    return delay > 0xFFFF ? quint16(0xFFFF) : quint16(delay);
 }
 
 std::unique_ptr<QGifWriter> makeAnimationGif(const QSprites& sprites, const QAnimations& animations, int action,
@@ -105,6 +110,7 @@ std::unique_ptr<QGifWriter> makeAnimationGif(const QSprites& sprites, const QAni
     }
 
     auto gif = std::make_unique<QGifWriter>(quint16(width), quint16(height));
+    qint64 shownFrom = 0;  // ticks into the animation
     bool first = true;
     bool firstIndexed = true;
     for (const PlacedFrame& frame : std::as_const(placed)) {
@@ -130,7 +136,8 @@ std::unique_ptr<QGifWriter> makeAnimationGif(const QSprites& sprites, const QAni
             firstIndexed = false;
         }
         out->image = image;
-        out->delay = qint16(gifDelay(frame.data.time));
+        out->delay = qint16(gifDelay(shownFrom, frame.data.time));
+        shownFrom += qMax(0, frame.data.time);
         out->loop = hasLoop ? frame.data.loop : first;
         out->left = qint16(left - frame.dx);
         out->top = qint16(top - frame.dy);

@@ -18,6 +18,9 @@ class QSprites;
 std::unique_ptr<QGifWriter> makeAnimationGif(const QSprites& sprites, const QAnimations& animations, int action,
                                              QString* problem);
 
-// A frame time in ticks (1/60 s) as a GIF delay in 1/100 s; a frame held for
-// ever (a negative time) and times past the field's range get the longest delay.
-quint16 gifDelay(qint32 ticks);
+// The GIF delay in 1/100 s of a frame shown shownFrom ticks (1/60 s) into
+// the animation for ticks: the delays end where the frames end, rounded to
+// the nearest hundredth, so the whole GIF keeps the engine's time. A frame
+// held for ever (a negative time) and times past the field's range get the
+// longest delay.
+quint16 gifDelay(qint64 shownFrom, qint32 ticks);

@@ -51,7 +51,7 @@ bool QAnimationsEditor::confirmDiscard(QProject* target)
 {
     if (!target || !target->animations.modified)
         return true;
-    return askDiscard(tr("Do you really want to discard the changes made in the animations?"));
+    return askDiscard(target, tr("Do you really want to discard the changes made in the animations?"));
 }
 
 void QAnimationsEditor::clear()
@@ -98,7 +98,7 @@ void QAnimationsEditor::save()
         saveAs();
         return;
     }
-    if (readyToSave())
+    if (readyToSave() && QInterface::instance()->mayWriteOver(project, QProjectFile::Animations, 0))
         writeTo(path, false);
 }
 

@@ -107,7 +107,10 @@ void QAnimationsEditor::updateFromText(const QString& text)
     }
     forceStop();
     const int frame = currentFrame();
-    animations->updateFromText(action, text, tr("Text window"));
+    // A text with errors would be applied as the parser guessed it (a frame
+    // of time 0, say): it is refused, and the issue list says why.
+    if (!animations->updateFromText(action, text, tr("Text window"), true))
+        return;
     selPosChanged(action);
     // The frame bar holds the value to the new frame count; a change selects that frame.
     emit setFrameSelPos(frame);

@@ -31,15 +31,9 @@ bool QSpritesEditor::mayTakePair(quint16 group, quint16 number)
         other = m_sprites->find(current + 1, group, number);
     if (other < 0)
         return true;
-    const QString pair = QStringLiteral("%1,%2").arg(uint(group)).arg(uint(number));
-    if (QPrompt::question(QInterface::instance()->mainWindow(), tr("Group and number"),
-                          tr("Sprite %1 exists already (%2 of %3 in the list). Give this sprite the same group and "
-                             "number? The engine shows only one of them.")
-                              .arg(pair)
-                              .arg(other + 1)
-                              .arg(m_sprites->count()),
-                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes)
+    if (mayShareHeldPair(QT_TR_NOOP("Sprite %1 exists already (%2 of %3 in the list). Give this sprite the same "
+                                    "group and number? The engine shows only one of them."),
+                         group, number, other, m_sprites->count()))
         return true;
     m_react = false;
     emit setGroup(int(view->spriteInfo.group));

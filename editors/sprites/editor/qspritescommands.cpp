@@ -112,7 +112,7 @@ void QSpritesEditor::add()
         if (m_sprites->find(0, values.group, number) >= 0)
             taken << QStringLiteral("%1,%2").arg(uint(values.group)).arg(uint(number));
     }
-    if (!mayAddTakenPairs(taken, UiText::SpriteAdd))
+    if (!mayAddTakenSprites(taken, UiText::SpriteAdd))
         pictures.clear();
 
     quint16 number = values.firstIndex;
@@ -149,16 +149,12 @@ void QSpritesEditor::add()
         QPrompt::warning(mainWindow(), text(UiText::SpriteAdd), refusals.join(QLatin1String("\n\n")));
 }
 
-bool QSpritesEditor::mayAddTakenPairs(const QStringList& pairs, uint titleId)
+bool QSpritesEditor::mayAddTakenSprites(const QStringList& pairs, uint titleId) const
 {
-    if (pairs.isEmpty())
-        return true;
-    return QPrompt::question(mainWindow(), text(titleId),
-                             tr("Sprites of the archive hold these groups and numbers already:\n%1\nAdd the new "
-                                "sprites under them as well? The engine shows only one sprite of each pair.")
-                                 .arg(pairs.join(QLatin1String(", "))),
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
+    return mayAddTakenPairs(pairs, titleId,
+                            QT_TR_NOOP("Sprites of the archive hold these groups and numbers already:\n%1\nAdd the "
+                                       "new sprites under them as well? The engine shows only one sprite of each "
+                                       "pair."));
 }
 
 void QSpritesEditor::del()

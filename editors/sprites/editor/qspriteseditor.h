@@ -176,7 +176,7 @@ private:
     bool mayTakePair(quint16 group, quint16 number);
     // Asks once whether sprites may be added under the pairs ("group,number")
     // other sprites hold already; true when none is held or for Yes.
-    bool mayAddTakenPairs(const QStringList& pairs, uint titleId);
+    bool mayAddTakenSprites(const QStringList& pairs, uint titleId) const;
     // Shows the archive again after its sprite list was replaced or grew.
     void showRebuilt();
     QSpritesEditorData* data();

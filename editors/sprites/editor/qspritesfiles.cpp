@@ -81,7 +81,8 @@ void QSpritesEditor::save()
         return;
     }
     QInterface* controller = QInterface::instance();
-    if (!controller->canSave(m_project, QProjectFile::Sprites, m_sprites->version()))
+    if (!controller->canSave(m_project, QProjectFile::Sprites, m_sprites->version())
+        || !controller->mayWriteOver(m_project, QProjectFile::Sprites, 0))
         return;
     makeCurrent();
     bool saved = false;
@@ -101,7 +102,7 @@ void QSpritesEditor::saveAs()
     if (!m_sprites)
         return;
     QInterface* controller = QInterface::instance();
-    const quint32 version = controller->spritesVersionToSave(m_sprites->version());
+    const quint32 version = controller->spritesVersionToSave(m_project->spritesVersionOffered());
     if (version == 0 || !controller->canSave(m_project, QProjectFile::Sprites, version))
         return;
     makeCurrent();
@@ -200,7 +201,7 @@ void QSpritesEditor::projImport()
         if (chosen(info) && target.find(0, groupOf(info), info.number) >= 0)
             taken << QStringLiteral("%1,%2").arg(uint(groupOf(info))).arg(uint(info.number));
     }
-    if (!mayAddTakenPairs(taken, UiText::SpriteImportFromAnotherProject))
+    if (!mayAddTakenSprites(taken, UiText::SpriteImportFromAnotherProject))
         return;
 
     target.beginMacro(QStringLiteral("importProj"));

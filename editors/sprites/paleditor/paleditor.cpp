@@ -821,6 +821,6 @@ void PalEditor::storeFolder(const QString& key, const QString& file)
     const QString folder = QFileInfo(file).absolutePath();
     if (project)
         project->setPath(key, folder);
-    else if (QMugenModel* config = QMugenModel::instance())
-        config->config[key] = folder;
+    else
+        QMugenModel::setSetting(key, folder);
 }

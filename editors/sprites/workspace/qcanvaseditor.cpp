@@ -45,7 +45,31 @@ bool QCanvasEditor::isModified()
 bool QCanvasEditor::confirmDiscard(QProject* project)
 {
     return !isModifiedIn(project)
-           || askDiscard(QCoreApplication::translate(metaObject()->className(), m_discardQuestion));
+           || askDiscard(project, QCoreApplication::translate(metaObject()->className(), m_discardQuestion));
+}
+
+bool QCanvasEditor::mayShareHeldPair(const char* question, quint16 group, quint16 number, int holder,
+                                     int count) const
+{
+    const QString text = QCoreApplication::translate(metaObject()->className(), question)
+                             .arg(QStringLiteral("%1,%2").arg(uint(group)).arg(uint(number)))
+                             .arg(holder + 1)
+                             .arg(count);
+    return QPrompt::question(QInterface::instance()->mainWindow(), tr("Group and number"), text,
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+bool QCanvasEditor::mayAddTakenPairs(const QStringList& pairs, uint titleId, const char* question) const
+{
+    if (pairs.isEmpty())
+        return true;
+    QInterface* controller = QInterface::instance();
+    return QPrompt::question(controller->mainWindow(), controller->texts()->text(titleId),
+                             QCoreApplication::translate(metaObject()->className(), question)
+                                 .arg(pairs.join(QLatin1String(", "))),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 bool QCanvasEditor::anotherProjectOpen()

@@ -6,6 +6,7 @@
 #include "interface/bases/qinterfaceeditor.h"
 
 #include <QPointer>
+#include <QStringList>
 
 class QAnimSpriteWorkspace;
 struct ExpDlgValues;
@@ -49,6 +50,14 @@ public:
 protected:
     // Whether the editor's part of that project (none: false) has unsaved changes.
     virtual bool isModifiedIn(const QProject* project) const = 0;
+    // Asks before the current item takes the group and number that item
+    // holder of count holds; true for Yes. question is the editor's own text
+    // (QT_TR_NOOP): %1 the pair, %2 the holder's place, %3 the count.
+    bool mayShareHeldPair(const char* question, quint16 group, quint16 number, int holder, int count) const;
+    // Asks once whether items may be added under the pairs ("group,number")
+    // other items hold already; true when none is held or for Yes. question
+    // is the editor's own text (QT_TR_NOOP), %1 the pairs.
+    bool mayAddTakenPairs(const QStringList& pairs, uint titleId, const char* question) const;
     QSprRender* renderer() const;
 
     QMenu* m_menu = nullptr;

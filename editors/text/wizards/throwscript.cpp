@@ -13,6 +13,12 @@ void setInteger(lua_State* L, const char* key, int value)
     lua_setfield(L, -2, key);
 }
 
+void setBoolean(lua_State* L, const char* key, bool value)
+{
+    lua_pushboolean(L, value ? 1 : 0);
+    lua_setfield(L, -2, key);
+}
+
 void setNumber(lua_State* L, const char* key, double value)
 {
     lua_pushnumber(L, lua_Number(value));
@@ -36,6 +42,9 @@ int callMakeThrow(lua_State* L)
     setInteger(L, "YVelocity", values.YVelocity);
     setInteger(L, "BindCount", int(values.binds.size()));
     setInteger(L, "P1AnimElemCount", values.P1AnimElemCount);
+    setBoolean(L, "P1AnimEndless", values.P1AnimEndless);
+    setInteger(L, "P1AnimStartElemCount", values.P1AnimStartElemCount);
+    setBoolean(L, "P1AnimStartEndless", values.P1AnimStartEndless);
 
     lua_newtable(L);
     for (int i = 0; i < values.binds.size(); ++i) {

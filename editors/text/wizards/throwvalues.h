@@ -20,6 +20,11 @@ struct ThrowValues
     // The elements of the throwing action: binds and release must fall
     // within them, an AnimElem past the last never fires.
     int P1AnimElemCount = 0;
+    // The last element of the action lasts for ever (time -1): its AnimTime
+    // never reaches 0, so the state ends as that element begins.
+    bool P1AnimEndless = false;
+    int P1AnimStartElemCount = 0;
+    bool P1AnimStartEndless = false;
     int P2Anim = -1;
     int XVelocity = 0;
     int YVelocity = 0;

@@ -58,7 +58,15 @@ ThrowValues ThrwDlg::values() const
     values.StateDef = ui->p1SDef->value();
     values.P1AnimStart = actionNumber(ui->p1AnimStart->currentIndex());
     values.P1Anim = actionNumber(ui->p1Anim->currentIndex());
-    values.P1AnimElemCount = m_project->animations.frameCount(ui->p1Anim->currentIndex());
+    const QAnimations& animations = m_project->animations;
+    const auto endless = [&animations](int action) {
+        const int frames = animations.frameCount(action);
+        return frames > 0 && animations.frame(action, frames - 1).time < 0;
+    };
+    values.P1AnimElemCount = animations.frameCount(ui->p1Anim->currentIndex());
+    values.P1AnimEndless = endless(ui->p1Anim->currentIndex());
+    values.P1AnimStartElemCount = animations.frameCount(ui->p1AnimStart->currentIndex());
+    values.P1AnimStartEndless = endless(ui->p1AnimStart->currentIndex());
     values.P2Anim = actionNumber(ui->p2Anim->currentIndex());
     values.XVelocity = ui->xVel->value();
     values.YVelocity = ui->yVel->value();

@@ -19,6 +19,8 @@ private slots:
     void arguments();
     void launch_data();
     void launch();
+    void executableProblem_data();
+    void executableProblem();
 };
 
 void TstEngineParameters::projectNumbers_data()
@@ -108,6 +110,47 @@ void TstEngineParameters::launch()
         QCOMPARE(launch.program, exe);
         QCOMPARE(launch.arguments, arguments);
     }
+}
+
+void TstEngineParameters::executableProblem_data()
+{
+    QTest::addColumn<QString>("name");  // "" for a name that leads nowhere, "." for the folder
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("executable");  // the execute permission
+    QTest::addColumn<QString>("problem");
+    const QByteArray elf("\x7f" "ELF\2\1\1\0", 8);
+    QTest::newRow("a native engine") << "ikemen" << elf << true << "";
+    QTest::newRow("a script") << "run.sh" << QByteArray("#!/bin/sh\nexec wine mugen.exe\n") << true << "";
+    QTest::newRow("a Windows program, not executable") << "mugen.exe" << QByteArray("MZ\x90\0", 4) << false << "";
+    QTest::newRow("not found") << "" << QByteArray() << false << "it was not found";
+    QTest::newRow("a folder") << "." << QByteArray() << false << "it is not a file";
+    QTest::newRow("not executable") << "ikemen" << elf << false << "it is not executable";
+#ifndef Q_OS_WIN
+    QTest::newRow("a text file") << "mugen" << QByteArray("motif = data/system.def\n") << true
+                                 << "it is a text file, not a program";
+    QTest::newRow("an empty file") << "mugen" << QByteArray() << true << "it is an empty file, not a program";
+#endif
+}
+
+void TstEngineParameters::executableProblem()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, executable);
+    QFETCH(QString, problem);
+    QTemporaryDir temp;
+    QString exe = name.isEmpty() ? temp.filePath("gone/mugen.exe") : name == "." ? temp.path() : temp.filePath(name);
+    if (!name.isEmpty() && name != ".") {
+        QFile file(exe);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
+        if (executable)
+            permissions |= QFile::ExeOwner;
+        QVERIFY(file.setPermissions(permissions));
+    }
+    QCOMPARE(EngineParameters::executableProblem(exe), problem);
 }
 
 QTEST_MAIN(TstEngineParameters)

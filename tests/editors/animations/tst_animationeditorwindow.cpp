@@ -27,6 +27,7 @@
 #include "tests/editors/animations/animeditorharness.h"
 #include "tests/editors/animations/animlistfixture.h"
 #include "tests/support/scriptedprompt.h"
+#include "tests/editors/animations/gifblocks.h"
 #include "tests/support/testdata.h"
 #include "interface/find/qquickfind.h"
 
@@ -92,6 +93,7 @@ private slots:
     void actionCopiedIntoAnotherProject();
     void screenshot();
     void thumbnailsAndGifOnTheSample();
+    void gifKeepsTheEnginesTime();
     void alignmentToolOnTheSample();
 };
 
@@ -472,9 +474,14 @@ void TstAnimationEditorWindow::thumbnailsAndGifOnTheSample()
     action("air_save_gif")->trigger();
     QImageReader reader(file, "gif");
     QCOMPARE(reader.imageCount(), animations.frameCount(0));
+    const GifFile written = parseGif(readFile(file));
+    QCOMPARE(written.images.size(), animations.frameCount(0));
+    qint64 shownFrom = 0;
     for (int j = 0; j < animations.frameCount(0); ++j) {
         QVERIFY2(!reader.read().isNull(), qPrintable(reader.errorString()));
-        QCOMPARE(reader.nextImageDelay(), int(gifDelay(animations.frame(0, j).time)) * 10);
+        const qint32 time = animations.frame(0, j).time;
+        QCOMPARE(written.images.at(j).delay, int(gifDelay(shownFrom, time)));
+        shownFrom += qMax(0, time);
     }
     QCOMPARE(project->paths.value(QStringLiteral("gif_path")), fixture.folder->path());
     QStringList problems;
@@ -483,6 +490,40 @@ void TstAnimationEditorWindow::thumbnailsAndGifOnTheSample()
             problems << call.text;
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+}
+
+void TstAnimationEditorWindow::gifKeepsTheEnginesTime()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    start();
+    ScriptedPrompt prompt;
+    controller()->openProject(kfm);
+    QAnimations& animations = controller()->project()->animations;
+    controller()->setCurrentEditor(MainEditor::Animations);
+    // Action 0 as 69 frames of one tick: 1150 ms at the engine's 60 ticks a second.
+    AnimFrameData tick = animations.frame(0, 0);
+    tick.time = 1;
+    while (animations.frameCount(0) < 69)
+        animations.appendFrame(0);
+    while (animations.frameCount(0) > 69)
+        animations.removeFrame(0, animations.frameCount(0) - 1);
+    for (int j = 0; j < 69; ++j)
+        animations.setFrame(0, j, tick);
+    select(0, 0);
+    const QString file = fixture.folder->file("ticks.gif");
+    prompt.fileNames.enqueue(file);
+    action("air_save_gif")->trigger();
+    const GifFile written = parseGif(readFile(file));
+    QVERIFY(written.ok);
+    QCOMPARE(written.images.size(), 69);
+    int total = 0;
+    for (const GifImage& image : written.images) {
+        // Whole hundredths, each within one of the frame's 1.67.
+        QVERIFY2(image.delay == 1 || image.delay == 2, qPrintable(QString::number(image.delay)));
+        total += image.delay;
+    }
+    QCOMPARE(total * 10, 1150);
+    animations.modified = false;
 }
 
 void TstAnimationEditorWindow::alignmentToolOnTheSample()

@@ -8,6 +8,7 @@
 #include "media/animations/qanimations.h"
 #include "sprites/qsprites.h"
 #include "tests/editors/animations/animeditorharness.h"
+#include "tests/editors/animations/gifblocks.h"
 #include "tests/sprites/spritetestutil.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/scriptedprompt.h"
@@ -50,74 +51,6 @@ void setAction(QAnimations& animations, const QList<Frame>& frames)
     }
 }
 
-// What a GIF file holds, read block by block.
-struct GifImage
-{
-    int x = 0, y = 0, width = 0, height = 0;
-    int packed = 0;
-    int delay = -1;
-    bool loopBefore = false;
-};
-struct GifFile
-{
-    bool ok = false;
-    int width = 0, height = 0, packed = 0;
-    QList<GifImage> images;
-};
-
-GifFile parse(const QByteArray& bytes)
-{
-    GifFile gif;
-    const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
-    const int n = int(bytes.size());
-    int pos = 0;
-    const auto u16 = [&](int at) { return at + 1 < n ? b[at] | b[at + 1] << 8 : -1; };
-    const auto skipBlocks = [&] {
-        while (pos < n && b[pos] != 0)
-            pos += 1 + b[pos];
-        ++pos;
-    };
-    if (!bytes.startsWith("GIF89a") || n < 13)
-        return gif;
-    gif.width = u16(6);
-    gif.height = u16(8);
-    gif.packed = b[10];
-    pos = 13;
-    if (gif.packed & 0x80)
-        pos += 3 << ((gif.packed & 7) + 1);
-    GifImage next;
-    while (pos < n) {
-        const uchar c = b[pos++];
-        if (c == 0x3B) {
-            gif.ok = pos == n;
-            break;
-        }
-        if (c == 0x21 && pos < n) {
-            const uchar label = b[pos++];
-            if (label == 0xFF)
-                next.loopBefore = bytes.mid(pos + 1, 11) == "NETSCAPE2.0";
-            else if (label == 0xF9)
-                next.delay = u16(pos + 2);
-            skipBlocks();
-        } else if (c == 0x2C) {
-            next.x = u16(pos);
-            next.y = u16(pos + 2);
-            next.width = u16(pos + 4);
-            next.height = u16(pos + 6);
-            next.packed = pos + 8 < n ? b[pos + 8] : -1;
-            pos += 9;
-            if (next.packed & 0x80)
-                pos += 3 << ((next.packed & 7) + 1);
-            ++pos;
-            skipBlocks();
-            gif.images.append(next);
-            next = GifImage();
-        } else {
-            break;
-        }
-    }
-    return gif;
-}
 
 QByteArray gifBytes(const QSprites& sprites, const QAnimations& animations, QString* problem = nullptr)
 {
@@ -171,22 +104,27 @@ private slots:
 
 void TstAnimationGif::delays_data()
 {
+    QTest::addColumn<int>("shownFrom");  // ticks into the animation
     QTest::addColumn<int>("ticks");
     QTest::addColumn<int>("delay");
-    QTest::newRow("6 ticks") << 6 << 10;
-    QTest::newRow("10 ticks") << 10 << 16;
-    QTest::newRow("1 tick") << 1 << 1;
-    QTest::newRow("0") << 0 << 0;
-    QTest::newRow("held for ever") << -1 << 65535;
-    QTest::newRow("longest that fits") << 39321 << 65535;
-    QTest::newRow("past the field") << 100000 << 65535;
+    QTest::newRow("6 ticks") << 0 << 6 << 10;
+    QTest::newRow("10 ticks") << 0 << 10 << 17;
+    // 1.67 hundredths each: the first rounded up, the second down.
+    QTest::newRow("1 tick") << 0 << 1 << 2;
+    QTest::newRow("1 tick after 1") << 1 << 1 << 1;
+    QTest::newRow("6 ticks after a minute") << 3600 << 6 << 10;
+    QTest::newRow("0") << 0 << 0 << 0;
+    QTest::newRow("held for ever") << 0 << -1 << 65535;
+    QTest::newRow("longest that fits") << 0 << 39321 << 65535;
+    QTest::newRow("past the field") << 0 << 100000 << 65535;
 }
 
 void TstAnimationGif::delays()
 {
+    QFETCH(int, shownFrom);
     QFETCH(int, ticks);
     QFETCH(int, delay);
-    QCOMPARE(int(gifDelay(ticks)), delay);
+    QCOMPARE(int(gifDelay(shownFrom, ticks)), delay);
 }
 
 void TstAnimationGif::twoFramesOfOneSprite()
@@ -197,7 +135,7 @@ void TstAnimationGif::twoFramesOfOneSprite()
     QMessages messages;
     QAnimations animations(&messages);
     setAction(animations, {{5, 1, 0, 0, 6, 0, false}, {5, 1, 10, 0, -1, 0, false}});
-    const GifFile gif = parse(gifBytes(archive.sprites, animations));
+    const GifFile gif = parseGif(gifBytes(archive.sprites, animations));
     QVERIFY(gif.ok);
     QCOMPARE(gif.width, 20 + 10);
     QCOMPARE(gif.height, 12);
@@ -242,7 +180,7 @@ void TstAnimationGif::flipsMirrorTheAxis()
     QAnimations animations(&messages);
     setAction(animations, {{0, 1, 0, 0, 1, 0, false}, {0, 0, 0, 0, 1, flip, false}});
     const QByteArray bytes = gifBytes(archive.sprites, animations);
-    const GifFile gif = parse(bytes);
+    const GifFile gif = parseGif(bytes);
     QVERIFY(gif.ok);
     QCOMPARE(gif.images.size(), 2);
     // The origin stands at the mirrored axis.
@@ -275,7 +213,7 @@ void TstAnimationGif::twoPalettesGiveLocalTables()
     QMessages messages;
     QAnimations animations(&messages);
     setAction(animations, {{1, 0, 0, 0, 3, 0, false}, {1, 1, 0, 0, 3, 0, false}, {1, 0, 0, 0, 3, 0, false}});
-    const GifFile gif = parse(gifBytes(archive.sprites, animations));
+    const GifFile gif = parseGif(gifBytes(archive.sprites, animations));
     QVERIFY(gif.ok);
     QCOMPARE(gif.packed, 0x77);
     QCOMPARE(gif.images.size(), 3);
@@ -292,7 +230,7 @@ void TstAnimationGif::loopBlockAndMissingSprites()
     QAnimations animations(&messages);
     // The first frame's sprite is missing: the second is treated as the first.
     setAction(animations, {{9, 9, 0, 0, 6, 0, false}, {2, 0, 0, 0, 6, 0, false}, {2, 0, 3, 0, 6, 0, false}});
-    GifFile gif = parse(gifBytes(archive.sprites, animations));
+    GifFile gif = parseGif(gifBytes(archive.sprites, animations));
     QVERIFY(gif.ok);
     QCOMPARE(gif.packed, 0xF7);
     QCOMPARE(gif.images.size(), 2);
@@ -302,7 +240,7 @@ void TstAnimationGif::loopBlockAndMissingSprites()
     // With a loop start on the third frame the block stands before the third image only.
     QAnimations looped(&messages);
     setAction(looped, {{2, 0, 0, 0, 6, 0, false}, {2, 0, 1, 0, 6, 0, false}, {2, 0, 2, 0, 6, 0, true}});
-    gif = parse(gifBytes(archive.sprites, looped));
+    gif = parseGif(gifBytes(archive.sprites, looped));
     QCOMPARE(gif.images.size(), 3);
     QCOMPARE(gif.images[0].loopBefore, false);
     QCOMPARE(gif.images[1].loopBefore, false);
@@ -328,7 +266,7 @@ void TstAnimationGif::trueColourFrame()
     QAnimations animations(&messages);
     setAction(animations, {{3, 0, 0, 0, 6, 0, false}, {3, 1, 0, 0, 6, 0, false}});
     const QByteArray bytes = gifBytes(archive.sprites, animations);
-    const GifFile gif = parse(bytes);
+    const GifFile gif = parseGif(bytes);
     QVERIFY(gif.ok);
     QCOMPARE(gif.images.size(), 2);
     // The true-colour frame brings its own table of 256 entries; the indexed frame uses the global one.
@@ -380,7 +318,7 @@ void TstAnimationGif::tooLargeIsRefused()
     // Within the range it is written.
     QAnimations near(&messages);
     setAction(near, {{0, 0, 16000, 0, 6, 0, false}, {0, 0, -16000, 0, 6, 0, false}});
-    const GifFile gif = parse(gifBytes(archive.sprites, near));
+    const GifFile gif = parseGif(gifBytes(archive.sprites, near));
     QVERIFY(gif.ok);
     QCOMPARE(gif.width, 32004);
     QCOMPARE(gif.images[0].x, 32000);

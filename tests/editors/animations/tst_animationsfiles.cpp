@@ -137,7 +137,10 @@ void TstAnimationsFiles::discardQuestion()
     trigger(qPrintable(command));
     QCOMPARE(prompt.calls.at(0).kind, QStringLiteral("question"));
     QCOMPARE(prompt.calls.at(0).title, QStringLiteral("Discard changes"));
-    QCOMPARE(prompt.calls.at(0).text, QStringLiteral("Do you really want to discard the changes made in the animations?"));
+    // The question names the project as its tab does.
+    QCOMPARE(prompt.calls.at(0).text, QInterface::instance()->projectTitle(QInterface::instance()->project())
+                                          + QStringLiteral(": Do you really want to discard the changes made in the "
+                                                           "animations?"));
     QCOMPARE(prompt.calls.at(0).defaultButton, QMessageBox::No);
     if (answer == QMessageBox::No) {
         QCOMPARE(prompt.calls.size(), 1);

@@ -523,7 +523,9 @@ void TstSpritesEditor::confirmDiscard()
     QCOMPARE(prompt.calls.size(), questions);
     if (questions)
         QCOMPARE(prompt.calls.first().text,
-                 QStringLiteral("Do you really want to discard the changes made in the sprites and/or palettes?"));
+                 QInterface::instance()->projectTitle(project)
+                     + QStringLiteral(": Do you really want to discard the changes made in the sprites and/or "
+                                      "palettes?"));
     project->sprites.setModified(false);
 }
 

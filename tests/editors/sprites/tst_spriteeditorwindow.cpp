@@ -21,6 +21,7 @@
 #include "tests/support/fixturefiles.h"
 #include "tests/editors/sprites/savesprscript.h"
 #include "tests/sprites/spritetestutil.h"
+#include "tests/support/heldpairs.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 #include "tests/support/windowfixture.h"
@@ -650,15 +651,7 @@ void TstSpriteEditorWindow::addedPairsTaken()
 
 void TstSpriteEditorWindow::pairFieldTaken_data()
 {
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("answer");
-    QTest::addColumn<QString>("pair");
-    // Sprite 0,0 is current; 0,1 and 5,0 are held. "1" on the way to "12" is no number of its own.
-    QTest::newRow("number 1, No") << "spr_num" << "1" << "No" << "0,0";
-    QTest::newRow("number 1, Yes") << "spr_num" << "1" << "Yes" << "0,1";
-    QTest::newRow("group 5, No") << "spr_grp" << "5" << "No" << "0,0";
-    QTest::newRow("number 12, free") << "spr_num" << "12" << "" << "0,12";
+    heldpairs::fieldRows(QStringLiteral("spr"));
 }
 
 // The group and number fields ask before the sprite takes a pair another
@@ -684,10 +677,7 @@ void TstSpriteEditorWindow::pairFieldTaken()
     ScriptedPrompt prompt;
     if (answer == QLatin1String("Yes"))
         prompt.buttons << QMessageBox::Yes;
-    spin->setFocus();
-    spin->selectAll();
-    QTest::keyClicks(spin, typed);
-    QTest::keyClick(spin, Qt::Key_Return);
+    heldpairs::typeWhole(spin, typed);
     if (answer.isEmpty()) {
         QVERIFY(prompt.calls.isEmpty());
     } else {

@@ -153,8 +153,9 @@ void TstProjectDocumentEditor::newAsksOnlyWhenModified()
     QCOMPARE(h.prompt.kinds(), QStringList{"question"});
     QCOMPARE(h.prompt.calls.first().title, QStringLiteral("Discard changes"));
     QCOMPARE(h.prompt.calls.first().text,
-             editor == 0 ? QStringLiteral("Do you really want to discard the changes made in the definitions?")
-                         : QStringLiteral("Do you really want to discard the changes made in the commands?"));
+             h.controller->projectTitle(h.controller->project()) + QStringLiteral(": ")
+                 + (editor == 0 ? QStringLiteral("Do you really want to discard the changes made in the definitions?")
+                                : QStringLiteral("Do you really want to discard the changes made in the commands?")));
     QCOMPARE(text->text(), QStringLiteral("x = 1\n"));
     QCOMPARE(text->path, file);
 }

@@ -107,7 +107,9 @@ void TstStatesEditor::modifiedTabAndClose()
     h.states->tabClosed(0);
     QCOMPARE(h.prompt.kinds(), QStringList{"question"});
     QCOMPARE(h.prompt.calls.first().title, QStringLiteral("Discard changes"));
-    QCOMPARE(h.prompt.calls.first().text, QStringLiteral("Do you really want to discard the changes made in the states?"));
+    QCOMPARE(h.prompt.calls.first().text, h.controller->projectTitle(h.project())
+                                              + QStringLiteral(": Do you really want to discard the changes made in "
+                                                               "the states?"));
     QCOMPARE(h.workspace->tabBar->count(), 1);
     QCOMPARE(h.project()->statesCount(), 1);
 

@@ -9,9 +9,11 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -62,11 +64,13 @@ void TstMugenDlg::formWithoutRecord()
 
 void TstMugenDlg::entryWithoutExecutableRefused_data()
 {
-    QTest::addColumn<QString>("exe");
+    QTest::addColumn<QString>("exe");  // in the test's folder, which holds mugen.exe
     QTest::addColumn<bool>("accepted");
     QTest::newRow("nothing") << "" << false;
     QTest::newRow("blanks") << "   " << false;
-    QTest::newRow("an executable") << "/games/mugen/mugen.exe" << true;
+    QTest::newRow("an executable") << "mugen.exe" << true;
+    QTest::newRow("a path that leads nowhere") << "gone/mugen.exe" << false;
+    QTest::newRow("a folder") << "." << false;
 }
 
 void TstMugenDlg::entryWithoutExecutableRefused()
@@ -74,9 +78,13 @@ void TstMugenDlg::entryWithoutExecutableRefused()
     QFETCH(QString, exe);
     QFETCH(bool, accepted);
     ScriptedPrompt prompt;
+    QTemporaryDir folder;
+    QFile program(folder.filePath("mugen.exe"));
+    QVERIFY(program.open(QIODevice::WriteOnly) && program.write("MZ") == 2);
+    program.close();
     MugenDlg dialog(nullptr);
     dialog.show();
-    dialog.findChild<QLineEdit*>("mugenExe")->setText(exe);
+    dialog.findChild<QLineEdit*>("mugenExe")->setText(exe.trimmed().isEmpty() ? exe : folder.filePath(exe));
     dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
     if (accepted) {
         QCOMPARE(dialog.result(), int(QDialog::Accepted));

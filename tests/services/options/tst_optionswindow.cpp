@@ -1,7 +1,8 @@
 // Tools > Options... in the whole main window with the shipped data and the
 // sample character: the dialog edits the settings, the colours and a
 // shortcut, "Apply" reaches the text page at once, and the configuration
-// file written at exit holds what was applied. Run with the argument
+// file holds what was applied, and each installation added, as soon as it
+// changed. Run with the argument
 // "screenshot" under Xvfb to write "options_tab_<n>.png" into the working folder.
 
 #include "core/base/qmugenmodel.h"
@@ -12,6 +13,8 @@
 #include "editors/text/qtextworkspace.h"
 #include "services/options/options.h"
 #include "syntax/qtextformats.h"
+#include "tests/support/fixturefiles.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 #include "tests/support/windowfixture.h"
@@ -21,8 +24,11 @@
 
 #include "ui_options.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 #include <memory>
 
@@ -73,6 +79,9 @@ private slots:
     }
 
     void applyReachesEditorsAndConfigFile();
+    void settingsWrittenAsTheyChange();
+    void unwrittenSettingsAreTold();
+    void installationNeedsAnExecutable();
     void screenshot();
 };
 
@@ -152,6 +161,124 @@ void TstOptionsWindow::applyReachesEditorsAndConfigFile()
     QAction* keys = controller()->actions()->find("tools_options")->link();
     QVERIFY(keys);
     QCOMPARE(keys->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F9")));
+}
+
+// A run that ends without a close (killed, crashed) keeps what the author
+// set: the file is written when a setting or an installation changes.
+void TstOptionsWindow::settingsWrittenAsTheyChange()
+{
+    start();
+    const QString config = folder->file(QStringLiteral("config.xml"));
+    const auto written = [&](const char* key) {
+        QMugenModel read;
+        return read.load(config) ? read.value(QLatin1String(key)).toString() : QString();
+    };
+    const auto installations = [&]() {
+        QMugenModel read;
+        return read.load(config) ? int(read.installations.size()) : -1;
+    };
+    QVERIFY(written("enable_file_watcher") != QLatin1String("true"));
+    QVERIFY(installations() <= 0);
+
+    bool appliedSeen = false;
+    bool addedSeen = false;
+    prompt->dialogs << [&](QDialog* dialog) {
+        auto* options = qobject_cast<Options*>(dialog);
+        if (!options)
+            return int(QDialog::Rejected);
+        options->form()->fileW->setChecked(true);
+        options->form()->backupLoad->setChecked(true);
+        options->form()->pushButton_2->click();  // "Apply"
+        appliedSeen = QTest::qWaitFor([&] { return written("enable_file_watcher") == QLatin1String("true"); })
+                      && written("backup_onload") == QLatin1String("true");
+        prompt->dialogs << [](QDialog* mugen) {
+            mugen->findChild<QLineEdit*>(QStringLiteral("mugenName"))->setText(QStringLiteral("Fake engine"));
+            mugen->findChild<QLineEdit*>(QStringLiteral("mugenExe"))->setText(QStringLiteral("/opt/mugen/mugen.exe"));
+            return int(QDialog::Accepted);
+        };
+        options->form()->mugenAdd->click();
+        // The installation is written while the dialog is still open.
+        addedSeen = QTest::qWaitFor([&] { return installations() == 1; })
+                    && written("mugen_0_name") == QLatin1String("Fake engine");
+        options->form()->pushButton->click();  // "Close"
+        return dialog->result();
+    };
+    controller()->actions()->find("tools_options")->trigger();
+    QCOMPARE(prompt->kinds(), (QStringList{"exec", "exec"}));
+    QVERIFY(appliedSeen);
+    QVERIFY(addedSeen);
+    // A setting an editor keeps reaches the file the same way.
+    QMugenModel::setSetting("show_organizer", !QMugenModel::setting("show_organizer").toBool());
+    const QString organizer = QMugenModel::setting("show_organizer").toBool() ? "true" : "false";
+    QTRY_COMPARE(written("show_organizer"), organizer);
+}
+
+// A settings file that cannot be written is told once, not at every
+// change, and again after a write succeeded in between.
+void TstOptionsWindow::unwrittenSettingsAreTold()
+{
+    PARVANE_REQUIRE_FULL_DISK();
+    start();
+    const QString config = folder->file(QStringLiteral("config.xml"));
+    const QString told = QStringLiteral("Could not write %1. The settings changed are kept in this run and written "
+                                        "again at the next change and at exit.")
+                             .arg(QDir::toNativeSeparators(config));
+    int size = 64;
+    const auto change = [&size] { QMugenModel::setSetting("thumb_size", ++size); };
+    {
+        FullDisk full;
+        change();
+        QTRY_COMPARE(prompt->kinds(), QStringList{"warning"});
+        QCOMPARE(prompt->calls.last().title, QStringLiteral("Settings"));
+        QCOMPARE(prompt->calls.last().text, told);
+        change();
+        QTRY_VERIFY(full.targets.size() >= 2);
+        QCOMPARE(prompt->kinds(), QStringList{"warning"});
+    }
+    change();
+    QTRY_VERIFY(QFileInfo::exists(config));
+    FullDisk full;
+    change();
+    QTRY_COMPARE(prompt->kinds(), (QStringList{"warning", "warning"}));
+}
+
+void TstOptionsWindow::installationNeedsAnExecutable()
+{
+    start();
+    const QString missing = folder->file(QStringLiteral("mugen/mugen.exe"));
+    const QString present = folder->file(QStringLiteral("engine/mugen.exe"));
+    writeFile(present, "MZ");
+    int firstTry = -1;
+    prompt->dialogs << [&](QDialog* dialog) {
+        auto* options = qobject_cast<Options*>(dialog);
+        if (!options)
+            return int(QDialog::Rejected);
+        // The installation dialog: a path that leads nowhere is refused, and the dialog stays.
+        prompt->dialogs << [&](QDialog* installation) {
+            auto* exe = installation->findChild<QLineEdit*>(QStringLiteral("mugenExe"));
+            auto* buttons = installation->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            if (!exe || !buttons)
+                return int(QDialog::Rejected);
+            exe->setText(missing);
+            buttons->button(QDialogButtonBox::Ok)->click();
+            firstTry = installation->result();
+            exe->setText(present);
+            buttons->button(QDialogButtonBox::Ok)->click();
+            return installation->result();
+        };
+        options->form()->mugenAdd->click();
+        options->form()->pushButton->click();  // "Close"
+        return dialog->result();
+    };
+    controller()->actions()->find("tools_options")->trigger();
+    QCOMPARE(prompt->kinds(), (QStringList{"exec", "exec", "warning"}));
+    QCOMPARE(firstTry, int(QDialog::Rejected));
+    QCOMPARE(prompt->calls.at(2).text,
+             QStringLiteral("The M.U.G.E.N. executable %1 could not be started: it was not found. Choose the "
+                            "engine's executable (mugen.exe) with \"...\": an installation without one cannot run.")
+                 .arg(QDir::toNativeSeparators(missing)));
+    QCOMPARE(QMugenModel::instance()->installations.size(), 1);
+    QCOMPARE(QMugenModel::instance()->installations.first()->exe, present);
 }
 
 void TstOptionsWindow::screenshot()

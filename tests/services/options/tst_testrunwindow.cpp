@@ -168,6 +168,8 @@ private slots:
     void emptyExecutableRefused();
     void neverSavedRefused();
     void executableThatCannotStart();
+    void runThatCannotStartLeavesNoFolder_data();
+    void runThatCannotStartLeavesNoFolder();
     void foundFoldersUntouched();
     void namesLeavingTheCopyRefused();
     void oneRunAtATime();
@@ -380,6 +382,43 @@ void TstTestRunWindow::executableThatCannotStart()
                             "Tools > Options holds the engine installations.")
                  .arg(QDir::toNativeSeparators(exe)));
     QVERIFY(entries(engineDir + "/chars").isEmpty());
+    QVERIFY(runAction()->isEnabled());
+}
+
+void TstTestRunWindow::runThatCannotStartLeavesNoFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("told");  // after the executable's path
+    // A text file with the execute bit: the system cannot run it.
+    QTest::newRow("a text file") << "mugen" << QByteArray("MUGEN_DIR=here\n")
+                                 << " could not be started: it is a text file, not a program. ";
+    // A Windows program without wine: the "chars" folder made for the run goes again.
+    QTest::newRow("a Windows program without wine") << "mugen.exe" << QByteArray("MZ\x90\0\3\0", 6)
+                                                     << " could not be started through wine: ";
+}
+
+void TstTestRunWindow::runThatCannotStartLeavesNoFolder()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, told);
+    openCharacter("A");
+    const QString exe = engineDir + QLatin1Char('/') + name;
+    writeFile(exe, content);
+    QFile::setPermissions(exe, QFile::permissions(exe) | QFile::ExeOwner | QFile::ExeUser);
+    QVERIFY(!QFileInfo::exists(engineDir + "/chars"));
+    qputenv("PATH", folder->file(QStringLiteral("empty")).toLocal8Bit());
+    addInstallation("Engine", exe, "%0");
+    runAction()->trigger();
+    QVERIFY(waitForEnd());
+    QCOMPARE(prompt->kinds(), QStringList{"warning"});
+    const QString text = prompt->calls.first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("The M.U.G.E.N. executable %1").arg(QDir::toNativeSeparators(exe)))
+                 && text.contains(told)
+                 && text.endsWith(QLatin1String("Tools > Options holds the engine installations.")),
+             qPrintable(text));
+    QCOMPARE(entries(engineDir), QStringList{name});
     QVERIFY(runAction()->isEnabled());
 }
 

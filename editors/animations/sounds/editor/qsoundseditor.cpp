@@ -42,16 +42,17 @@ const QMenuCommand MenuCommands[] = {
 };
 
 using Range = QInterfaceControlWidgetBase::IntRange;
-const Range NumberRange{0, 65535};
+// Typed whole: a pair another sound holds is asked about once, not per digit.
+const Range PairRange{0, 65535, true};
 const int NoText = QInterfaceControlWidgetBase::NoText;
 
 const QPanelEntry PanelEntries[] = {
     {"snd_sel", QInterfaceControl::ScrollBar, NoText, SLOT(selPosChanged(int)), SIGNAL(setSelPos(int)), false, nullptr},
     {"snd_sel_lb", QInterfaceControl::Label, NoText, nullptr, SIGNAL(setPosText(QString)), false, nullptr},
     {"snd_grp_lb", QInterfaceControl::Label, 231, nullptr, nullptr, false, nullptr},
-    {"snd_grp", QInterfaceControl::SpinBox, NoText, SLOT(grpChanged(int)), SIGNAL(setGroup(int)), true, &NumberRange},
+    {"snd_grp", QInterfaceControl::SpinBox, NoText, SLOT(grpChanged(int)), SIGNAL(setGroup(int)), true, &PairRange},
     {"snd_num_lb", QInterfaceControl::Label, 232, nullptr, nullptr, false, nullptr},
-    {"snd_num", QInterfaceControl::SpinBox, NoText, SLOT(numChanged(int)), SIGNAL(setNumber(int)), true, &NumberRange},
+    {"snd_num", QInterfaceControl::SpinBox, NoText, SLOT(numChanged(int)), SIGNAL(setNumber(int)), true, &PairRange},
     {"snd_prev_grp", 0, 233, SLOT(prevGrp()), nullptr, true, nullptr},
     {"snd_next_grp", 0, 234, SLOT(nextGrp()), nullptr, true, nullptr},
     {"snd_info_lb", QInterfaceControl::Label, NoText, nullptr, SIGNAL(setInfoText(QString)), false, nullptr},

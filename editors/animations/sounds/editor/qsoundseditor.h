@@ -96,6 +96,9 @@ private:
     void warnWrite(int captionId, const QStringList& files);
     // Changes sound i to the captured group and number of the replacement; false when it does not parse.
     bool applyReplacement(int i, const QString& replacement);
+    // Whether the current sound may take the group and number: the author is
+    // asked when another sound holds them, and a No shows its own again.
+    bool mayTakePair(quint16 group, quint16 number);
 
     QPointer<QSounds> m_sounds;
     QPointer<QAction> m_playAction;

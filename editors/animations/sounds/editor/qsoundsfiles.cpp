@@ -90,7 +90,8 @@ void QSoundsEditor::save()
         return;
     }
     QInterface* controller = QInterface::instance();
-    if (!controller->canSave(m_project, QProjectFile::Sounds, 0))
+    if (!controller->canSave(m_project, QProjectFile::Sounds, 0)
+        || !controller->mayWriteOver(m_project, QProjectFile::Sounds, 0))
         return;
     makeCurrent();
     bool saved = false;
@@ -339,13 +340,26 @@ void QSoundsEditor::projImport()
         return;
     QSounds& source = options.project->sounds;
     const int first = m_sounds->count();
+    const auto chosen = [&](const SoundInfo& info) {
+        return !(options.byGroup && (info.group < options.grpFrom || info.group > options.grpTo))
+               && !(options.onlyIdx && (info.number < options.idxFrom || info.number > options.idxTo));
+    };
+    QStringList taken;
+    for (int i = 0; i < source.count(); ++i) {
+        const SoundInfo info = source.group(i);
+        const quint16 group = options.renumbered(info.group);
+        if (chosen(info) && m_sounds->find(0, group, info.number) >= 0)
+            taken << QStringLiteral("%1,%2").arg(uint(group)).arg(uint(info.number));
+    }
+    if (!mayAddTakenPairs(taken, UiText::SoundImportFromAnotherProject,
+                          QT_TR_NOOP("Sounds of the archive hold these groups and numbers already:\n%1\nAdd the new "
+                                     "sounds under them as well? The engine plays only one sound of each pair.")))
+        return;
 
     m_sounds->beginMacro(QStringLiteral("importProj"));
     for (int i = 0; i < source.count(); ++i) {
         SoundInfo info = source.group(i);
-        if (options.byGroup && (info.group < options.grpFrom || info.group > options.grpTo))
-            continue;
-        if (options.onlyIdx && (info.number < options.idxFrom || info.number > options.idxTo))
+        if (!chosen(info))
             continue;
         info.group = options.renumbered(info.group);
         const QByteArray bytes = source.sample(i);

@@ -87,9 +87,29 @@ void QSoundsEditor::definePos(int index)
         selPosChanged(index);
 }
 
+bool QSoundsEditor::mayTakePair(quint16 group, quint16 number)
+{
+    const int current = m_sounds->current;
+    int other = m_sounds->find(0, group, number);
+    if (other == current)
+        other = m_sounds->find(current + 1, group, number);
+    if (other < 0
+        || mayShareHeldPair(QT_TR_NOOP("Sound %1 exists already (%2 of %3 in the list). Give this sound the same "
+                                       "group and number? The engine plays only one of them."),
+                            group, number, other, m_sounds->count()))
+        return true;
+    m_handleChanges = false;
+    emit setGroup(m_info.group);
+    emit setNumber(m_info.number);
+    m_handleChanges = true;
+    return false;
+}
+
 void QSoundsEditor::grpChanged(int value)
 {
     if (!m_handleChanges || !m_sounds)
+        return;
+    if (quint16(value) != m_info.group && !mayTakePair(quint16(value), m_info.number))
         return;
     m_info.group = quint16(value);
     m_sounds->changeInfo(m_sounds->current, m_info);
@@ -98,6 +118,8 @@ void QSoundsEditor::grpChanged(int value)
 void QSoundsEditor::numChanged(int value)
 {
     if (!m_handleChanges || !m_sounds)
+        return;
+    if (quint16(value) != m_info.number && !mayTakePair(m_info.group, quint16(value)))
         return;
     m_info.number = quint16(value);
     m_sounds->changeInfo(m_sounds->current, m_info);

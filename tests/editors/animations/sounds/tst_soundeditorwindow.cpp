@@ -17,6 +17,7 @@
 #include "media/render/qsprrender.h"
 #include "media/sounds/soundplayer.h"
 #include "tests/media/soundfixtures.h"
+#include "tests/support/heldpairs.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 #include "tests/support/windowfixture.h"
@@ -26,6 +27,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -101,6 +103,10 @@ private slots:
     void importTellsDroppedSounds();
     void damagedWavRefused_data();
     void damagedWavRefused();
+    void pairFieldTaken_data();
+    void pairFieldTaken();
+    void importedPairsTaken_data();
+    void importedPairsTaken();
 };
 
 void TstSoundEditorWindow::organizerMovesSprites()
@@ -385,6 +391,102 @@ void TstSoundEditorWindow::damagedWavRefused()
     QCOMPARE(after.size(), before.size());
     for (int i = 0; i < after.size(); ++i)
         QCOMPARE(after.at(i).sample, before.at(i).sample);
+}
+
+void TstSoundEditorWindow::pairFieldTaken_data()
+{
+    heldpairs::fieldRows(QStringLiteral("snd"));
+}
+
+// The group and number fields ask before the sound takes a pair another
+// sound holds; No shows the sound's own pair again.
+void TstSoundEditorWindow::pairFieldTaken()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, answer);
+    QFETCH(QString, pair);
+    if (!openCopy())
+        QSKIP("the sample character is not in the test data");
+    QMugenModel::setSetting("show_organizer", false);
+    QSounds& sounds = controller()->project()->sounds;
+    QVERIFY(sounds.find(0, 0, 1) >= 0 && sounds.find(0, 5, 0) >= 0 && sounds.find(0, 0, 12) < 0);
+    controller()->setCurrentEditor(MainEditor::Sounds);
+    const int current = sounds.find(0, 0, 0);
+    QCOMPARE(current, 0);
+    qobject_cast<QAbstractSlider*>(controller()->controlWidget("snd_sel", 0))->setValue(current);
+    auto* spin = qobject_cast<QSpinBox*>(controller()->controlWidget(field, 0));
+    QVERIFY(spin);
+    const int holder = field == QLatin1String("snd_grp") ? sounds.find(0, 5, 0) : sounds.find(0, 0, 1);
+
+    ScriptedPrompt prompt;
+    if (answer == QLatin1String("Yes"))
+        prompt.buttons << QMessageBox::Yes;
+    heldpairs::typeWhole(spin, typed);
+    if (answer.isEmpty()) {
+        QVERIFY(prompt.calls.isEmpty());
+    } else {
+        QCOMPARE(prompt.kinds(), QStringList{"question"});
+        QCOMPARE(prompt.calls.last().title, QStringLiteral("Group and number"));
+        QCOMPARE(prompt.calls.last().text,
+                 QStringLiteral("Sound %1 exists already (%2 of %3 in the list). Give this sound the same group and "
+                                "number? The engine plays only one of them.")
+                     .arg(field == QLatin1String("snd_grp") ? QStringLiteral("5,0") : QStringLiteral("0,1"))
+                     .arg(holder + 1)
+                     .arg(sounds.count()));
+        QCOMPARE(prompt.calls.last().defaultButton, QMessageBox::No);
+    }
+    const SoundInfo info = sounds.group(current);
+    QCOMPARE(QStringLiteral("%1,%2").arg(info.group).arg(info.number), pair);
+    QCOMPARE(spin->value(), field == QLatin1String("snd_grp") ? int(info.group) : int(info.number));
+    QCOMPARE(sounds.modified, pair != QLatin1String("0,0"));
+}
+
+void TstSoundEditorWindow::importedPairsTaken_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("imported");
+    QTest::newRow("No") << "No" << 0;
+    QTest::newRow("Yes") << "Yes" << 3;
+}
+
+// Sounds > Import from another project asks once about the pairs the
+// archive holds already; No imports nothing.
+void TstSoundEditorWindow::importedPairsTaken()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, imported);
+    if (!openCopy())
+        QSKIP("the sample character is not in the test data");
+    QMugenModel::setSetting("show_organizer", false);
+    QProject* destination = controller()->project();
+    QSounds& sounds = destination->sounds;
+    QVERIFY(sounds.find(0, 0, 0) >= 0 && sounds.find(0, 0, 1) >= 0 && sounds.find(0, 7777, 0) < 0);
+    controller()->newProject(false);
+    QSounds& source = controller()->project()->sounds;
+    for (const QPair<int, int>& pair : QList<QPair<int, int>>{{0, 0}, {7777, 0}, {0, 1}}) {
+        source.append();
+        const int row = source.count() - 1;
+        source.changeInfo(row, SoundInfo{quint16(pair.first), quint16(pair.second)});
+        source.setSampleData(row, fixtures::pcm8(11025, 40));
+    }
+    controller()->setCurrentProject(destination);
+    controller()->setCurrentEditor(MainEditor::Sounds);
+    const int count = sounds.count();
+
+    ScriptedPrompt prompt;
+    prompt.dialogs << [](QDialog*) { return int(QDialog::Accepted); };
+    prompt.buttons << (answer == QLatin1String("Yes") ? QMessageBox::Yes : QMessageBox::No);
+    prompt.buttons << QMessageBox::Ok;
+    action("snd_import_proj")->trigger();
+    QCOMPARE(prompt.kinds().mid(0, 2), (QStringList{"exec", "question"}));
+    QCOMPARE(prompt.calls.at(1).title, QStringLiteral("Import from another project..."));
+    QCOMPARE(prompt.calls.at(1).text,
+             QStringLiteral("Sounds of the archive hold these groups and numbers already:\n0,0, 0,1\nAdd the new "
+                            "sounds under them as well? The engine plays only one sound of each pair."));
+    QCOMPARE(prompt.calls.at(1).defaultButton, QMessageBox::No);
+    QCOMPARE(sounds.count(), count + imported);
+    QCOMPARE(sounds.modified, imported > 0);
 }
 
 QTEST_MAIN(TstSoundEditorWindow)
