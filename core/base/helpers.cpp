@@ -67,10 +67,14 @@ namespace {
 qint64 fileCeilings[] = {
     qint64(512) << 20, // FileKind::Media
     qint64(1) << 20,   // FileKind::Palette
-    qint64(64) << 20,  // FileKind::Text
+    qint64(32) << 20,  // FileKind::Text
     qint64(16) << 20,  // FileKind::Animations
     qint64(1) << 30,   // FileKind::Sounds
 };
+
+// With the byte ceiling, what a text shown and saved in its editor may take
+// in a 4 GiB address space.
+qint64 textLines = 2000000;
 
 int elementLimit = 1000000;
 
@@ -197,6 +201,25 @@ QString fileCeilingProblem(const QFile& file, FileKind kind)
     return QObject::tr("%1 holds %2 bytes, more than the %3 the editor reads of such a file.")
         .arg(QDir::toNativeSeparators(file.fileName()), locale.toString(size),
              locale.formattedDataSize(fileCeiling(kind)));
+}
+
+qint64 textLineCeiling()
+{
+    return textLines;
+}
+
+qint64 setTextLineCeiling(qint64 lines)
+{
+    return std::exchange(textLines, lines);
+}
+
+QString textLinesProblem(const QString& path, qint64 lines)
+{
+    if (lines <= textLines)
+        return QString();
+    const QLocale locale = QLocale::c();
+    return QObject::tr("%1 holds %2 lines, more than the %3 lines the editor reads of a text.")
+        .arg(QDir::toNativeSeparators(path), locale.toString(lines), locale.toString(textLines));
 }
 
 FileRead readRegularFile(const QString& path, FileKind kind)

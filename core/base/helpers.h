@@ -113,7 +113,7 @@ bool openRegularFile(QFile& file);
 enum class FileKind {
     Media,      // an image or a sound sample: 512 MiB
     Palette,    // a palette file: 1 MiB
-    Text,       // a text or XML file: 64 MiB
+    Text,       // a text or XML file: 32 MiB
     Animations, // an AIR file: 16 MiB
     Sounds,     // an SND archive: 1 GiB
 };
@@ -123,6 +123,13 @@ qint64 setFileCeiling(FileKind kind, qint64 bytes);
 // Empty when the file is within the ceiling of its kind; otherwise a message
 // naming the file, its size and the ceiling.
 QString fileCeilingProblem(const QFile& file, FileKind kind);
+// The most lines a text document takes: a line costs the editor far more
+// than its characters, so a text of short lines is bound by its lines.
+qint64 textLineCeiling();
+qint64 setTextLineCeiling(qint64 lines);
+// Empty when a text of that many lines is within the line ceiling;
+// otherwise a message naming the file, its lines and the ceiling.
+QString textLinesProblem(const QString& path, qint64 lines);
 // A whole-file read: the bytes, or why there are none. The caller tells the
 // refusal where its other failures go (a box, the issue list, a script's error).
 struct FileRead

@@ -138,8 +138,11 @@ bool QSyntaxTextEditor::read(const QString& filePath, int codePage, bool keepNam
 
     QTextCodec* codec = TextEncoding::codecForBytes(bytes, codePage);
     const QString content = TextEncoding::decode(codec, bytes);
-    setSyntax(guessSyntax(content));
     const uint lines = uint(content.count(QLatin1Char('\n'))) + 1;
+    readRefusal = textLinesProblem(found, lines);
+    if (!readRefusal.isEmpty())
+        return false;
+    setSyntax(guessSyntax(content));
     bool goOn = true;
     emit progress(0, lines + 1, goOn);
     if (processor)

@@ -112,8 +112,8 @@ public:
     QTimer hierarchyTimer;
     QString path;
     QByteArray codecName = "UTF-8";
-    // Why the last read refused its file (larger than a text may be); empty
-    // after a read and for a file that is missing or does not read.
+    // Why the last read refused its file (larger or longer than a text may
+    // be); empty after a read and for a file that is missing or does not read.
     QString readRefusal;
     QSyntaxProcessor* processor = nullptr;
     bool hierarchyEnabled;

@@ -699,7 +699,7 @@ void QTextEditor::paintEmptyMarks(QPainter& painter, const QTextBlock& block, co
         return;
     QTextLayout* layout = block.layout();
     const QFontMetricsF metrics(layout->font());
-    for (const TextBlockMessage& message : data->messages) {
+    for (const TextBlockMessage& message : data->messages()) {
         if (message.end > message.start)
             continue;
         const QTextLine line = layout->lineForTextPosition(qMin(message.start, block.length() - 1));

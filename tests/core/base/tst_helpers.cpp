@@ -154,7 +154,8 @@ private slots:
     {
         QCOMPARE(fileCeiling(FileKind::Media), qint64(512) << 20);
         QCOMPARE(fileCeiling(FileKind::Palette), qint64(1) << 20);
-        QCOMPARE(fileCeiling(FileKind::Text), qint64(64) << 20);
+        QCOMPARE(fileCeiling(FileKind::Text), qint64(32) << 20);
+        QCOMPARE(textLineCeiling(), qint64(2000000));
         // What fits in 4 GB with the window: see bench_ceilings.
         QCOMPARE(fileCeiling(FileKind::Animations), qint64(16) << 20);
         QCOMPARE(fileCeiling(FileKind::Sounds), qint64(1) << 30);
