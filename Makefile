@@ -11,7 +11,7 @@ CMAKE_ARGS ?=
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all setup configure build run test bench fuzz clean
+.PHONY: all setup configure build run test bench fuzz-configure fuzz clean
 
 all: build
 
@@ -55,11 +55,14 @@ bench: build
 # FUZZ_SECONDS per target (default 60).
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-fuzz: setup
+# fuzz-configure only configures that build: CI checks it that way, quickly.
+fuzz-configure: setup
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
 	  -DPARVANE_LIBFUZZER=ON -DPARVANE_TESTDATA_DIR=$(TESTDATA)
+
+fuzz: fuzz-configure
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
 	@for f in $$(find $(FUZZ_BUILD)/tests -type f -name 'fuzz_*' -perm -u+x | sort); do \
 	  n=$$(basename $$f); \

@@ -52,6 +52,7 @@
 
 #include "ui_mainwindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -65,7 +66,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     // Plug-ins are also looked up beside the executable.
     QCoreApplication::addLibraryPath(appFolder());
 
-    QSyntaxTextEditor::loadSyntaxProperties(appFolder());
+    const QSyntaxTextEditor::SyntaxFileNotes syntax = QSyntaxTextEditor::loadSyntaxProperties(appFolder());
+    for (const QString& problem : syntax.errors)
+        QPrompt::xmlProblem(problem);
+    for (const QString& leftOut : syntax.warnings)
+        QPrompt::warning(QApplication::activeWindow(), QStringLiteral("XML"), leftOut);
 
     initCacheFilters();
 
@@ -82,8 +87,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     QMugenModel::setInstance(m_config.get());
     // A missing or broken file leaves the defaults; a broken one is kept aside.
     const QString config = appFolder() + QStringLiteral("/config.xml");
-    if (keepUnreadableSettings(config, QStringLiteral("configuration")))
-        m_config->load(config);
+    QString problem;
+    if (keepUnreadableSettings(config, QStringLiteral("configuration"), &problem))
+        m_config->load(config, &problem);
+    if (!problem.isEmpty())
+        QPrompt::xmlProblem(problem);
     // Written as they change, so a run that ends without closing keeps them.
     m_config->writeOnChange(config);
     connect(m_config.get(), &QMugenModel::writeFailed, this, [this](const QString& path) {
@@ -96,7 +104,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     m_presets = std::make_unique<QPresetManager>(appFolder());
     QPresetManager::setInstance(m_presets.get());
     // A preset names the colour set; a failed load keeps the colours there are.
-    m_presets->setColorsetLoader([colorsets = m_colorsets.get()](const QString& name) { colorsets->load(name); });
+    m_presets->setColorsetLoader([colorsets = m_colorsets.get()](const QString& name) {
+        QString problem;
+        if (!colorsets->load(name, &problem) && !problem.isEmpty())
+            QPrompt::xmlProblem(problem);
+    });
     m_languages = std::make_unique<QLanguageManager>(appFolder() + QStringLiteral("/languages"));
     QLanguageManager::setInstance(m_languages.get());
     connect(m_languages.get(), &QLanguageManager::langChanged, this, &MainWindow::retranslate);

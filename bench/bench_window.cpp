@@ -5,8 +5,9 @@
 // the same open headless (the floor the window's open builds on) and two Qt
 // editors of the code editor's size and font, holding the same text and
 // taking the same keys: the classic Qt code editor, the reference the goals
-// are set against, and a plain QPlainTextEdit, for the record. The ratios
-// are printed at the end.
+// are set against, and a plain QPlainTextEdit, for the record. Then the
+// memory an 8 MiB state text costs, shown in the window and opened headless,
+// against the classic editor showing it. The ratios are printed at the end.
 
 #include "bench/benchopen.h"
 #include "bench/benchratio.h"
@@ -31,6 +32,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
+#include <memory>
 #include <type_traits>
 
 namespace {
@@ -41,6 +44,7 @@ struct WindowBench
 {
     WindowFixture fixture;
     QString statesPath;  // the generated state file, beside the copied character
+    QString memoryPath;  // a larger one, whose memory is measured
     bool ready = false;
 
     QInterface* controller() const { return QInterface::instance(); }
@@ -232,6 +236,79 @@ void BM_PlainCursorMove13000(benchmark::State& state)
     inQtEditor<QPlainTextEdit>(state, {Qt::Key_Down, Qt::Key_Up});
 }
 
+// Heap in use: what malloc has handed out and not taken back.
+double heapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
+// The memory a text costs, held by an editor made and shown by make() and
+// given up when its result is destroyed: megabytes a MiB of text, the
+// heap before against after the text is shown.
+template <typename Make>
+void textMemory(benchmark::State& state, const QString& path, Make make)
+{
+    const double mebibytes = double(QFileInfo(path).size()) / (1 << 20);
+    for (auto _ : state) {
+        const double before = heapBytes();
+        auto shown = make();
+        QApplication::processEvents();
+        const double after = heapBytes();
+        if (!shown) {
+            state.SkipWithError("the text was not shown");
+            return;
+        }
+        state.counters["MB_per_MiB"] = (after - before) / 1e6 / mebibytes;
+        state.counters["MiB"] = mebibytes;
+    }
+}
+
+// An 8 MiB state text, as an author's largest state files get.
+const int MemoryLines = 530000;
+
+void BM_WindowTextMemory(benchmark::State& state)
+{
+    if (skipWithoutWindow(state))
+        return;
+    textMemory(state, bench->memoryPath, [] {
+        bench->fixture.prompt->fileNames << bench->memoryPath;
+        bench->controller()->actions()->find(QStringLiteral("st_open"))->trigger();
+        const bool shown = bench->editor()->document()
+                           && bench->editor()->document()->blockCount() == MemoryLines;
+        // Closed once measured.
+        return std::shared_ptr<void>(shown ? bench : nullptr, [](void* open) {
+            if (open)
+                closeCurrentTab();
+        });
+    });
+}
+
+void BM_HeadlessTextMemory(benchmark::State& state)
+{
+    if (skipWithoutWindow(state))
+        return;
+    textMemory(state, bench->memoryPath, [] { return openHeadless(bench->memoryPath); });
+}
+
+void BM_ClassicTextMemory(benchmark::State& state)
+{
+    if (skipWithoutWindow(state))
+        return;
+    QFile file(bench->memoryPath);
+    const QString text = file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    QTextEditor* model = bench->editor();
+    textMemory(state, bench->memoryPath, [&] {
+        auto editor = std::make_unique<ClassicCodeEditor>();
+        editor->setFont(model->font());
+        editor->setLineWrapMode(model->lineWrapMode());
+        editor->resize(model->size());
+        editor->setText(text);
+        editor->show();
+        return editor;
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_WindowOpenStates13000)->Unit(benchmark::kMillisecond);
@@ -242,6 +319,9 @@ BENCHMARK(BM_PlainKeystroke13000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowCursorMove13000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClassicCursorMove13000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainCursorMove13000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowTextMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessTextMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassicTextMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -270,7 +350,9 @@ int main(int argc, char** argv)
         window.controller()->openProject(def);
         window.controller()->setCurrentEditor(MainEditor::States);
         QApplication::processEvents();
-        window.ready = writeBenchFile(window.statesPath, generatedStates(Lines)) && window.project();
+        window.memoryPath = QFileInfo(def).absolutePath() + QStringLiteral("/memory.cns");
+        window.ready = writeBenchFile(window.statesPath, generatedStates(Lines))
+                       && writeBenchFile(window.memoryPath, generatedStates(MemoryLines)) && window.project();
     }
 
     const int result =
@@ -279,7 +361,11 @@ int main(int argc, char** argv)
                                  {"BM_WindowKeystroke13000", "BM_ClassicKeystroke13000", 0.6},
                                  {"BM_WindowCursorMove13000", "BM_ClassicCursorMove13000", 1.0},
                                  {"BM_WindowKeystroke13000", "BM_PlainKeystroke13000", 1.8},
-                                 {"BM_WindowCursorMove13000", "BM_PlainCursorMove13000", 1.8}});
+                                 {"BM_WindowCursorMove13000", "BM_PlainCursorMove13000", 1.8},
+                                 {"BM_WindowTextMemory/iterations:1", "BM_ClassicTextMemory/iterations:1", 1.25, 1.0, nullptr,
+                                  "MB_per_MiB"},
+                                 {"BM_HeadlessTextMemory/iterations:1", "BM_ClassicTextMemory/iterations:1", 1.25, 1.0, nullptr,
+                                  "MB_per_MiB"}});
     window.fixture.reset();
     bench = nullptr;
     return result;

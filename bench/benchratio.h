@@ -1,9 +1,10 @@
 #pragma once
 // Runs the registered benchmarks and then prints each case's time as a ratio
 // to its reference measured in the same run, beside the ratio it should keep
-// to, or the ratio of their costs per unit (a line). Wall times on a shared machine swing with its load; the ratio of two
-// cases measured side by side holds. With --benchmark_repetitions the
-// medians are compared.
+// to, or the ratio of their costs per unit (a line), or of a figure both
+// report (their memory). Wall times on a shared machine swing with its
+// load; the ratio of two cases measured side by side holds. With
+// --benchmark_repetitions the medians are compared.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,9 @@ struct BenchRatio
     // of units over the measured case's, and the unit's name.
     double perUnit = 1.0;
     const char* unit = nullptr;
+    // For a ratio of a figure both cases report instead of their times
+    // (memory, say): the name of that counter.
+    const char* counter = nullptr;
 };
 
 class BenchRatioReporter : public benchmark::ConsoleReporter
@@ -46,6 +50,8 @@ public:
             if (!median && medians.count(name))
                 continue;
             seconds[name] = run.real_accumulated_time / double(run.iterations);
+            for (const auto& [counter, value] : run.counters)
+                counters[name + "@" + counter] = value.value;
             if (median)
                 medians[name] = true;
         }
@@ -55,12 +61,16 @@ public:
     void printRatios(std::initializer_list<BenchRatio> ratios) const
     {
         for (const BenchRatio& ratio : ratios) {
-            const auto measured = seconds.find(ratio.measured);
-            const auto reference = seconds.find(ratio.reference);
-            if (measured == seconds.end() || reference == seconds.end() || reference->second <= 0)
+            const std::map<std::string, double>& figures = ratio.counter ? counters : seconds;
+            const std::string suffix = ratio.counter ? std::string("@") + ratio.counter : std::string();
+            const auto measured = figures.find(ratio.measured + suffix);
+            const auto reference = figures.find(ratio.reference + suffix);
+            if (measured == figures.end() || reference == figures.end() || reference->second <= 0)
                 continue;
             const double value = measured->second / reference->second * ratio.perUnit;
-            const std::string per = ratio.unit ? std::string(" per ") + ratio.unit : std::string();
+            std::string per = ratio.unit ? std::string(" per ") + ratio.unit : std::string();
+            if (ratio.counter)
+                per += std::string(" (") + ratio.counter + ")";
             std::printf("ratio %s / %s%s = %.2f (goal <= %.2f)%s\n", ratio.measured, ratio.reference, per.c_str(),
                         value, ratio.goal, value <= ratio.goal ? "" : "  MISSED");
         }
@@ -69,6 +79,7 @@ public:
 
 private:
     std::map<std::string, double> seconds;
+    std::map<std::string, double> counters;  // by run name, "@", counter name
     std::map<std::string, bool> medians;
 };
 

@@ -78,6 +78,26 @@ function(parvane_test name)
       TIMEOUT 300)
 endfunction()
 
+# parvane_framed_test(<name> PROGRAM <test target> [ARGS <test functions...>] [ENVIRONMENT <var=value...>])
+#   The test program on a virtual display beside the openbox window manager
+#   (tests/interface/withwindowmanager.sh), one at a time. Nothing where the
+#   program is not built (the fuzz build has no test programs) or where xvfb-run
+#   or openbox is missing.
+function(parvane_framed_test name)
+  cmake_parse_arguments(P "" "PROGRAM" "ARGS;ENVIRONMENT" ${ARGN})
+  find_program(XVFB_RUN xvfb-run)
+  find_program(OPENBOX openbox)
+  if(NOT TARGET ${P_PROGRAM} OR NOT XVFB_RUN OR NOT OPENBOX)
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND "${CMAKE_SOURCE_DIR}/tests/interface/withwindowmanager.sh"
+                                $<TARGET_FILE:${P_PROGRAM}> ${P_ARGS})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+  if(P_ENVIRONMENT)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${P_ENVIRONMENT}")
+  endif()
+endfunction()
+
 # parvane_require_sources(<what> <files...>)
 #   Stops the configure step naming the first listed source that is not in the tree.
 function(parvane_require_sources what)

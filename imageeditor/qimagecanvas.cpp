@@ -94,7 +94,7 @@ QImagePainter* QImageCanvas::createPainter(int format, QImagePalette* palette)
     return new QIndexPainter(palette, &m_selection);
 }
 
-QImageLayer* QImageCanvas::addLayer(const QImage* image)
+QImageLayer* QImageCanvas::newLayer(const QImage* image)
 {
     QImage pixels;
     if (!image) {
@@ -109,19 +109,22 @@ QImageLayer* QImageCanvas::addLayer(const QImage* image)
     if (pixels.isNull())
         return nullptr;
     auto* layer = new QRasterLayer(this);
-    layer->setImage(pixels);
-    m_layers.insert(layer, true);
+    layer->setImage(std::move(pixels));
+    return layer;
+}
+
+QImageLayer* QImageCanvas::addLayer(const QImage* image)
+{
+    QImageLayer* layer = newLayer(image);
+    if (layer)
+        m_layers.insert(layer, true);
     return layer;
 }
 
 void QImageCanvas::pushLayerEdit(QImageLayer* layer) { m_undoStack.push(new RasterLayerEdit(layer, layer->image())); }
 
-void QImageCanvas::setFormat(int format, bool undoable)
+void QImageCanvas::applyFormat(int format)
 {
-    if (undoable) {
-        m_undoStack.beginMacro(QStringLiteral("setFormat"));
-        m_undoStack.push(new ImageCanvasFormat(this, m_format));
-    }
     if (format != m_format) {
         delete m_painter;
         m_painter = nullptr;
@@ -129,37 +132,68 @@ void QImageCanvas::setFormat(int format, bool undoable)
     if (!m_painter)
         m_painter = createPainter(format, m_palette);
     m_format = format;
-    if (undoable) {
-        for (int row = 0; row < m_layers.count(); ++row)
-            m_layers.layer(row)->setFormat(format, m_palette);
-        m_undoStack.endMacro();
-    }
-    emit formatChanged();
 }
 
-unsigned int QImageCanvas::backgroundFill() const
+QImageCanvas::Outcome QImageCanvas::setFormat(int format, bool undoable)
+{
+    if (undoable)
+        return reshape(QStringLiteral("setFormat"), format, m_size, QImageAnchor::center());
+    applyFormat(format);
+    emit formatChanged();
+    return Outcome::Done;
+}
+
+unsigned int QImageCanvas::backgroundFill(int format) const
 {
     const uchar bg = m_palette->backgroundIndex();
-    return m_format == RGBA ? m_palette->color(bg) : bg;
+    return format == RGBA ? m_palette->color(bg) : bg;
 }
 
-void QImageCanvas::setSize(const QSize& size, const QImageAnchor& anchor, bool undoable)
+QImageCanvas::Outcome QImageCanvas::setSize(const QSize& size, const QImageAnchor& anchor, bool undoable)
 {
-    if (!undoable) {
-        m_size = size;
-        m_selection.reset(size);
-        emit sizeChanged();
-        return;
-    }
-    m_undoStack.beginMacro(QStringLiteral("setSize"));
-    m_undoStack.push(new ImageCanvasSize(this, m_size));
+    if (undoable)
+        return reshape(QStringLiteral("setSize"), m_format, size, anchor);
     m_size = size;
     m_selection.reset(size);
-    const unsigned int fill = backgroundFill();
-    for (int row = 0; row < m_layers.count(); ++row)
-        m_layers.layer(row)->setSize(size, anchor, fill);
-    m_undoStack.endMacro();
     emit sizeChanged();
+    return Outcome::Done;
+}
+
+QImageCanvas::Outcome QImageCanvas::setProperties(int format, const QSize& size)
+{
+    return reshape(QStringLiteral("properties"), format, size, QImageAnchor::center());
+}
+
+QImageCanvas::Outcome QImageCanvas::reshape(const QString& name, int format, const QSize& size,
+                                            const QImageAnchor& anchor)
+{
+    const unsigned int fill = backgroundFill(format);
+    QVector<QImage> images;
+    const Outcome made = transformLayers(
+        [&](const QImageLayer* layer, const TransformProgress&) {
+            return layer->reshaped(format, m_palette, size, anchor, fill);
+        },
+        TransformProgress(), images);
+    if (made != Outcome::Done)
+        return made;
+    const QSize previous = m_size;
+    m_undoStack.beginMacro(name);
+    m_undoStack.push(new ImageCanvasFormat(this, m_format));
+    m_undoStack.push(new ImageCanvasSize(this, m_size));
+    applyFormat(format);
+    m_size = size;
+    m_selection.reset(size);
+    for (int row = 0; row < m_layers.count(); ++row) {
+        QImageLayer* layer = m_layers.layer(row);
+        // A layer already in that format and size keeps its pixels, unrecorded.
+        if (images[row].cacheKey() != layer->image().cacheKey())
+            layer->replaceImage(images[row]);
+    }
+    m_undoStack.endMacro();
+    emit formatChanged();
+    if (size != previous)
+        emit sizeChanged();
+    return Outcome::Done;
 }
 
 QImageCanvas::Outcome QImageCanvas::transformLayers(const LayerTransform& transform, const TransformProgress& progress,
@@ -208,7 +242,7 @@ QImageCanvas::Outcome QImageCanvas::resize(const QSize& size, int filter, const 
     return Outcome::Done;
 }
 
-void QImageCanvas::crop()
+QImageCanvas::Outcome QImageCanvas::crop()
 {
     int left = 999999, top = 999999, right = 999999, bottom = 999999;
     for (int row = 0; row < m_layers.count(); ++row) {
@@ -221,37 +255,49 @@ void QImageCanvas::crop()
     const QSize cropped(m_size.width() - left - right, m_size.height() - top - bottom);
     // A picture without content has nothing to cut to: leave it, record nothing.
     if (cropped.width() <= 0 || cropped.height() <= 0)
-        return;
-    m_undoStack.beginMacro(QStringLiteral("crop"));
-    setSize(cropped, QImageAnchor::at(QPoint(-left, -top)), true);
-    m_undoStack.endMacro();
+        return Outcome::Done;
+    return reshape(QStringLiteral("crop"), m_format, cropped, QImageAnchor::at(QPoint(-left, -top)));
 }
 
 QImageCanvas::Outcome QImageCanvas::rotate(float angle, int filter, const TransformProgress& progress)
 {
-    const unsigned int fill = backgroundFill();
+    const unsigned int fill = backgroundFill(m_format);
     QVector<QImage> images;
-    const Outcome made = transformLayers(
+    Outcome made = transformLayers(
         [&](const QImageLayer* layer, const TransformProgress& step) {
             return layer->rotated(angle, fill, filter, step);
         },
         progress, images);
     if (made != Outcome::Done)
         return made;
-    m_undoStack.beginMacro(QStringLiteral("rotate"));
-    int maxW = -1;
-    int maxH = -1;
-    for (int row = 0; row < m_layers.count(); ++row) {
-        QImageLayer* layer = m_layers.layer(row);
-        layer->replaceImage(images[row]);
-        maxW = std::max(maxW, layer->image().width());
-        maxH = std::max(maxH, layer->image().height());
+    // Layers turned to other sizes are centred on a canvas that holds them all.
+    QSize turned(-1, -1);
+    for (const QImage& image : std::as_const(images))
+        turned = turned.expandedTo(image.size());
+    try {
+        for (QImage& image : images) {
+            if (image.size() != turned)
+                image = placeImage(image, turned, QImageAnchor::center().offset(image.size(), turned), fill);
+            if (image.isNull())
+                return Outcome::OutOfMemory;
+        }
+    } catch (const std::bad_alloc&) {
+        return Outcome::OutOfMemory;
     }
-    if (m_layers.count() > 0 && maxW > 0 && maxH > 0 && QSize(maxW, maxH) != m_size)
-        setSize(QSize(maxW, maxH), QImageAnchor::center(), true);
+    m_undoStack.beginMacro(QStringLiteral("rotate"));
+    const bool resized = !images.isEmpty() && turned.width() > 0 && turned.height() > 0 && turned != m_size;
+    if (resized) {
+        m_undoStack.push(new ImageCanvasSize(this, m_size));
+        m_size = turned;
+        m_selection.reset(turned);
+    }
+    for (int row = 0; row < m_layers.count(); ++row)
+        m_layers.layer(row)->replaceImage(images[row]);
+    m_undoStack.endMacro();
+    if (resized)
+        emit sizeChanged();
     else
         emit layerChanged();
-    m_undoStack.endMacro();
     return Outcome::Done;
 }
 
@@ -266,14 +312,20 @@ QImage QImageCanvas::flatten(QString* name) const
         }
     }
     QImage result(m_size, m_format == RGBA ? QImage::Format_ARGB32 : QImage::Format_Indexed8);
+    if (result.isNull())
+        return result;
     result.fill(0);
-    if (m_format == RGBA) {
-        QPainter p(&result);
-        for (int row = m_layers.count() - 1; row >= 0; --row)
-            if (m_layers.layer(row)->isVisible())
-                m_layers.layer(row)->draw(&p);
-    } else {
-        flattenIndexed(result);
+    try {
+        if (m_format == RGBA) {
+            QPainter p(&result);
+            for (int row = m_layers.count() - 1; row >= 0; --row)
+                if (m_layers.layer(row)->isVisible())
+                    m_layers.layer(row)->draw(&p);
+        } else {
+            flattenIndexed(result);
+        }
+    } catch (const std::bad_alloc&) {
+        return QImage();
     }
     return result;
 }

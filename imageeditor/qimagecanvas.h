@@ -64,20 +64,27 @@ public:
     // A new painter owned by the caller, with no target.
     QImagePainter* createPainter(int format, QImagePalette* palette);
 
-    // A new layer of the image, or a blank one; null, adding nothing, when
-    // memory runs short.
+    // A layer of the image, or a blank one, not yet in the list (the caller
+    // holds its reference); null when memory runs short.
+    QImageLayer* newLayer(const QImage* image = nullptr);
+    // A new layer entered at the top; null, adding nothing, when memory runs short.
     QImageLayer* addLayer(const QImage* image = nullptr);
     // Records the layer's present pixels before they change.
     void pushLayerEdit(QImageLayer* layer);
 
-    void setFormat(int format, bool undoable);
-    void setSize(const QSize& size, const QImageAnchor& anchor, bool undoable);
+    // Undoable, the layers' pixels are made anew (every layer's before any
+    // changes) and recorded; otherwise only the canvas's own format or size
+    // is set, as undo and a new picture do.
+    Outcome setFormat(int format, bool undoable);
+    Outcome setSize(const QSize& size, const QImageAnchor& anchor, bool undoable);
+    // Another format and size in one step, the pictures centred.
+    Outcome setProperties(int format, const QSize& size);
     Outcome resize(const QSize& size, int filter, const TransformProgress& progress = {});
-    void crop();
+    Outcome crop();
     Outcome rotate(float angle, int filter, const TransformProgress& progress = {});
 
-    // The composite of the visible layers. `name`, when given, receives the
-    // name of the lowest visible layer.
+    // The composite of the visible layers; null when memory runs short.
+    // `name`, when given, receives the name of the lowest visible layer.
     QImage flatten(QString* name = nullptr) const;
 
     // Called by the layer list when a layer leaves it.
@@ -95,7 +102,9 @@ private:
     // Every layer's new pixels, all made before any layer changes.
     Outcome transformLayers(const LayerTransform& transform, const TransformProgress& progress,
                             QVector<QImage>& images) const;
-    unsigned int backgroundFill() const;
+    Outcome reshape(const QString& name, int format, const QSize& size, const QImageAnchor& anchor);
+    void applyFormat(int format);
+    unsigned int backgroundFill(int format) const;
     void flattenIndexed(QImage& result) const;
 
     QImagePalette* m_palette;

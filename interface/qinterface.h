@@ -286,6 +286,10 @@ public slots:
     void toolActivated();
 
     void charPalette(QRGBPal* palette);
+    // The boxes of a sprite archive that did not load or save, over the window
+    // the author works in.
+    void spritesLoadRefused(const QString& why);
+    void spritesSaveRefused(const QString& why);
     void itemClicked(QString file, uint line);
     // Opens the issue list, which shows the current project's messages.
     void showIssues();

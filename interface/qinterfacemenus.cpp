@@ -183,7 +183,9 @@ void QInterface::createMenus()
 
     if (made.history) {
         const QString history = appFolder() + QStringLiteral("/history.xml");
-        keepUnreadableSettings(history, QStringLiteral("history"));
+        QString problem;
+        if (!keepUnreadableSettings(history, QStringLiteral("history"), &problem))
+            QPrompt::xmlProblem(problem);
         m_history = made.history(m_recentMenu, history, 20);
         connect(m_history, SIGNAL(entryTriggered(QString)), this, SLOT(openProject(QString)));
         QMetaObject::invokeMethod(m_history, "load");

@@ -5,6 +5,7 @@
 #include "core/base/helpers.h"
 #include "core/base/qappfolder.h"
 #include "core/base/qmugenmodel.h"
+#include "core/base/qprompt.h"
 #include "core/base/screenplace.h"
 #include "interface/actions/qaction2.h"
 #include "interface/qinterface.h"
@@ -86,8 +87,11 @@ private:
 void QInterface::restoreState()
 {
     const QString shortcuts = appFolder() + QStringLiteral("/shortcuts.xml");
-    if (keepUnreadableSettings(shortcuts, QStringLiteral("shortcuts")))
+    QString problem;
+    if (keepUnreadableSettings(shortcuts, QStringLiteral("shortcuts"), &problem))
         m_actions.loadShortcuts(shortcuts);
+    else
+        QPrompt::xmlProblem(problem);
 
     const int height = setting("window_height").toInt();
     const int width = setting("window_width").toInt();

@@ -1,5 +1,6 @@
 // Small services of the controller: the project status label, the prompt for
-// a character's missing palette and the routing of clicked issue locations.
+// a character's missing palette, the boxes of a sprite archive that did not
+// load or save, and the routing of clicked issue locations.
 
 #include "core/base/qprompt.h"
 #include "interface/qinterface.h"
@@ -32,6 +33,16 @@ void QInterface::updateProjectStatus()
     const QString versionText =
         version == 0 ? QStringLiteral("Beta") : QStringLiteral("%1.%2").arg(version >> 24).arg((version >> 16) & 0xff);
     setStatusText(3, tr("Project: %1, Version: M.U.G.E.N. %2").arg(type, versionText));
+}
+
+void QInterface::spritesLoadRefused(const QString& why)
+{
+    QPrompt::critical(QApplication::activeWindow(), tr("Sprite loading error"), why);
+}
+
+void QInterface::spritesSaveRefused(const QString& why)
+{
+    QPrompt::critical(QApplication::activeWindow(), tr("Sprite saving error"), why);
 }
 
 void QInterface::charPalette(QRGBPal* palette)

@@ -98,6 +98,8 @@ void QInterface::connectProject(QProject* project)
     connect(project, &QProject::versionChanged, this, &QInterface::projVerChanged);
     connect(&project->sprites, &QSprites::charPalette, this, &QInterface::charPalette);
     connect(&project->sprites, &QSprites::noticeAdded, this, &QInterface::showIssues);
+    connect(&project->sprites, &QSprites::loadRefused, this, &QInterface::spritesLoadRefused);
+    connect(&project->sprites, &QSprites::saveRefused, this, &QInterface::spritesSaveRefused);
     connect(&project->messages, &QAbstractItemModel::rowsInserted, this, &QInterface::scheduleMessageNotice);
 }
 

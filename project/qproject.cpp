@@ -414,7 +414,7 @@ void QProject::tellCheckerErrors(QSyntaxTextEditor& text)
         const QTextEditorBlockData* data = QTextEditorBlockData::of(block);
         if (!data)
             continue;
-        for (const TextBlockMessage& mark : data->messages) {
+        for (const TextBlockMessage& mark : data->messages()) {
             if (!mark.isError)
                 continue;
             if (told == MaxToldCheckerErrors) {

@@ -1,6 +1,7 @@
 #include "services/qhistorymanager.h"
 
 #include "core/base/helpers.h"
+#include "core/base/qprompt.h"
 #include "core/base/savefile.h"
 
 #include <QAction>
@@ -24,8 +25,11 @@ bool QHistoryManager::load()
     if (!openRegularFile(file))
         return false;
     QDomDocument document;
-    if (!setXmlContent(document, &file))
+    QString problem;
+    if (!setXmlContent(document, &file, &problem)) {
+        QPrompt::xmlProblem(problem);
         return false;
+    }
     file.close();
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("history"))

@@ -230,6 +230,11 @@ signals:
     // Preparing for a version put a warning in the message list that the
     // author should read now.
     void noticeAdded();
+    // A load or save failed for a reason the author is told at once: a 1.01
+    // link to no earlier sprite, a sprite that could not be written. The
+    // window shows it; the archive opens no box.
+    void loadRefused(const QString& why);
+    void saveRefused(const QString& why);
 
 private:
     friend class QPaletteObject;

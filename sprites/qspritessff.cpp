@@ -5,7 +5,6 @@
 
 #include "core/base/helpers.h"
 #include "core/base/qmessages.h"
-#include "core/base/qprompt.h"
 #include "core/base/savefile.h"
 #include "sprites/codecs/cachefilters.h"
 #include "sprites/imaging/qoctreequantizer.h"
@@ -14,7 +13,6 @@
 #include "sprites/sff/sffreader.h"
 #include "sprites/sff/sffwriter.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -99,7 +97,7 @@ bool QSprites::loadSff(const QString& path, bool isCharacter, bool keepPath)
         removePalettesFrom(palettesBefore);
         m_version = previousVersion;
         if (result == SffReader::Result::BadLink)
-            QPrompt::critical(QApplication::activeWindow(), tr("Sprite loading error"), reader.problem());
+            emit loadRefused(reader.problem());
         clear();
         return false;
     }
@@ -488,7 +486,7 @@ bool QSprites::saveSff(const QString& path, bool isCharacter, quint32 version, b
     if (!written) {
         rollBack(before);
         if (!writer.error().isEmpty())
-            QPrompt::critical(QApplication::activeWindow(), tr("Sprite saving error"), writer.error());
+            emit saveRefused(writer.error());
         return false;
     }
     if (saveAsCopy) {

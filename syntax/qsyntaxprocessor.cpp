@@ -73,9 +73,9 @@ int QSyntaxProcessor::errorCount() const
 
 void QSyntaxProcessor::highlightBlock(const QString&)
 {
-    if (auto* data = dynamic_cast<QTextEditorBlockData*>(currentBlockUserData()))
+    if (auto* data = static_cast<QTextEditorBlockData*>(currentBlockUserData()))
         data->countIn(m_errors);
-    else if (!currentBlockUserData())
+    else
         createBlockData();
     if (m_checkProgress && ++m_checked % CheckProgressStep == 0) {
         m_reportingProgress = true;

@@ -61,6 +61,8 @@ public:
 protected:
     void highlightBlock(const QString& text) override;
     QTextEditorBlockData* createBlockData();
+    // The tally the marks of this processor's blocks count their errors in.
+    const QTextEditorBlockData::ErrorTally& errorTally() const { return m_errors; }
     // Stores a block's fold level; every writer of levels goes through here.
     void setFoldLevel(QTextEditorBlockData* data, int level);
 

@@ -8,5 +8,8 @@ class QSyntaxProperties
 {
 public:
     virtual ~QSyntaxProperties();
-    virtual bool load(const QString& path) = 0;
+    // False when the file gives no vocabulary; problem, when given, then says
+    // why the file did not read, or after a read what of it was left out.
+    // Nothing here opens a box: the caller tells it.
+    virtual bool load(const QString& path, QString* problem = nullptr) = 0;
 };

@@ -3,7 +3,6 @@
 #include "core/base/qprompt.h"
 #include "core/base/savefile.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -68,8 +67,14 @@ namespace {
 qint64 fileCeilings[] = {
     qint64(512) << 20, // FileKind::Media
     qint64(1) << 20,   // FileKind::Palette
-    qint64(64) << 20,  // FileKind::Text
+    qint64(32) << 20,  // FileKind::Text
+    qint64(16) << 20,  // FileKind::Animations
+    qint64(1) << 30,   // FileKind::Sounds
 };
+
+// With the byte ceiling, what a text shown and saved in its editor may take
+// in a 4 GiB address space.
+qint64 textLines = 2000000;
 
 int elementLimit = 1000000;
 
@@ -77,11 +82,6 @@ QString xmlError(const QString& source, qint64 line, const QString& error)
 {
     const QString name = source.isEmpty() ? QObject::tr("XML text") : QDir::toNativeSeparators(source);
     return QObject::tr("%1, line %2: %3").arg(name).arg(line).arg(error);
-}
-
-void showXmlProblem(const QString& problem)
-{
-    QPrompt::critical(QApplication::activeWindow(), QStringLiteral("XML"), problem, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 // Walks the elements before the DOM sees them, so a deep nesting or a flood
@@ -125,12 +125,13 @@ QString xmlProblem(QDomDocument& document, const Xml& xml, const QString& source
 }
 
 template <class Xml>
-bool parseXml(QDomDocument& document, const Xml& xml, const QString& source)
+bool parseXml(QDomDocument& document, const Xml& xml, const QString& source, QString* problem)
 {
-    const QString problem = xmlProblem(document, xml, source);
-    if (!problem.isEmpty())
-        showXmlProblem(problem);
-    return problem.isEmpty();
+    QString found = xmlProblem(document, xml, source);
+    const bool parsed = found.isEmpty();
+    if (problem)
+        *problem = std::move(found);
+    return parsed;
 }
 
 // The first of "<path>.bad", "<path>.bad.2", ... that names nothing yet.
@@ -155,24 +156,25 @@ int setXmlElementLimit(int elements)
     return std::exchange(elementLimit, elements);
 }
 
-bool setXmlContent(QDomDocument& document, const QString& text, const QString& source)
+bool setXmlContent(QDomDocument& document, const QString& text, const QString& source, QString* problem)
 {
-    return parseXml(document, text, source);
+    return parseXml(document, text, source, problem);
 }
 
-bool setXmlContent(QDomDocument& document, QIODevice* device)
+bool setXmlContent(QDomDocument& document, QIODevice* device, QString* problem)
 {
     auto* file = qobject_cast<QFile*>(device);
     const QString source = file ? file->fileName() : QString();
     if (file) {
-        const QString refusal = fileCeilingProblem(*file, FileKind::Text);
+        QString refusal = fileCeilingProblem(*file, FileKind::Text);
         if (!refusal.isEmpty()) {
-            showXmlProblem(refusal);
+            if (problem)
+                *problem = std::move(refusal);
             return false;
         }
     }
     const QByteArray bytes = device ? device->readAll() : QByteArray();
-    return parseXml(document, bytes, source);
+    return parseXml(document, bytes, source, problem);
 }
 
 bool openRegularFile(QFile& file)
@@ -201,6 +203,25 @@ QString fileCeilingProblem(const QFile& file, FileKind kind)
              locale.formattedDataSize(fileCeiling(kind)));
 }
 
+qint64 textLineCeiling()
+{
+    return textLines;
+}
+
+qint64 setTextLineCeiling(qint64 lines)
+{
+    return std::exchange(textLines, lines);
+}
+
+QString textLinesProblem(const QString& path, qint64 lines)
+{
+    if (lines <= textLines)
+        return QString();
+    const QLocale locale = QLocale::c();
+    return QObject::tr("%1 holds %2 lines, more than the %3 lines the editor reads of a text.")
+        .arg(QDir::toNativeSeparators(path), locale.toString(lines), locale.toString(textLines));
+}
+
 FileRead readRegularFile(const QString& path, FileKind kind)
 {
     FileRead read;
@@ -217,10 +238,10 @@ FileRead readRegularFile(const QString& path, FileKind kind)
     return read;
 }
 
-QDomElement readXmlFile(const QString& path, const QString& rootTag, QDomDocument& document)
+QDomElement readXmlFile(const QString& path, const QString& rootTag, QDomDocument& document, QString* problem)
 {
     QFile file(path);
-    if (!openRegularFile(file) || !setXmlContent(document, &file))
+    if (!openRegularFile(file) || !setXmlContent(document, &file, problem))
         return QDomElement();
     const QDomElement root = document.documentElement();
     return root.tagName() == rootTag ? root : QDomElement();
@@ -247,30 +268,31 @@ QString xmlFileProblem(const QString& path, const QString& rootTag, QDomDocument
 
 } // namespace
 
-QDomElement readNamedXmlFile(const QString& path, const QString& rootTag, QDomDocument& document)
+QDomElement readNamedXmlFile(const QString& path, const QString& rootTag, QDomDocument& document,
+                             QString* problem)
 {
     const QFileInfo info(path);
     if (!info.exists())
         return QDomElement();
     // A FIFO or a device is never opened: open() could block start-up.
-    const QString problem = info.isFile()
-                                ? xmlFileProblem(path, rootTag, document)
-                                : QObject::tr("%1 could not be read: it is not a regular file.")
-                                      .arg(QDir::toNativeSeparators(path));
-    if (problem.isEmpty())
+    QString found = info.isFile() ? xmlFileProblem(path, rootTag, document)
+                                  : QObject::tr("%1 could not be read: it is not a regular file.")
+                                        .arg(QDir::toNativeSeparators(path));
+    if (found.isEmpty())
         return document.documentElement();
-    showXmlProblem(problem);
+    if (problem)
+        *problem = std::move(found);
     return QDomElement();
 }
 
-bool keepUnreadableSettings(const QString& path, const QString& rootTag)
+bool keepUnreadableSettings(const QString& path, const QString& rootTag, QString* problem)
 {
     // Only a regular file can be read, and is worth keeping.
     if (!QFileInfo(path).isFile())
         return true;
     QDomDocument document;
-    const QString problem = xmlFileProblem(path, rootTag, document);
-    if (problem.isEmpty())
+    const QString found = xmlFileProblem(path, rootTag, document);
+    if (found.isEmpty())
         return true;
     // A folder that refuses the rename refuses the write at exit as well.
     const QString aside = freeAsideName(path);
@@ -282,7 +304,8 @@ bool keepUnreadableSettings(const QString& path, const QString& rootTag)
                   .arg(QDir::toNativeSeparators(aside), name)
             : QObject::tr("The file could not be renamed and stays as it is. The editor starts with the default "
                           "settings.");
-    showXmlProblem(problem + QStringLiteral("\n\n") + done);
+    if (problem)
+        *problem = found + QStringLiteral("\n\n") + done;
     return false;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Small shared helpers: the file-dialog filters, the fallback code pages of
-// "default_codepage", a save dialog, an XML loader that reports parse errors,
+// "default_codepage", a save dialog, an XML loader that hands on parse errors,
 // a connection that is never doubled, the encoding guess of text readers and
 // the removal of a folder with everything in it.
 
@@ -36,11 +36,13 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
 
 // Parse XML into the document; a parse error, or nesting deeper or more
 // elements than any file of the editor needs (the DOM takes minutes over a
-// deep one, and gigabytes over a flat one), is shown in a box titled "XML"
-// naming the source (the device's file, or the name given) and the line, and
-// gives false; so is a file above the text ceiling, before it is read.
-bool setXmlContent(QDomDocument& document, const QString& text, const QString& source = QString());
-bool setXmlContent(QDomDocument& document, QIODevice* device);
+// deep one, and gigabytes over a flat one), gives false and, in problem, a
+// text naming the source (the device's file, or the name given) and the
+// line; so does a file above the text ceiling, before it is read. The caller
+// tells it (QPrompt::xmlProblem, for the editor's own files); nothing here
+// opens a box.
+bool setXmlContent(QDomDocument& document, const QString& text, const QString& source, QString* problem);
+bool setXmlContent(QDomDocument& document, QIODevice* device, QString* problem);
 // The deepest nesting of elements setXmlContent takes.
 const int xmlDepthLimit = 64;
 // The most elements setXmlContent takes: 1,000,000 (the largest shipped file
@@ -49,21 +51,22 @@ int xmlElementLimit();
 int setXmlElementLimit(int elements);
 
 // Reads one of the editor's own XML files into the document: its root element
-// when the file opens, parses (errors shown as setXmlContent shows them) and
-// its root has the tag; a null element otherwise.
-QDomElement readXmlFile(const QString& path, const QString& rootTag, QDomDocument& document);
+// when the file opens, parses and its root has the tag; a null element
+// otherwise, with problem set when the file did not parse.
+QDomElement readXmlFile(const QString& path, const QString& rootTag, QDomDocument& document, QString* problem);
 
 // As readXmlFile, but a file that is there and gives no such document (not a
-// regular file, not opened, another root) is named in the "XML" box too; a
-// missing file is no fault.
-QDomElement readNamedXmlFile(const QString& path, const QString& rootTag, QDomDocument& document);
+// regular file, not opened, another root) sets problem too; a missing file
+// is no fault.
+QDomElement readNamedXmlFile(const QString& path, const QString& rootTag, QDomDocument& document,
+                             QString* problem);
 
 // Before a settings file that the editor writes back when it closes is read:
 // a file there that does not read (not well-formed, another root element,
 // above the text ceiling) is renamed with ".bad" added, so the defaults
-// written at exit replace nothing, and a box titled "XML" names the fault and
-// what was done. False when the file was found unreadable.
-bool keepUnreadableSettings(const QString& path, const QString& rootTag);
+// written at exit replace nothing. False when the file was found unreadable,
+// with problem naming the fault and what was done.
+bool keepUnreadableSettings(const QString& path, const QString& rootTag, QString* problem);
 
 // Writes XML made by an auto-formatting QXmlStreamWriter the way the editor's
 // own files are written: no leading line break, CR LF line ends, a final line
@@ -103,10 +106,16 @@ bool openRegularFile(QFile& file);
 
 // The most a whole-file read takes of each kind of file, what its format can
 // hold: a wrong pick (a video, a disk image) is refused instead of read.
+// An animation or sound archive is held whole with what its editor makes of
+// it, so its ceiling is what fits in 4 GB of address space with the window:
+// an AIR file takes about 140 bytes a byte (its frames and the text window
+// of an action), an SND archive about 1 (bench_ceilings measures both).
 enum class FileKind {
-    Media,   // an image or a sound sample: 512 MiB
-    Palette, // a palette file: 1 MiB
-    Text,    // a text or XML file: 64 MiB
+    Media,      // an image or a sound sample: 512 MiB
+    Palette,    // a palette file: 1 MiB
+    Text,       // a text or XML file: 32 MiB
+    Animations, // an AIR file: 16 MiB
+    Sounds,     // an SND archive: 1 GiB
 };
 qint64 fileCeiling(FileKind kind);
 // Sets the ceiling of a kind (tests lower them); gives the previous one.
@@ -114,6 +123,13 @@ qint64 setFileCeiling(FileKind kind, qint64 bytes);
 // Empty when the file is within the ceiling of its kind; otherwise a message
 // naming the file, its size and the ceiling.
 QString fileCeilingProblem(const QFile& file, FileKind kind);
+// The most lines a text document takes: a line costs the editor far more
+// than its characters, so a text of short lines is bound by its lines.
+qint64 textLineCeiling();
+qint64 setTextLineCeiling(qint64 lines);
+// Empty when a text of that many lines is within the line ceiling;
+// otherwise a message naming the file, its lines and the ceiling.
+QString textLinesProblem(const QString& path, qint64 lines);
 // A whole-file read: the bytes, or why there are none. The caller tells the
 // refusal where its other failures go (a box, the issue list, a script's error).
 struct FileRead

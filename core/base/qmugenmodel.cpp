@@ -152,11 +152,11 @@ void QMugenModel::clearInstallations()
     endRemoveRows();
 }
 
-bool QMugenModel::load(const QString& path)
+bool QMugenModel::load(const QString& path, QString* problem)
 {
     setDefaults();
     QDomDocument document;
-    const QDomElement root = readXmlFile(path, QStringLiteral("configuration"), document);
+    const QDomElement root = readXmlFile(path, QStringLiteral("configuration"), document, problem);
     if (root.isNull())
         return false;
 

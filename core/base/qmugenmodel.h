@@ -30,8 +30,9 @@ public:
 
     // Empties the settings and sets every default; the installations stay.
     void setDefaults();
-    // Starts from the defaults, then takes the file's settings and installations.
-    bool load(const QString& path);
+    // Starts from the defaults, then takes the file's settings and
+    // installations; problem, when given, names a file that did not parse.
+    bool load(const QString& path, QString* problem = nullptr);
     bool save(const QString& path);
     // From now on the store is written to path once after each turn of the
     // event loop in which its settings or installations changed, so a run

@@ -1,5 +1,6 @@
 #include "core/base/qprompt.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
@@ -91,6 +92,10 @@ QMessageBox::StandardButton QPrompt::critical(QWidget* p, const QString& t, cons
                                               QMessageBox::StandardButtons b, QMessageBox::StandardButton d)
 {
     return handler()->message(QPromptHandler::Critical, p, t, x, b, d);
+}
+void QPrompt::xmlProblem(const QString& problem)
+{
+    critical(QApplication::activeWindow(), QStringLiteral("XML"), problem, QMessageBox::Ok, QMessageBox::Ok);
 }
 QString QPrompt::getOpenFileName(QWidget* p, const QString& c, const QString& d, const QString& f, QString* s)
 {

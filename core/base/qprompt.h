@@ -60,6 +60,9 @@ public:
     static QMessageBox::StandardButton critical(QWidget* parent, const QString& title, const QString& text,
             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    // The box that tells a problem of one of the editor's own XML files:
+    // critical, titled "XML", over the active window.
+    static void xmlProblem(const QString& problem);
 
     static QString getOpenFileName(QWidget* parent = nullptr, const QString& caption = QString(),
                                    const QString& dir = QString(), const QString& filter = QString(),

@@ -387,7 +387,9 @@ bool QTextDocumentEditor::loadDocument(QSyntaxTextEditor* text, const QString& f
     }
     if (loaded)
         return true;
-    QPrompt::warning(mainWindow(), uiText(titleId), tr("The file '%1' could not be read.").arg(file),
+    QPrompt::warning(mainWindow(), uiText(titleId),
+                     text->readRefusal.isEmpty() ? tr("The file '%1' could not be read.").arg(file)
+                                                 : text->readRefusal,
                      QMessageBox::Ok, QMessageBox::Ok);
     return false;
 }

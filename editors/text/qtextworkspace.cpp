@@ -320,7 +320,7 @@ void QTextWorkspace::updateErrorList()
         if (!data)
             continue;
         // Many marks share a text: the line tells the rows apart.
-        for (const TextBlockMessage& mark : data->messages)
+        for (const TextBlockMessage& mark : data->messages())
             errorCombo->addItem(mark.isError ? errorIcon : warningIcon,
                                 tr("Line %1: %2").arg(block.blockNumber() + 1).arg(mark.text),
                                 QPoint(block.blockNumber(), mark.start));
@@ -435,7 +435,7 @@ bool QTextWorkspace::nextMarkInBlock(bool error, const QTextBlock& block, int co
     const QTextEditorBlockData* data = QTextEditorBlockData::of(block);
     if (!data)
         return false;
-    for (const TextBlockMessage& mark : data->messages) {
+    for (const TextBlockMessage& mark : data->messages()) {
         if (mark.isError == error && mark.start >= column) {
             cursor.setPosition(block.position() + mark.start);
             return true;
@@ -449,8 +449,8 @@ bool QTextWorkspace::prevMarkInBlock(bool error, const QTextBlock& block, int co
     const QTextEditorBlockData* data = QTextEditorBlockData::of(block);
     if (!data)
         return false;
-    for (int i = int(data->messages.size()) - 1; i >= 0; --i) {
-        const TextBlockMessage& mark = data->messages.at(i);
+    for (int i = int(data->messages().size()) - 1; i >= 0; --i) {
+        const TextBlockMessage& mark = data->messages().at(i);
         // A mark of no length covers its start column.
         const int end = qMax(mark.end, mark.start + 1);
         if (mark.isError == error && end <= column) {

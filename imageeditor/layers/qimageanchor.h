@@ -4,6 +4,7 @@
 // centred.
 
 #include <QPoint>
+#include <QSize>
 
 struct QImageAnchor
 {
@@ -12,4 +13,13 @@ struct QImageAnchor
 
     static QImageAnchor at(const QPoint& p) { return {false, p}; }
     static QImageAnchor center() { return {true, QPoint()}; }
+
+    // Where the top-left corner of a picture of the old size goes on a canvas
+    // of the new one.
+    QPoint offset(const QSize& from, const QSize& to) const
+    {
+        if (!centered)
+            return point;
+        return QPoint((to.width() - from.width()) >> 1, (to.height() - from.height()) >> 1);
+    }
 };

@@ -36,10 +36,12 @@ void QImageLayer::setOpacity(double opacity, bool undoable)
     emit m_canvas->layerChanged();
 }
 
-void QImageLayer::setImage(const QImage& image)
+void QImageLayer::setImage(QImage image)
 {
-    m_image = image;
-    if (!m_image.isNull() && m_image.format() == QImage::Format_Indexed8)
+    m_image = std::move(image);
+    // Changing a shared image copies its pixels, which may find no memory and
+    // leave the layer null: only a table that is there is dropped.
+    if (m_image.format() == QImage::Format_Indexed8 && m_image.colorCount() > 0)
         m_image.setColorCount(0);
 }
 

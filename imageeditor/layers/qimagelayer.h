@@ -43,19 +43,21 @@ public:
     void setCompositionMode(QPainter::CompositionMode mode, bool undoable);
     void setOpacity(double opacity, bool undoable);
     // Replaces the pixels; the image keeps no colour table. Not recorded.
-    void setImage(const QImage& image);
+    void setImage(QImage image);
     // Records the present pixels on the canvas's undo stack, then replaces them.
     void replaceImage(const QImage& image);
 
+    // A copy with its own pixels; null when memory runs short.
     virtual QImageLayer* clone() const = 0;
     virtual void draw(QPainter* painter) const;
     virtual void adaptToPalette(const QRGBPal* current, const QRGBPal* target) = 0;
-    // The pixels turned or scaled, the layer left as it is; null when the
-    // progress cancelled or memory ran short (std::bad_alloc may also come).
+    // The pixels turned, scaled, or in another format on a canvas of another
+    // size, the layer left as it is; null when the progress cancelled or
+    // memory ran short (std::bad_alloc may also come).
     virtual QImage rotated(float angle, unsigned int fill, int filter, const TransformProgress& progress) const = 0;
     virtual QImage resized(const QSize& size, int filter, const TransformProgress& progress) const = 0;
-    virtual void setSize(const QSize& size, const QImageAnchor& anchor, unsigned int fill) = 0;
-    virtual void setFormat(int format, QImagePalette* palette) = 0;
+    virtual QImage reshaped(int format, QImagePalette* palette, const QSize& size, const QImageAnchor& anchor,
+                            unsigned int fill) const = 0;
     virtual QRect contentRect() const = 0;
 
 protected:

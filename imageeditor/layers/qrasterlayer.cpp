@@ -8,15 +8,19 @@
 
 #include <QtMath>
 #include <algorithm>
-#include <cstring>
 
 QRasterLayer::QRasterLayer(QImageCanvas* canvas) : QImageLayer(canvas) {}
 
 QImageLayer* QRasterLayer::clone() const
 {
+    // Pixels of its own now, not shared until the first stroke copies them;
+    // Qt gives a null image when the memory for them is not there.
+    const bool kept = m_image.format() == QImage::Format_Indexed8 || m_image.format() == QImage::Format_ARGB32;
+    QImage pixels = kept ? m_image.copy() : m_image.convertToFormat(QImage::Format_ARGB32);
+    if (pixels.isNull())
+        return nullptr;
     auto* copy = new QRasterLayer(m_canvas);
-    copy->setImage(m_image.format() == QImage::Format_Indexed8 ? m_image.copy()
-                                                                : m_image.convertToFormat(QImage::Format_ARGB32));
+    copy->setImage(std::move(pixels));
     copy->m_name = m_name;
     copy->m_mode = m_mode;
     copy->m_opacity = m_opacity;
@@ -26,6 +30,10 @@ QImageLayer* QRasterLayer::clone() const
 
 void QRasterLayer::draw(QPainter* painter) const
 {
+    // Between the steps of an undone or redone change of format the canvas may
+    // draw in RGBA over a layer still indexed, which has no colours of its own.
+    if (m_image.format() == QImage::Format_Indexed8)
+        return;
     QImageLayer::draw(painter);
     painter->drawImage(0, 0, m_image);
 }
@@ -62,31 +70,6 @@ QImage QRasterLayer::rotated(float angle, unsigned int fill, int filter, const T
                       colors, 0);
 }
 
-void QRasterLayer::setSize(const QSize& size, const QImageAnchor& anchor, unsigned int fill)
-{
-    if (size == m_image.size())
-        return;
-    m_canvas->pushLayerEdit(this);
-    const int ox = anchor.centered ? (size.width() - m_image.width()) >> 1 : anchor.point.x();
-    const int oy = anchor.centered ? (size.height() - m_image.height()) >> 1 : anchor.point.y();
-
-    QImage result(size, m_image.format());
-    const bool indexed = m_image.format() == QImage::Format_Indexed8;
-    if (indexed)
-        result.fill(uint(fill & 0xFF));
-    else
-        result.fill(fill);
-
-    const QRect overlap = QRect(QPoint(ox, oy), m_image.size()).intersected(result.rect());
-    const int bytesPerPixel = indexed ? 1 : 4;
-    for (int y = overlap.top(); y <= overlap.bottom(); ++y) {
-        const uchar* from = m_image.constScanLine(y - oy) + (overlap.left() - ox) * bytesPerPixel;
-        uchar* to = result.scanLine(y) + overlap.left() * bytesPerPixel;
-        std::memcpy(to, from, size_t(overlap.width()) * size_t(bytesPerPixel));
-    }
-    setImage(result);
-}
-
 QImage QRasterLayer::resized(const QSize& size, int filter, const TransformProgress& progress) const
 {
     if (size == m_image.size())
@@ -96,28 +79,33 @@ QImage QRasterLayer::resized(const QSize& size, int filter, const TransformProgr
     return scaleImage(m_image, size, colors, filter, progress);
 }
 
-void QRasterLayer::setFormat(int format, QImagePalette* palette)
+QImage QRasterLayer::reshaped(int format, QImagePalette* palette, const QSize& size, const QImageAnchor& anchor,
+                              unsigned int fill) const
 {
     const QImage::Format target = format == 1 ? QImage::Format_ARGB32 : QImage::Format_Indexed8;
-    if (m_image.format() == target)
-        return;
-    m_canvas->pushLayerEdit(this);
-    QImage result(m_image.size(), target);
-    for (int y = 0; y < m_image.height(); ++y) {
-        if (target == QImage::Format_ARGB32) {
-            const uchar* from = m_image.constScanLine(y);
-            auto* to = reinterpret_cast<QRgb*>(result.scanLine(y));
-            for (int x = 0; x < m_image.width(); ++x)
-                to[x] = palette->color(from[x]);
-        } else {
-            const auto* from = reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
-            uchar* to = result.scanLine(y);
-            for (int x = 0; x < m_image.width(); ++x)
-                to[x] = palette->nearestIndex(
-                    QColor(qRed(from[x]), qGreen(from[x]), qBlue(from[x]), qAlpha(from[x])));
+    QImage converted = m_image;
+    if (m_image.format() != target) {
+        converted = QImage(m_image.size(), target);
+        if (converted.isNull())
+            return converted;
+        for (int y = 0; y < m_image.height(); ++y) {
+            if (target == QImage::Format_ARGB32) {
+                const uchar* from = m_image.constScanLine(y);
+                auto* to = reinterpret_cast<QRgb*>(converted.scanLine(y));
+                for (int x = 0; x < m_image.width(); ++x)
+                    to[x] = palette->color(from[x]);
+            } else {
+                const auto* from = reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
+                uchar* to = converted.scanLine(y);
+                for (int x = 0; x < m_image.width(); ++x)
+                    to[x] = palette->nearestIndex(
+                        QColor(qRed(from[x]), qGreen(from[x]), qBlue(from[x]), qAlpha(from[x])));
+            }
         }
     }
-    setImage(result);
+    if (size == converted.size())
+        return converted;
+    return placeImage(converted, size, anchor.offset(converted.size(), size), fill);
 }
 
 QRect QRasterLayer::contentRect() const { return ::contentRect(m_image); }

@@ -14,7 +14,7 @@ public:
     void adaptToPalette(const QRGBPal* current, const QRGBPal* target) override;
     QImage rotated(float angle, unsigned int fill, int filter, const TransformProgress& progress) const override;
     QImage resized(const QSize& size, int filter, const TransformProgress& progress) const override;
-    void setSize(const QSize& size, const QImageAnchor& anchor, unsigned int fill) override;
-    void setFormat(int format, QImagePalette* palette) override;
+    QImage reshaped(int format, QImagePalette* palette, const QSize& size, const QImageAnchor& anchor,
+                    unsigned int fill) const override;
     QRect contentRect() const override;
 };

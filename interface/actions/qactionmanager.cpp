@@ -180,7 +180,10 @@ bool QActionManager::saveShortcuts(const QString& path) const
 bool QActionManager::loadShortcuts(const QString& path)
 {
     QDomDocument document;
-    const QDomElement root = readXmlFile(path, QStringLiteral("shortcuts"), document);
+    QString problem;
+    const QDomElement root = readXmlFile(path, QStringLiteral("shortcuts"), document, &problem);
+    if (!problem.isEmpty())
+        QPrompt::xmlProblem(problem);
     if (root.isNull())
         return false;
     for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {

@@ -1,6 +1,7 @@
 #include "interface/appearance/qiconsetmanager.h"
 
 #include "core/base/helpers.h"
+#include "core/base/qprompt.h"
 #include "interface/actions/qaction2.h"
 #include "interface/actions/qactionmanager.h"
 
@@ -69,8 +70,11 @@ void QIconsetManager::apply(const QString& name, QActionManager* actions, bool l
         m_files.clear();
         // A set that cannot be read keeps the actions' previous icons.
         QDomDocument document;
+        QString problem;
         const QDomElement root =
-            readNamedXmlFile(path(QStringLiteral("Iconset.xml")), QStringLiteral("iconset"), document);
+            readNamedXmlFile(path(QStringLiteral("Iconset.xml")), QStringLiteral("iconset"), document, &problem);
+        if (!problem.isEmpty())
+            QPrompt::xmlProblem(problem);
         if (root.isNull())
             return;
         for (QDomElement icon = root.firstChildElement(QStringLiteral("icon")); !icon.isNull();

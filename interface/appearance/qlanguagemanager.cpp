@@ -1,6 +1,7 @@
 #include "interface/appearance/qlanguagemanager.h"
 
 #include "core/base/helpers.h"
+#include "core/base/qprompt.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -54,8 +55,11 @@ void QLanguageManager::reload()
         if (entry.startsWith(QLatin1Char('.')))
             continue;
         QDomDocument document;
-        const QDomElement root =
-            readXmlFile(m_folder + QLatin1Char('/') + entry + QStringLiteral("/info.xml"), QStringLiteral("language"), document);
+        QString problem;
+        const QDomElement root = readXmlFile(m_folder + QLatin1Char('/') + entry + QStringLiteral("/info.xml"),
+                                             QStringLiteral("language"), document, &problem);
+        if (!problem.isEmpty())
+            QPrompt::xmlProblem(problem);
         if (root.isNull())
             continue;
         LanguageInfo info;

@@ -1,6 +1,7 @@
 #include "interface/appearance/qpresetmanager.h"
 
 #include "core/base/helpers.h"
+#include "core/base/qprompt.h"
 #include "interface/actions/qaction2.h"
 #include "interface/actions/qactionmanager.h"
 #include "interface/appearance/qiconsetmanager.h"
@@ -116,8 +117,11 @@ bool QPresetManager::readChoices(const QString& name, PresetChoices& choices) co
     if (name.isEmpty())
         return false;
     QDomDocument document;
-    const QDomElement root =
-        readXmlFile(m_folder + QLatin1Char('/') + name + QStringLiteral(".xml"), QStringLiteral("preset"), document);
+    QString problem;
+    const QDomElement root = readXmlFile(m_folder + QLatin1Char('/') + name + QStringLiteral(".xml"),
+                                         QStringLiteral("preset"), document, &problem);
+    if (!problem.isEmpty())
+        QPrompt::xmlProblem(problem);
     if (root.isNull())
         return false;
     choices = choicesOf(root);
@@ -139,8 +143,11 @@ void QPresetManager::apply(const QString& name, const QString& iconset, const QS
 
     QDomDocument document;
     // The window would come up without toolbars: the author is told which file failed.
+    QString problem;
     const QDomElement root = readNamedXmlFile(m_folder + QLatin1Char('/') + name + QStringLiteral(".xml"),
-                                              QStringLiteral("preset"), document);
+                                              QStringLiteral("preset"), document, &problem);
+    if (!problem.isEmpty())
+        QPrompt::xmlProblem(problem);
     if (root.isNull())
         return;
 

@@ -40,9 +40,9 @@ bool QInterfaceEditor::askDiscard(QProject* project, const QString& question)
            == QMessageBox::Yes;
 }
 
-bool QInterfaceEditor::refuseBinaryText(const QString& file, const QString& title)
+bool QInterfaceEditor::refuseBinaryText(const QString& file, const QString& title, FileKind kind)
 {
-    const FileRead read = readRegularFile(resolveFilePath(file), FileKind::Text);
+    const FileRead read = readRegularFile(resolveFilePath(file), kind);
     QInterface* controller = QInterface::instance();
     if (!read.refusal.isEmpty()) {
         QPrompt::warning(controller ? controller->mainWindow() : nullptr, title, read.refusal, QMessageBox::Ok,

@@ -2,6 +2,7 @@
 // Base of the main editors. The controller drives an editor through these
 // operations only; see QInterface for when each one is called.
 
+#include "core/base/helpers.h"
 #include "core/base/uitext.h"
 #include "interface/bases/editorids.h"
 #include "interface/bases/qquickfindoption.h"
@@ -62,9 +63,10 @@ protected:
     // Asks whether the changes the question names may be discarded, naming
     // the project as its tab does; true for Yes.
     static bool askDiscard(QProject* project, const QString& question);
-    // Refuses, in a box under the title, a file that holds a NUL byte: read as
-    // text and saved, a binary file would be destroyed. True when refused.
-    static bool refuseBinaryText(const QString& file, const QString& title);
+    // Refuses, in a box under the title, a file that holds a NUL byte (read as
+    // text and saved, a binary file would be destroyed) or is above the
+    // ceiling of its kind. True when refused.
+    static bool refuseBinaryText(const QString& file, const QString& title, FileKind kind = FileKind::Text);
 
 public slots:
     virtual void clear() = 0;

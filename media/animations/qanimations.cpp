@@ -346,7 +346,7 @@ bool QAnimations::load(const QString& path, int codePage, bool noPath)
     QFile file(path);
     if (!openRegularFile(file))
         return false;
-    if (const QString refusal = fileCeilingProblem(file, FileKind::Text); !refusal.isEmpty()) {
+    if (const QString refusal = fileCeilingProblem(file, FileKind::Animations); !refusal.isEmpty()) {
         if (messages)
             messages->addError(refusal);
         return false;

@@ -402,6 +402,11 @@ bool QSounds::load(const QString& path, bool keepPath)
     QFile file(path);
     if (!openRegularFile(file))
         return false;
+    if (const QString refusal = fileCeilingProblem(file, FileKind::Sounds); !refusal.isEmpty()) {
+        if (m_messages)
+            m_messages->addError(refusal);
+        return false;
+    }
 
     auto problem = [&](bool error, const QString& text) {
         if (!m_messages)
@@ -435,8 +440,13 @@ bool QSounds::load(const QString& path, bool keepPath)
             problem(true, reader.problem());
             break;
         }
+        // A sample cut by the archive's end claims more than it holds as well:
+        // one warning tells both.
+        const QString shortfall = entry.sample.isEmpty() ? QString() : waveDataShortfall(entry.sample);
         if (result == SndReader::Result::Clipped)
             problem(false, reader.problem());
+        else if (!shortfall.isEmpty())
+            problem(false, tr("sound %1,%2: %3").arg(entry.info.group).arg(entry.info.number).arg(shortfall));
         entries.append(entry);
 
         emit progress(i + 1, total, cont);
@@ -510,23 +520,36 @@ SoundWaveInfo QSounds::readWaveInfo(const QByteArray& sample)
     return readWaveSummary(sample);
 }
 
-bool QSounds::replaceSample(int i, const QString& path, bool* notWave, QString* refusal)
+QSounds::SampleCheck QSounds::checkSample(const QString& path, const QByteArray& bytes)
+{
+    SampleCheck check;
+    const QString file = QDir::toNativeSeparators(path);
+    // Taken as it is, a damaged file would be saved as a silent sound.
+    if (!isWaveSample(bytes)) {
+        check.notWave = true;
+    } else if (const QString problem = waveFormatProblem(bytes); !problem.isEmpty()) {
+        check.refusal = tr("%1 was not taken: %2.").arg(file, problem);
+    } else if (const QString shortfall = waveDataShortfall(bytes); !shortfall.isEmpty()) {
+        check.warning = tr("%1: %2.").arg(file, shortfall);
+    }
+    return check;
+}
+
+bool QSounds::replaceSample(int i, const QString& path, SampleCheck* check)
 {
     if (!inRange(i))
         return false;
+    SampleCheck unused;
+    SampleCheck& result = check ? *check : unused;
     const FileRead read = readRegularFile(path, FileKind::Media);
     if (!read) {
-        if (refusal)
-            *refusal = read.refusal;
+        result.refusal = read.refusal;
         return false;
     }
     const QByteArray& bytes = read.bytes;
-    // Taken as it is, a damaged file would be saved as a silent sound.
-    if (!isWaveSample(bytes)) {
-        if (notWave)
-            *notWave = true;
+    result = checkSample(path, bytes);
+    if (!result.taken())
         return false;
-    }
     if (recordUndo)
         push(new SoundChangeSample(this, i, sample(i)));
     storeSample(m_items[i], bytes);
@@ -645,13 +668,15 @@ QString QSounds::importDef(const QString& listPath, int position)
                 if (reader.intValue(value))
                     sound->info.number = quint16(value);
             } else if (key.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
-                bool notWave = false;
-                QString refusal;
+                SampleCheck check;
                 if (reader.fileValue(path)) {
-                    if (!replaceSample(row, path, &notWave, &refusal) && (notWave || !refusal.isEmpty())
+                    const QString list = QDir::toNativeSeparators(listPath);
+                    if (!replaceSample(row, path, &check) && (check.notWave || !check.refusal.isEmpty())
                         && m_messages)
-                        m_messages->addError(QStringLiteral("%1: %2").arg(
-                            QDir::toNativeSeparators(listPath), notWave ? notWaveMessage({path}) : refusal));
+                        m_messages->addError(
+                            QStringLiteral("%1: %2").arg(list, check.notWave ? notWaveMessage({path}) : check.refusal));
+                    if (!check.warning.isEmpty() && m_messages)
+                        m_messages->addWarning(QStringLiteral("%1: %2").arg(list, check.warning));
                 }
                 else if (!reader.refusedFile().isEmpty() && m_messages)
                     m_messages->addError(reader.refusal(listPath));

@@ -105,9 +105,21 @@ public:
 
     // WAV samples.
     static SoundWaveInfo readWaveInfo(const QByteArray& sample);
-    // False when the file does not read or is no WAV sample (notWave then set).
-    // refusal, when given, receives why a file was refused before it was read.
-    bool replaceSample(int i, const QString& path, bool* notWave = nullptr, QString* refusal = nullptr);
+    // How the bytes of a WAV file fare as a sample. notWave: they have no
+    // RIFF WAVE structure (notWaveMessage names such files); refusal: they are
+    // not taken for another reason; warning: they are taken with a fault.
+    // The texts name the file.
+    struct SampleCheck
+    {
+        bool notWave = false;
+        QString refusal;
+        QString warning;
+        bool taken() const { return !notWave && refusal.isEmpty(); }
+    };
+    static SampleCheck checkSample(const QString& path, const QByteArray& bytes);
+    // False when the file does not read or is not taken (check, when given,
+    // says why, or what fault a taken sample has).
+    bool replaceSample(int i, const QString& path, SampleCheck* check = nullptr);
     // Names the files refused for not being WAV samples, and why.
     static QString notWaveMessage(const QStringList& files);
     bool saveSample(int i, const QString& path);

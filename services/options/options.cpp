@@ -122,8 +122,12 @@ bool Options::importConfig(const QString& path)
         return false;
     // Read aside: a file that does not parse must not reset the settings.
     QMugenModel read;
-    if (!read.load(path))
+    QString problem;
+    if (!read.load(path, &problem)) {
+        if (!problem.isEmpty())
+            QPrompt::xmlProblem(problem);
         return false;
+    }
 
     QMap<QString, QVariant>& settings = read.config;
     keepListedName(settings, QStringLiteral("language"), namesOf(QLanguageManager::instance()));

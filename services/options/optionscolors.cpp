@@ -42,7 +42,9 @@ void Options::on_colorset_currentIndexChanged(const QString& name)
     QColorsetManager* colours = QColorsetManager::instance();
     if (!reactToCombos || name.isEmpty() || !colours)
         return;
-    colours->load(name);
+    QString problem;
+    if (!colours->load(name, &problem) && !problem.isEmpty())
+        QPrompt::xmlProblem(problem);
     ui->colors->viewport()->update();
 }
 

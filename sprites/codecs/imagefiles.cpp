@@ -5,6 +5,7 @@
 #include "sprites/codecs/qpcxcachefilter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -34,7 +35,11 @@ QImage loadImageFile(const QString& fileName, bool* cutShort, QString* refusal)
         }
         const QByteArray& bytes = read.bytes;
         bool complete = true;
-        QImage image = decodePcx(bytes, &complete);
+        QString problem;
+        QImage image = decodePcx(bytes, &complete, &problem);
+        if (!problem.isEmpty() && refusal)
+            *refusal = QCoreApplication::translate("ImageFiles", "%1 was not read: %2.")
+                           .arg(QDir::toNativeSeparators(fileName), problem);
         if (cutShort && !image.isNull() && !complete) {
             *cutShort = true;
             return QImage();

@@ -19,7 +19,8 @@ constexpr int PngFileLevel = 6;
 // coded lines end before its last row, or whose 0x0C marker has fewer than
 // 768 bytes after it, is refused too (a null image, cutShort set): taken in
 // place of a sprite, its missing rows and colours would pass for the image.
-// refusal, when given, receives why a file was refused before it was read.
+// refusal, when given, receives why a file was refused: before it was read
+// (its size), or for a PCX header whose sizes contradict its bytes.
 QImage loadImageFile(const QString& fileName, bool* cutShort = nullptr, QString* refusal = nullptr);
 // Names PCX files refused for being cut short, and why.
 QString cutShortPcxMessage(const QStringList& files);

@@ -1,5 +1,6 @@
 #include "sprites/codecs/qpcxcachefilter.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QtEndian>
 
@@ -62,7 +63,35 @@ constexpr int PlaneShift[4] = {16, 8, 0, 24};
 
 } // namespace
 
-QImage decodePcx(const QByteArray& bytes, bool* complete)
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("PcxCodec", text);
+}
+
+// Why the header's fields contradict each other or the bytes there; empty
+// when the lines can be read as it says.
+QString headerProblem(const PcxHeader& h, qsizetype size, int width)
+{
+    if (size < PcxHeader::Size)
+        return tr("it ends inside its %1-byte header, after %2 bytes").arg(PcxHeader::Size).arg(size);
+    // One plane of 5, 8, 24 or 32 bits, or three or four planes of 8 bits.
+    const bool oneOfBytes = h.bitsPerPixel == 8 && (h.planes == 3 || h.planes == 4);
+    if (h.planes != 1 && !oneOfBytes)
+        return tr("its planes (%1) do not go with its bits per pixel (%2)").arg(h.planes).arg(h.bitsPerPixel);
+    const qint64 needed = qint64(width) * ((h.bitsPerPixel + 7) / 8);
+    if (h.bytesPerLine < needed)
+        return tr("its bytes per line (%1) are fewer than its width of %2 pixels needs (%3)")
+            .arg(h.bytesPerLine)
+            .arg(width)
+            .arg(needed);
+    return QString();
+}
+
+} // namespace
+
+QImage decodePcx(const QByteArray& bytes, bool* complete, QString* refusal)
 {
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
     const qsizetype size = bytes.size();
@@ -73,6 +102,13 @@ QImage decodePcx(const QByteArray& bytes, bool* complete)
         return QImage();
     const int width = int(h.xmax) + 1 - int(h.xmin);
     const int height = int(h.ymax) + 1 - int(h.ymin);
+    const auto refuse = [refusal](const QString& why) {
+        if (refusal)
+            *refusal = why;
+        return QImage();
+    };
+    if (const QString problem = headerProblem(h, size, width); !problem.isEmpty())
+        return refuse(problem);
     QImage image = newDecodedImage(width, height, format);
     if (image.isNull())
         return image;
@@ -125,6 +161,12 @@ QImage decodePcx(const QByteArray& bytes, bool* complete)
     }
     cut = cut || y < height;
 
+    // The colour table is the file's last 769 bytes; lines that end elsewhere
+    // before it were read with another height, planes or line length than
+    // the data was coded with.
+    const qsizetype tableAt = size - 769;
+    if (bits == 8 && tableAt > pos && data[pos] != 0x0C && data[tableAt] == 0x0C)
+        return refuse(tr("its colour table starts at byte %1, but its coded lines end at byte %2").arg(tableAt).arg(pos));
     if (bits == 8 && pos < size) {
         if (data[pos++] == 0x0C && pos < size) {
             cut = cut || size - pos < 768;

@@ -37,8 +37,11 @@ struct PcxHeader
 // planes (red, green, blue, alpha). complete, when given, says whether the
 // coded lines reach the last row and a 0x0C marker has its 768 bytes after
 // it; a cut file still decodes (1.01 sprites that share a palette end at
-// the marker).
-QImage decodePcx(const QByteArray& bytes, bool* complete = nullptr);
+// the marker). A header whose sizes contradict each other or the bytes (a
+// cut header, planes that do not go with the bits per pixel, fewer bytes per
+// line than the width needs, lines that end before a colour table at the
+// file's end) gives a null image too, and refusal, when given, says why.
+QImage decodePcx(const QByteArray& bytes, bool* complete = nullptr, QString* refusal = nullptr);
 // 8-bit images are written with one plane and their colour table; 32-bit
 // images with planes red, green, blue (and alpha for ARGB). True when every
 // write succeeded.

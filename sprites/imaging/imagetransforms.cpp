@@ -53,9 +53,9 @@ QImage scaleImage(const QImage& image, const QSize& target, const QRGBPal& palet
     case ScaleBilinear:
         return scaleBilinear(image, target, palette);
     case ScaleEpxNearest:
-        return scaleScaleNx(image, target, palette, ScaleNearest);
+        return scaleScaleNx(image, target, palette, ScaleNearest, progress);
     case ScaleEpxBilinear:
-        return scaleScaleNx(image, target, palette, ScaleBilinear);
+        return scaleScaleNx(image, target, palette, ScaleBilinear, progress);
     case ScaleHqNearest:
         return scaleHqx(image, target, palette, ScaleNearest, progress);
     case ScaleHqBilinear:
@@ -149,10 +149,20 @@ Pixel at(const QImage& image, int x, int y, Pixel e)
     return reinterpret_cast<const Pixel*>(image.constScanLine(y))[x];
 }
 
+// Where the rows of one pass stand among the rows of every pass of a scale,
+// for the caller's progress.
+struct PassSpan
+{
+    const TransformProgress* progress = nullptr;
+    qint64 before = 0;
+    qint64 total = 0;
+    bool tell(qint64 done) const { return !progress || !*progress || (*progress)(before + done, total); }
+};
+
 // Runs an N × N block rule over every source pixel. The rule gets the 3 × 3
 // neighbourhood (outside pixels count as the centre) and fills the block.
 template <typename Pixel, int N, typename Rule>
-QImage magnify(const QImage& source, Rule rule)
+QImage magnify(const QImage& source, Rule rule, const PassSpan& span = {})
 {
     const QImage image = supported(source);
     if (image.depth() != int(sizeof(Pixel)) * 8)
@@ -161,7 +171,11 @@ QImage magnify(const QImage& source, Rule rule)
     QImage out(w * N, h * N, image.format());
     if (out.isNull())
         return out;
+    // Bands of about a million output pixels, between which the caller hears how far it got.
+    const int band = qMax(1, (1 << 20) / qMax(1, N * N * w));
     for (int y = 0; y < h; ++y) {
+        if (y % band == 0 && !span.tell(y))
+            return QImage();
         Pixel* rows[N];
         for (int i = 0; i < N; ++i)
             rows[i] = reinterpret_cast<Pixel*>(out.scanLine(N * y + i));
@@ -211,26 +225,22 @@ void scale3xRule(const Pixel* n, Pixel* e)
 }
 
 template <typename Pixel>
-QImage scale2x(const QImage& source)
+QImage scale2x(const QImage& source, const PassSpan& span = {})
 {
-    return magnify<Pixel, 2>(source, scale2xRule<Pixel>);
+    return magnify<Pixel, 2>(source, scale2xRule<Pixel>, span);
 }
 
 template <typename Pixel>
-QImage scale3x(const QImage& source)
+QImage scale3x(const QImage& source, const PassSpan& span = {})
 {
-    return magnify<Pixel, 3>(source, scale3xRule<Pixel>);
+    return magnify<Pixel, 3>(source, scale3xRule<Pixel>, span);
 }
 
-float largerRatio(const QSize& source, const QSize& target)
+// The factor of the EPX and hq filters: the larger ratio rounded up to 2, 3 or 4.
+int magnifyFactor(const QSize& source, const QSize& target)
 {
-    return qMax(float(target.width()) / float(source.width()), float(target.height()) / float(source.height()));
-}
-
-// The hq filter's factor: the larger ratio rounded up to 2, 3 or 4.
-int hqFactor(const QSize& source, const QSize& target)
-{
-    const float f = largerRatio(source, target);
+    const float f = qMax(float(target.width()) / float(source.width()),
+                         float(target.height()) / float(source.height()));
     return f > 3 ? 4 : f > 2 ? 3 : 2;
 }
 
@@ -263,22 +273,32 @@ QImage scale3xRgb(const QImage& image)
     return scale3x<quint32>(image);
 }
 
-QImage scaleScaleNx(const QImage& source, const QSize& target, const QRGBPal& palette, int finalMode)
+QImage scaleScaleNx(const QImage& source, const QSize& target, const QRGBPal& palette, int finalMode,
+                    const TransformProgress& progress)
 {
     const QImage image = supported(source);
     if (image.isNull() || target.isEmpty())
         return QImage();
     const bool indexed = isIndexed(image);
-    auto twice = indexed ? scale2xIndexed : scale2xRgb;
-    auto thrice = indexed ? scale3xIndexed : scale3xRgb;
-    const float f = largerRatio(image.size(), target);
+    const auto twice = [indexed](const QImage& from, const PassSpan& span) {
+        return indexed ? scale2x<uchar>(from, span) : scale2x<quint32>(from, span);
+    };
+    const qint64 h = image.height();
+    const int factor = magnifyFactor(image.size(), target);
+    // Twice twice: the second pass has twice the rows of the first.
+    const PassSpan all{&progress, 0, factor == 4 ? 3 * h : h};
     QImage out;
-    if (f > 3)
-        out = twice(twice(image));
-    else if (f > 2)
-        out = thrice(image);
-    else
-        out = twice(image);
+    if (factor == 4) {
+        out = twice(image, all);
+        if (!out.isNull())
+            out = twice(out, {&progress, h, all.total});
+    } else if (factor == 3) {
+        out = indexed ? scale3x<uchar>(image, all) : scale3x<quint32>(image, all);
+    } else {
+        out = twice(image, all);
+    }
+    if (out.isNull() || !all.tell(all.total))
+        return QImage();
     return finish(out, target, palette, finalMode);
 }
 
@@ -298,7 +318,7 @@ QImage scaleHqx(const QImage& image, const QSize& target, const QRGBPal& palette
     for (int y = 0; y < h; ++y)
         std::memcpy(source.data() + size_t(y) * w, argb.constScanLine(y), size_t(w) * 4);
 
-    const int N = hqFactor(image.size(), target);
+    const int N = magnifyFactor(image.size(), target);
     std::vector<quint32> output(size_t(N) * w * size_t(N) * h);
     auto filter = N == 4 ? hq4xRows : N == 3 ? hq3xRows : hq2xRows;
     // Bands of about a million output pixels, between which the caller hears how far it got.
@@ -331,13 +351,37 @@ QImage scaleHqx(const QImage& image, const QSize& target, const QRGBPal& palette
 
 qint64 scaleWorkBytes(const QSize& source, const QSize& target, int bytesPerPixel, int mode)
 {
-    if ((mode != ScaleHqNearest && mode != ScaleHqBilinear) || source.isEmpty() || target.isEmpty())
+    if (!magnifiesFirst(mode) || source.isEmpty() || target.isEmpty())
         return 0;
     const qint64 pixels = qint64(source.width()) * source.height();
-    const qint64 n = hqFactor(source, target);
+    const qint64 n = magnifyFactor(source, target);
+    // EPX by 4 is EPX by 2 twice: both magnified images are there at once.
+    if (mode == ScaleEpxNearest || mode == ScaleEpxBilinear)
+        return (n == 4 ? 4 + 16 : n * n) * pixels * bytesPerPixel;
     // The ARGB copy and the filter's packed source, then the filter's output
     // and the magnified image in the source's format.
     return pixels * 4 * 2 + n * n * pixels * (4 + bytesPerPixel);
+}
+
+QImage placeImage(const QImage& source, const QSize& size, const QPoint& offset, quint32 fill)
+{
+    const QImage image = supported(source);
+    QImage result(size, image.format());
+    if (result.isNull())
+        return result;
+    const bool indexed = isIndexed(image);
+    if (indexed)
+        result.fill(uint(fill & 0xFF));
+    else
+        result.fill(fill);
+    const QRect overlap = QRect(offset, image.size()).intersected(result.rect());
+    const int B = bytesPerPixel(image);
+    for (int y = overlap.top(); y <= overlap.bottom(); ++y) {
+        const uchar* from = image.constScanLine(y - offset.y()) + (overlap.left() - offset.x()) * B;
+        uchar* to = result.scanLine(y) + overlap.left() * B;
+        std::memcpy(to, from, size_t(overlap.width()) * size_t(B));
+    }
+    return result;
 }
 
 namespace {

@@ -50,44 +50,52 @@ bool QASEPalette::load(QIODevice* device, uchar* data)
         in >> type >> length;
         if (in.status() != QDataStream::Ok)
             return cutOff(b);
+        if (length < 0)
+            return fail(QStringLiteral("block %1 has a negative length (%2)").arg(b + 1).arg(length));
         if (type != 0x0001) {
             // Group start and end, and every foreign block, are passed over by
             // their payload length: a group end commonly has an empty payload.
-            if (length < 0)
-                return fail(QStringLiteral("block %1 has a negative length (%2)").arg(b + 1).arg(length));
             if (in.skipRawData(length) != length)
                 return cutOff(b);
             continue;
         }
+        // A colour is read within its block's length, and the next block starts
+        // where that length ends, whatever the colour took.
+        if (length > device->bytesAvailable())
+            return cutOff(b);
+        QByteArray payload(length, Qt::Uninitialized);
+        if (in.readRawData(payload.data(), length) != length)
+            return cutOff(b);
+        QDataStream colour(payload);
+        colour.setByteOrder(QDataStream::BigEndian);
+        colour.setFloatingPointPrecision(QDataStream::SinglePrecision);
         quint16 nameLength = 0;
-        in >> nameLength;
-        if (in.skipRawData(2 * nameLength) != 2 * nameLength)
-            return cutOff(b);
+        colour >> nameLength;
+        colour.skipRawData(2 * nameLength);
         char model[4] = {};
-        if (in.readRawData(model, 4) != 4)
-            return cutOff(b);
+        colour.readRawData(model, 4);
         QRGBA entry;
         bool take = true;
         if (std::memcmp(model, "RGB ", 4) == 0) {
             float r = 0, g = 0, bl = 0;
-            in >> r >> g >> bl;
+            colour >> r >> g >> bl;
             entry = QRGBA(channel(r), channel(g), channel(bl), 255);
         } else if (std::memcmp(model, "CMYK", 4) == 0) {
             float c = 0, m = 0, y = 0, k = 0;
-            in >> c >> m >> y >> k;
+            colour >> c >> m >> y >> k;
             entry = QRGBA(QColor::fromCmyk(channel(c), channel(m), channel(y), channel(k), 255).toRgb());
         } else if (std::memcmp(model, "Gray", 4) == 0) {
             float v = 0;
-            in >> v;
+            colour >> v;
             entry = QRGBA(channel(v), channel(v), channel(v), 255);
         } else {
-            in.skipRawData(12);
+            colour.skipRawData(12);
             take = false;
         }
         quint16 colourType = 0;
-        in >> colourType;
-        if (in.status() != QDataStream::Ok)
-            return cutOff(b);
+        colour >> colourType;
+        if (colour.status() != QDataStream::Ok)
+            return fail(QStringLiteral("block %1 holds %2 bytes, too few for the colour it names").arg(b + 1).arg(length));
         if (take) {
             std::memcpy(data + written * 4, &entry, 4);
             ++written;

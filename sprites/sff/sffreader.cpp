@@ -183,10 +183,13 @@ SffReader::Result SffReader::readV1(bool isCharacter)
                 return broken(QStringLiteral("the data of sprite %1 could not be read").arg(i));
             position = dataStart + dataSize;
 
-            const QImage image = decodePcx(data);
+            QString refusal;
+            const QImage image = decodePcx(data, nullptr, &refusal);
             if (image.isNull())
-                warn(QStringLiteral("sprite %1,%2 is no PCX image this reader can decode")
-                            .arg(sprite->info.group).arg(sprite->info.number));
+                warn(QStringLiteral("sprite %1,%2 is no PCX image this reader can decode%3")
+                         .arg(sprite->info.group)
+                         .arg(sprite->info.number)
+                         .arg(refusal.isEmpty() ? QString() : QStringLiteral(": ") + refusal));
             sprite->size.width = quint16(image.width());
             sprite->size.height = quint16(image.height());
             sprite->size.format = quint32(image.isNull() ? QImage::Format_Indexed8 : image.format());

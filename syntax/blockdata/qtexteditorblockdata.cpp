@@ -2,13 +2,12 @@
 
 #include <QTextLayout>
 
-QTextEditorBlockData::~QTextEditorBlockData()
-{
-    if (m_tally)
-        *m_tally -= m_errors;
-}
+namespace {
 
-int QTextEditorBlockData::errorsOf(const QVector<TextBlockMessage>& marks)
+const QVector<TextBlockMessage> noMessages;
+const QVector<TextBlockParenthesis> noParentheses;
+
+int errorsOf(const QVector<TextBlockMessage>& marks)
 {
     int count = 0;
     for (const TextBlockMessage& message : marks) {
@@ -18,32 +17,90 @@ int QTextEditorBlockData::errorsOf(const QVector<TextBlockMessage>& marks)
     return count;
 }
 
-void QTextEditorBlockData::setMessages(QVector<TextBlockMessage> marks)
+} // namespace
+
+QTextEditorBlockData::~QTextEditorBlockData()
 {
-    messages = std::move(marks);
-    const int errors = errorsOf(messages);
-    if (m_tally)
-        *m_tally += errors - m_errors;
-    m_errors = errors;
+    if (m_extras && m_extras->tally)
+        *m_extras->tally -= m_extras->errors;
+}
+
+const QVector<TextBlockMessage>& QTextEditorBlockData::messages() const
+{
+    return m_extras ? m_extras->messages : noMessages;
+}
+
+const QVector<TextBlockParenthesis>& QTextEditorBlockData::parentheses() const
+{
+    return m_extras ? m_extras->parentheses : noParentheses;
+}
+
+void QTextEditorBlockData::trimExtras()
+{
+    if (m_extras && m_extras->messages.isEmpty() && m_extras->parentheses.isEmpty() && !m_extras->sectionDigest)
+        m_extras.reset();
+}
+
+void QTextEditorBlockData::setMessages(const QVector<TextBlockMessage>& marks, const ErrorTally& tally)
+{
+    if (marks.isEmpty() && !m_extras)
+        return;
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>();
+    if (m_extras->tally)
+        *m_extras->tally -= m_extras->errors;
+    // A copy of its own size: the checker's list keeps the room it grew to.
+    m_extras->messages = marks.isEmpty() ? QVector<TextBlockMessage>()
+                                         : QVector<TextBlockMessage>(marks.cbegin(), marks.cend());
+    m_extras->errors = errorsOf(marks);
+    m_extras->tally = tally;
+    if (tally)
+        *tally += m_extras->errors;
+    trimExtras();
+}
+
+void QTextEditorBlockData::setParentheses(const QVector<TextBlockParenthesis>& brackets)
+{
+    if (brackets.isEmpty() && !m_extras)
+        return;
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>();
+    if (m_extras->parentheses != brackets)
+        m_extras->parentheses = brackets.isEmpty() ? QVector<TextBlockParenthesis>()
+                                                   : QVector<TextBlockParenthesis>(brackets.cbegin(), brackets.cend());
+    trimExtras();
 }
 
 void QTextEditorBlockData::countIn(const ErrorTally& tally)
 {
-    if (m_tally == tally)
+    if (!m_extras || m_extras->tally == tally)
         return;
-    if (m_tally)
-        *m_tally -= m_errors;
-    m_tally = tally;
-    // Marks written straight into the list since the last count join here.
-    m_errors = errorsOf(messages);
-    if (m_tally)
-        *m_tally += m_errors;
+    if (m_extras->tally)
+        *m_extras->tally -= m_extras->errors;
+    m_extras->tally = tally;
+    if (tally)
+        *tally += m_extras->errors;
+}
+
+quint32 QTextEditorBlockData::sectionDigest() const
+{
+    return m_extras ? m_extras->sectionDigest : 0;
+}
+
+void QTextEditorBlockData::setSectionDigest(quint32 digest)
+{
+    if (!digest && !m_extras)
+        return;
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>();
+    m_extras->sectionDigest = digest;
+    trimExtras();
 }
 
 // A mark's end column is exclusive (end = start + length), as the checkers set it.
 const TextBlockMessage* QTextEditorBlockData::markAt(int column) const
 {
-    for (const TextBlockMessage& message : messages) {
+    for (const TextBlockMessage& message : messages()) {
         if (message.covers(column))
             return &message;
     }
@@ -60,7 +117,9 @@ QTextEditorBlockData* QTextEditorBlockData::of(const QTextBlock& block)
 {
     if (!block.isValid())
         return nullptr;
-    return dynamic_cast<QTextEditorBlockData*>(block.userData());
+    // Every block data of a text document is one of these: the processors and
+    // the editor set no other kind.
+    return static_cast<QTextEditorBlockData*>(block.userData());
 }
 
 QTextEditorBlockData* QTextEditorBlockData::ensure(QTextBlock& block)
@@ -78,7 +137,7 @@ QTextEditorBlockData* QTextEditorBlockData::ensure(QTextBlock& block)
 bool QTextEditorBlockData::isCollapsed(const QTextBlock& block)
 {
     const QTextEditorBlockData* data = of(block);
-    return data && data->collapsed != 0;
+    return data && data->collapsed;
 }
 
 int QTextEditorBlockData::foldLevelOf(const QTextBlock& block)
@@ -98,22 +157,22 @@ bool QTextEditorBlockData::isFoldable(const QTextBlock& block)
 bool QTextEditorBlockData::hasParentheses(const QTextBlock& block)
 {
     const QTextEditorBlockData* data = of(block);
-    return data && !data->parentheses.isEmpty();
+    return data && !data->parentheses().isEmpty();
 }
 
 QVector<TextBlockParenthesis> QTextEditorBlockData::parenthesesOf(const QTextBlock& block)
 {
     const QTextEditorBlockData* data = of(block);
-    return data ? data->parentheses : QVector<TextBlockParenthesis>();
+    return data ? data->parentheses() : QVector<TextBlockParenthesis>();
 }
 
 void QTextEditorBlockData::setCollapsedMark(QTextBlock block, bool collapsed)
 {
     if (collapsed) {
         if (QTextEditorBlockData* data = ensure(block))
-            data->collapsed = 1;
+            data->collapsed = true;
     } else if (QTextEditorBlockData* data = of(block)) {
-        data->collapsed = 0;
+        data->collapsed = false;
     }
 }
 
@@ -138,9 +197,9 @@ void QTextEditorBlockData::setParentheses(QTextBlock block, const QVector<TextBl
 {
     if (!parentheses.isEmpty()) {
         if (QTextEditorBlockData* data = ensure(block))
-            data->parentheses = parentheses;
+            data->setParentheses(parentheses);
     } else if (QTextEditorBlockData* data = of(block)) {
-        data->parentheses.clear();
+        data->setParentheses({});
     }
 }
 
@@ -187,7 +246,7 @@ bool hasBracketAt(const QTextBlock& block, int column, int type)
     const QTextEditorBlockData* data = QTextEditorBlockData::of(block);
     if (!data)
         return false;
-    for (const TextBlockParenthesis& p : data->parentheses) {
+    for (const TextBlockParenthesis& p : data->parentheses()) {
         if (p.position == column && p.type == type)
             return true;
     }
@@ -212,9 +271,10 @@ bool findUnmatched(const QTextCursor& cursor, bool forward, bool squareOnly, Pas
     for (QTextBlock block = cursor.block(); block.isValid(); block = forward ? block.next() : block.previous()) {
         const QTextEditorBlockData* data = QTextEditorBlockData::of(block);
         if (data) {
-            const int count = data->parentheses.size();
+            const QVector<TextBlockParenthesis>& brackets = data->parentheses();
+            const int count = brackets.size();
             for (int k = 0; k < count; ++k) {
-                const TextBlockParenthesis& p = data->parentheses.at(forward ? k : count - 1 - k);
+                const TextBlockParenthesis& p = brackets.at(forward ? k : count - 1 - k);
                 if (squareOnly && !isSquare(p))
                     continue;
                 if (ownBlock && passOver(forward ? k : count - 1 - k, p))
@@ -298,11 +358,12 @@ bool QTextEditorBlockData::scanFrom(QTextCursor& cursor, bool forward)
     if (!data)
         return false;
     const int column = columnOf(cursor) - (forward ? 0 : 1);
-    const int count = data->parentheses.size();
+    const QVector<TextBlockParenthesis>& brackets = data->parentheses();
+    const int count = brackets.size();
     int index = -1;
     for (int k = 0; k < count && index < 0; ++k) {
         const int i = forward ? k : count - 1 - k;
-        if (data->parentheses.at(i).position == column)
+        if (brackets.at(i).position == column)
             index = i;
     }
     if (index < 0)

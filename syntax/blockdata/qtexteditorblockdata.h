@@ -4,6 +4,7 @@
 
 #include "syntax/blockdata/textblockmessage.h"
 #include "syntax/blockdata/textblockparenthesis.h"
+#include "syntax/blockdata/textlinefacts.h"
 
 #include <QTextBlock>
 #include <QTextBlockUserData>
@@ -11,8 +12,6 @@
 #include <QVector>
 
 #include <memory>
-
-class QTextElement;
 
 class QTextEditorBlockData : public QTextBlockUserData
 {
@@ -26,24 +25,38 @@ public:
     QTextEditorBlockData(const QTextEditorBlockData&) = delete;
     QTextEditorBlockData& operator=(const QTextEditorBlockData&) = delete;
 
-    QTextElement* element = nullptr;
+    // What the checker read of the line itself.
+    TextLineFacts facts;
     bool headerLine = false;
+    // A header, or a blank or comment line with only such lines between it
+    // and the next header; with nextIsState whether that header opens a
+    // state (of a header: whether it opens one itself).
     bool closesSection = false;
-    quint32 collapsed = 0;
+    bool nextIsState = false;
+    bool collapsed = false;
     int foldLevel = 0;
-    QVector<TextBlockMessage> messages;
-    QVector<TextBlockParenthesis> parentheses;
+
+    // The marks and brackets of the line; most lines have neither, and keep
+    // no room for them.
+    const QVector<TextBlockMessage>& messages() const;
+    const QVector<TextBlockParenthesis>& parentheses() const;
 
     // The first mark spanning the column (see TextBlockMessage::covers); null when none.
     const TextBlockMessage* markAt(int column) const;
     // Its text; null when none.
     QString messageAt(int column) const;
 
-    // Replaces the marks, keeping the tally the block counts in up to date.
-    void setMessages(QVector<TextBlockMessage> marks);
+    // Replaces the marks, counting their errors in the tally (in none
+    // without one) and no longer in the one they counted in before.
+    void setMessages(const QVector<TextBlockMessage>& marks, const ErrorTally& tally = ErrorTally());
+    void setParentheses(const QVector<TextBlockParenthesis>& brackets);
     // Counts this block's errors in the tally from now on, no longer in the
     // one it counted in before.
     void countIn(const ErrorTally& tally);
+
+    // Of a header: a digest of its section's facts when it was last checked.
+    quint32 sectionDigest() const;
+    void setSectionDigest(quint32 digest);
 
     // The data of a block, or null for an invalid block or one without data.
     static QTextEditorBlockData* of(const QTextBlock& block);
@@ -77,9 +90,18 @@ public:
 
 private:
     static QTextEditorBlockData* ensure(QTextBlock& block);
-    static int errorsOf(const QVector<TextBlockMessage>& marks);
-
-    ErrorTally m_tally;
-    int m_errors = 0;  // what this block adds to m_tally
     static bool scanFrom(QTextCursor& cursor, bool forward);
+    // Drops the room for marks and brackets once it holds nothing.
+    void trimExtras();
+
+    // Kept apart, so a line without marks or brackets costs only the fields above.
+    struct Extras
+    {
+        QVector<TextBlockMessage> messages;
+        QVector<TextBlockParenthesis> parentheses;
+        ErrorTally tally;  // the one the errors count in
+        int errors = 0;    // what this block adds to it
+        quint32 sectionDigest = 0;
+    };
+    std::unique_ptr<Extras> m_extras;
 };

@@ -10,4 +10,10 @@ struct TextBlockParenthesis
     int type = Opening;
     QChar character;
     int position = 0;  // column, from the start of the block
+
+    bool operator==(const TextBlockParenthesis& other) const
+    {
+        return type == other.type && character == other.character && position == other.position;
+    }
+    bool operator!=(const TextBlockParenthesis& other) const { return !(*this == other); }
 };

@@ -139,7 +139,7 @@ void QColorsetManager::reloadNames()
     }
 }
 
-bool QColorsetManager::load(const QString& name)
+bool QColorsetManager::load(const QString& name, QString* problem)
 {
     if (name == currentName)
         return false;
@@ -148,7 +148,7 @@ bool QColorsetManager::load(const QString& name)
         return false;
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".xml");
     QDomDocument document;
-    const QDomElement root = readNamedXmlFile(path, QStringLiteral("colors"), document);
+    const QDomElement root = readNamedXmlFile(path, QStringLiteral("colors"), document, problem);
     if (root.isNull())
         return false;
 

@@ -54,8 +54,10 @@ public:
     void reloadNames();
     // Replaces the map with the set stored under the name. False, keeping the
     // map and the current name, when the name is the current one, leaves the
-    // folder, or the file is missing, unreadable, malformed or wrongly rooted.
-    bool load(const QString& name);
+    // folder, or the file is missing, unreadable, malformed or wrongly rooted;
+    // problem, when given, then names a file there that could not be taken,
+    // for the caller to tell.
+    bool load(const QString& name, QString* problem = nullptr);
     // Writes the map to path; with makeCurrent the file's base name becomes
     // the current set and the list is read again. False when nothing was written.
     bool save(const QString& path, bool makeCurrent);

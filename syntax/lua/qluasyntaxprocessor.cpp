@@ -333,8 +333,8 @@ void QLuaSyntaxProcessor::highlightBlock(const QString& text)
     }
 
     if (auto* data = static_cast<QTextEditorBlockData*>(currentBlockUserData())) {
-        data->parentheses = blockParentheses;
-        data->setMessages(blockMessages);
+        data->setParentheses(blockParentheses);
+        data->setMessages(blockMessages, errorTally());
     }
     setCurrentBlockState(text.isEmpty() ? previous : m_open);
 }

@@ -9,13 +9,13 @@ QLuaSyntaxProperties::QLuaSyntaxProperties() = default;
 
 QLuaSyntaxProperties::~QLuaSyntaxProperties() = default;
 
-bool QLuaSyntaxProperties::load(const QString& path)
+bool QLuaSyntaxProperties::load(const QString& path, QString* problem)
 {
     QFile file(path);
     if (!openRegularFile(file))
         return false;
     QDomDocument document;
-    if (!setXmlContent(document, &file))
+    if (!setXmlContent(document, &file, problem))
         return false;
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("syntax"))

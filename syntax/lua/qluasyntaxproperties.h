@@ -14,7 +14,7 @@ public:
 
     // Appends the names of the file's "function" and "class" elements; false
     // for a missing, unreadable or malformed file or another root element.
-    bool load(const QString& path) override;
+    bool load(const QString& path, QString* problem = nullptr) override;
 
     QStringList functions;
     QStringList classes;

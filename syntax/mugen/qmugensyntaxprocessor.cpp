@@ -1,9 +1,11 @@
 #include "syntax/mugen/qmugensyntaxprocessor.h"
 
 #include "syntax/blockdata/qtexteditorblockdata.h"
+#include "syntax/mugen/mugenlinefacts.h"
 #include "syntax/qtextformats.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <climits>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -32,33 +34,6 @@ bool isLineEnd(QChar c)
 bool isWordTail(QChar c)
 {
     return c.isLetter() || c == QLatin1Char('.') || c == QLatin1Char('_');
-}
-
-// The first character of a line that is neither blank nor a line end (a NUL
-// counts as blank, being null); null when there is none.
-QChar firstCharOf(const QString& text, int& index)
-{
-    for (index = 0; index < text.size(); ++index) {
-        const QChar c = text.at(index);
-        if (!isBlank(c) && !isLineEnd(c))
-            return c;
-    }
-    return QChar();
-}
-
-// The same for a block of the document. Most lines show it within their first
-// few characters, which are read from the document without copying the line.
-QChar firstCharOf(const QTextBlock& block, int& index)
-{
-    const QTextDocument* doc = block.document();
-    const int start = block.position();
-    const int length = block.length() - 1;
-    for (index = 0; index < length && index < 8; ++index) {
-        const QChar c = doc->characterAt(start + index);
-        if (!isBlank(c) && !isLineEnd(c))
-            return c;
-    }
-    return index < length ? firstCharOf(block.text(), index) : QChar();
 }
 
 bool isComparison(int kind)
@@ -144,19 +119,20 @@ QMugenSyntaxProcessor::QMugenSyntaxProcessor(QTextDocument* document, QMugenSynt
 {
     for (QChar& c : tokenText)
         c = QChar();
-    // A line changed inside a section may change the marks of its other
-    // lines (a controller's trigger1 typed or deleted); they are checked
-    // again once the highlighter is done with the change.
-    if (document)
-        m_changes = connect(document, &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
-            // Colours set by a check replace a block by itself; an edit that
-            // replaces text by as much text is passed over with them.
-            if (removed == added)
-                return;
-            if (m_refreshPosition < 0)
-                QMetaObject::invokeMethod(this, [this]() { refreshSection(); }, Qt::QueuedConnection);
-            m_refreshPosition = m_refreshPosition < 0 ? position : qMin(m_refreshPosition, position);
+    if (document) {
+        m_recheckStart = QTextCursor(document);
+        m_recheckStart.setKeepPositionOnInsert(true);
+        m_recheckEnd = QTextCursor(document);
+        m_blockCount = document->blockCount();
+        // A line changed is checked again and says when its section's other
+        // lines must be; removed lines cannot, so their place is noted here.
+        m_changes = connect(document, &QTextDocument::contentsChange, this, [this, document](int position, int, int) {
+            const int count = document->blockCount();
+            if (count < m_blockCount)
+                noteRecheck(position);
+            m_blockCount = count;
         });
+    }
 }
 
 QMugenSyntaxProcessor::~QMugenSyntaxProcessor()
@@ -538,66 +514,6 @@ void QMugenSyntaxProcessor::reportMissingValues(int count)
                 valueStart, length);
     setFormat(valueStart, length, error);
     consumeLine();
-}
-
-bool QMugenSyntaxProcessor::closesSection(const QString& ownText, bool& nextIsState)
-{
-    nextIsState = false;
-    QTextBlock block = currentBlock();
-    const QString* text = &ownText;
-    QString readText;
-    int index = 0;
-    QChar c = firstCharOf(*text, index);
-    const bool inRun = c.isNull() || c == QLatin1Char(';');
-    // Every line of a run of blank and comment lines gets the answer of the
-    // line after the run: remembered while one pass checks line after line
-    // of an unchanged text, a run of n lines costs n steps, not n².
-    const int number = block.blockNumber();
-    const int revision = document() ? document()->revision() : -1;
-    // Only the line right after one of the run may take its answer: a run
-    // remembered from an earlier pass (the empty document a text is set
-    // into has the same revision) says nothing of a run that starts here.
-    const bool sameRun = inRun && m_blankRun.revision == revision && number == m_blankRun.next &&
-                         m_blankRun.first <= number && number <= m_blankRun.last;
-    m_blankRun.next = inRun ? number + 1 : -1;
-    if (sameRun) {
-        nextIsState = m_blankRun.nextIsState;
-        return m_blankRun.closes;
-    }
-    bool closes = false;
-    while (true) {
-        if (c == QLatin1Char('[')) {
-            if (text != &ownText) {
-                readText = block.text();
-                text = &readText;
-            }
-            int end = index + 1;
-            while (end < text->size() && text->at(end).isLetter())
-                ++end;
-            nextIsState =
-                text->mid(index + 1, end - index - 1).compare(QLatin1String("state"), Qt::CaseInsensitive) == 0;
-            closes = true;
-            break;
-        }
-        if (!c.isNull() && c != QLatin1Char(';'))
-            break;
-        const QTextBlock next = block.next();
-        if (!next.isValid()) {
-            block = next;
-            break;
-        }
-        block = next;
-        text = nullptr;
-        c = firstCharOf(block, index);
-    }
-    if (inRun) {
-        m_blankRun.revision = revision;
-        m_blankRun.first = number;
-        m_blankRun.last = block.isValid() ? block.blockNumber() - 1 : INT_MAX;
-        m_blankRun.closes = closes;
-        m_blankRun.nextIsState = nextIsState;
-    }
-    return closes;
 }
 
 // ---------------------------------------------------------------------------
@@ -1389,6 +1305,30 @@ bool isStateSection(int state)
     return state == State || (state >= FirstStateController && state < FirstBgController);
 }
 
+// Sections some of whose marks rest on their other lines: a controller's
+// (its trigger1, its type, its parameters) and a command's (its name).
+bool linesDependOnEachOther(int state)
+{
+    return state == Command || state == NothingSelected || isStateSection(state);
+}
+
+// The fold level of a line after the one whose data is given.
+int foldLevelAfter(const QTextEditorBlockData* before, bool header, bool closes, bool nextIsState, int state)
+{
+    if (!before)
+        return 0;
+    if (header && !before->closesSection)
+        return before->foldLevel - 1;
+    if (before->headerLine)
+        return before->foldLevel + 1;
+    if (closes && !before->closesSection) {
+        if (isStateSection(state))
+            return before->foldLevel - (nextIsState ? 1 : 2);
+        return before->foldLevel - (nextIsState ? 0 : 1);
+    }
+    return before->foldLevel;
+}
+
 } // namespace
 
 void QMugenSyntaxProcessor::highlightBlock(const QString& text)
@@ -1396,6 +1336,11 @@ void QMugenSyntaxProcessor::highlightBlock(const QString& text)
     QSyntaxProcessor::highlightBlock(text);
     auto* data = static_cast<QTextEditorBlockData*>(currentBlockUserData());
     const int previous = previousBlockState();
+    const TextLineFacts facts = MugenLineFacts::read(text);
+    const TextLineFacts before = data ? data->facts : TextLineFacts();
+    if (data)
+        data->facts = facts;
+    followSection(facts);
     int state = Working;
     bool header = false;
     m_stopped = false;
@@ -1420,8 +1365,11 @@ void QMugenSyntaxProcessor::highlightBlock(const QString& text)
             // The engine reads a header up to its "]".
             if (!m_stopped && token.kind != K::End)
                 markRestOfLine(false, tr("M.U.G.E.N. ignores the text after the header"));
-            if (state == State || state == Command)
+            if (state == State || state == Command) {
                 checkStateHeader(previous, state, start, length);
+                if (data)
+                    data->setSectionDigest(sectionFacts().digest);
+            }
         } else if (token.kind != K::End) {
             if (tokenIs("type") && typeSelects)
                 checkTypeLine(previous, state);
@@ -1432,39 +1380,23 @@ void QMugenSyntaxProcessor::highlightBlock(const QString& text)
     }
 
     if (data) {
-        data->setMessages(std::move(blockMessages));
-        data->parentheses = std::move(blockParentheses);
+        data->setMessages(blockMessages, errorTally());
+        data->setParentheses(blockParentheses);
     }
+    // Emptied, keeping the room they grew to for the next line.
     blockMessages.clear();
     blockParentheses.clear();
 
     if (state == Working)
         state = previous;
     setCurrentBlockState(state);
+    foldLine(data, facts, header, state);
 
-    bool nextIsState = false;
-    const bool closes = closesSection(text, nextIsState);
-    int level = 0;
-    const QTextEditorBlockData* before = QTextEditorBlockData::of(currentBlock().previous());
-    if (before) {
-        if (header && !before->closesSection) {
-            level = before->foldLevel - 1;
-        } else if (before->headerLine) {
-            level = before->foldLevel + 1;
-        } else if (closes && !before->closesSection) {
-            if (isStateSection(state))
-                level = before->foldLevel - (nextIsState ? 1 : 2);
-            else
-                level = before->foldLevel - (nextIsState ? 0 : 1);
-        } else {
-            level = before->foldLevel;
-        }
-    }
-    if (data) {
-        data->headerLine = header;
-        data->closesSection = closes;
-    }
-    setFoldLevel(data, level);
+    // A blank or comment line that comes or goes changes nothing the other
+    // lines read; any other change may change their marks.
+    if (before != facts && !(before.kind == TextLineFacts::Unread && facts.kind == TextLineFacts::Blank)
+        && linesDependOnEachOther(previous))
+        noteRecheck(currentBlock().position());
 }
 
 void QMugenSyntaxProcessor::checkSurplus()
@@ -2073,7 +2005,7 @@ void QMugenSyntaxProcessor::checkControllerLine(int previous)
             QTextCharFormat keyword = textFormat(QTextFormats::Keyword);
             // The engine wants a trigger1 in every controller: marked on its
             // first trigger line, or on the header when there is none.
-            if (!facts.trigger1 && facts.firstTrigger == currentBlock().blockNumber())
+            if (!facts.trigger1 && facts.firstTrigger == facts.lineIndex)
                 markError(keyword, tr("Need at least one trigger: trigger1 is missing"));
             expect(K::Word, &keyword);
             expect(K::Equal, nullptr);
@@ -2095,114 +2027,173 @@ void QMugenSyntaxProcessor::checkControllerLine(int previous)
 }
 
 // ---------------------------------------------------------------------------
-// Facts of a section
+// Sections whose lines depend on each other
 
 namespace {
 
-// The key a line begins with, lower-cased, read from the document from the
-// column of its first character.
-QString keyOf(const QTextBlock& block, int index)
+TextLineFacts::Kind kindIn(const QTextEditorBlockData* data)
 {
-    const QTextDocument* doc = block.document();
-    const int start = block.position();
-    const int length = block.length() - 1;
-    QString key;
-    for (int i = index; i < length && key.size() < 32; ++i) {
-        const QChar c = doc->characterAt(start + i);
-        if (!(c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('_')))
-            break;
-        key += c.toLower();
-    }
-    return key;
-}
-
-bool isTriggerKey(const QString& key)
-{
-    if (key == QLatin1String("triggerall"))
-        return true;
-    if (!key.startsWith(QLatin1String("trigger")) || key.size() == 7 || key.size() > 9)
-        return false;
-    for (int i = 7; i < key.size(); ++i) {
-        if (!key.at(i).isDigit())
-            return false;
-    }
-    return true;
-}
-
-// The word after a type line's "=", as written.
-QString typeOf(const QTextBlock& block)
-{
-    const QString text = block.text();
-    int i = text.indexOf(QLatin1Char('='));
-    if (i < 0)
-        return QString();
-    ++i;
-    while (i < text.size() && isBlank(text.at(i)))
-        ++i;
-    int end = i;
-    while (end < text.size() && (text.at(end).isLetterOrNumber() || text.at(end) == QLatin1Char('_')))
-        ++end;
-    return text.mid(i, end - i);
+    return data ? TextLineFacts::Kind(data->facts.kind) : TextLineFacts::Unread;
 }
 
 } // namespace
 
+quint32 QMugenSyntaxProcessor::textRevision(int editsAhead) const
+{
+    const QTextDocument* doc = document();
+    return doc ? quint32(doc->revision() + editsAhead) * 31u + quint32(doc->characterCount()) : 0;
+}
+
+TextLineFacts QMugenSyntaxProcessor::factsOf(QTextBlock block)
+{
+    QTextEditorBlockData* data = QTextEditorBlockData::of(block);
+    if (data && data->facts.kind != TextLineFacts::Unread)
+        return data->facts;
+    // A line the check has not reached yet is read once, and keeps what was read.
+    const TextLineFacts facts = MugenLineFacts::read(block.text());
+    if (!data) {
+        data = new QTextEditorBlockData;
+        block.setUserData(data);
+    }
+    data->facts = facts;
+    return facts;
+}
+
+bool QMugenSyntaxProcessor::SectionFacts::hasKey(const QString& key) const
+{
+    return std::binary_search(keys.cbegin(), keys.cend(), MugenLineFacts::keyHash(key));
+}
+
+QMugenSyntaxProcessor::SectionFacts QMugenSyntaxProcessor::gatherSection(QTextBlock header)
+{
+    SectionFacts facts;
+    facts.revision = textRevision();
+    facts.header = header;
+    quint32 digest = 17;
+    int index = 0;
+    QTextBlock line = header.next();
+    for (; line.isValid(); line = line.next()) {
+        ++index;
+        const TextLineFacts read = factsOf(line);
+        if (read.kind == TextLineFacts::Header)
+            break;
+        if (read.kind != TextLineFacts::Entry)
+            continue;
+        digest = ((digest * 31u + read.key) * 31u + read.flags) * 31u + read.detail;
+        if (read.has(TextLineFacts::Trigger)) {
+            if (!facts.anyTrigger)
+                facts.firstTrigger = index;
+            facts.anyTrigger = true;
+            facts.trigger1 = facts.trigger1 || read.has(TextLineFacts::Trigger1);
+        } else if (read.has(TextLineFacts::Type)) {
+            if (facts.typeLines == 0)
+                facts.firstType = MugenLineFacts::typeOf(line.text());
+            else if (facts.typeLines == 1)
+                facts.secondType = index;
+            ++facts.typeLines;
+        }
+        facts.keys.append(read.key);
+    }
+    std::sort(facts.keys.begin(), facts.keys.end());
+    facts.keys.erase(std::unique(facts.keys.begin(), facts.keys.end()), facts.keys.end());
+    facts.end = line;
+    facts.digest = digest;
+    return facts;
+}
+
+void QMugenSyntaxProcessor::followSection(const TextLineFacts& facts)
+{
+    // While one check goes from line to line, the facts read for a line
+    // hold for the next one of the same section.
+    const QTextBlock current = currentBlock();
+    if (facts.kind != TextLineFacts::Header && current.previous() == m_facts.line
+        && m_facts.revision == textRevision()) {
+        m_facts.line = current;
+        ++m_facts.lineIndex;
+    }
+}
+
 const QMugenSyntaxProcessor::SectionFacts& QMugenSyntaxProcessor::sectionFacts()
 {
     const QTextBlock current = currentBlock();
-    QTextDocument* doc = document();
-    const int number = current.blockNumber();
-    // The revision with the text's size: a text set into an empty document
-    // may keep the revision the empty one had.
-    const int revision = doc ? doc->revision() * 31 + doc->characterCount() : -1;
-    if (m_facts.revision == revision && m_facts.header <= number && number <= m_facts.last)
+    if (m_facts.revision == textRevision() && current == m_facts.line)
         return m_facts;
-
-    SectionFacts facts;
-    facts.revision = revision;
-    QTextBlock block = current;
+    QTextBlock header = current;
     int index = 0;
-    while (block.isValid() && firstCharOf(block, index) != QLatin1Char('[') && block.previous().isValid())
-        block = block.previous();
-    facts.header = block.blockNumber();
-    facts.last = facts.header;
-    for (QTextBlock line = block.next(); line.isValid(); line = line.next()) {
-        const QChar c = firstCharOf(line, index);
-        if (c == QLatin1Char('['))
-            break;
-        facts.last = line.blockNumber();
-        if (c.isNull() || c == QLatin1Char(';'))
-            continue;
-        const QString key = keyOf(line, index);
-        if (key.isEmpty())
-            continue;
-        if (isTriggerKey(key)) {
-            if (!facts.anyTrigger)
-                facts.firstTrigger = line.blockNumber();
-            facts.anyTrigger = true;
-            facts.trigger1 = facts.trigger1 || key == QLatin1String("trigger1");
-        } else if (key == QLatin1String("type")) {
-            if (facts.typeLines == 0)
-                facts.firstType = typeOf(line);
-            else if (facts.typeLines == 1)
-                facts.secondType = line.blockNumber();
-            ++facts.typeLines;
+    if (factsOf(current).kind != TextLineFacts::Header) {
+        while (header.previous().isValid()) {
+            header = header.previous();
+            ++index;
+            if (factsOf(header).kind == TextLineFacts::Header)
+                break;
         }
-        if (!facts.keys.contains(key))
-            facts.keys.append(key);
     }
-    m_facts = facts;
+    m_facts = gatherSection(header);
+    m_facts.line = current;
+    m_facts.lineIndex = index;
     return m_facts;
 }
 
-bool QMugenSyntaxProcessor::previousLineHasKey(const char* keys) const
+void QMugenSyntaxProcessor::foldLine(QTextEditorBlockData* data, const TextLineFacts& facts, bool header, int state)
 {
-    int index = 0;
+    const QTextBlock block = currentBlock();
+    bool closes = header;
+    bool nextIsState = header && state == State;
+    if (facts.kind == TextLineFacts::Blank) {
+        // A run of blank and comment lines takes the answer of the line
+        // after it, kept there once that line has been checked; until then
+        // the check settles the run when it gets there.
+        const QTextEditorBlockData* after = QTextEditorBlockData::of(block.next());
+        const TextLineFacts::Kind next = kindIn(after);
+        if (next == TextLineFacts::Header || next == TextLineFacts::Blank) {
+            closes = after->closesSection;
+            nextIsState = after->nextIsState;
+        }
+    }
+    const QTextBlock previous = block.previous();
+    QTextEditorBlockData* before = QTextEditorBlockData::of(previous);
+    const bool answer = header || facts.kind == TextLineFacts::Blank;
+    if (kindIn(before) == TextLineFacts::Blank
+        && (before->closesSection != (answer && closes) || before->nextIsState != (answer && nextIsState)))
+        settleRun(previous, answer && closes, answer && nextIsState);
+    if (data) {
+        data->headerLine = header;
+        data->closesSection = closes;
+        data->nextIsState = nextIsState;
+    }
+    setFoldLevel(data, foldLevelAfter(before, header, closes, nextIsState, state));
+}
+
+void QMugenSyntaxProcessor::settleRun(QTextBlock last, bool closes, bool nextIsState)
+{
+    // Every line of the run gets the answer; their levels follow it, from
+    // the first line of the run on.
+    QTextBlock first = last;
+    for (QTextBlock line = last; kindIn(QTextEditorBlockData::of(line)) == TextLineFacts::Blank;
+         line = line.previous()) {
+        QTextEditorBlockData* data = QTextEditorBlockData::of(line);
+        data->closesSection = closes;
+        data->nextIsState = nextIsState;
+        first = line;
+    }
+    for (QTextBlock line = first;; line = line.next()) {
+        setFoldLevel(QTextEditorBlockData::of(line), foldLevelAfter(QTextEditorBlockData::of(line.previous()), false,
+                                                                  closes, nextIsState, line.userState()));
+        if (line == last)
+            break;
+    }
+}
+
+bool QMugenSyntaxProcessor::previousLineHasKey(const char* keys)
+{
     for (QTextBlock block = currentBlock().previous(); block.isValid(); block = block.previous()) {
-        const QChar c = firstCharOf(block, index);
-        if (c.isNull() || c == QLatin1Char(';'))
+        const TextLineFacts::Kind kind = TextLineFacts::Kind(factsOf(block).kind);
+        if (kind == TextLineFacts::Blank)
             continue;
-        return c != QLatin1Char('[') && isOneOf(keyOf(block, index), keys);
+        if (kind == TextLineFacts::Header)
+            return false;
+        const QString text = block.text();
+        return isOneOf(MugenLineFacts::keyAt(text, MugenLineFacts::firstColumn(text)), keys);
     }
     return false;
 }
@@ -2215,7 +2206,7 @@ void QMugenSyntaxProcessor::markIgnoredKey(const QString& key, int start, int le
         // Lines after a second type line belong to a controller whose header
         // went missing; that line carries the one mark.
         const SectionFacts& facts = sectionFacts();
-        if (facts.secondType >= 0 && currentBlock().blockNumber() > facts.secondType)
+        if (facts.secondType >= 0 && facts.lineIndex > facts.secondType)
             return;
     }
     QTextCharFormat warning;
@@ -2241,7 +2232,7 @@ void QMugenSyntaxProcessor::checkStateHeader(int previous, int state, int start,
         setFormat(start, length, format);
     };
     if (state == Command) {
-        if (!facts.keys.contains(QStringLiteral("name")))
+        if (!facts.hasKey(QStringLiteral("name")))
             error(tr("Command without a name: M.U.G.E.N. refuses the command file"));
         return;
     }
@@ -2256,7 +2247,7 @@ void QMugenSyntaxProcessor::checkStateHeader(int previous, int state, int start,
     if (!info)
         return;
     for (auto it = info->params.constBegin(); it != info->params.constEnd(); ++it) {
-        if (it.value().required && !facts.keys.contains(it.key()))
+        if (it.value().required && !facts.hasKey(it.key()))
             error(tr("Required parameter missing: %1 needs '%2'").arg(facts.firstType, it.key()));
     }
 }
@@ -2272,34 +2263,65 @@ bool QMugenSyntaxProcessor::lineHasEqual() const
     return false;
 }
 
-void QMugenSyntaxProcessor::refreshSection()
+void QMugenSyntaxProcessor::noteRecheck(int position)
+{
+    // From the end of the line before, so that a header noted brings the
+    // section it now ends.
+    position = qMax(0, position - 1);
+    if (!m_recheckPending) {
+        m_recheckPending = true;
+        m_recheckStart.setPosition(position);
+        m_recheckEnd.setPosition(position);
+    } else if (position < m_recheckStart.position()) {
+        m_recheckStart.setPosition(position);
+    } else if (position > m_recheckEnd.position()) {
+        m_recheckEnd.setPosition(position);
+    }
+    // Once the highlighter is done with the change.
+    if (!m_recheckQueued) {
+        m_recheckQueued = true;
+        QMetaObject::invokeMethod(this, [this]() { recheckSections(); }, Qt::QueuedConnection);
+    }
+}
+
+void QMugenSyntaxProcessor::recheckSections()
 {
     // A read's progress dialog lets events through in the middle of a check:
-    // the section is checked again once that check is done.
+    // the sections are checked again once that check is done.
     if (reportingProgress()) {
-        QMetaObject::invokeMethod(this, [this]() { refreshSection(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this]() { recheckSections(); }, Qt::QueuedConnection);
         return;
     }
-    const int position = m_refreshPosition;
-    m_refreshPosition = -1;
+    m_recheckQueued = false;
     QTextDocument* doc = document();
-    if (!doc || position < 0)
+    if (!doc || !m_recheckPending)
         return;
-    QTextBlock block = doc->findBlock(position);
-    int index = 0;
-    while (block.isValid() && firstCharOf(block, index) != QLatin1Char('[') && block.previous().isValid())
+    m_recheckPending = false;
+    const int last = m_recheckEnd.position();
+    QTextBlock block = doc->findBlock(m_recheckStart.position());
+    while (block.previous().isValid() && factsOf(block).kind != TextLineFacts::Header)
         block = block.previous();
-    if (!block.isValid())
-        return;
-    // Only controllers and commands have marks that depend on other lines.
-    const QString header = block.text().trimmed();
-    if (!header.startsWith(QLatin1String("[state"), Qt::CaseInsensitive)
-        && !header.startsWith(QLatin1String("[command"), Qt::CaseInsensitive))
-        return;
-    for (QTextBlock line = block; line.isValid(); line = line.next()) {
-        if (line != block && firstCharOf(line, index) == QLatin1Char('['))
+    while (block.isValid()) {
+        const SectionFacts facts = gatherSection(block);
+        const QTextEditorBlockData* head = QTextEditorBlockData::of(block);
+        // Only the lines of a section whose facts changed since its header
+        // was checked; each is checked with the facts read once.
+        if (head && linesDependOnEachOther(block.userState()) && facts.digest != head->sectionDigest()) {
+            int index = 0;
+            for (QTextBlock line = block; line.isValid() && line != facts.end; line = line.next(), ++index) {
+                if (index > 0 && factsOf(line).kind != TextLineFacts::Entry)
+                    continue;
+                m_facts = facts;
+                // rehighlightBlock opens an edit block, which counts as one edit.
+                m_facts.revision = textRevision(1);
+                m_facts.line = line;
+                m_facts.lineIndex = index;
+                rehighlightBlock(line);
+            }
+        }
+        if (!facts.end.isValid() || facts.end.position() > last)
             break;
-        rehighlightBlock(line);
+        block = facts.end;
     }
 }
 
@@ -2344,13 +2366,17 @@ void QMugenSyntaxProcessor::checkCommandKeys()
 
 bool QMugenSyntaxProcessor::sectionMentions(const QString& text)
 {
-    // Read only for the rare line that is about to be marked.
+    // Read only for the rare line that is about to be marked; comments test nothing.
     const SectionFacts& facts = sectionFacts();
-    const QTextDocument* doc = document();
-    for (int n = facts.header; doc && n <= facts.last; ++n) {
-        QString line = doc->findBlockByNumber(n).text();
-        line.remove(QLatin1Char(' '));
-        if (line.contains(text, Qt::CaseInsensitive))
+    for (QTextBlock line = facts.header.next(); line.isValid() && line != facts.end; line = line.next()) {
+        if (factsOf(line).kind != TextLineFacts::Entry)
+            continue;
+        QString code = line.text();
+        const qsizetype comment = code.indexOf(QLatin1Char(';'));
+        if (comment >= 0)
+            code.truncate(comment);
+        code.remove(QLatin1Char(' '));
+        if (code.contains(text, Qt::CaseInsensitive))
             return true;
     }
     return false;

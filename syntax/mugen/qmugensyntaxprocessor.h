@@ -17,6 +17,8 @@
 #include <functional>
 #include <QTextCharFormat>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QVector>
 
 class QMugenSyntaxProcessor : public QSyntaxProcessor
@@ -47,10 +49,6 @@ public:
     bool expect(int kind, const QTextCharFormat* format);
     void expectNumber(int kind);
     void reportMissingValues(int count);
-    // Whether the line being checked (its text given) is a header, or a blank
-    // or comment line with only such lines between it and a header;
-    // nextIsState tells whether that header opens a state.
-    bool closesSection(const QString& text, bool& nextIsState);
 
     void checkExpression();
     void checkLogical();
@@ -85,17 +83,6 @@ public:
     bool atEnd = false;
     bool expressionMode = false;
     bool digitsInWords = true;
-    // The run of blank and comment lines closesSection last walked over, by
-    // block number; used for the next line while the revision stays.
-    struct
-    {
-        int revision = -1;
-        int first = -1;
-        int last = -1;
-        int next = -1;
-        bool closes = false;
-        bool nextIsState = false;
-    } m_blankRun;
 
 protected:
     void highlightBlock(const QString& text) override;
@@ -136,28 +123,41 @@ private:
     // Marks what is wrong on one line and leaves the rest of it unchecked.
     void stopLine();
 
-    // What the lines of one section hold, read without checking them: the
-    // trigger lines, the controller named first and the keys given.
+    // What the lines of one section hold, gathered from what each line's
+    // check read of it: the trigger lines, the controller named first, the
+    // keys given. Places count the lines of the section, its header 0.
     struct SectionFacts
     {
-        int revision = -1;
-        int header = -1;  // block number of the header line
-        int last = -1;    // of the section's last line
+        quint32 revision = 0;  // of the text when gathered
+        QTextBlock header;     // the header line (or the text's first line)
+        QTextBlock end;        // the next header, or none
+        QTextBlock line;       // the line the facts were last asked for,
+        int lineIndex = 0;     // and its place
         bool anyTrigger = false;
         bool trigger1 = false;
-        int firstTrigger = -1;
+        int firstTrigger = -1;  // the place of the first trigger line
         int typeLines = 0;
-        int secondType = -1;  // block number of a second type line
+        int secondType = -1;  // the place of a second type line
         QString firstType;
-        QStringList keys;
+        QVector<quint32> keys;  // the keys' hashes, sorted
+        quint32 digest = 0;     // of every code line's facts, in order
+        bool hasKey(const QString& key) const;
     };
-    // The facts of the section the current block lies in, read once for
-    // all of its lines while the text stays as it is.
+    // The facts of the section the current line lies in, gathered once for
+    // all of its lines while one check goes through them.
     const SectionFacts& sectionFacts();
+    SectionFacts gatherSection(QTextBlock header);
+    // Moves the facts on to the current line when the check comes from the line before.
+    void followSection(const TextLineFacts& facts);
+    // What a line's check read of it; a line not checked yet is read now.
+    TextLineFacts factsOf(QTextBlock block);
+    // The document's revision with its size (a text set into an empty
+    // document may keep the empty one's revision), that many edits on.
+    quint32 textRevision(int editsAhead = 0) const;
     // Whether the line before the current one, passing over blank and
     // comment lines within the section, begins with one of the keys (a run
     // of NUL-separated words).
-    bool previousLineHasKey(const char* keys) const;
+    bool previousLineHasKey(const char* keys);
     void checkStateHeader(int previous, int state, int start, int length);
     // Marks a key the engine passes over, once for a run of keys that
     // belong under a missing [Statedef] header.
@@ -169,7 +169,14 @@ private:
     // Whether a line of the current section holds the text, blanks left out.
     bool sectionMentions(const QString& text);
     bool lineHasEqual() const;
-    void refreshSection();
+    // Keeps the current line's fold level, and whether it closes its
+    // section, which a run of blank and comment lines before it takes on.
+    void foldLine(QTextEditorBlockData* data, const TextLineFacts& facts, bool header, int state);
+    void settleRun(QTextBlock last, bool closes, bool nextIsState);
+    // Checks again, once the event loop runs, the sections around a place
+    // whose line changed what the other lines of its section read.
+    void noteRecheck(int position);
+    void recheckSections();
 
     const QChar* m_begin = nullptr;
     const QChar* m_end = nullptr;
@@ -180,8 +187,13 @@ private:
     bool m_endReported = false;
     int m_previous = MugenTokenKind::End;
     SectionFacts m_facts;
-    // A line whose change may alter the marks of its section's other lines.
-    int m_refreshPosition = -1;
+    // The span of the text whose sections are to be checked again; the
+    // cursors follow the edits made meanwhile.
+    QTextCursor m_recheckStart;
+    QTextCursor m_recheckEnd;
+    bool m_recheckPending = false;
+    bool m_recheckQueued = false;
+    int m_blockCount = 0;
     QMetaObject::Connection m_changes;
     // Whether the line's key has had its value read: comma-separated values
     // after it are only passed over.

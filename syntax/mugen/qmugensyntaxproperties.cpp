@@ -1,9 +1,7 @@
 #include "syntax/mugen/qmugensyntaxproperties.h"
 
 #include "core/base/helpers.h"
-#include "core/base/qprompt.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
@@ -148,13 +146,13 @@ QMugenSyntaxProperties::ParamMap* QMugenSyntaxProperties::sectionMap(const QStri
     return nullptr;
 }
 
-bool QMugenSyntaxProperties::load(const QString& path)
+bool QMugenSyntaxProperties::load(const QString& path, QString* problem)
 {
     QDomDocument document(QStringLiteral("OBRSyntaxML"));
     QFile file(path);
     if (!openRegularFile(file))
         return false;
-    if (!setXmlContent(document, &file))
+    if (!setXmlContent(document, &file, problem))
         return false;
     file.close();
 
@@ -204,13 +202,11 @@ bool QMugenSyntaxProperties::load(const QString& path)
         }
     }
 
-    if (!capped.isEmpty()) {
-        QPrompt::warning(QApplication::activeWindow(), QStringLiteral("XML"),
-                         QCoreApplication::translate("QMugenSyntaxProperties",
-                                                     "The file '%1' holds more entries than can be told apart "
-                                                     "of: %2. The entries past the limit are ignored.")
-                             .arg(QDir::toNativeSeparators(path), capped.join(QStringLiteral(", "))));
-    }
+    if (!capped.isEmpty() && problem)
+        *problem = QCoreApplication::translate("QMugenSyntaxProperties",
+                                               "The file '%1' holds more entries than can be told apart "
+                                               "of: %2. The entries past the limit are ignored.")
+                       .arg(QDir::toNativeSeparators(path), capped.join(QStringLiteral(", ")));
     return true;
 }
 

@@ -31,7 +31,7 @@ public:
     QMugenSyntaxProperties(const QMugenSyntaxProperties&) = delete;
     QMugenSyntaxProperties& operator=(const QMugenSyntaxProperties&) = delete;
 
-    bool load(const QString& path) override;
+    bool load(const QString& path, QString* problem = nullptr) override;
 
     static quint32 parseVersion(const QString& text);
     static MugenParamInfo readParam(const QDomElement& element);

@@ -249,34 +249,43 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("fifo");
+        QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("problem");
         const QString notRegular = QStringLiteral(" could not be read: it is not a regular file.");
-        QTest::newRow("preset, a FIFO") << "presets/Classic.xml" << true << notRegular;
-        QTest::newRow("preset of another root")
-            << "presets/Classic.xml" << false << " was not read: its first element is <colors>, not <preset>.";
-        QTest::newRow("colour set, a FIFO") << "colorsets/Classic.xml" << true << notRegular;
-        QTest::newRow("icon set, a FIFO") << "iconsets/Classic/Iconset.xml" << true << notRegular;
+        const QByteArray colours = "<colors/>\r\n";
+        QTest::newRow("preset, a FIFO") << "presets/Classic.xml" << true << colours << notRegular;
+        QTest::newRow("preset of another root") << "presets/Classic.xml" << false << colours
+                                                << " was not read: its first element is <colors>, not <preset>.";
+        QTest::newRow("colour set, a FIFO") << "colorsets/Classic.xml" << true << colours << notRegular;
+        QTest::newRow("icon set, a FIFO") << "iconsets/Classic/Iconset.xml" << true << colours << notRegular;
+        // The vocabularies hand their problem to the window, which shows the same box.
+        const QString nested = QStringLiteral(", line 1: elements nested deeper than 64 levels");
+        const QByteArray deep = "<syntax>" + QByteArray("<a>").repeated(70) + QByteArray("</a>").repeated(70)
+                                + "</syntax>";
+        QTest::newRow("M.U.G.E.N. vocabulary nested too deep") << "syntax_mugen.xml" << false << deep << nested;
+        QTest::newRow("Lua vocabulary nested too deep") << "syntax_lua.xml" << false << deep << nested;
     }
 
-    // The start-up preset, colour set and icon set are named when one is
-    // there but cannot be read: the window would lack toolbars, colours or
-    // icons without a word. No FIFO is ever opened.
+    // The start-up preset, colour set, icon set and vocabularies are named
+    // when one is there but cannot be read: the window would lack toolbars,
+    // colours, icons or its checks without a word. No FIFO is ever opened.
     void unreadableLookFileIsNamed()
     {
         QFETCH(QString, file);
         QFETCH(bool, fifo);
+        QFETCH(QByteArray, content);
         QFETCH(QString, problem);
         TempAppFolder folder;
         for (const char* data : {"presets", "iconsets", "styles", "colorsets", "shortcuts.xml"})
             QVERIFY(folder.copyData(QLatin1String(data)));
         const QString path = folder.file(file);
-        QVERIFY(QFile::remove(path));
+        QFile::remove(path);
         if (fifo) {
             QVERIFY(fifoprobe::make(path));
         } else {
             QFile out(path);
             QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write("<colors/>\r\n");
+            out.write(content);
         }
         ScriptedPrompt prompt;
         std::unique_ptr<MainWindow> window;

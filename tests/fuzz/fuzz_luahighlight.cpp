@@ -66,8 +66,8 @@ void run(const QString& text)
     for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next()) {
         const QTextEditorBlockData* data = QTextEditorBlockData::of(block);
         check(data != nullptr);
-        check(data->messages.isEmpty());
-        for (const TextBlockParenthesis& p : data->parentheses)
+        check(data->messages().isEmpty());
+        for (const TextBlockParenthesis& p : data->parentheses())
             check(p.position >= 0 && p.position < block.length() - 1 && block.text().at(p.position) == p.character);
         for (const QTextLayout::FormatRange& range : block.layout()->formats())
             check(range.start >= 0 && range.length >= 0 && range.start + range.length <= block.length() - 1);

@@ -52,9 +52,9 @@ void run(const QString& text, quint32 version)
     for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next()) {
         const QTextEditorBlockData* data = QTextEditorBlockData::of(block);
         check(data != nullptr);
-        for (const TextBlockMessage& message : data->messages)
+        for (const TextBlockMessage& message : data->messages())
             check(message.start >= 0 && message.end >= message.start);
-        for (const TextBlockParenthesis& p : data->parentheses)
+        for (const TextBlockParenthesis& p : data->parentheses())
             check(p.position >= 0 && p.position < block.length());
     }
 }

@@ -1,4 +1,5 @@
 // Decodes arbitrary bytes as a PCX file; what decodes is written and read back.
+// A refusal comes only with a null image.
 #include "sprites/codecs/qpcxcachefilter.h"
 
 #include <QBuffer>
@@ -9,7 +10,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
-    const QImage image = decodePcx(bytes);
+    QString refusal;
+    const QImage image = decodePcx(bytes, nullptr, &refusal);
+    if (!refusal.isEmpty() && !image.isNull())
+        __builtin_trap();
     if (image.isNull() || image.width() * image.height() > 4096)
         return 0;
     QByteArray out;

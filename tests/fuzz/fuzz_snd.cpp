@@ -30,6 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const SoundWaveInfo info = readWaveSummary(entry.sample);
         if (info.duration < 0.0f)
             abort();
+        // The duration counts only bytes the sample holds.
+        if (info.duration > float(entry.sample.size()) + 1.0f)
+            abort();
+        waveFormatProblem(entry.sample);
+        waveDataShortfall(entry.sample);
     }
     return 0;
 }

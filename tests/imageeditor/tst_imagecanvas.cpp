@@ -265,14 +265,14 @@ private slots:
         QCOMPARE(formatSpy.count(), 3);
     }
 
-    void setFormatToSameFormatRecordsOnlyTheFormat()
+    void setFormatToSameFormatCopiesNoLayer()
     {
         TestPalette palette;
         QImageCanvas canvas(&palette);
         startDocument(canvas, QImageCanvas::Indexed, QSize(3, 2));
         canvas.setFormat(QImageCanvas::Indexed, true);
         QCOMPARE(canvas.undoStack()->count(), 1);
-        QCOMPARE(canvas.undoStack()->command(0)->childCount(), 1);
+        QCOMPARE(canvas.undoBytes(), qint64(0));
     }
 
     void layerCommands()

@@ -37,13 +37,13 @@ namespace {
 const int Global[] = {7, -1};
 const QString DataFolder = QStringLiteral(PARVANE_SOURCE_DIR "/data");
 
-// A parse error shows the loader's box, which the prompt records.
+// A file that does not parse gives an empty document.
 QDomDocument readXml(const QString& path)
 {
     QDomDocument document;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
-        setXmlContent(document, &file);
+        setXmlContent(document, &file, nullptr);
     return document;
 }
 

@@ -3,7 +3,8 @@
 // comment toggle over a selection, Undo and Redo of it and of Replace All
 // keeping the caret, Return after a word typed whole with the completion list
 // of the section open, Replace All with a find text that matches nothing but
-// the empty text, a new code font size, the left panel's "*" after an editor
+// the empty text, a Replace that keeps the line's length checked like any
+// other edit, a new code font size, the left panel's "*" after an editor
 // switch, and the line count in the status bar.
 
 #include "app/mainwindow.h"
@@ -134,6 +135,7 @@ private slots:
     void returnAfterAWholeWordMakesTheLine_data();
     void returnAfterAWholeWordMakesTheLine();
     void replaceAllRefusesEmptyMatches();
+    void sameLengthReplaceIsChecked();
     void codeFontSizeAppliesAtOnce();
     void panelMarksModifiedAfterSwitch();
     void lineCountFitsTheStatusBar();
@@ -474,6 +476,63 @@ void TstMainWindowCodeTools::replaceAllRefusesEmptyMatches()
     QVERIFY(cns->text().startsWith(QStringLiteral("; KFM's states.\n")));
     bar->toggles[0]->setChecked(false);
     cns->document->setModified(false);
+}
+
+// A Replace of "value" by "vblue" in a ChangeState takes away the key the
+// engine requires: the controller's header gets its error, which later edits
+// of the same length keep until the key is right again.
+void TstMainWindowCodeTools::sameLengthReplaceIsChecked()
+{
+    QSyntaxTextEditor* cns =
+        openSampleStates(QByteArrayLiteral("\r\n[State 0, 9999]\r\ntype = ChangeState\r\ntrigger1 = 1\r\nvalue = 0\r\n"));
+    if (!cns)
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
+    QTextDocument* shown = code()->document();
+    const QTextBlock header = shown->find(QStringLiteral("[State 0, 9999]")).block();
+    QVERIFY(header.isValid());
+    const QTextBlock line = header.next().next().next();
+    QCOMPARE(line.text(), QStringLiteral("value = 0"));
+    const auto headerMarks = [&header] {
+        QStringList texts;
+        for (const TextBlockMessage& message : QTextEditorBlockData::of(header)->messages())
+            texts << message.text;
+        return texts;
+    };
+    QTRY_COMPARE(headerMarks(), QStringList());
+    const int errors = cns->processor->errorCount();
+
+    auto* bar = window->findChild<QQuickFind*>();
+    QVERIFY(bar);
+    controller()->actions()->find(QStringLiteral("edit_find_replace"))->setChecked(true);
+    bar->findText->setText(QStringLiteral("value"));
+    bar->replaceText->setText(QStringLiteral("vblue"));
+    QTextCursor value(line);
+    value.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+    code()->setTextCursor(value);
+    bar->replaceButton->click();
+    QCOMPARE(line.text(), QStringLiteral("vblue = 0"));
+    const QStringList missing{QStringLiteral("Required parameter missing: ChangeState needs 'value'")};
+    QTRY_COMPARE(headerMarks(), missing);
+    QCOMPARE(cns->processor->errorCount(), errors + 1);
+
+    // One letter typed over another, twice: the first keeps the key wrong,
+    // the second puts it right.
+    const auto typeOver = [this, &line](int column, const QString& letter) {
+        QTextCursor cursor(line);
+        cursor.setPosition(line.position() + column);
+        cursor.setPosition(line.position() + column + 1, QTextCursor::KeepAnchor);
+        code()->setTextCursor(cursor);
+        code()->setFocus();
+        QTest::keyClicks(code(), letter);
+    };
+    typeOver(1, QStringLiteral("c"));
+    QCOMPARE(line.text(), QStringLiteral("vclue = 0"));
+    QTest::qWait(0);
+    QCOMPARE(headerMarks(), missing);
+    typeOver(1, QStringLiteral("a"));
+    QCOMPARE(line.text(), QStringLiteral("value = 0"));
+    QTRY_COMPARE(headerMarks(), QStringList());
+    QCOMPARE(cns->processor->errorCount(), errors);
 }
 
 void TstMainWindowCodeTools::codeFontSizeAppliesAtOnce()

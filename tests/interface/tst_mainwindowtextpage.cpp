@@ -31,6 +31,8 @@
 #include "texteditor/sctrls/sctrledit.h"
 #include "texteditor/snippets/snipdlg.h"
 #include "syntax/blockdata/qtexteditorblockdata.h"
+#include "core/base/helpers.h"
+#include "tests/support/memorylimit.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -41,6 +43,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QStackedLayout>
@@ -92,6 +95,22 @@ class TstMainWindowTextPage : public QObject, WindowFixture
         WindowFixture::start();
     }
 
+    // The window shown with a copy of the character open and the states
+    // editor current; the copy's definition, empty when it did not open.
+    QString openInStatesEditor(const QString& character)
+    {
+        start();
+        showWindow();
+        const QString def = copyProject(character, QFileInfo(character).dir().dirName());
+        if (def.isEmpty())
+            return QString();
+        controller()->openProject(def);
+        if (!controller()->project())
+            return QString();
+        controller()->setCurrentEditor(MainEditor::States);
+        return def;
+    }
+
     // Closes the window (answering its question) and starts a new one.
     void restart()
     {
@@ -120,6 +139,8 @@ private slots:
     void sampleCharacterHighlighted();
     void statesEditedAndSaved();
     void longStateFileReadShowsProgress();
+    void largeTextsKeepToTheCeilings_data();
+    void largeTextsKeepToTheCeilings();
     void textCommandsOnTheSampleCharacter();
     void screenshot();
 };
@@ -279,14 +300,9 @@ QString stateFileOf(int states)
 void TstMainWindowTextPage::longStateFileReadShowsProgress()
 {
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
-    start();
-    showWindow();
-    const QString def = copyProject(kfm, QStringLiteral("kfm"));
+    const QString def = openInStatesEditor(kfm);
     QVERIFY(!def.isEmpty());
-    controller()->openProject(def);
     QProject* project = controller()->project();
-    QVERIFY(project);
-    controller()->setCurrentEditor(MainEditor::States);
     const QString folder = QFileInfo(def).absolutePath();
     writeFile(folder + QStringLiteral("/long.cns"), stateFileOf(1000).toLatin1());
     writeFile(folder + QStringLiteral("/short.cns"), stateFileOf(3).toLatin1());
@@ -314,6 +330,96 @@ void TstMainWindowTextPage::longStateFileReadShowsProgress()
     // The two file dialogs, and no message.
     QCOMPARE(prompt->calls.size(), 2);
     QCOMPARE(prompt->calls.at(1).kind, QStringLiteral("open"));
+}
+
+// A text at the ceilings opens in the states editor, shows and saves in a
+// 4 GiB address space; one beyond either is refused, naming the figure.
+// Here the ceilings and the room the text gets are a thirty-second of the
+// real ones: the same text scaled down.
+void TstMainWindowTextPage::largeTextsKeepToTheCeilings_data()
+{
+    QTest::addColumn<QString>("line");  // repeated after a header
+    QTest::addColumn<int>("moreLines");  // past the ceiling, or less when negative
+    QTest::addColumn<bool>("moreBytes");  // one byte past the byte ceiling
+    QTest::addColumn<QString>("refusal");  // its end; empty when the text opens
+    // Lines as long as a state file's, which reaches both ceilings at once.
+    const QString state = QStringLiteral("[State 0, 1]\ntype = Null\ntrigger1 = Time = 1 && (AnimElem = 2 || Vel X > 0)\n\n");
+    QTest::newRow("the most bytes") << state << -1 << false << QString();
+    QTest::newRow("the most lines") << "\n" << 0 << false << QString();
+    QTest::newRow("a byte more") << state << -1 << true << "the editor reads of such a file.";
+    QTest::newRow("a line more") << "\n" << 1 << false << "lines the editor reads of a text.";
+}
+
+void TstMainWindowTextPage::largeTextsKeepToTheCeilings()
+{
+    QFETCH(QString, line);
+    QFETCH(int, moreLines);
+    QFETCH(bool, moreBytes);
+    QFETCH(QString, refusal);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString def = openInStatesEditor(kfm);
+    QVERIFY(!def.isEmpty());
+
+    const int scale = 32;
+    const qint64 bytes = setFileCeiling(FileKind::Text, fileCeiling(FileKind::Text) / scale);
+    const qint64 lines = setTextLineCeiling(textLineCeiling() / scale);
+    const auto restore = qScopeGuard([&] {
+        setFileCeiling(FileKind::Text, bytes);
+        setTextLineCeiling(lines);
+    });
+    // The most lines (the last one empty), or as many lines as the most bytes hold.
+    const QString header = QStringLiteral("[Statedef 0]\n");
+    QString text = header;
+    if (moreLines >= 0) {
+        text += line.repeated(int(textLineCeiling() - 2 + moreLines));
+    } else {
+        text += line.repeated(int((fileCeiling(FileKind::Text) - header.size()) / line.size()));
+        if (moreBytes)
+            text += QString(int(fileCeiling(FileKind::Text) - text.size() + 1), QLatin1Char(' '));
+    }
+    const QString path = QFileInfo(def).absolutePath() + QStringLiteral("/large.cns");
+    writeFile(path, text.toLatin1());
+    const int shownLines = int(text.count(QLatin1Char('\n'))) + 1;
+    // Saved with Windows line ends and the character typed at its end.
+    const qint64 savedSize = text.size() + shownLines - 1 + 1;
+    const QByteArray savedEnd = text.right(2).replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toLatin1() + ";";
+    text.clear();
+    text.squeeze();
+
+    {
+        const rlim_t addressSpace = rlim_t(4) << 30;
+        const rlim_t used = AddressSpaceLimit::inUse();
+        if (!used || used >= addressSpace)
+            QSKIP("the address space in use is unknown or above 4 GiB");
+        AddressSpaceLimit limit((addressSpace - used) / scale);
+        if (!limit.ok())
+            QSKIP("the address space cannot be limited here");
+        prompt->fileNames << path;
+        trigger("st_open");
+        if (!refusal.isEmpty()) {
+            QCOMPARE(prompt->kinds(), (QStringList{"open", "warning"}));
+            QVERIFY2(prompt->calls.last().text.endsWith(refusal), qPrintable(prompt->calls.last().text));
+            QVERIFY2(prompt->calls.last().text.contains(QDir::toNativeSeparators(path)),
+                     qPrintable(prompt->calls.last().text));
+            return;
+        }
+        QCOMPARE(prompt->kinds(), QStringList{"open"});
+        QTextEditor* shown = page()->editor;
+        QCOMPARE(shown->document()->blockCount(), shownLines);
+        shown->viewport()->repaint();
+        QTextCursor end(shown->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral(";"));
+        trigger("st_save");
+        QCOMPARE(prompt->kinds(), QStringList{"open"});
+    }
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QByteArray written = saved.readAll();
+    if (written.startsWith("\xEF\xBB\xBF"))
+        written.remove(0, 3);  // the byte order mark of a text saved as UTF-8
+    QCOMPARE(written.size(), savedSize);
+    QVERIFY(written.endsWith(savedEnd));
 }
 
 void TstMainWindowTextPage::statesEditedAndSaved()
@@ -406,7 +512,7 @@ int nextErrorBlock(const QTextBlock& from)
 {
     for (QTextBlock block = from; block.isValid(); block = block.next()) {
         if (const QTextEditorBlockData* data = QTextEditorBlockData::of(block)) {
-            for (const TextBlockMessage& mark : data->messages) {
+            for (const TextBlockMessage& mark : data->messages()) {
                 if (mark.isError)
                     return block.blockNumber();
             }

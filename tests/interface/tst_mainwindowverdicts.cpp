@@ -51,7 +51,7 @@ void marksOf(QSyntaxTextEditor* text, QList<Mark>& out)
     const QString file = QFileInfo(text->fileName()).fileName().toLower();
     for (QTextBlock block = text->document->firstBlock(); block.isValid(); block = block.next()) {
         if (const QTextEditorBlockData* data = QTextEditorBlockData::of(block)) {
-            for (const TextBlockMessage& message : data->messages)
+            for (const TextBlockMessage& message : data->messages())
                 out.append({file, block.blockNumber() + 1, message.isError, message.text, block.text()});
         }
     }

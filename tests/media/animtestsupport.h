@@ -88,4 +88,18 @@ inline QStringList messageDump(const QMessages& messages)
     return out;
 }
 
+// An AIR file of exactly size bytes: one action of as many frames as fit in
+// the densest text there is, and a comment filling the rest.
+inline QByteArray airOfSize(qint64 size, int* frames)
+{
+    QByteArray air = "[Begin Action 0]\n";
+    const QByteArray frame = "0,0,0,0,1\n";
+    *frames = int((size - air.size() - 3) / frame.size());
+    air.reserve(size);
+    for (int i = 0; i < *frames; ++i)
+        air += frame;
+    air += ';' + QByteArray(size - air.size() - 2, 'x') + '\n';
+    return air;
+}
+
 } // namespace animtest

@@ -110,4 +110,12 @@ inline bool writeFile(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// An SND archive of exactly size bytes holding one sample.
+inline QByteArray sndOfSize(qint64 size)
+{
+    const qint64 data = size - 512 - 16 - 44;
+    const QByteArray wav = pcm8(11025, quint32(data));
+    return snd(1, {{0, quint32(wav.size()), 1, 0, wav}});
+}
+
 } // namespace fixtures

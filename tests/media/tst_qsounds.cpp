@@ -138,15 +138,16 @@ void TestQSounds::replaceSampleKeepsToTheCeiling()
     const QByteArray before = s.sample(0);
     // The model opens no box: it hands the refusal to the command that asked.
     ScriptedPrompt prompt;
-    QString refusal;
-    QVERIFY(!s.replaceSample(0, over, nullptr, &refusal));
+    QSounds::SampleCheck check;
+    QVERIFY(!s.replaceSample(0, over, &check));
     QCOMPARE(s.sample(0), before);
     QVERIFY(prompt.calls.isEmpty());
-    QVERIFY2(refusal.startsWith(QDir::toNativeSeparators(over) + " holds 1001 bytes"), qPrintable(refusal));
-    refusal.clear();
-    QVERIFY(s.replaceSample(0, fits, nullptr, &refusal));
+    QVERIFY2(check.refusal.startsWith(QDir::toNativeSeparators(over) + " holds 1001 bytes"),
+             qPrintable(check.refusal));
+    check = {};
+    QVERIFY(s.replaceSample(0, fits, &check));
     QCOMPARE(s.sample(0).size(), 1000);
-    QVERIFY(refusal.isEmpty());
+    QVERIFY(check.refusal.isEmpty());
     QVERIFY(prompt.calls.isEmpty());
 }
 
@@ -573,6 +574,11 @@ void TestQSounds::loadProblems_data()
     QTest::newRow("looping chain")
         << fixtures::snd(3, {{528 + size, size, 1, 1, w}, {512, size, 2, 2, w}}) << true << 1 << "points back";
     QTest::newRow("sample cut short") << fixtures::snd(1, {{0, size + 100, 1, 1, w}}) << true << 1 << "cut short";
+    QByteArray claimsMore = w;
+    claimsMore.replace(40, 4, QByteArray(4, '\xff'));
+    QTest::newRow("sample's data chunk claims more")
+        << fixtures::snd(1, {{0, size, 1, 1, claimsMore}}) << true << 1
+        << "sound 1,1: its data chunk claims 4294967295 bytes, but only 20 follow it";
 }
 
 void TestQSounds::loadProblems()

@@ -19,6 +19,8 @@ class TestWaveSummary : public QObject
 private slots:
     void summary_data();
     void summary();
+    void sizesAgainstTheFormat_data();
+    void sizesAgainstTheFormat();
     void realSamples();
     void realSamplesAreWaveSamples_data();
     void realSamplesAreWaveSamples();
@@ -43,21 +45,24 @@ void TestWaveSummary::summary_data()
     QTest::newRow("channels and bits keep low 8 bits")
         << wav(1, 0x0102, 8000, 8000, 0x0108, 8000) << SoundWaveInfo{2, 8000, 8, 1.0f};
 
-    // "data" met first inside an earlier chunk is taken as the data chunk.
+    // "data" met first inside an earlier chunk is taken as the data chunk,
+    // for as many of the 1000 bytes it claims as follow it (22).
     QByteArray listChunk = fixtures::pcm8(1000, 10);
     listChunk.insert(36, QByteArray("LIST\x0c\x00\x00\x00", 8) + "data" + QByteArray("\xe8\x03\x00\x00", 4)
                              + QByteArray(4, '\0'));
-    QTest::newRow("data inside an earlier chunk") << listChunk << SoundWaveInfo{1, 1000, 8, 1.0f};
+    QTest::newRow("data inside an earlier chunk") << listChunk << SoundWaveInfo{1, 1000, 8, 0.022f};
 
     // Without any "data" the size is read at the canonical offset 40.
     QByteArray noData = fixtures::pcm8(1000, 500);
     noData.replace(36, 4, "dat_");
     QTest::newRow("no data chunk id") << noData << SoundWaveInfo{1, 1000, 8, 0.5f};
 
-    // A header cut inside the data size reads the missing bytes as 0.
+    // A data chunk counts the bytes it holds, not the size it claims.
+    QByteArray claimsMore = fixtures::pcm8(8000, 2000);
+    claimsMore.replace(40, 4, QByteArray(4, '\xff'));
+    QTest::newRow("data chunk claims 4 GB") << claimsMore << SoundWaveInfo{1, 8000, 8, 0.25f};
     QTest::newRow("cut inside the data size")
-        << fixtures::pcm8(100, 0).left(40) + QByteArray("\x02\x03\x04")
-        << SoundWaveInfo{1, 100, 8, float(0x040302 / 100.0)};
+        << fixtures::pcm8(100, 0).left(40) + QByteArray("\x02\x03\x04") << SoundWaveInfo{1, 100, 8, 0.0f};
 }
 
 void TestWaveSummary::summary()
@@ -69,6 +74,65 @@ void TestWaveSummary::summary()
     QCOMPARE(got.sampleRate, expected.sampleRate);
     QCOMPARE(int(got.bitsPerSample), int(expected.bitsPerSample));
     QCOMPARE(got.duration, expected.duration);
+}
+
+void TestWaveSummary::sizesAgainstTheFormat_data()
+{
+    QTest::addColumn<QByteArray>("sample");
+    QTest::addColumn<QString>("formatProblem");
+    QTest::addColumn<QString>("shortfall");
+    using fixtures::wav;
+    const auto withByte = [](QByteArray bytes, int at, char value) {
+        bytes[at] = value;
+        return bytes;
+    };
+    QTest::newRow("canonical 8-bit mono") << fixtures::pcm8(11025, 100) << QString() << QString();
+    QTest::newRow("16-bit stereo") << wav(1, 2, 44100, 176400, 16, 100) << QString() << QString();
+    QTest::newRow("24-bit mono") << wav(1, 1, 48000, 144000, 24, 99) << QString() << QString();
+    QTest::newRow("12-bit samples in 2 bytes")
+        << withByte(wav(1, 1, 8000, 16000, 12, 100), 32, 2) << QString() << QString();
+    QTest::newRow("block align too wide") << withByte(wav(1, 2, 44100, 176400, 16, 100), 32, 3)
+                                          << "its block align is 3, but its channels (2) times the bytes of a sample (2) make 4" << QString();
+    QTest::newRow("block align 0") << withByte(fixtures::pcm8(11025, 100), 32, 0)
+                                   << "its block align is 0, but its channels (1) times the bytes of a sample (1) make 1" << QString();
+    QTest::newRow("byte rate of another rate")
+        << wav(1, 2, 44100, 88200, 16, 100) << "its byte rate is 88200, but its sample rate (44100) times its block align (4) makes 176400"
+        << QString();
+    QTest::newRow("no channels") << wav(1, 0, 11025, 0, 8, 100) << "its format chunk gives it no channels" << QString();
+    QTest::newRow("no bits") << wav(1, 1, 11025, 0, 0, 100) << "its format chunk gives its samples no bits"
+                             << QString();
+    QTest::newRow("floating point") << wav(3, 2, 44100, 352800, 32, 100) << QString() << QString();
+    QTest::newRow("floating point of 16 bits")
+        << wav(3, 1, 44100, 88200, 16, 100) << "its floating-point samples have 16 bits, not 32 or 64" << QString();
+    QTest::newRow("extensible, block align too narrow")
+        << withByte(wav(0xFFFE, 2, 44100, 176400, 16, 100), 32, 2)
+        << "its block align is 2, but its channels (2) times the bytes of a sample (2) make 4" << QString();
+    QTest::newRow("ADPCM, not judged") << wav(2, 1, 22050, 11100, 4, 100) << QString() << QString();
+
+    QByteArray claimsMore = fixtures::pcm8(8000, 2000);
+    claimsMore.replace(40, 4, QByteArray(4, '\xff'));
+    QTest::newRow("data chunk claims 4 GB")
+        << claimsMore << QString()
+        << "its data chunk claims 4294967295 bytes, but only 2000 follow it; the sound is read as far as its bytes go";
+    QTest::newRow("cut by one byte") << fixtures::pcm8(8000, 100).chopped(1) << QString()
+                                     << "its data chunk claims 100 bytes, but only 99 follow it; the sound is read as "
+                                        "far as its bytes go";
+    QTest::newRow("cut inside the data chunk's header")
+        << fixtures::pcm8(8000, 100).left(42) << QString()
+        << "its data chunk claims 100 bytes, but only 0 follow it; the sound is read as far as its bytes go";
+    QTest::newRow("chunks after the data") << fixtures::pcm8(8000, 100) + "LIST" + QByteArray(4, '\0') << QString()
+                                           << QString();
+}
+
+// The fields of the format chunk are judged against each other, the data
+// chunk's size against the bytes after it.
+void TestWaveSummary::sizesAgainstTheFormat()
+{
+    QFETCH(QByteArray, sample);
+    QFETCH(QString, formatProblem);
+    QFETCH(QString, shortfall);
+    QCOMPARE(waveFormatProblem(sample), formatProblem);
+    QCOMPARE(waveDataShortfall(sample), shortfall);
 }
 
 void TestWaveSummary::realSamples()
@@ -98,8 +162,8 @@ void TestWaveSummary::realSamplesAreWaveSamples_data()
     QTest::newRow("loose samples") << "mugen/work/common/sound";
 }
 
-// Every sample the engine's makers shipped passes the rule that refuses
-// damaged WAV files.
+// Every sample the engine's makers shipped passes the rules that refuse
+// damaged WAV files, and holds the data it claims.
 void TestWaveSummary::realSamplesAreWaveSamples()
 {
     QFETCH(QString, relative);
@@ -121,8 +185,11 @@ void TestWaveSummary::realSamplesAreWaveSamples()
                             sounds.sample(i)});
     }
     QVERIFY(!samples.isEmpty());
-    for (const auto& sample : std::as_const(samples))
+    for (const auto& sample : std::as_const(samples)) {
         QVERIFY2(isWaveSample(sample.second), qPrintable(sample.first));
+        QVERIFY2(waveFormatProblem(sample.second).isEmpty(), qPrintable(sample.first));
+        QVERIFY2(waveDataShortfall(sample.second).isEmpty(), qPrintable(sample.first));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWaveSummary)

@@ -5,6 +5,7 @@
 // (minutes for a deep one); every "XML" box names the file and the line.
 #include "core/base/helpers.h"
 #include "core/base/qmugenmodel.h"
+#include "core/base/qprompt.h"
 #include "services/qhistorymanager.h"
 #include "syntax/lua/qluasyntaxproperties.h"
 #include "syntax/mugen/qmugensyntaxproperties.h"
@@ -27,10 +28,22 @@ namespace {
 
 using Loader = std::function<bool(const QString&)>;
 
+// The settings and the vocabularies hand their problem on: their loader tells
+// it in the box, as the window does.
+template <class Model>
+bool toldAsTheWindowTells(const QString& path)
+{
+    QString problem;
+    const bool loaded = Model().load(path, &problem);
+    if (!problem.isEmpty())
+        QPrompt::xmlProblem(problem);
+    return loaded;
+}
+
 Loader loader(const QString& name)
 {
     if (name == "config.xml")
-        return [](const QString& path) { return QMugenModel().load(path); };
+        return toldAsTheWindowTells<QMugenModel>;
     if (name == "history.xml")
         return [](const QString& path) {
             QMenu menu;
@@ -39,8 +52,8 @@ Loader loader(const QString& name)
     if (name == "completer.xml")
         return [](const QString& path) { return QTextEditor().loadCompletion(path); };
     if (name == "syntax_mugen.xml")
-        return [](const QString& path) { return QMugenSyntaxProperties().load(path); };
-    return [](const QString& path) { return QLuaSyntaxProperties().load(path); };
+        return toldAsTheWindowTells<QMugenSyntaxProperties>;
+    return toldAsTheWindowTells<QLuaSyntaxProperties>;
 }
 
 // The root each file has, around an element nested depth levels deep.
@@ -134,9 +147,11 @@ void TestStartupFiles::nestingTheFormatNeedsIsRead()
     for (int depth : {xmlDepthLimit, xmlDepthLimit + 1}) {
         const QString path = dir.filePath(QStringLiteral("depth%1.xml").arg(depth));
         QVERIFY(write(path, nested("config.xml", depth)));
-        QCOMPARE(readXmlFile(path, "configuration", document).isNull(), depth > xmlDepthLimit);
+        QString problem;
+        QCOMPARE(readXmlFile(path, "configuration", document, &problem).isNull(), depth > xmlDepthLimit);
+        QCOMPARE(problem.isEmpty(), depth <= xmlDepthLimit);
     }
-    QCOMPARE(prompt.kinds(), QStringList{"critical"});
+    QCOMPARE(prompt.kinds(), QStringList());
 }
 
 // A flat file of millions of small elements passes the size ceiling and the
@@ -168,8 +183,10 @@ void TestStartupFiles::elementsWithinTheLimitAreRead()
     QVERIFY(write(path, flat("config.xml", 50)));
     ScriptedPrompt prompt;
     QDomDocument document;
-    QVERIFY(!readXmlFile(path, "configuration", document).isNull());
+    QString problem;
+    QVERIFY(!readXmlFile(path, "configuration", document, &problem).isNull());
     QCOMPARE(document.documentElement().childNodes().count(), 49);
+    QVERIFY(problem.isEmpty());
     QCOMPARE(prompt.kinds(), QStringList());
 }
 
@@ -178,12 +195,12 @@ void TestStartupFiles::damagedFileIsNamedWithItsLine()
     QTemporaryDir dir;
     const QString path = dir.filePath("config.xml");
     QVERIFY(write(path, "<?xml version=\"1.0\"?>\n<configuration>\n<config name=\"a\">\xff\xfe\x01</config>\n"));
+    // The settings open no box: they hand the problem to the window.
     ScriptedPrompt prompt;
     QMugenModel config;
-    QVERIFY(!config.load(path));
-    QCOMPARE(prompt.kinds(), QStringList{"critical"});
-    QCOMPARE(prompt.calls.first().title, QStringLiteral("XML"));
-    const QString text = prompt.calls.first().text;
+    QString text;
+    QVERIFY(!config.load(path, &text));
+    QCOMPARE(prompt.kinds(), QStringList());
     const QString start = QDir::toNativeSeparators(path) + ", line 3: ";
     QVERIFY2(text.startsWith(start) && text.size() > start.size(), qPrintable(text));
 }
@@ -195,12 +212,11 @@ void TestStartupFiles::oversizedFileIsRefusedUnread()
     QVERIFY(write(path, "<?xml version=\"1.0\"?>\n<configuration>" + QByteArray(300, ' ') + "</configuration>\n"));
     const qint64 ceiling = setFileCeiling(FileKind::Text, 256);
     const auto restore = qScopeGuard([ceiling] { setFileCeiling(FileKind::Text, ceiling); });
+    // Handed on as the start-up files' other problems are, for the window's "XML" box.
     ScriptedPrompt prompt;
-    QVERIFY(!QMugenModel().load(path));
-    // Told in the start-up files' own box, with their other problems.
-    QCOMPARE(prompt.kinds(), QStringList{"critical"});
-    QCOMPARE(prompt.calls.first().title, QStringLiteral("XML"));
-    const QString text = prompt.calls.first().text;
+    QString text;
+    QVERIFY(!QMugenModel().load(path, &text));
+    QCOMPARE(prompt.kinds(), QStringList());
     QVERIFY2(text.contains(QDir::toNativeSeparators(path)) && text.contains("354 bytes"), qPrintable(text));
 }
 

@@ -78,6 +78,8 @@ private slots:
     void bilinearIndexedTie();
     void epxSteps_data();
     void epxSteps();
+    void epxProgress_data();
+    void epxProgress();
     void hqSteps_data();
     void hqSteps();
     void hqIndexedGoesThroughPalette();
@@ -182,6 +184,39 @@ void TestImageTransforms::epxSteps()
         QCOMPARE(out.format(), src.format());
         QVERIFY(samePixels(out, expected));
     }
+}
+
+void TestImageTransforms::epxProgress_data()
+{
+    QTest::addColumn<QSize>("target");
+    QTest::addColumn<QList<qint64>>("told"); // the rows done, then the rows in all
+    QTest::newRow("via 2x") << QSize(20, 20) << QList<qint64>{0, 10, 10, 10};
+    QTest::newRow("via 3x") << QSize(25, 25) << QList<qint64>{0, 10, 10, 10};
+    // The second pass has twice the rows of the first.
+    QTest::newRow("via 2x twice") << QSize(35, 30) << QList<qint64>{0, 30, 10, 30, 30, 30};
+}
+
+// EPX tells its progress through every pass and stops when it is cancelled;
+// what it makes is the same as without a progress.
+void TestImageTransforms::epxProgress()
+{
+    QFETCH(QSize, target);
+    QFETCH(QList<qint64>, told);
+    const QRGBPal pal = greyPalette();
+    const QImage src = patternImage(10, 10, true, 3);
+    QList<qint64> heard;
+    const QImage out = scaleImage(src, target, pal, ScaleEpxNearest, [&](qint64 done, qint64 total) {
+        heard << done << total;
+        return true;
+    });
+    QCOMPARE(heard, told);
+    QVERIFY(samePixels(out, scaleImage(src, target, pal, ScaleEpxNearest)));
+    int calls = 0;
+    const QImage cancelled = scaleImage(src, target, pal, ScaleEpxNearest, [&](qint64, qint64) {
+        return ++calls < 2;
+    });
+    QVERIFY(cancelled.isNull());
+    QCOMPARE(calls, 2);
 }
 
 void TestImageTransforms::hqSteps_data()

@@ -165,6 +165,14 @@ static QByteArray aseGroupStart(const QString& name)
     return block.b + payload.b;
 }
 
+// A block given another length, its payload cut or padded with zeros to it.
+static QByteArray aseResized(const QByteArray& block, int length)
+{
+    Bytes header;
+    header.raw(block.left(2)).be32(length);
+    return header.b + block.mid(6).leftJustified(length, '\0', true);
+}
+
 static QByteArray aseFile(int blocks, const QByteArray& body, int major = 1, int minor = 0)
 {
     Bytes b;
@@ -246,6 +254,10 @@ void TestPaletteFiles::readers_data()
             many += aseColour("Gray", {1.0f});
         QTest::newRow("ase: reading stops at 256 colours, whatever the count")
             << "f.ase" << aseFile(0x7FFFFFFF, many) << Entries{{255, QRGBA(255, 255, 255, 255)}};
+        const QByteArray red = aseColour("RGB ", {1.0f, 0.0f, 0.0f});
+        QTest::newRow("ase: the next block starts where a colour's length ends")
+            << "l.ase" << aseFile(2, aseResized(red, int(red.size()) - 6 + 4) + aseColour("RGB ", {0.0f, 0.0f, 1.0f}))
+            << Entries{{0, QRGBA(255, 0, 0, 0)}, {1, QRGBA(0, 0, 255, 255)}, {2, QRGBA(0, 0, 0, 0)}};
     }
 
     const QByteArray jasc = "JASC-PAL\n0100\n5\n1 2 3\n300 0 0\n10 20 30 40\n4  5 6\n7 8 9\n";
@@ -332,6 +344,9 @@ void TestPaletteFiles::failures_data()
         << "the file ends inside block 2 of the 2 it announces";
     QTest::newRow("ase: a group longer than the file")
         << "g.ase" << aseFile(1, Bytes().be16(0xC001).be32(4000).be16(1).be16(0).b) << "inside block 1 of the 1";
+    QTest::newRow("ase: a colour block shorter than its colour")
+        << "s.ase" << aseFile(1, aseResized(aseColour("RGB ", {1, 1, 1}), 10))
+        << "block 1 holds 10 bytes, too few for the colour it names";
     QTest::newRow("ase: a negative block length")
         << "n.ase" << aseFile(1, Bytes().be16(0xC002).be32(-6).b) << "block 1 has a negative length (-6)";
     QTest::newRow("ase: a negative block count") << "c.ase" << aseFile(-1, {}) << "a negative block count (-1)";

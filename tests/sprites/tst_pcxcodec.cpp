@@ -78,10 +78,6 @@ void TestPcxCodec::decode8_data()
     QTest::newRow("a run past the line end is dropped")
         << (header(8, 1, 4, 2, 4) + hex("FF07 01020304")) << 4 << hex("07070707 01020304");
     QTest::newRow("0xC0 is a run of none") << (header(8, 1, 2, 1, 2) + hex("C0 09 C2 05")) << 2 << hex("0505");
-    QTest::newRow("bytes per line 0 takes one byte a line")
-        << (header(8, 1, 2, 2, 0) + hex("05 06 07 08")) << 2 << hex("0500 0600");
-    QTest::newRow("bytes per line below the width")
-        << (header(8, 1, 3, 2, 1) + hex("C3 05 06")) << 3 << hex("050505 060000");
     QTest::newRow("short file leaves zeros") << (header(8, 1, 3, 2, 4) + hex("C2 09")) << 3 << hex("090900 000000");
     QTest::newRow("origin is subtracted") << (header(8, 1, 3, 1, 4, 10, 5, 2, 7) + hex("01 02 03 00")) << 3 << hex("010203");
 }
@@ -100,19 +96,49 @@ void TestPcxCodec::decode8()
 void TestPcxCodec::refused_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::newRow("version 3") << (header(8, 1, 2, 2, 2, 10, 3) + hex("00000000"));
-    QTest::newRow("manufacturer 0") << (header(8, 1, 2, 2, 2, 0) + hex("00000000"));
-    QTest::newRow("4 bits, 1 plane") << (header(4, 1, 2, 2, 2) + hex("00000000"));
-    QTest::newRow("16 bits") << (header(8, 2, 2, 2, 2) + hex("00000000"));
-    QTest::newRow("xmax below xmin") << header(8, 1, 0, 2, 2, 10, 5, 5, 0);
-    QTest::newRow("huge size") << header(8, 1, 65535, 65535, 65535);
-    QTest::newRow("empty") << QByteArray();
+    // Why, for a header whose sizes contradict each other or the bytes;
+    // empty for a file that is no PCX this reader knows.
+    QTest::addColumn<QString>("why");
+    QTest::newRow("version 3") << (header(8, 1, 2, 2, 2, 10, 3) + hex("00000000")) << QString();
+    QTest::newRow("manufacturer 0") << (header(8, 1, 2, 2, 2, 0) + hex("00000000")) << QString();
+    QTest::newRow("4 bits, 1 plane") << (header(4, 1, 2, 2, 2) + hex("00000000")) << QString();
+    QTest::newRow("16 bits") << (header(8, 2, 2, 2, 2) + hex("00000000")) << QString();
+    QTest::newRow("xmax below xmin") << header(8, 1, 0, 2, 2, 10, 5, 5, 0) << QString();
+    QTest::newRow("huge size") << header(8, 1, 65535, 65535, 65535) << QString();
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("header cut") << header(8, 1, 2, 2, 2).left(100)
+                                << "it ends inside its 128-byte header, after 100 bytes";
+    QTest::newRow("bytes per line 0") << (header(8, 1, 2, 2, 0) + hex("05 06 07 08"))
+                                      << "its bytes per line (0) are fewer than its width of 2 pixels needs (2)";
+    QTest::newRow("bytes per line below the width")
+        << (header(8, 1, 3, 2, 1) + hex("C3 05 06")) << "its bytes per line (1) are fewer than its width of 3 pixels needs (3)";
+    QTest::newRow("640 pixels in lines of 1 byte")
+        << (header(8, 1, 640, 480, 1) + QByteArray(480, '\x05') + trailer(0))
+        << "its bytes per line (1) are fewer than its width of 640 pixels needs (640)";
+    QTest::newRow("true colour, one plane, lines of the width")
+        << (header(24, 1, 4, 1, 4) + QByteArray(12, '\x05'))
+        << "its bytes per line (4) are fewer than its width of 4 pixels needs (12)";
+    QTest::newRow("true colour, planes below the width")
+        << (header(8, 3, 4, 1, 3) + QByteArray(9, '\x05'))
+        << "its bytes per line (3) are fewer than its width of 4 pixels needs (4)";
+    QTest::newRow("8 bit planes of 1 bit")
+        << (header(1, 8, 8, 1, 1) + QByteArray(8, '\x05')) << "its planes (8) do not go with its bits per pixel (1)";
+    QTest::newRow("2 planes of 4 bits")
+        << (header(4, 2, 2, 1, 1) + QByteArray(2, '\x05')) << "its planes (2) do not go with its bits per pixel (4)";
+    // The header says one row fewer than the data holds: the lines end a
+    // row before the colour table.
+    QTest::newRow("lines end before the colour table")
+        << (header(8, 1, 2, 1, 2) + hex("0102 0304") + trailer(3))
+        << "its colour table starts at byte 132, but its coded lines end at byte 130";
 }
 
 void TestPcxCodec::refused()
 {
     QFETCH(QByteArray, file);
-    QVERIFY(decodePcx(file).isNull());
+    QFETCH(QString, why);
+    QString refusal;
+    QVERIFY(decodePcx(file, nullptr, &refusal).isNull());
+    QCOMPARE(refusal, why);
 }
 
 void TestPcxCodec::colourTable_data()

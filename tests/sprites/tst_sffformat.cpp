@@ -105,6 +105,7 @@ private slots:
     void undecodableSpritesAreCounted_data();
     void undecodableSpritesAreCounted();
     void badLinkV1();
+    void v1SpriteOfShortLines();
     void characterPalette();
     void shortPaletteHighIndexes_data();
     void shortPaletteHighIndexes();
@@ -595,6 +596,47 @@ void TestSffFormat::undecodableSpritesAreCounted()
     QVERIFY(!s.image(2).isNull());
 }
 
+// A 1.01 sprite whose PCX header gives fewer bytes per line than its width
+// needs is not read as a picture a pixel wide: the archive names it and why.
+void TestSffFormat::v1SpriteOfShortLines()
+{
+    QTemporaryDir dir;
+    QSprites s(nullptr, 0, false);
+    s.addPalette(spritetest::palette(2).bytes(), false, 1, 1);
+    addSprite(s, 1, 0, indexedImage(9, 9, 200), 0);
+    addSprite(s, 2, 0, indexedImage(8, 8, 200, 3), 0);
+    QVERIFY(s.saveSff(dir.filePath("a.sff"), false, Sff::Version101, true, false));
+    QByteArray f = fileBytes(dir.filePath("a.sff"));
+    // The first subfile's PCX follows the file header and its own 32 bytes.
+    const int lineBytes = 512 + 32 + 66;
+    QCOMPARE(int(uchar(f[lineBytes])), 12);
+    f[lineBytes] = 1;
+    QVERIFY(writeFile(dir.filePath("b.sff"), f));
+
+    QMessages messages;
+    QSprites read(&messages, 0, false);
+    QVERIFY(read.loadSff(dir.filePath("b.sff"), false, false));
+    QCOMPARE(read.count(), 2);
+    QVERIFY(read.image(0).isNull());
+    QVERIFY(!read.image(1).isNull());
+    QStringList texts;
+    for (int i = 0; i < messages.rowCount(); ++i)
+        texts << messages.data(messages.index(i)).toString();
+    QVERIFY2(texts.contains(QStringLiteral("b.sff: sprite 1,0 is no PCX image this reader can decode: its bytes per "
+                                           "line (1) are fewer than its width of 9 pixels needs (9)")),
+             qPrintable(texts.join('\n')));
+
+    // Nothing can be written of it: the save is refused, and the refusal handed on.
+    ScriptedPrompt prompt;
+    QSignalSpy refused(&read, &QSprites::saveRefused);
+    QVERIFY(!read.saveSff(dir.filePath("c.sff"), false, Sff::Version101, true, false));
+    QVERIFY(!QFile::exists(dir.filePath("c.sff")));
+    QVERIFY(prompt.calls.isEmpty());
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(refused.at(0).at(0).toString(),
+             QStringLiteral("An error occurred when saving the sprite 0.\nFailed to retrieve the image data from cache."));
+}
+
 void TestSffFormat::badLinkV1()
 {
     QTemporaryDir dir;
@@ -607,13 +649,14 @@ void TestSffFormat::badLinkV1()
     f.replace(512 + 4, 4, le32(0));
     f.replace(512 + 16, 2, QByteArray("\x03\x00", 2));
     QVERIFY(writeFile(dir.filePath("b.sff"), f));
+    // The archive opens no box: it hands the refusal to the window.
     ScriptedPrompt prompt;
+    QSignalSpy refused(&s, &QSprites::loadRefused);
     QVERIFY(!s.loadSff(dir.filePath("b.sff"), false, false));
     QCOMPARE(s.count(), 0);
-    QCOMPARE(prompt.calls.size(), 1);
-    QCOMPARE(prompt.calls[0].kind, QStringLiteral("critical"));
-    QCOMPARE(prompt.calls[0].title, QStringLiteral("Sprite loading error"));
-    QCOMPARE(prompt.calls[0].text, QStringLiteral("b.sff: Sprite 0 incorrectly linked to the index 3"));
+    QVERIFY(prompt.calls.isEmpty());
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(refused.at(0).at(0).toString(), QStringLiteral("b.sff: Sprite 0 incorrectly linked to the index 3"));
 }
 
 void TestSffFormat::characterPalette()

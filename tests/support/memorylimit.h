@@ -15,10 +15,17 @@ public:
     AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
     // False where the limit could not be set; tests skip then.
     bool ok() const { return m_ok; }
+    // The process's address space in use, in bytes; 0 where it cannot be read.
+    static rlim_t inUse();
     // Call before the test makes its large images: large blocks then always
     // come from the system and go back to it when freed, so a freed image
     // leaves no room in the heap that a later one could take under the limit.
     static void mapLargeBlocks();
+    // Call before a test starts the threads it measures: every thread then
+    // allocates from the one heap, and none reserves a heap of its own (64 MB
+    // of address space each), which a limit scaled down with a file would
+    // count against the file.
+    static void oneHeap();
 
 private:
     rlimit m_old{};

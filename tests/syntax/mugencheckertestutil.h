@@ -27,7 +27,7 @@ inline QList<CheckedMark> checkText(QMugenSyntaxProperties* properties, const QS
     int line = 0;
     for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next(), ++line) {
         if (const QTextEditorBlockData* data = QTextEditorBlockData::of(block)) {
-            for (const TextBlockMessage& message : data->messages)
+            for (const TextBlockMessage& message : data->messages())
                 marks.append({line, message});
             if (levels)
                 levels->append(data->foldLevel);
@@ -37,6 +37,32 @@ inline QList<CheckedMark> checkText(QMugenSyntaxProperties* properties, const QS
     }
     return marks;
 }
+
+// The texts of the marks on a line of the document.
+inline QStringList marksOnLine(const QTextDocument& document, int line)
+{
+    QStringList texts;
+    if (const QTextEditorBlockData* data = QTextEditorBlockData::of(document.findBlockByNumber(line))) {
+        for (const TextBlockMessage& message : data->messages())
+            texts.append(message.text);
+    }
+    return texts;
+}
+
+// Counts the blocks it is asked to check.
+class CountingProcessor : public QMugenSyntaxProcessor
+{
+public:
+    using QMugenSyntaxProcessor::QMugenSyntaxProcessor;
+    int highlighted = 0;
+
+protected:
+    void highlightBlock(const QString& text) override
+    {
+        ++highlighted;
+        QMugenSyntaxProcessor::highlightBlock(text);
+    }
+};
 
 inline QString describe(const CheckedMark& mark)
 {

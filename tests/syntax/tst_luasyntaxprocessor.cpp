@@ -52,7 +52,7 @@ QString brackets(const QTextBlock& block)
     const QTextEditorBlockData* data = QTextEditorBlockData::of(block);
     if (!data)
         return QStringLiteral("no data");
-    for (const TextBlockParenthesis& p : data->parentheses)
+    for (const TextBlockParenthesis& p : data->parentheses())
         result += QStringLiteral("%1%2%3 ").arg(p.type == TextBlockParenthesis::Opening ? "+" : "-").arg(p.character).arg(p.position);
     return result.trimmed();
 }

@@ -1,6 +1,7 @@
 #include "syntax/lua/qluasyntaxproperties.h"
 #include "tests/support/scriptedprompt.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,7 +36,7 @@ void TestLuaSyntaxProperties::load_data()
     QTest::addColumn<bool>("result");
     QTest::addColumn<QStringList>("functions");
     QTest::addColumn<QStringList>("classes");
-    QTest::addColumn<int>("xmlBoxes");
+    QTest::addColumn<int>("told"); // problems handed on for the "XML" box
 
     QTest::newRow("both lists in file order")
         << QByteArray("<!DOCTYPE OBRSyntaxML><syntax><function name=\"print\"/><class name=\"Project\"/>"
@@ -52,7 +53,7 @@ void TestLuaSyntaxProperties::load_data()
         << QByteArray("<lua><function name=\"print\"/></lua>") << false << QStringList{} << QStringList{} << 0;
     QTest::newRow("tag names are case-sensitive")
         << QByteArray("<Syntax><function name=\"print\"/></Syntax>") << false << QStringList{} << QStringList{} << 0;
-    QTest::newRow("malformed file shows the XML box")
+    QTest::newRow("malformed file is handed on")
         << QByteArray("<syntax><function name=\"print\"></syntax>") << false << QStringList{} << QStringList{} << 1;
 }
 
@@ -62,20 +63,23 @@ void TestLuaSyntaxProperties::load()
     QFETCH(bool, result);
     QFETCH(QStringList, functions);
     QFETCH(QStringList, classes);
-    QFETCH(int, xmlBoxes);
+    QFETCH(int, told);
 
     QTemporaryDir dir;
     const QString path = writeVocabulary(dir, content);
     QVERIFY(!path.isEmpty());
 
+    // The vocabulary opens no box: a file that does not parse is handed on.
     ScriptedPrompt prompt;
     QLuaSyntaxProperties properties;
-    QCOMPARE(properties.load(path), result);
+    QString problem;
+    QCOMPARE(properties.load(path, &problem), result);
     QCOMPARE(properties.functions, functions);
     QCOMPARE(properties.classes, classes);
-    QCOMPARE(int(prompt.calls.size()), xmlBoxes);
-    if (xmlBoxes)
-        QCOMPARE(prompt.calls.first().title, QStringLiteral("XML"));
+    QVERIFY(prompt.calls.isEmpty());
+    QCOMPARE(int(!problem.isEmpty()), told);
+    if (told)
+        QVERIFY2(problem.startsWith(QDir::toNativeSeparators(path) + ", line "), qPrintable(problem));
 }
 
 void TestLuaSyntaxProperties::missingFile()

@@ -18,6 +18,7 @@ const char* const fixture = R"xml(<?xml version="1.0"?>
 <syntax>
   <state_controller name="ChangeState"><param name="value" type="exp"/><param name="ctrl" type="exp"/></state_controller>
   <state_controller name="null"/>
+  <state_controller name="Needs"><param name="value" type="exp" required="1"/></state_controller>
   <state_controller name="NewCtrl" minver="1.0"><param name="value" type="exp"/></state_controller>
   <state_controller name="OldCtrl" deprecated="1.0"><param name="value" type="exp"/></state_controller>
   <state_controller name="Types">
@@ -72,6 +73,10 @@ private slots:
     void closesSection();
     void closesSectionFollowsEdits();
     void controllerMarksFollowEdits();
+    void sameLengthEditsRecheck_data();
+    void sameLengthEditsRecheck();
+    void editsCheckWhatTheyChange_data();
+    void editsCheckWhatTheyChange();
     void errorCheckingOff();
     void deepNestingMarkedOnce_data();
     void deepNestingMarkedOnce();
@@ -429,10 +434,11 @@ void TestMugenChecker::closesSection_data()
 }
 
 // A run of blank lines answers from the line after it; an edit there changes
-// the answer of every line of the run that is checked again.
+// the answer of every line of the run, whether checked again or not.
 void TestMugenChecker::closesSectionFollowsEdits()
 {
     QTextDocument document;
+    document.documentLayout();  // Qt tells of changes only to a document with a layout
     QMugenSyntaxProcessor processor(&document, &m_properties);
     document.setPlainText(QStringLiteral("x = 1\n\n\n\n[State 1]"));
     processor.rehighlight();
@@ -441,6 +447,7 @@ void TestMugenChecker::closesSectionFollowsEdits()
 
     QTextCursor cursor(document.findBlockByNumber(3));
     cursor.insertText(QStringLiteral("y = 2"));
+    QVERIFY(!closes(1) && !closes(2));
     processor.rehighlightBlock(document.findBlockByNumber(1));
     QVERIFY(!closes(1));
     processor.rehighlight();
@@ -450,6 +457,7 @@ void TestMugenChecker::closesSectionFollowsEdits()
     // Lines taken out of the run: the same block numbers now lie before a header.
     cursor.select(QTextCursor::BlockUnderCursor);
     cursor.removeSelectedText();
+    QVERIFY(closes(1) && closes(2));
     processor.rehighlightBlock(document.findBlockByNumber(1));
     QVERIFY(closes(1));
 }
@@ -520,14 +528,7 @@ void TestMugenChecker::controllerMarksFollowEdits()
     document.setPlainText(QStringLiteral("[State 0, 1]\ntype = ChangeState\ntrigger1 = 1\ntrigger2 = 1\nvalue = 0\n\n"
                                          "[State 0, 2]\ntype = null\ntrigger1 = 1"));
     processor.rehighlight();
-    auto marksOn = [&](int line) {
-        QStringList texts;
-        if (const QTextEditorBlockData* data = QTextEditorBlockData::of(document.findBlockByNumber(line))) {
-            for (const TextBlockMessage& message : data->messages)
-                texts.append(message.text);
-        }
-        return texts;
-    };
+    auto marksOn = [&](int line) { return marksOnLine(document, line); };
     const QString missing = QStringLiteral("Need at least one trigger: trigger1 is missing");
     QCOMPARE(marksOn(3), QStringList());
 
@@ -548,6 +549,104 @@ void TestMugenChecker::controllerMarksFollowEdits()
     document.undo();
     QTRY_COMPARE(marksOn(0), QStringList());
     QTRY_COMPARE(marksOn(3), QStringList());
+}
+
+// An edit that keeps the line's length re-checks the lines that rest on it,
+// as any other edit does.
+void TestMugenChecker::sameLengthEditsRecheck_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<int>("line");  // the line whose marks change
+    QTest::addColumn<QStringList>("marks");
+    QTest::newRow("a required key misspelt")
+        << "[State 0, 1]\ntype = Needs\ntrigger1 = 1\nvalue = 0\n\n[State 0, 2]\ntype = null\ntrigger1 = 1"
+        << "value" << "vblue" << 0 << QStringList{"Required parameter missing: Needs needs 'value'"};
+    QTest::newRow("the trigger1 renumbered")
+        << "[State 0, 1]\ntype = null\ntriggerall = 1\ntrigger1 = 1" << "trigger1" << "trigger3" << 2
+        << QStringList{"Need at least one trigger: trigger1 is missing"};
+    QTest::newRow("a command's name misspelt")
+        << "[Command]\nname = \"a\"\ncommand = a\n\n[Command]\nname = \"b\"\ncommand = b" << "name = \"a\""
+        << "nbme = \"a\"" << 0 << QStringList{"Command without a name: M.U.G.E.N. refuses the command file"};
+    QTest::newRow("the required key restored")
+        << "[State 0, 1]\ntype = Needs\ntrigger1 = 1\nvblue = 0" << "vblue" << "value" << 0 << QStringList();
+}
+
+void TestMugenChecker::sameLengthEditsRecheck()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, find);
+    QFETCH(QString, replacement);
+    QFETCH(int, line);
+    QFETCH(QStringList, marks);
+    QCOMPARE(find.size(), replacement.size());
+    QTextDocument document;
+    document.documentLayout();  // Qt tells of changes only to a document with a layout
+    QMugenSyntaxProcessor processor(&document, &m_properties, true);
+    processor.version = v11;
+    document.setPlainText(text);
+    QTest::qWait(0);
+    auto marksOn = [&](int number) { return marksOnLine(document, number); };
+    const QStringList before = marksOn(line);
+    QVERIFY(before != marks);
+
+    QTextCursor cursor = document.find(find);
+    QVERIFY(!cursor.isNull());
+    cursor.insertText(replacement);
+    QTRY_COMPARE(marksOn(line), marks);
+    // A later edit of the same length on that line keeps the answer.
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertText(QStringLiteral(" "));
+    cursor.deletePreviousChar();
+    QTest::qWait(0);
+    QCOMPARE(marksOn(line), marks);
+}
+
+// What an edit checks again is what it changed and the lines that rest on
+// it: never a run of blank or comment lines around it.
+void TestMugenChecker::editsCheckWhatTheyChange_data()
+{
+    QTest::addColumn<int>("line");  // of the edit, at its end; -1 for none
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<int>("checked");  // at most
+    // A controller, a run of 5,000 comment lines, a controller.
+    const int run = 5000;
+    QTest::newRow("the text set") << -1 << 0 << QString() << run + 8;
+    QTest::newRow("a character typed in the run") << 2500 << 0 << QStringLiteral("x") << 1;
+    // Qt checks the line after an edit that adds or removes lines.
+    QTest::newRow("a line added to the run") << 2500 << 0 << QStringLiteral("\n; new") << 3;
+    QTest::newRow("a line taken from the run") << 2500 << 8 << QString() << 2;
+    // Its header and its code lines come back; the run stays as it was.
+    QTest::newRow("a trigger key retyped") << 2 << 1 << QStringLiteral("2") << 1 + 3;
+    QTest::newRow("the run's end commented out") << run + 4 << 0 << QStringLiteral(";") << run + 8;
+}
+
+void TestMugenChecker::editsCheckWhatTheyChange()
+{
+    QFETCH(int, line);
+    QFETCH(int, removed);
+    QFETCH(QString, inserted);
+    QFETCH(int, checked);
+    QStringList lines{QStringLiteral("[State 0, 1]"), QStringLiteral("type = null"), QStringLiteral("trigger1 = 1")};
+    for (int i = 0; i < 5000; ++i)
+        lines << QStringLiteral("; note");
+    lines << QStringLiteral("[State 0, 2]") << QStringLiteral("type = null") << QStringLiteral("trigger1 = 1");
+    QTextDocument document;
+    document.documentLayout();  // Qt tells of changes only to a document with a layout
+    CountingProcessor processor(&document, &m_properties, true);
+    document.setPlainText(lines.join(QLatin1Char('\n')));
+    QTest::qWait(0);
+    if (line >= 0) {
+        processor.highlighted = 0;
+        QTextCursor cursor(document.findBlockByNumber(line));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, removed);
+        cursor.insertText(inserted);
+        QTest::qWait(0);
+    }
+    QVERIFY2(processor.highlighted <= checked, qPrintable(QString::number(processor.highlighted)));
 }
 
 void TestMugenChecker::longLineKeepsPositions()

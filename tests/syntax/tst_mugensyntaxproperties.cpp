@@ -2,6 +2,7 @@
 
 #include "tests/support/scriptedprompt.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -149,9 +150,12 @@ void TestMugenSyntaxProperties::loadResults()
     QCOMPARE(totalEntries(properties), 0);
     QVERIFY(prompt.calls.isEmpty());
 
-    QVERIFY(!properties.load(writeFile(dir, "broken.xml", "<syntax>")));
-    QCOMPARE(prompt.kinds(), QStringList{QStringLiteral("critical")});
-    QCOMPARE(prompt.calls.first().title, QStringLiteral("XML"));
+    // A file that does not parse is handed on for the window's "XML" box.
+    QString problem;
+    QVERIFY(!properties.load(writeFile(dir, "broken.xml", "<syntax>"), &problem));
+    QVERIFY(prompt.calls.isEmpty());
+    QVERIFY2(problem.startsWith(QDir::toNativeSeparators(dir.filePath("broken.xml")) + ", line "),
+             qPrintable(problem));
 }
 
 void TestMugenSyntaxProperties::loadContent()
@@ -290,25 +294,27 @@ void TestMugenSyntaxProperties::listsAreCappedWithOneWarning()
         xml += "<bg_control name='c" + QByteArray::number(i) + "'/>";
     xml += "</syntax>";
     QTemporaryDir dir;
+    // The vocabulary opens no box: the warning is handed to the window.
     ScriptedPrompt prompt;
     QMugenSyntaxProperties p;
-    QVERIFY(p.load(writeFile(dir, "big.xml", xml)));
+    QString leftOut;
+    QVERIFY(p.load(writeFile(dir, "big.xml", xml), &leftOut));
     QCOMPARE(p.stateControllers.size(), QMugenSyntaxProperties::maxStateControllers);
     QCOMPARE(p.bgControllers.size(), QMugenSyntaxProperties::maxBgControllers);
     QCOMPARE(p.bgControls.size(), QMugenSyntaxProperties::maxBgControls);
     QCOMPARE(p.stateControllers.last()->name, QStringLiteral("s166"));
-    QCOMPARE(prompt.kinds(), QStringList{QStringLiteral("warning")});
-    QVERIFY(prompt.calls.first().text.contains(QLatin1String("state_controller")));
-    QVERIFY(prompt.calls.first().text.contains(QLatin1String("bg_control")));
+    QVERIFY(prompt.calls.isEmpty());
+    QVERIFY2(leftOut.contains(QLatin1String("state_controller")) && leftOut.contains(QLatin1String("bg_control")),
+             qPrintable(leftOut));
 }
 
 void TestMugenSyntaxProperties::shippedVocabulary()
 {
     const QString path = QStringLiteral(PARVANE_SOURCE_DIR "/data/syntax_mugen.xml");
-    ScriptedPrompt prompt;
     QMugenSyntaxProperties p;
-    QVERIFY(p.load(path));
-    QVERIFY2(prompt.calls.isEmpty(), "the shipped vocabulary fits every range");
+    QString leftOut;
+    QVERIFY(p.load(path, &leftOut));
+    QVERIFY2(leftOut.isEmpty(), "the shipped vocabulary fits every range");
     QVERIFY(!p.stateControllers.isEmpty() && !p.triggers.isEmpty());
 
     // Every type name is one the checker reads, every pattern compiles.

@@ -1,3 +1,5 @@
+#include "mugencheckertestutil.h"
+
 #include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/mugen/qmugensyntaxprocessor.h"
 #include "syntax/mugen/qmugensyntaxproperties.h"
@@ -8,21 +10,6 @@
 #include <QtTest>
 
 namespace {
-
-// Counts the blocks the processor is asked to highlight.
-class CountingProcessor : public QMugenSyntaxProcessor
-{
-public:
-    using QMugenSyntaxProcessor::QMugenSyntaxProcessor;
-    int highlighted = 0;
-
-protected:
-    void highlightBlock(const QString& text) override
-    {
-        ++highlighted;
-        QMugenSyntaxProcessor::highlightBlock(text);
-    }
-};
 
 class VersionProbe : public QNullSyntaxProcessor
 {
@@ -45,14 +32,22 @@ public:
     int contentsListeners() const { return receivers(SIGNAL(contentsChange(int, int, int))); }
 };
 
-void addMessages(QTextBlock block, const QList<bool>& errors)
+// A processor that hands out the tally its blocks count their errors in.
+class TallyProcessor : public QNullSyntaxProcessor
+{
+public:
+    using QNullSyntaxProcessor::QNullSyntaxProcessor;
+    using QSyntaxProcessor::errorTally;
+};
+
+void addMessages(QTextBlock block, const QList<bool>& errors, const QTextEditorBlockData::ErrorTally& tally)
 {
     auto* data = QTextEditorBlockData::of(block);
     QVERIFY(data);
-    QVector<TextBlockMessage> marks = data->messages;
+    QVector<TextBlockMessage> marks = data->messages();
     for (bool error : errors)
         marks.append({error, 0, 1, QStringLiteral("mark")});
-    data->setMessages(marks);
+    data->setMessages(marks, tally);
 }
 
 } // namespace
@@ -94,13 +89,13 @@ void TestSyntaxProcessor::plainTextDocument()
     for (QTextBlock block = doc.firstBlock(); block.isValid(); block = block.next()) {
         const QTextEditorBlockData* data = QTextEditorBlockData::of(block);
         QVERIFY(data);
-        QVERIFY(!data->element);
+        QCOMPARE(int(data->facts.kind), int(TextLineFacts::Unread));
         QVERIFY(!data->headerLine);
         QVERIFY(!data->closesSection);
-        QCOMPARE(data->collapsed, 0u);
+        QVERIFY(!data->collapsed);
         QCOMPARE(data->foldLevel, 0);
-        QVERIFY(data->messages.isEmpty());
-        QVERIFY(data->parentheses.isEmpty());
+        QVERIFY(data->messages().isEmpty());
+        QVERIFY(data->parentheses().isEmpty());
         QCOMPARE(block.userState(), 0);
         QVERIFY(block.layout()->formats().isEmpty());
     }
@@ -167,11 +162,11 @@ void TestSyntaxProcessor::errorCount()
     QFETCH(int, expected);
 
     QTextDocument doc(text);
-    QNullSyntaxProcessor processor(&doc);
+    TallyProcessor processor(&doc);
     processor.rehighlight();
     QTextBlock block = doc.firstBlock();
     for (const QList<bool>& blockMarks : marks) {
-        addMessages(block, blockMarks);
+        addMessages(block, blockMarks, processor.errorTally());
         block = block.next();
     }
     if (dropLastData)
@@ -187,7 +182,7 @@ int countedErrors(const QTextDocument& doc)
     int count = 0;
     for (QTextBlock block = doc.firstBlock(); block.isValid(); block = block.next()) {
         if (const QTextEditorBlockData* data = QTextEditorBlockData::of(block)) {
-            for (const TextBlockMessage& message : data->messages)
+            for (const TextBlockMessage& message : data->messages())
                 count += message.isError ? 1 : 0;
         }
     }

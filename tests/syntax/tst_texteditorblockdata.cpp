@@ -183,9 +183,9 @@ void TestTextEditorBlockData::messageAt()
     QFETCH(QString, expected);
 
     QTextEditorBlockData data;
-    data.messages.append({true, 2, 6, QStringLiteral("first")});
-    data.messages.append({false, 4, 10, QStringLiteral("second")});
-    data.messages.append({true, 12, 12, QStringLiteral("empty")});
+    data.setMessages({{true, 2, 6, QStringLiteral("first")},
+                      {false, 4, 10, QStringLiteral("second")},
+                      {true, 12, 12, QStringLiteral("empty")}});
     const QString text = data.messageAt(column);
     QCOMPARE(text, expected);
     QCOMPARE(text.isNull(), expected.isNull());

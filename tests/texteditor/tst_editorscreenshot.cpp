@@ -152,7 +152,7 @@ void TestEditorScreenshot::marksWithOneOfNoLength()
     const QTextBlock empty = text.document->findBlockByNumber(6);
     const QTextEditorBlockData* data = QTextEditorBlockData::of(empty);
     QVERIFY(data);
-    QVERIFY(std::any_of(data->messages.cbegin(), data->messages.cend(), [](const TextBlockMessage& m) {
+    QVERIFY(std::any_of(data->messages().cbegin(), data->messages().cend(), [](const TextBlockMessage& m) {
         return m.isError && m.start == m.end;
     }));
 

@@ -56,7 +56,7 @@ void TestSCtrlEdit::fixedSizeWithoutErrorMarks()
     QCOMPARE(dialog.editor->geometry(), QRect(10, 10, 371, 291));
     for (QTextBlock block = dialog.editor->document()->begin(); block.isValid(); block = block.next()) {
         const QTextEditorBlockData* data = QTextEditorBlockData::of(block);
-        QVERIFY(!data || data->messages.isEmpty());
+        QVERIFY(!data || data->messages().isEmpty());
     }
 }
 

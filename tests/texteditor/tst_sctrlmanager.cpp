@@ -178,7 +178,7 @@ void TestSCtrlManager::shippedTemplatesCheckClean()
     QStringList marks;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (const QTextEditorBlockData* data = QTextEditorBlockData::of(block)) {
-            for (const TextBlockMessage& message : data->messages)
+            for (const TextBlockMessage& message : data->messages())
                 marks << QStringLiteral("%1: %2 (%3)").arg(block.text(), message.text).arg(message.start);
         }
     }

@@ -1236,7 +1236,7 @@ void TestTextEditor::toolTipShowsTheMarkUnderThePointer()
         QTextEditorBlockData::setFoldLevel(f.block(0), 1);
         data = QTextEditorBlockData::of(f.block(0));
     }
-    data->messages.append(TextBlockMessage{true, 11, 15, QStringLiteral("Unknown trigger")});
+    data->setMessages({TextBlockMessage{true, 11, 15, QStringLiteral("Unknown trigger")}});
     QVERIFY(f.showActive());
 
     QTextCursor at(f.doc.get());
@@ -1289,8 +1289,8 @@ void TestTextEditor::toolTipOfAnEmptyMark()
     QTextEditorBlockData::setFoldLevel(f.block(0), 1);
     QTextEditorBlockData* data = QTextEditorBlockData::of(f.block(0));
     QVERIFY(data);
-    data->messages.append(TextBlockMessage{true, 6, 7, QStringLiteral("Missing =")});
-    data->messages.append(TextBlockMessage{true, 7, 7, QStringLiteral("Unexpected token ''")});
+    data->setMessages({TextBlockMessage{true, 6, 7, QStringLiteral("Missing =")},
+                       TextBlockMessage{true, 7, 7, QStringLiteral("Unexpected token ''")}});
     QVERIFY(f.showActive());
     f.moveTo(f.block(1).position());
 
@@ -1323,7 +1323,7 @@ void TestTextEditor::emptyMarkIsDrawnOverOneColumn()
     f.editor.viewport()->repaint();
     const QImage before = f.editor.viewport()->grab().toImage();
 
-    data->messages.append(TextBlockMessage{true, 7, 7, QStringLiteral("Unexpected token ''")});
+    data->setMessages({TextBlockMessage{true, 7, 7, QStringLiteral("Unexpected token ''")}});
     f.editor.viewport()->repaint();
     const QImage after = f.editor.viewport()->grab().toImage();
 

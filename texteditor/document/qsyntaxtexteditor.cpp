@@ -138,8 +138,11 @@ bool QSyntaxTextEditor::read(const QString& filePath, int codePage, bool keepNam
 
     QTextCodec* codec = TextEncoding::codecForBytes(bytes, codePage);
     const QString content = TextEncoding::decode(codec, bytes);
-    setSyntax(guessSyntax(content));
     const uint lines = uint(content.count(QLatin1Char('\n'))) + 1;
+    readRefusal = textLinesProblem(found, lines);
+    if (!readRefusal.isEmpty())
+        return false;
+    setSyntax(guessSyntax(content));
     bool goOn = true;
     emit progress(0, lines + 1, goOn);
     if (processor)
@@ -303,12 +306,20 @@ void QSyntaxTextEditor::docChanged()
     hierarchyTimer.start(1000);
 }
 
-void QSyntaxTextEditor::loadSyntaxProperties(const QString& folder)
+QSyntaxTextEditor::SyntaxFileNotes QSyntaxTextEditor::loadSyntaxProperties(const QString& folder)
 {
+    SyntaxFileNotes notes;
+    const auto note = [&notes](bool read, const QString& problem) {
+        if (!problem.isEmpty())
+            (read ? notes.warnings : notes.errors).append(problem);
+    };
+    QString problem;
     mugenProperties = new QMugenSyntaxProperties;
-    mugenProperties->load(folder + QStringLiteral("/syntax_mugen.xml"));
+    note(mugenProperties->load(folder + QStringLiteral("/syntax_mugen.xml"), &problem), problem);
+    problem.clear();
     luaProperties = new QLuaSyntaxProperties;
-    luaProperties->load(folder + QStringLiteral("/syntax_lua.xml"));
+    note(luaProperties->load(folder + QStringLiteral("/syntax_lua.xml"), &problem), problem);
+    return notes;
 }
 
 void QSyntaxTextEditor::freeSyntaxProperties()

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <functional>
 #include <QString>
+#include <QStringList>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -70,7 +71,15 @@ public:
     // the model holds.
     void noteOnDisk() { m_onDisk.note(path); }
 
-    static void loadSyntaxProperties(const QString& folder);
+    // What reading the vocabularies found for the author to hear: files that
+    // did not read (errors) and entries one of them left out (warnings). The
+    // window tells them; nothing here opens a box.
+    struct SyntaxFileNotes
+    {
+        QStringList errors;
+        QStringList warnings;
+    };
+    static SyntaxFileNotes loadSyntaxProperties(const QString& folder);
     static void freeSyntaxProperties();
     static QMugenSyntaxProperties* mugenProperties;
     // The M.U.G.E.N. vocabulary, an empty one when none was loaded; never null.
@@ -106,8 +115,8 @@ public:
     QTimer hierarchyTimer;
     QString path;
     QByteArray codecName = "UTF-8";
-    // Why the last read refused its file (larger than a text may be); empty
-    // after a read and for a file that is missing or does not read.
+    // Why the last read refused its file (larger or longer than a text may
+    // be); empty after a read and for a file that is missing or does not read.
     QString readRefusal;
     QSyntaxProcessor* processor = nullptr;
     bool hierarchyEnabled;

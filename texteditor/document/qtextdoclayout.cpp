@@ -2,11 +2,93 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+
+#include <QtMath>
 
 QTextDocLayout::QTextDocLayout(QTextDocument* document)
     : QPlainTextDocumentLayout(document)
     , m_blockCount(document->blockCount())
 {
+    // Heard before the highlighter, whose colours take a changed line's
+    // layout away.
+    connect(document, &QTextDocument::contentsChange, this, &QTextDocLayout::noteHeights);
+}
+
+void QTextDocLayout::noteHeights(int from, int, int charsAdded)
+{
+    for (Height& noted : m_heights)
+        noted = Height();
+    const QTextDocument* doc = document();
+    if (doc->blockCount() != m_blockCount)
+        return;
+    QTextBlock block = doc->findBlock(from);
+    const QTextBlock last = doc->findBlock(from + qMax(1, charsAdded) - 1);
+    for (Height& noted : m_heights) {
+        if (!block.isValid())
+            break;
+        if (block.layout()->lineCount() > 0)
+            noted = {block, block.layout()->boundingRect().height(), block.layout()->lineAt(0).width()};
+        if (block == last)
+            break;
+        block = block.next();
+    }
+}
+
+// Qt's own layout of a line walks every line of the text when the widest
+// one shrinks, to narrow the text; here the text keeps its width until its
+// next full layout, and a keystroke costs the one line.
+bool QTextDocLayout::relayoutLine(const QTextBlock& block)
+{
+    QTextDocument* doc = document();
+    const QTextOption option = doc->defaultTextOption();
+    if (option.wrapMode() != QTextOption::NoWrap || !block.isVisible())
+        return false;
+    Height before;
+    for (const Height& noted : m_heights) {
+        if (noted.block == block)
+            before = noted;
+    }
+    if (before.height < 0)
+        return false;
+
+    const qreal margin = doc->documentMargin();
+    QTextLayout* layout = block.layout();
+    layout->setTextOption(option);
+    // The width Qt gave the line before.
+    const qreal available = before.lineWidth;
+    qreal height = 0;
+    qreal widest = 0;
+    layout->beginLayout();
+    for (;;) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLeadingIncluded(true);
+        line.setLineWidth(available);
+        line.setPosition(QPointF(margin, height));
+        height += line.height();
+        if (line.leading() < 0)
+            height += qCeil(line.leading());
+        widest = qMax(widest, line.naturalTextWidth() + 2 * margin);
+    }
+    layout->endLayout();
+    QTextBlock(block).setLineCount(layout->lineCount());
+
+    if (widest > m_widest) {
+        const bool wider = widest > documentSize().width();
+        m_widest = widest;
+        if (wider)
+            emit documentSizeChanged(documentSize());
+    }
+    if (layout->boundingRect().height() != before.height) {
+        // The lines below move: the whole view is painted anew.
+        emit documentSizeChanged(documentSize());
+        requestUpdate();
+        return true;
+    }
+    emit updateBlock(block);
+    return true;
 }
 
 // Qt takes removed plus added characters as the span of a change. A line
@@ -23,6 +105,9 @@ void QTextDocLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     const int blocks = doc->blockCount();
     const bool sameLines = blocks == m_blockCount;
     m_blockCount = blocks;
+    // A text set anew is measured anew.
+    if (from == 0 && charsAdded >= doc->characterCount() - 1)
+        m_widest = 0;
     const QTextBlock first = doc->findBlock(from);
     const QTextBlock last = doc->findBlock(from + qMax(1, charsAdded) - 1);
     if (!sameLines || charsRemoved == 0 || !first.isValid() || !last.isValid()
@@ -31,7 +116,8 @@ void QTextDocLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         return;
     }
     for (QTextBlock block = first;; block = block.next()) {
-        QPlainTextDocumentLayout::documentChanged(block.position(), 0, block.length());
+        if (!relayoutLine(block))
+            QPlainTextDocumentLayout::documentChanged(block.position(), 0, block.length());
         if (block == last)
             break;
     }
@@ -40,8 +126,7 @@ void QTextDocLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 QSizeF QTextDocLayout::documentSize() const
 {
     QSizeF size = QPlainTextDocumentLayout::documentSize();
-    if (minimumWidth > size.width())
-        size.setWidth(minimumWidth);
+    size.setWidth(qMax(size.width(), qMax(m_widest, qreal(minimumWidth))));
     return size;
 }
 
@@ -49,7 +134,7 @@ void QTextDocLayout::setMinimumWidth(int width)
 {
     const int previous = minimumWidth;
     minimumWidth = width;
-    const int natural = int(QPlainTextDocumentLayout::documentSize().width());
+    const int natural = int(qMax(QPlainTextDocumentLayout::documentSize().width(), m_widest));
     if (previous > natural || width > natural)
         emit documentSizeChanged(documentSize());
 }

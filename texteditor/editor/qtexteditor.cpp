@@ -1,6 +1,7 @@
 #include "texteditor/editor/qtexteditor.h"
 
 #include "core/base/helpers.h"
+#include "core/base/qprompt.h"
 #include "syntax/blockdata/qtexteditorblockdata.h"
 #include "syntax/qsyntaxprocessor.h"
 #include "texteditor/document/qtextdoclayout.h"
@@ -438,8 +439,11 @@ bool QTextEditor::loadCompletion(const QString& path)
     if (!openRegularFile(file))
         return false;
     QDomDocument xml(QStringLiteral("OBRCompletionML"));
-    if (!setXmlContent(xml, &file))
+    QString problem;
+    if (!setXmlContent(xml, &file, &problem)) {
+        QPrompt::xmlProblem(problem);
         return false;
+    }
     const QDomElement root = xml.documentElement();
     if (root.tagName() != QLatin1String("completion"))
         return false;
@@ -695,7 +699,7 @@ void QTextEditor::paintEmptyMarks(QPainter& painter, const QTextBlock& block, co
         return;
     QTextLayout* layout = block.layout();
     const QFontMetricsF metrics(layout->font());
-    for (const TextBlockMessage& message : data->messages) {
+    for (const TextBlockMessage& message : data->messages()) {
         if (message.end > message.start)
             continue;
         const QTextLine line = layout->lineForTextPosition(qMin(message.start, block.length() - 1));

@@ -192,8 +192,11 @@ QString QSnippetManager::run(int row)
 QString QSnippetManager::runXml(const QString& xml, const QString& name)
 {
     QDomDocument document;
-    if (!setXmlContent(document, xml, name))
+    QString problem;
+    if (!setXmlContent(document, xml, name, &problem)) {
+        QPrompt::xmlProblem(problem);
         return QString();
+    }
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("snippet"))
         return QString();

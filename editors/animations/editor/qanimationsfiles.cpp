@@ -75,7 +75,7 @@ void QAnimationsEditor::open()
                                  startFolder(project), QLatin1String(AnimationsFilter));
     if (file.isEmpty())
         return;
-    if (refuseBinaryText(file, text(UiText::AnimationOpen)))
+    if (refuseBinaryText(file, text(UiText::AnimationOpen), FileKind::Animations))
         return;
     makeCurrent();
     forceStop();

@@ -191,9 +191,16 @@ QImageCanvas* ImgEdit::canvas() const
 void ImgEdit::setImage(const QImage& image, const QString& name)
 {
     QImageCanvas* doc = canvas();
+    // The new picture's layer is made before the old picture goes.
+    QImageLayer* layer = doc->newLayer(&image);
+    if (!layer) {
+        reportOutcome(QImageCanvas::Outcome::OutOfMemory);
+        return;
+    }
+    layer->setName(name, false);
     doc->layers()->clear();
     if (image.format() == QImage::Format_Indexed8) {
-        doc->setFormat(QImageCanvas::Indexed, true);
+        doc->setFormat(QImageCanvas::Indexed, false);
         if (image.colorTable().isEmpty()) {
             palNew();
         } else {
@@ -204,16 +211,16 @@ void ImgEdit::setImage(const QImage& image, const QString& name)
             paletteGrid->palette()->setData(table.bytes());
         }
     } else {
-        doc->setFormat(QImageCanvas::RGBA, true);
+        doc->setFormat(QImageCanvas::RGBA, false);
         QOctreeQuantizer quantizer(256, 8);
         quantizer.processImage(image);
         QRGBPal table;
         quantizer.colorTable(table);
         paletteGrid->palette()->setData(table.bytes());
     }
-    doc->setSize(image.size(), QImageAnchor::center(), true);
-    if (QImageLayer* layer = doc->addLayer(&image))
-        layer->setName(name, true);
+    doc->setSize(image.size(), QImageAnchor::center(), false);
+    doc->layers()->insert(layer, false);
+    layer->release();
     doc->undoStack()->clear();
     palettePanel->setBackgroundIndex(0);
     palettePanel->setForegroundIndex(255);
@@ -223,6 +230,10 @@ void ImgEdit::setImage(const QImage& image, const QString& name)
 void ImgEdit::newImage(int width, int height, QImage::Format format)
 {
     QImage blank(width, height, format);
+    if (blank.isNull()) {
+        reportOutcome(QImageCanvas::Outcome::OutOfMemory);
+        return;
+    }
     blank.fill(0);
     setImage(blank, tr("Background"));
 }

@@ -111,7 +111,7 @@ private:
     // The end of a command that makes the layers anew: a warning when memory
     // ran short.
     void reportOutcome(QImageCanvas::Outcome outcome);
-    // Resize or Rotate with the scale mode: for an hq filter over a large
+    // Resize or Rotate with the scale mode: for an EPX or hq filter over a large
     // picture a progress dialog with Cancel is shown while the command runs.
     QImageCanvas::Outcome withProgress(int mode, const QString& title,
                                        const std::function<QImageCanvas::Outcome(const TransformProgress&)>& command);

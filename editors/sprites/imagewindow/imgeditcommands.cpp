@@ -83,7 +83,7 @@ QStringList distinctDataSizes(qint64 first, qint64 second)
     return {QObject::tr("%1 bytes").arg(first), QObject::tr("%1 bytes").arg(second)};
 }
 
-// An hq filter over more source pixels than this shows its progress.
+// An EPX or hq filter over more source pixels than this shows its progress.
 const qint64 ProgressPixels = 4000000;
 
 } // namespace
@@ -125,7 +125,7 @@ QImageCanvas::Outcome ImgEdit::withProgress(int mode, const QString& title,
                                             const std::function<QImageCanvas::Outcome(const TransformProgress&)>& command)
 {
     const qint64 pixels = qint64(canvas()->width()) * canvas()->height() * canvas()->layers()->count();
-    if ((mode != ScaleHqNearest && mode != ScaleHqBilinear) || pixels <= ProgressPixels)
+    if (!magnifiesFirst(mode) || pixels <= ProgressPixels)
         return command(TransformProgress());
     QInterface* controller = QInterface::instance();
     QProgress progress(this, title, controller ? controller->taskbar() : nullptr);
@@ -173,7 +173,10 @@ void ImgEdit::fileOpen()
 
 bool ImgEdit::writePicture(const QString& file)
 {
-    if (saveImageFile(file, canvas()->flatten())) {
+    const QImage picture = flattenedPicture();
+    if (picture.isNull())
+        return false;
+    if (saveImageFile(file, picture)) {
         canvas()->undoStack()->setClean();
         return true;
     }
@@ -257,10 +260,7 @@ void ImgEdit::imgProps()
     const ImgInfoDlg::Info info = dialog.imageInfo();
     if (!fitsBudget(QSize(info.width, info.height), canvasFormat(info.format), doc->layers()->count(), true))
         return;
-    doc->undoStack()->beginMacro(QStringLiteral("properties"));
-    doc->setFormat(canvasFormat(info.format), true);
-    doc->setSize(QSize(info.width, info.height), QImageAnchor::center(), true);
-    doc->undoStack()->endMacro();
+    reportOutcome(doc->setProperties(canvasFormat(info.format), QSize(info.width, info.height)));
 }
 
 void ImgEdit::imgSize()
@@ -300,7 +300,7 @@ void ImgEdit::imgRotate()
 
 void ImgEdit::imgCrop()
 {
-    canvas()->crop();
+    reportOutcome(canvas()->crop());
 }
 
 // ---- Layers -------------------------------------------------------------------
@@ -337,7 +337,13 @@ void ImgEdit::layerClone()
     QImageLayer* current = canvas()->currentLayer();
     if (!current)
         return;
+    if (!fitsBudget(canvas()->size(), canvas()->format(), canvas()->layers()->count() + 1, true))
+        return;
     QImageLayer* copy = current->clone();
+    if (!copy) {
+        reportOutcome(QImageCanvas::Outcome::OutOfMemory);
+        return;
+    }
     copy->setName(tr("%1 copy").arg(current->name()), false);
     canvas()->layers()->insert(copy, true);
 }
@@ -349,15 +355,19 @@ void ImgEdit::layerMergeVis()
     const QImage picture = flattenedPicture(&name);
     if (picture.isNull())
         return;
+    // The merged layer is made before any layer goes.
+    QImageLayer* merged = doc->newLayer(&picture);
+    if (!merged) {
+        reportOutcome(QImageCanvas::Outcome::OutOfMemory);
+        return;
+    }
+    merged->setName(name, false);
     QImageLayers* layers = doc->layers();
     for (int row = layers->count() - 1; row >= 0; --row) {
         if (layers->layer(row)->isVisible())
             layers->removeAt(row, true);
     }
-    if (QImageLayer* merged = doc->addLayer(&picture))
-        merged->setName(name, false);
-    else
-        reportOutcome(QImageCanvas::Outcome::OutOfMemory);
+    layers->insert(merged, true);
     selectRow(0);
 }
 
@@ -368,11 +378,14 @@ void ImgEdit::layerMergeAll()
     const QImage picture = flattenedPicture(&name);
     if (picture.isNull())
         return;
-    doc->layers()->clear();
-    if (QImageLayer* merged = doc->addLayer(&picture))
-        merged->setName(name, false);
-    else
+    QImageLayer* merged = doc->newLayer(&picture);
+    if (!merged) {
         reportOutcome(QImageCanvas::Outcome::OutOfMemory);
+        return;
+    }
+    merged->setName(name, false);
+    doc->layers()->clear();
+    doc->layers()->insert(merged, true);
     selectRow(0);
 }
 

@@ -1,6 +1,7 @@
 #include "editors/text/wizards/palfxeffect.h"
 
 #include "core/base/helpers.h"
+#include "core/base/qprompt.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -66,7 +67,10 @@ void applyPalFXPreset(const QDomElement& root, PalFXValues& values)
 bool loadPalFXPreset(const QString& path, PalFXValues& values)
 {
     QDomDocument document;
-    const QDomElement root = readXmlFile(path, QStringLiteral("palfx"), document);
+    QString problem;
+    const QDomElement root = readXmlFile(path, QStringLiteral("palfx"), document, &problem);
+    if (!problem.isEmpty())
+        QPrompt::xmlProblem(problem);
     if (root.isNull())
         return false;
     applyPalFXPreset(root, values);

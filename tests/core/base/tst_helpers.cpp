@@ -121,31 +121,31 @@ private slots:
         QFETCH(QString, xml);
         QFETCH(bool, ok);
         for (int fromDevice = 0; fromDevice < 2; ++fromDevice) {
+            // The parse opens no box: it hands the problem to its caller.
             ScriptedPrompt prompt;
             QDomDocument document;
+            QString problem;
             bool result;
             if (fromDevice) {
                 QByteArray bytes = xml.toUtf8();
                 QBuffer buffer(&bytes);
                 QVERIFY(buffer.open(QIODevice::ReadOnly));
-                result = ::setXmlContent(document, &buffer);
+                result = ::setXmlContent(document, &buffer, &problem);
             } else {
-                result = ::setXmlContent(document, xml);
+                result = ::setXmlContent(document, xml, QString(), &problem);
             }
             QCOMPARE(result, ok);
+            QVERIFY(prompt.calls.isEmpty());
             if (ok) {
-                QVERIFY(prompt.calls.isEmpty());
+                QVERIFY(problem.isEmpty());
                 QCOMPARE(document.documentElement().tagName(), QStringLiteral("configuration"));
             } else {
-                QCOMPARE(prompt.kinds(), QStringList{"critical"});
-                QCOMPARE(prompt.calls.first().title, QStringLiteral("XML"));
-                QVERIFY(!prompt.calls.first().text.isEmpty());
                 // the parser's message after the source (none here) and the line
                 QDomDocument probe;
                 QString error;
                 int line = 0;
                 probe.setContent(xml, &error, &line);
-                QCOMPARE(prompt.calls.first().text, QStringLiteral("XML text, line %1: %2").arg(line).arg(error));
+                QCOMPARE(problem, QStringLiteral("XML text, line %1: %2").arg(line).arg(error));
             }
         }
     }
@@ -154,7 +154,11 @@ private slots:
     {
         QCOMPARE(fileCeiling(FileKind::Media), qint64(512) << 20);
         QCOMPARE(fileCeiling(FileKind::Palette), qint64(1) << 20);
-        QCOMPARE(fileCeiling(FileKind::Text), qint64(64) << 20);
+        QCOMPARE(fileCeiling(FileKind::Text), qint64(32) << 20);
+        QCOMPARE(textLineCeiling(), qint64(2000000));
+        // What fits in 4 GB with the window: see bench_ceilings.
+        QCOMPARE(fileCeiling(FileKind::Animations), qint64(16) << 20);
+        QCOMPARE(fileCeiling(FileKind::Sounds), qint64(1) << 30);
     }
 
     void readRegularFileKeepsToTheCeiling_data()
@@ -162,7 +166,8 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("size");
         QTest::addColumn<bool>("read");
-        for (FileKind kind : {FileKind::Media, FileKind::Palette, FileKind::Text}) {
+        for (FileKind kind :
+             {FileKind::Media, FileKind::Palette, FileKind::Text, FileKind::Animations, FileKind::Sounds}) {
             const QByteArray name = QByteArray::number(int(kind));
             QTest::newRow(name + " at the ceiling") << int(kind) << 100 << true;
             QTest::newRow(name + " above it") << int(kind) << 101 << false;

@@ -2,6 +2,7 @@
 #include "tests/support/fulldisk.h"
 #include "tests/support/scriptedprompt.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -187,20 +188,21 @@ private slots:
         QFile::remove(file);
         if (content != "<missing>")
             writeFile(file, content);
+        // The settings open no box: a file that does not parse is handed on
+        // for the window's "XML" box.
         ScriptedPrompt prompt;
         QMugenModel model;
         addInstallation(model, "kept", "k.exe", "");
         model.config["zoom_level"] = 5;
         model.config["extra_key"] = 1;
-        QVERIFY(!model.load(file));
+        QString problem;
+        QVERIFY(!model.load(file, &problem));
         QCOMPARE(model.config, QMugenModel().config);
         QCOMPARE(names(model), QStringList{"kept"});
-        if (message) {
-            QCOMPARE(prompt.kinds(), QStringList{"critical"});
-            QCOMPARE(prompt.calls.first().title, QStringLiteral("XML"));
-        } else {
-            QVERIFY(prompt.calls.isEmpty());
-        }
+        QVERIFY(prompt.calls.isEmpty());
+        QCOMPARE(!problem.isEmpty(), message);
+        if (message)
+            QVERIFY2(problem.startsWith(QDir::toNativeSeparators(file) + ", line "), qPrintable(problem));
     }
 
     void emptyRootLoadsDefaults()

@@ -84,6 +84,8 @@ private slots:
     void imageCommandsReachTheDisk();
     void onionLabelFollowsTheProject();
     void imageEditorOpensOnScreen();
+    void archiveRefusalsInABox_data();
+    void archiveRefusalsInABox();
     void cutPcxRefused_data();
     void cutPcxRefused();
     void addedPairsTaken_data();
@@ -517,23 +519,28 @@ void TstSpriteEditorWindow::cutPcxRefused_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("cut");
+    // The bytes per line the header is given; 0 keeps the encoder's 60.
+    QTest::addColumn<int>("lineBytes");
     QTest::addColumn<bool>("taken");
     // The whole file is 128 header bytes, the rows, and 769 of colour table.
     for (const char* command : {"spr_add", "spr_openimg", "imgedit_open"}) {
         const QByteArray name(command);
-        QTest::newRow(name + ", rows cut") << QString::fromLatin1(command) << 779 << false;
-        QTest::newRow(name + ", colour table cut") << QString::fromLatin1(command) << 300 << false;
-        QTest::newRow(name + ", whole") << QString::fromLatin1(command) << 0 << true;
-        QTest::newRow(name + ", no colour table") << QString::fromLatin1(command) << 769 << true;
+        QTest::newRow(name + ", rows cut") << QString::fromLatin1(command) << 779 << 0 << false;
+        QTest::newRow(name + ", colour table cut") << QString::fromLatin1(command) << 300 << 0 << false;
+        QTest::newRow(name + ", whole") << QString::fromLatin1(command) << 0 << 0 << true;
+        QTest::newRow(name + ", no colour table") << QString::fromLatin1(command) << 769 << 0 << true;
+        QTest::newRow(name + ", lines of 1 byte") << QString::fromLatin1(command) << 0 << 1 << false;
     }
 }
 
 // Sprites > Add, Change image and the image editor's Open refuse a PCX cut
-// short, naming it; the archive and the picture stay as they were.
+// short, or whose lines are shorter than its width, naming it; the archive
+// and the picture stay as they were.
 void TstSpriteEditorWindow::cutPcxRefused()
 {
     QFETCH(QString, command);
     QFETCH(int, cut);
+    QFETCH(int, lineBytes);
     QFETCH(bool, taken);
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
     openSampleCopy(kfm);
@@ -547,6 +554,10 @@ void TstSpriteEditorWindow::cutPcxRefused()
     const QImage picture = spritetest::patternImage(60, 40, 7);
     QVERIFY(encodePcx(picture, &buffer));
     buffer.close();
+    if (lineBytes > 0) {
+        bytes[66] = char(lineBytes);
+        bytes[67] = 0;
+    }
     const QString pcx = folder->file("cut.pcx");
     writeFile(pcx, bytes.left(bytes.size() - cut));
     const int count = sprites.count();
@@ -583,15 +594,77 @@ void TstSpriteEditorWindow::cutPcxRefused()
     QVERIFY2(kinds.last() == QLatin1String("warning") || kinds.last() == QLatin1String("critical"),
              qPrintable(kinds.join(' ')));
     QCOMPARE(prompt.calls.last().text,
-             QStringLiteral("These PCX files end before their last row or inside their colour table and were not "
-                            "taken:\n%1")
-                 .arg(QDir::toNativeSeparators(pcx)));
+             lineBytes > 0 ? QStringLiteral("%1 was not read: its bytes per line (1) are fewer than its width of 60 "
+                                            "pixels needs (60).")
+                                 .arg(QDir::toNativeSeparators(pcx))
+                           : QStringLiteral("These PCX files end before their last row or inside their colour table "
+                                            "and were not taken:\n%1")
+                                 .arg(QDir::toNativeSeparators(pcx)));
     QCOMPARE(sprites.count(), count);
     QCOMPARE(int(sprites.index()), current);
     QCOMPARE(spritetest::pixels(sprites.image(uint(current), -1)), image);
     QVERIFY(!sprites.isModified());
     if (command == QLatin1String("imgedit_open"))
         QCOMPARE(images->canvas()->flatten(), before);
+}
+
+void TstSpriteEditorWindow::archiveRefusalsInABox_data()
+{
+    QTest::addColumn<bool>("linkToNothing"); // else a sprite whose lines are shorter than its width
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a 1.01 link to no earlier sprite at the open")
+        << true << "Sprite loading error" << "kfm.sff: Sprite 0 incorrectly linked to the index 3";
+    QTest::newRow("a sprite that cannot be written at the save")
+        << false << "Sprite saving error"
+        << "An error occurred when saving the sprite 0.\nFailed to retrieve the image data from cache.";
+}
+
+// The sprite archive hands the window what it cannot load or save, and the
+// window tells it in the archive's box.
+void TstSpriteEditorWindow::archiveRefusalsInABox()
+{
+    QFETCH(bool, linkToNothing);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString copy = copyProject(kfm, "kfm");
+    QVERIFY(!copy.isEmpty());
+    const QString archive = QFileInfo(copy).absolutePath() + "/kfm.sff";
+    {
+        QSprites made(nullptr, 0, false);
+        made.addPalette(spritetest::palette(2).bytes(), false, 1, 1);
+        spritetest::addSprite(made, 1, 0, spritetest::patternImage(8, 8, 3));
+        QVERIFY(made.saveSff(archive, false, QSprites::Version101, true, false));
+    }
+    QFile file(archive);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    if (linkToNothing) {
+        // The first subfile turned into a link to sprite 3.
+        file.seek(512 + 4);
+        file.write(QByteArray(4, '\0'));
+        file.seek(512 + 16);
+        file.write(QByteArray("\x03\x00", 2));
+    } else {
+        // Its PCX header says a line of 1 byte.
+        file.seek(512 + 32 + 66);
+        file.write(QByteArray("\x01\x00", 2));
+    }
+    file.close();
+    ScriptedPrompt prompt;
+    start();
+    controller()->openProject(copy);
+    QVERIFY(controller()->project());
+    if (!linkToNothing) {
+        controller()->setCurrentEditor(MainEditor::Sprites);
+        controller()->project()->sprites.setModified(true);
+        controller()->actions()->find(QStringLiteral("spr_save"))->trigger();
+    }
+    const auto box = std::find_if(prompt.calls.cbegin(), prompt.calls.cend(),
+                                  [&](const PromptCall& call) { return call.title == title; });
+    QVERIFY2(box != prompt.calls.cend(), qPrintable(prompt.kinds().join(' ')));
+    QCOMPARE(box->kind, QStringLiteral("critical"));
+    QCOMPARE(box->text, text);
 }
 
 void TstSpriteEditorWindow::addedPairsTaken_data()

@@ -357,7 +357,9 @@ void TestTextWorkspace::errorList()
             data = new QTextEditorBlockData;
             b.setUserData(data);
         }
-        data->messages.append({error, start, start + 2, text});
+        QVector<TextBlockMessage> marks = data->messages();
+        marks.append({error, start, start + 2, text});
+        data->setMessages(marks);
     };
     mark(3, true, 5, "error in three");
     mark(1, false, 0, "warning in one");
@@ -579,7 +581,9 @@ void addMark(QTextWorkspace* w, int blockNumber, char kind, int start, int end)
     mark.isError = kind == 'e';
     mark.start = start;
     mark.end = end;
-    data->messages.append(mark);
+    QVector<TextBlockMessage> marks = data->messages();
+    marks.append(mark);
+    data->setMessages(marks);
 }
 
 std::function<int(QDialog*)> acceptNumber(int number)

@@ -205,7 +205,7 @@ void TestColorsetManager::listsTheFolder()
 void TestColorsetManager::failedLoadKeepsColours_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("boxes");
+    QTest::addColumn<int>("told"); // problems handed on for the "XML" box
     QTest::newRow("missing") << "Missing" << 0;
     QTest::newRow("malformed") << "Broken" << 1;
     // Named, as a set that is there but gives no colours.
@@ -219,7 +219,7 @@ void TestColorsetManager::failedLoadKeepsColours_data()
 void TestColorsetManager::failedLoadKeepsColours()
 {
     QFETCH(QString, name);
-    QFETCH(int, boxes);
+    QFETCH(int, told);
     QTemporaryDir root;
     const QString folder = root.filePath("colorsets");
     QVERIFY(QDir(root.path()).mkpath("colorsets/sub"));
@@ -230,16 +230,19 @@ void TestColorsetManager::failedLoadKeepsColours()
     QVERIFY(writeFile(root.filePath("Outside.xml"), colourSet("<color name=\"line\" value=\"9,9,9\"/>\n")));
     QVERIFY(writeFile(folder + "/sub/Inner.xml", colourSet("<color name=\"line\" value=\"9,9,9\"/>\n")));
 
+    // The manager opens no box: a file it names is handed on for the window's "XML" box.
     ScriptedPrompt prompt;
     QColorsetManager manager(folder);
     QVERIFY(manager.load(QStringLiteral("Good")));
-    QVERIFY(!manager.load(name));
+    QString problem;
+    QVERIFY(!manager.load(name, &problem));
     QCOMPARE(manager.colors.size(), 1);
     QCOMPARE(manager.colors.value("line").color, QColor(1, 2, 3));
     QCOMPARE(manager.currentName, QStringLiteral("Good"));
-    QCOMPARE(prompt.calls.size(), boxes);
-    if (boxes)
-        QCOMPARE(prompt.calls.first().title, QStringLiteral("XML"));
+    QVERIFY(prompt.calls.isEmpty());
+    QCOMPARE(int(!problem.isEmpty()), told);
+    if (told)
+        QVERIFY2(problem.contains(QDir::toNativeSeparators(folder)), qPrintable(problem));
 }
 
 void TestColorsetManager::currentNameIsNotReadAgain()

@@ -32,6 +32,7 @@ private slots:
     void minimumWidth();
     void editRepaints_data();
     void editRepaints();
+    void widestLineKeepsTheWidth();
 };
 
 void TestTextDocLayout::minimumWidth_data()
@@ -116,6 +117,48 @@ void TestTextDocLayout::editRepaints()
         QVERIFY(line.first().value<QTextBlock>().blockNumber() >= 1);
     if (!wholeView)
         QVERIFY(!lines.isEmpty());
+}
+
+// A keystroke lays out its own line only: the text keeps its width when its
+// widest line shrinks, and widens when a line grows past it. Lines do not
+// wrap, as in the code editor.
+void TestTextDocLayout::widestLineKeepsTheWidth()
+{
+    QTextDocument doc;
+    auto* layout = new QTextDocLayout(&doc);
+    doc.setDocumentLayout(layout);
+    QTextOption noWrap = doc.defaultTextOption();
+    noWrap.setWrapMode(QTextOption::NoWrap);
+    doc.setDefaultTextOption(noWrap);
+    WholeLineColour colour(&doc);
+    doc.setPlainText(QStringLiteral("short\nthe widest line of the text\nshort"));
+    for (QTextBlock block = doc.firstBlock(); block.isValid(); block = block.next())
+        layout->blockBoundingRect(block);
+    const qreal width = layout->documentSize().width();
+    const QTextBlock widest = doc.findBlockByNumber(1);
+    const qreal natural = widest.layout()->lineAt(0).naturalTextWidth();
+
+    QSignalSpy views(layout, qOverload<const QRectF&>(&QAbstractTextDocumentLayout::update));
+    QSignalSpy lines(layout, &QAbstractTextDocumentLayout::updateBlock);
+    QSignalSpy sizes(layout, &QAbstractTextDocumentLayout::documentSizeChanged);
+    QTextCursor cursor(widest);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.deletePreviousChar();
+    QCOMPARE(widest.layout()->lineCount(), 1);
+    QVERIFY(widest.layout()->lineAt(0).naturalTextWidth() < natural);
+    QCOMPARE(layout->documentSize().width(), width);
+    QVERIFY(views.isEmpty());
+    QVERIFY(sizes.isEmpty());
+    QVERIFY(!lines.isEmpty());
+    for (const QList<QVariant>& line : std::as_const(lines))
+        QVERIFY(line.first().value<QTextBlock>().blockNumber() >= 1);
+
+    QTextCursor first(doc.firstBlock());
+    first.movePosition(QTextCursor::EndOfBlock);
+    first.insertText(QStringLiteral(" grown wider than every other line"));
+    QVERIFY(layout->documentSize().width() > width);
+    QVERIFY(!sizes.isEmpty());
+    QCOMPARE(sizes.last().first().toSizeF(), layout->documentSize());
 }
 
 QTEST_MAIN(TestTextDocLayout)

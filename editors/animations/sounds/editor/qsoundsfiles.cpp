@@ -16,7 +16,6 @@
 #include "editors/sprites/dialogs/addsom.h"
 #include "editors/sprites/dialogs/groups/saveitem.h"
 #include "media/sounds/qsounds.h"
-#include "media/sounds/wavesummary.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,6 +147,7 @@ void QSoundsEditor::add()
     QStringList skipped;
     QStringList notWave;
     QStringList refused;
+    QStringList warnings;
     int added = 0;
     m_sounds->beginMacro(QStringLiteral("add"));
     for (const QString& file : files) {
@@ -162,10 +162,15 @@ void QSoundsEditor::add()
             skipped.append(file);
             continue;
         }
-        if (!isWaveSample(bytes)) {
+        const QSounds::SampleCheck check = QSounds::checkSample(file, bytes);
+        if (check.notWave)
             notWave.append(file);
+        if (!check.refusal.isEmpty())
+            refused.append(check.refusal);
+        if (!check.taken())
             continue;
-        }
+        if (!check.warning.isEmpty())
+            warnings.append(check.warning);
         const int at = start + added;
         m_sounds->insert(at);
         m_sounds->setSampleData(at, bytes);
@@ -188,6 +193,7 @@ void QSoundsEditor::add()
         refusals << tr("Could not read %1").arg(nativeFileList(skipped));
     if (!notWave.isEmpty())
         refusals << QSounds::notWaveMessage(notWave);
+    refusals << warnings;
     if (!refusals.isEmpty())
         QPrompt::warning(mainWindow(), text(UiText::SoundAdd), refusals.join(QLatin1String("\n\n")), QMessageBox::Ok);
 }
@@ -203,14 +209,14 @@ void QSoundsEditor::openWav()
         return;
     makeCurrent();
     rememberFolder(file);
-    bool notWave = false;
-    QString refusal;
-    if (!m_sounds->replaceSample(i, file, &notWave, &refusal))
-        QPrompt::warning(mainWindow(), text(UiText::SoundChangeWav),
-                         notWave             ? QSounds::notWaveMessage({file})
-                         : refusal.isEmpty() ? tr("Could not read %1").arg(QDir::toNativeSeparators(file))
-                                             : refusal,
-                         QMessageBox::Ok);
+    QSounds::SampleCheck check;
+    const bool taken = m_sounds->replaceSample(i, file, &check);
+    const QString told = taken                     ? check.warning
+                         : check.notWave           ? QSounds::notWaveMessage({file})
+                         : check.refusal.isEmpty() ? tr("Could not read %1").arg(QDir::toNativeSeparators(file))
+                                                   : check.refusal;
+    if (!told.isEmpty())
+        QPrompt::warning(mainWindow(), text(UiText::SoundChangeWav), told, QMessageBox::Ok);
     selPosChanged(i);
 }
 

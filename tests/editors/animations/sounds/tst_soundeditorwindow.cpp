@@ -103,6 +103,7 @@ private slots:
     void importTellsDroppedSounds();
     void damagedWavRefused_data();
     void damagedWavRefused();
+    void overlongDataChunkReadAsFarAsItGoes();
     void pairFieldTaken_data();
     void pairFieldTaken();
     void importedPairsTaken_data();
@@ -326,20 +327,37 @@ void TstSoundEditorWindow::damagedWavRefused_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("taken");
+    // Why the file was not taken, after its name; empty for a file without
+    // the RIFF WAVE structure.
+    QTest::addColumn<QString>("why");
     const QByteArray good = fixtures::pcm8(11025, 40);
     QByteArray shortFormat = good;
     shortFormat[16] = '\x0e';
     QByteArray noData = good;
     noData.replace(36, 4, "junk");
-    QTest::newRow("RIFF header over garbage") << QByteArray("RIFF\x24\0\0\0", 8) + QByteArray(40, '\x5a') << false;
-    QTest::newRow("not WAVE") << QByteArray(good).replace(8, 4, "AVI ") << false;
-    QTest::newRow("format chunk of 14 bytes") << shortFormat << false;
-    QTest::newRow("format chunk cut") << good.left(30) << false;
-    QTest::newRow("no data chunk") << noData << false;
-    QTest::newRow("canonical PCM") << good << true;
-    QTest::newRow("floating point") << fixtures::wav(3, 1, 44100, 176400, 32, 40) << true;
-    QTest::newRow("extensible") << fixtures::wav(0xFFFE, 2, 44100, 176400, 16, 40) << true;
-    QTest::newRow("empty data chunk at the end") << fixtures::pcm8(11025, 0) << true;
+    QByteArray wideBlocks = fixtures::wav(1, 2, 44100, 176400, 16, 40);
+    wideBlocks[32] = '\x03';
+    QTest::newRow("RIFF header over garbage")
+        << QByteArray("RIFF\x24\0\0\0", 8) + QByteArray(40, '\x5a') << false << QString();
+    QTest::newRow("not WAVE") << QByteArray(good).replace(8, 4, "AVI ") << false << QString();
+    QTest::newRow("format chunk of 14 bytes") << shortFormat << false << QString();
+    QTest::newRow("format chunk cut") << good.left(30) << false << QString();
+    QTest::newRow("no data chunk") << noData << false << QString();
+    QTest::newRow("block align against channels and bits")
+        << wideBlocks << false << "its block align is 3, but its channels (2) times the bytes of a sample (2) make 4";
+    QTest::newRow("byte rate against the sample rate")
+        << fixtures::wav(1, 1, 11025, 22050, 8, 40) << false
+        << "its byte rate is 22050, but its sample rate (11025) times its block align (1) makes 11025";
+    QTest::newRow("no channels") << fixtures::wav(1, 0, 11025, 0, 8, 40) << false
+                                 << "its format chunk gives it no channels";
+    QTest::newRow("floating point of 24 bits") << fixtures::wav(3, 1, 44100, 132300, 24, 40) << false
+                                               << "its floating-point samples have 24 bits, not 32 or 64";
+    QTest::newRow("canonical PCM") << good << true << QString();
+    QTest::newRow("floating point") << fixtures::wav(3, 1, 44100, 176400, 32, 40) << true << QString();
+    QTest::newRow("extensible") << fixtures::wav(0xFFFE, 2, 44100, 176400, 16, 40) << true << QString();
+    QTest::newRow("ADPCM, whose blocks its fields do not define")
+        << fixtures::wav(2, 1, 22050, 11100, 4, 40) << true << QString();
+    QTest::newRow("empty data chunk at the end") << fixtures::pcm8(11025, 0) << true << QString();
 }
 
 // Sound > Add, Replace with a WAV and Import take a sample only when it is a
@@ -348,6 +366,7 @@ void TstSoundEditorWindow::damagedWavRefused()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, taken);
+    QFETCH(QString, why);
     if (!openCopy())
         QSKIP("the sample character is not in the test data");
     QMugenModel::setSetting("show_addsound_dialog", false);
@@ -359,9 +378,11 @@ void TstSoundEditorWindow::damagedWavRefused()
     QVERIFY(fixtures::writeFile(wav, bytes));
     const QString list = folder->file("exported/sounds.pve");
     QVERIFY(fixtures::writeFile(list, "[SoundDef]\ngroup = 700\nsample = 1\nfile = sample.wav\n"));
-    const QString refusal = QStringLiteral("Not a WAV sample (a RIFF WAVE header with a format chunk and a data "
-                                           "chunk), so not taken:\n%1")
-                                .arg(QDir::toNativeSeparators(wav));
+    const QString refusal =
+        why.isEmpty() ? QStringLiteral("Not a WAV sample (a RIFF WAVE header with a format chunk and a data "
+                                       "chunk), so not taken:\n%1")
+                            .arg(QDir::toNativeSeparators(wav))
+                      : QStringLiteral("%1 was not taken: %2.").arg(QDir::toNativeSeparators(wav), why);
     const QList<Seen> before = seen(sounds);
     const int messages = project->messages.rowCount();
 
@@ -391,6 +412,61 @@ void TstSoundEditorWindow::damagedWavRefused()
     QCOMPARE(after.size(), before.size());
     for (int i = 0; i < after.size(); ++i)
         QCOMPARE(after.at(i).sample, before.at(i).sample);
+}
+
+// A WAV file whose data chunk claims 4 GB but holds 2,000 bytes: Add, Change
+// WAV and Import take it, each naming the file and the shortfall where its
+// other messages go, and the editor shows the length of the bytes there.
+void TstSoundEditorWindow::overlongDataChunkReadAsFarAsItGoes()
+{
+    if (!openCopy())
+        QSKIP("the sample character is not in the test data");
+    QMugenModel::setSetting("show_addsound_dialog", false);
+    QProject* project = controller()->project();
+    QSounds& sounds = project->sounds;
+    controller()->setCurrentEditor(MainEditor::Sounds);
+    QByteArray bytes = fixtures::pcm8(8000, 2000);
+    bytes.replace(40, 4, QByteArray(4, '\xff'));
+    QCOMPARE(bytes.size(), 2044);
+    const QString wav = folder->file("exported/long.wav");
+    QVERIFY(QDir().mkpath(folder->file("exported")));
+    QVERIFY(fixtures::writeFile(wav, bytes));
+    const QString list = folder->file("exported/sounds.pve");
+    QVERIFY(fixtures::writeFile(list, "[SoundDef]\ngroup = 700\nsample = 1\nfile = long.wav\n"));
+    const QString warning = QDir::toNativeSeparators(wav)
+                            + ": its data chunk claims 4294967295 bytes, but only 2000 follow it; the sound is read "
+                              "as far as its bytes go.";
+    const int count = sounds.count();
+    const int messages = project->messages.rowCount();
+
+    ScriptedPrompt prompt;
+    prompt.fileLists << QStringList{wav};
+    action("snd_add")->trigger();
+    QCOMPARE(prompt.kinds(), (QStringList{"opens", "warning"}));
+    QCOMPARE(prompt.calls.at(1).title, QStringLiteral("Add"));
+    QCOMPARE(prompt.calls.at(1).text, warning);
+    QCOMPARE(sounds.count(), count + 1);
+    QCOMPARE(sounds.sample(sounds.current), bytes);
+    QCOMPARE(sounds.waveInfo(sounds.current).duration, 0.25f);
+    QVERIFY2(label("snd_info_lb").endsWith("Duration: 0.25 seconds"), qPrintable(label("snd_info_lb")));
+
+    auto* bar = qobject_cast<QAbstractSlider*>(controller()->controlWidget("snd_sel", 0));
+    QVERIFY(bar);
+    bar->setValue(0);
+    const int changed = sounds.current;
+    QCOMPARE(changed, 0);
+    prompt.fileNames << wav;
+    action("snd_openwav")->trigger();
+    QCOMPARE(prompt.kinds(), (QStringList{"opens", "warning", "open", "warning"}));
+    QCOMPARE(prompt.calls.at(3).text, warning);
+    QCOMPARE(sounds.sample(changed), bytes);
+
+    prompt.fileNames << list;
+    action("snd_import")->trigger();
+    QCOMPARE(sounds.count(), count + 2);
+    QVERIFY(project->messages.rowCount() > messages);
+    QCOMPARE(project->messages.data(project->messages.index(messages)).toString(),
+             QDir::toNativeSeparators(list) + QStringLiteral(": ") + warning);
 }
 
 void TstSoundEditorWindow::pairFieldTaken_data()

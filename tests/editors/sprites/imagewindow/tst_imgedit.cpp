@@ -25,6 +25,8 @@
 #include <QToolBar>
 #include <QUndoStack>
 
+#include <cstring>
+
 using namespace imgedittest;
 
 namespace {
@@ -151,7 +153,10 @@ private slots:
     void refusalWording();
     void memoryRunsShort_data();
     void memoryRunsShort();
-    void hqProgressCancel();
+    void everyLayerOrNone_data();
+    void everyLayerOrNone();
+    void filterProgressCancel_data();
+    void filterProgressCancel();
     void keys();
     void paletteNewRemapsWithoutAsking();
     void paletteOpen_data();
@@ -627,8 +632,9 @@ void TestImgEdit::filterBudget_data()
     // 8 x 6 turned by 45 degrees: 9 x 9, twice the size 19 x 19; two copies of each.
     QTest::newRow("plain within") << rotate << 0 << qint64(162) << false;
     QTest::newRow("plain over") << rotate << 0 << qint64(161) << true;
-    QTest::newRow("EPX within") << rotate << 2 << qint64(722) << false;
-    QTest::newRow("EPX over") << rotate << 2 << qint64(721) << true;
+    // EPX doubles into one working image of 4 x 48 indexed pixels (192 bytes).
+    QTest::newRow("EPX within") << rotate << 2 << qint64(722 + 192) << false;
+    QTest::newRow("EPX over") << rotate << 2 << qint64(722 + 191) << true;
     // HQ doubles through two copies of the 48-pixel source (384 bytes), its
     // 4 x 48 ARGB output and that output indexed (960 bytes).
     QTest::newRow("HQ within") << rotate << 3 << qint64(722 + 1344) << false;
@@ -638,6 +644,8 @@ void TestImgEdit::filterBudget_data()
     QTest::newRow("resize, HQ + nearest within") << resize << 4 << qint64(1728) << false;
     QTest::newRow("resize, HQ + nearest over") << resize << 4 << qint64(1727) << true;
     QTest::newRow("resize, HQ + bilinear over") << resize << 5 << qint64(1727) << true;
+    QTest::newRow("resize, EPX + nearest within") << resize << 2 << qint64(384 + 192) << false;
+    QTest::newRow("resize, EPX + bilinear over") << resize << 3 << qint64(384 + 191) << true;
 }
 
 void TestImgEdit::filterBudget()
@@ -820,19 +828,129 @@ void TestImgEdit::memoryRunsShort()
     QCOMPARE(sent, 0);
 }
 
-// An hq filter over millions of pixels shows its progress, and Cancel leaves
-// the picture as it was.
-void TestImgEdit::hqProgressCancel()
+void TestImgEdit::everyLayerOrNone_data()
 {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<int>("format"); // Properties' format row: 0 indexed, 1 RGBA
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("headroom"); // MiB the address space may still grow
+    QTest::addColumn<bool>("refused");
+    const QString properties = QStringLiteral("imgedit_image_properties");
+    const QString resize = QStringLiteral("imgedit_image_resize");
+    const QString rotate = QStringLiteral("imgedit_image_rotate");
+    // Three indexed layers of 2048 x 1536, 3 MiB each; the new pixels of a
+    // layer 3 MiB (Properties, Resize), 12 MiB in RGBA, 6.1 MiB turned by 45
+    // degrees, and EPX magnifies each to 12 MiB before it makes 3.2 MiB.
+    const QSize larger(2056, 1544);
+    QTest::newRow("properties, two of three layers fit") << properties << 0 << 0 << larger << 8 << true;
+    QTest::newRow("properties, every layer fits") << properties << 0 << 0 << larger << 16 << false;
+    QTest::newRow("properties to RGBA, one of three fits")
+        << properties << 0 << 1 << QSize(2048, 1536) << 16 << true;
+    QTest::newRow("rotate, two of three fit") << rotate << 0 << 0 << QSize() << 16 << true;
+    QTest::newRow("rotate, every layer fits") << rotate << 0 << 0 << QSize() << 22 << false;
+    QTest::newRow("resize, two of three fit") << resize << 0 << 0 << larger << 8 << true;
+    QTest::newRow("resize, every layer fits") << resize << 0 << 0 << larger << 11 << false;
+    QTest::newRow("resize by EPX, two of three fit") << resize << 2 << 0 << QSize(2100, 1600) << 20 << true;
+    QTest::newRow("resize by EPX, every layer fits") << resize << 2 << 0 << QSize(2100, 1600) << 26 << false;
+    QTest::newRow("crop, two of three fit") << "imgedit_image_crop" << 0 << 0 << QSize() << 8 << true;
+    QTest::newRow("clone") << "imgedit_layer_clone" << 0 << 0 << QSize() << 2 << true;
+    QTest::newRow("merge visible") << "imgedit_layer_mergevis" << 0 << 0 << QSize() << 4 << true;
+}
+
+// Past the memory there is, a command that makes every layer's pixels anew
+// makes them all before it changes any: either every layer changes, or the
+// picture stays as it was and the command says so.
+void TestImgEdit::everyLayerOrNone()
+{
+    QFETCH(QString, action);
+    QFETCH(int, filter);
+    QFETCH(int, format);
+    QFETCH(QSize, size);
+    QFETCH(int, headroom);
+    QFETCH(bool, refused);
+    AddressSpaceLimit::mapLargeBlocks();
+    ScriptedPrompt prompt;
+    ImgEdit window(nullptr);
+    // Content inside a one-pixel border, so Crop cuts every side.
+    QImage picture(2048, 1536, QImage::Format_Indexed8);
+    picture.setColorTable(indexedPicture().colorTable());
+    picture.fill(0);
+    for (int y = 1; y < picture.height() - 1; ++y)
+        std::memset(picture.scanLine(y) + 1, 3, size_t(picture.width() - 2));
+    window.setImage(picture, QStringLiteral("base"));
+    picture = QImage();
+    trigger(window, "imgedit_layer_add");
+    trigger(window, "imgedit_layer_add");
+    window.canvas()->undoStack()->clear();
+    const QStringList names = layerNames(window);
+    prompt.dialogs << [&](QDialog* dialog) {
+        if (auto* box = dialog->findChild<QComboBox*>("fmt")) {
+            box->setCurrentIndex(format);
+            field<QSpinBox>(dialog, "wid")->setValue(size.width());
+            field<QSpinBox>(dialog, "hei")->setValue(size.height());
+        } else if (auto* width = dialog->findChild<QSpinBox*>("iW")) {
+            width->setValue(size.width());
+            field<QSpinBox>(dialog, "iH")->setValue(size.height());
+            field<QComboBox>(dialog, "filter")->setCurrentIndex(filter);
+        } else {
+            field<QDoubleSpinBox>(dialog, "angle")->setValue(45);
+            field<QComboBox>(dialog, "filter")->setCurrentIndex(filter);
+        }
+        return int(QDialog::Accepted);
+    };
+    {
+        AddressSpaceLimit limit(rlim_t(headroom) << 20);
+        if (!limit.ok())
+            QSKIP("the address space cannot be limited here");
+        trigger(window, action.toLatin1().constData());
+    }
+    QImageLayers* layers = window.canvas()->layers();
+    if (refused) {
+        QVERIFY(!prompt.calls.isEmpty());
+        QCOMPARE(prompt.calls.last().kind, QStringLiteral("warning"));
+        QVERIFY2(prompt.calls.last().text.contains("not enough memory"), qPrintable(prompt.calls.last().text));
+        QCOMPARE(window.canvas()->size(), QSize(2048, 1536));
+        QCOMPARE(window.canvas()->format(), int(QImageCanvas::Indexed));
+        QCOMPARE(layerNames(window), names);
+        for (int row = 0; row < layers->count(); ++row) {
+            QCOMPARE(layers->layer(row)->image().size(), QSize(2048, 1536));
+            QCOMPARE(layers->layer(row)->image().format(), QImage::Format_Indexed8);
+        }
+        QCOMPARE(undoCount(window), 0);
+        return;
+    }
+    QVERIFY2(!prompt.kinds().contains("warning"), qPrintable(prompt.kinds().join(' ')));
+    QCOMPARE(layers->count(), 3);
+    QVERIFY(window.canvas()->size() != QSize(2048, 1536));
+    for (int row = 0; row < layers->count(); ++row)
+        QCOMPARE(layers->layer(row)->image().size(), window.canvas()->size());
+    QCOMPARE(undoCount(window), 1);
+}
+
+void TestImgEdit::filterProgressCancel_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("HQ") << 4 << QSize(2200, 2100);
+    QTest::newRow("EPX") << 2 << QSize(2200, 2100);
+}
+
+// An EPX or hq filter over millions of pixels shows its progress, and Cancel
+// leaves the picture as it was.
+void TestImgEdit::filterProgressCancel()
+{
+    QFETCH(int, filter);
+    QFETCH(QSize, size);
     ScriptedPrompt prompt;
     ImgEdit window(nullptr);
     QImage picture(2100, 2000, QImage::Format_ARGB32);
     picture.fill(qRgba(20, 200, 60, 255));
     window.setImage(picture, QStringLiteral("base"));
-    prompt.dialogs << [](QDialog* dialog) {
-        field<QSpinBox>(dialog, "iW")->setValue(2200);
-        field<QSpinBox>(dialog, "iH")->setValue(2100);
-        field<QComboBox>(dialog, "filter")->setCurrentIndex(4);
+    prompt.dialogs << [size, filter](QDialog* dialog) {
+        field<QSpinBox>(dialog, "iW")->setValue(size.width());
+        field<QSpinBox>(dialog, "iH")->setValue(size.height());
+        field<QComboBox>(dialog, "filter")->setCurrentIndex(filter);
         return int(QDialog::Accepted);
     };
     QString title;
