@@ -25,6 +25,7 @@
 #include "scripting/qscriptprojects.h"
 
 class QAbstractItemView;
+struct CopyPlan;
 class QAction;
 class QAction2;
 struct BugReportInfo;
@@ -314,6 +315,11 @@ protected:
     void showTabNames();
     // The palette question of Save and Save as, under the title of that text id.
     bool askPalettes(int titleId);
+    // The author's answers to a plan of a copy before it is written: with
+    // askOutside, whether files named outside the new folder are copied into
+    // it; which palette each palette file named by several keys holds when
+    // they were edited differently. False when the author cancels.
+    bool answerPlan(CopyPlan& plan, bool askOutside);
 
     // The find tools, whose find and replace reach the current editor only.
     QObject* m_quickFind = nullptr;

@@ -125,10 +125,27 @@ void QInterface::fileRunMugen()
             return;
         }
         copies << chars + name;
-        QProgress progress(m_window, tr("Saving project for testing..."), &m_taskbar);
-        connect(project, &QProject::progress, &progress, &QProgress::onProgress);
-        // A part that could not be written is in the project's issue list; the run goes on.
-        project->saveAs(chars + name + QLatin1Char('/'), name);
+        bool copied = false;
+        {
+            QProgress progress(m_window, tr("Saving project for testing..."), &m_taskbar);
+            connect(project, &QProject::progress, &progress, &QProgress::onProgress);
+            copied = project->saveAs(chars + name + QLatin1Char('/'), name,
+                                     [this](CopyPlan& plan) { return answerPlan(plan, false); });
+        }
+        // The engine would stop at the first file the copy lacks.
+        if (!copied) {
+            for (const QString& folder : std::as_const(copies))
+                removeDir(folder);
+            const QString why = !project->refusedPlan().isEmpty() ? project->refusedPlan()
+                                : !project->failedWrites().isEmpty()
+                                    ? tr("Could not write %1").arg(nativeFileList(project->failedWrites()))
+                                    : QString();
+            if (!why.isEmpty())
+                QPrompt::warning(m_window, tr("Warning!"),
+                                 tr("The test copy of %1 is not complete, so M.U.G.E.N. was not started. %2")
+                                     .arg(project->name(), why));
+            return;
+        }
         folders.insert(number, name);
     }
 

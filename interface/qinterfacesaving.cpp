@@ -150,6 +150,46 @@ QString QInterface::saveFileName(QProjectFile kind, QString folder)
     return QPrompt::getSaveFileName(m_window, caption, folder, QLatin1String(fileFilters[questions[i].filter]));
 }
 
+bool QInterface::answerPlan(CopyPlan& plan, bool askOutside)
+{
+    const QStringList outside = askOutside ? plan.outsideNames() : QStringList();
+    if (!outside.isEmpty()) {
+        switch (QPrompt::question(
+            m_window, tr("Save as"),
+            tr("The definition names files outside the new folder:\n%1\nDo you want to copy them into the new "
+               "folder? Choose No to have the new definition name them where they are, or Cancel to stop saving.")
+                .arg(outside.join(QLatin1Char('\n'))),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+        case QMessageBox::Yes:
+            plan.moveInside();
+            break;
+        case QMessageBox::No:
+            plan.keepOutside();
+            break;
+        default:
+            return false;
+        }
+    }
+    for (const CopyPlan::SharedPalettes& shared : plan.sharedPalettes()) {
+        QStringList numbers, palettes;
+        for (int number : shared.edited) {
+            numbers << QStringLiteral("1,%1").arg(number);
+            palettes << tr("Palette 1,%1").arg(number);
+        }
+        bool chosen = false;
+        const QString palette = QPrompt::getItem(
+            m_window, tr("Save"),
+            tr("The definition names one file, %1, for palettes %2, and they were edited differently. Which one "
+               "should the file hold?")
+                .arg(plan.items.at(shared.item).names.value(0), numbers.join(QStringLiteral(", "))),
+            palettes, 0, false, &chosen);
+        if (!chosen || !palettes.contains(palette))
+            return false;
+        plan.items[shared.item].palette = shared.edited.at(int(palettes.indexOf(palette)));
+    }
+    return true;
+}
+
 bool QInterface::askPalettes(int titleId)
 {
     const QString question =
@@ -233,7 +273,8 @@ void QInterface::fileSave()
     // names: asked for only when one of them changed.
     if (!offersPalettes(project) || project->changedPalettes().isEmpty())
         return;
-    if (askPalettes(UiText::PaletteSaveAs) && !project->savePalettes())
+    const auto answer = [this](CopyPlan& plan) { return answerPlan(plan, false); };
+    if (askPalettes(UiText::PaletteSaveAs) && !project->savePalettes(answer) && !project->failedWrites().isEmpty())
         tellUnwritten(m_window, project, false);
     keepPalettesUnsaved(project);
 }
@@ -250,13 +291,17 @@ void QInterface::fileSaveAs()
     const bool utf8 = askSaveUtf8();
     // A copy in a new folder needs every palette file its definition names:
     // written without asking.
-    const bool saved = project->saveAllAs(path, utf8, askSavePalettes());
+    const bool saved = project->saveAllAs(path, utf8, askSavePalettes(),
+                                          [this](CopyPlan& plan) { return answerPlan(plan, true); });
     if (project->saveAsCancelled())
         return;
     updateLoadBackup();
     showTabNames();
     if (!saved) {
-        tellUnwritten(m_window, project, false);
+        if (!project->refusedPlan().isEmpty())
+            QPrompt::warning(m_window, tr("Save"), project->refusedPlan());
+        else
+            tellUnwritten(m_window, project, false);
         return;
     }
     const QStringList refused = project->refusedParts();

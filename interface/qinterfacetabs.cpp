@@ -362,7 +362,7 @@ void QInterface::fileBackup()
     {
         QProgress progress(m_window, tr("Creating backup..."), &m_taskbar);
         connect(m_project, &QProject::progress, &progress, &QProgress::onProgress);
-        made = m_project->backup(&folder);
+        made = m_project->backup(&folder, [this](CopyPlan& plan) { return answerPlan(plan, false); });
     }
     if (made)
         showStatusMessage(tr("Backup created in %1").arg(QDir::toNativeSeparators(QDir::cleanPath(folder))));

@@ -3,7 +3,6 @@
 #include "core/base/qmugenlexer.h"
 
 #include <limits>
-#include <utility>
 
 namespace {
 
@@ -218,42 +217,119 @@ private:
 
 namespace DefinitionFiles {
 
-void read(const QString& text, ProjectInfo& info, QString& name)
-{
-    DefinitionWalk(text, info, name).run();
-}
+namespace {
 
-QList<ValueSpan> findValues(const QStringList& lines, const QString& section,
-                            const std::function<bool(const QString& key, const QString& value)>& matches)
+// Every "key = value" line of the text, with the section it stands in: the
+// one walk behind finding, renaming and the names the lexer's walk leaves.
+void eachEntry(const QStringList& lines,
+               const std::function<void(const QString& section, const QString& key, const QString& value,
+                                        const ValueSpan& span)>& entry)
 {
-    QList<ValueSpan> found;
-    bool inSection = false;
+    QString section;
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines.at(i);
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1Char('['))) {
             const int close = trimmed.indexOf(QLatin1Char(']'));
-            const QString name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
-            inSection = name.compare(section, Qt::CaseInsensitive) == 0;
+            section = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
             continue;
         }
-        if (!inSection)
-            continue;
         const int comment = line.indexOf(QLatin1Char(';'));
         const QString code = comment < 0 ? line : line.left(comment);
         const int equal = code.indexOf(QLatin1Char('='));
         if (equal < 0)
             continue;
         const QString key = code.left(equal).trimmed();
-        const QString value = code.mid(equal + 1).trimmed();
-        if (key.isEmpty() || !matches(key, value))
+        if (key.isEmpty())
             continue;
+        const QString value = code.mid(equal + 1).trimmed();
         int start = equal + 1;
         while (start < code.size() && code.at(start).isSpace())
             ++start;
-        found.append(ValueSpan{i, start, int(value.size())});
+        entry(section, key, value, ValueSpan{i, start, int(value.size())});
     }
+}
+
+bool isFontKey(const QString& key)
+{
+    return key.size() == 5 && key.startsWith(QLatin1String("font"), Qt::CaseInsensitive) && key.at(4).isDigit();
+}
+
+// The files the engine reads beside a definition that the lexer's walk does
+// not name: a character's storyboards, a storyboard's sounds, fonts and
+// music, a stage's music.
+void readOtherNames(const QString& text, ProjectInfo& info)
+{
+    const auto add = [](QStringList& list, const QString& value) {
+        if (!value.isEmpty() && !list.contains(value))
+            list.append(value);
+    };
+    eachEntry(text.split(QLatin1Char('\n')), [&](const QString& section, const QString& key, const QString& value,
+                                                 const ValueSpan&) {
+        const auto in = [&](const char* name) { return section.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+        const auto is = [&](const char* name) { return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+        if (in("arcade") && key.endsWith(QLatin1String(".storyboard"), Qt::CaseInsensitive))
+            add(info.definitions, value);
+        else if (in("scenedef") && is("snd"))
+            add(info.others, value);
+        else if (in("scenedef") && isFontKey(key))
+            add(value.endsWith(QLatin1String(".def"), Qt::CaseInsensitive) ? info.definitions : info.others, value);
+        else if (section.startsWith(QLatin1String("scene "), Qt::CaseInsensitive) && is("bgm"))
+            add(info.others, value);
+        else if (in("music") && is("bgmusic"))
+            add(info.others, value);
+    });
+}
+
+} // namespace
+
+void read(const QString& text, ProjectInfo& info, QString& name)
+{
+    DefinitionWalk(text, info, name).run();
+    readOtherNames(text, info);
+}
+
+QList<Entry> entries(const QStringList& lines)
+{
+    QList<Entry> found;
+    eachEntry(lines, [&](const QString& section, const QString& key, const QString& value, const ValueSpan& span) {
+        found.append({section, key, value, span});
+    });
     return found;
+}
+
+QList<ValueSpan> findValues(const QStringList& lines, const QString& section,
+                            const std::function<bool(const QString& key, const QString& value)>& matches)
+{
+    QList<ValueSpan> found;
+    eachEntry(lines, [&](const QString& in, const QString& key, const QString& value, const ValueSpan& span) {
+        if (in.compare(section, Qt::CaseInsensitive) == 0 && matches(key, value))
+            found.append(span);
+    });
+    return found;
+}
+
+QList<std::pair<ValueSpan, QString>> valueRenames(const QStringList& lines, const QHash<QString, QString>& values)
+{
+    QList<std::pair<ValueSpan, QString>> renames;
+    if (values.isEmpty())
+        return renames;
+    eachEntry(lines, [&](const QString&, const QString&, const QString& value, const ValueSpan& span) {
+        const auto found = values.constFind(value);
+        if (found != values.constEnd())
+            renames.append({span, *found});
+    });
+    return renames;
+}
+
+QString renameValues(const QString& text, const QHash<QString, QString>& values)
+{
+    if (values.isEmpty())
+        return text;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (const auto& [span, value] : valueRenames(lines, values))
+        lines[span.line].replace(span.start, span.length, value);
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace DefinitionFiles

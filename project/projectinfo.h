@@ -23,7 +23,12 @@ struct ProjectInfo
     QString animation;
     QString sound;
     QString commands;
-    // The names of the other "files" entries (such as "ai", or a second key
-    // of one palette number), in the order written.
+    // The names of the other files the text names, in the order written:
+    // "files" entries (such as "ai", or a second key of one palette number),
+    // then a storyboard's sounds, fonts and music and a stage's music.
     QStringList others;
+    // The other definition files it names (a character's storyboards, a
+    // storyboard's fonts written as definitions): a copy holds the files
+    // these name too.
+    QStringList definitions;
 };

@@ -65,9 +65,13 @@ QString engineFile(const QString& from, const QString& subFolder, const QString&
 QString engineName(const QString& from, const QString& subFolder, const QString& file)
 {
     const QString holder = engineFolder(from, subFolder);
-    if (holder.isNull() || !QFileInfo(file).exists())
+    // A file a save is still writing is not there yet; its folder is.
+    const QFileInfo target(file);
+    const QString folder = QFileInfo(target.absolutePath()).canonicalFilePath();
+    if (holder.isNull() || folder.isEmpty())
         return QString();
-    const QString inside = QDir(QFileInfo(holder).canonicalFilePath()).relativeFilePath(QFileInfo(file).canonicalFilePath());
+    const QString canonical = target.exists() ? target.canonicalFilePath() : folder + QLatin1Char('/') + target.fileName();
+    const QString inside = QDir(QFileInfo(holder).canonicalFilePath()).relativeFilePath(canonical);
     if (inside.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(inside))
         return QString();
     return inside;

@@ -32,7 +32,8 @@ QString engineFolder(const QString& from, const QString& subFolder);
 // name, any case; a null string when there is no such regular file.
 QString installedFile(const QString& executable, const QString& subFolder, const QString& name);
 // The name engineFile takes for a file that lies inside that subFolder (the
-// part below it, with "/"), or a null string when the file lies elsewhere.
+// part below it, with "/"), or a null string when the file lies elsewhere;
+// the file need not be there yet, its folder must.
 QString engineName(const QString& from, const QString& subFolder, const QString& file);
 // The path to write a copy of a named file to inside folder (which ends with
 // "/"), or a null string when the name is empty, absolute, has a drive letter

@@ -2,6 +2,7 @@
 
 #include "core/base/helpers.h"
 #include "core/base/qmugenmodel.h"
+#include "core/base/savebatch.h"
 #include "core/base/savefile.h"
 #include "media/animations/animaction.h"
 #include "project/definitionfiles.h"
@@ -23,6 +24,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -371,6 +373,7 @@ bool QProject::open(const QString& path, int codePage, bool backupOnLoad, bool k
     }
 
     const QString ownDefinition = m_definitions.fileName();
+    const QStringList ownLines = keepPaths ? definitionLines() : QStringList();
     if (!m_definitions.load(path, codePage, keepPaths)) {
         reportWrites();
         return false;
@@ -384,6 +387,8 @@ bool QProject::open(const QString& path, int codePage, bool backupOnLoad, bool k
         m_definitions.updateHierarchy();
     }
     readParts(path, codePage, stampFolder, keepPaths);
+    if (keepPaths)
+        nameMovedFilesBack(ownLines);
     bindStateKeys();
     // What M.U.G.E.N. would refuse in the texts is told now, not only once
     // an editor shows them.
@@ -590,6 +595,28 @@ bool QProject::readSprites(const ProjectInfo& info, const QString& definition, c
     return step(k, total);
 }
 
+void QProject::nameMovedFilesBack(const QStringList& ownLines)
+{
+    // An entry the project gave a name leading outside, which the backup
+    // moved inside, names the project's own file again.
+    QHash<QString, QString> own;
+    for (const DefinitionFiles::Entry& entry : DefinitionFiles::entries(ownLines)) {
+        if (!CopyPlan::leadsOutside(entry.value))
+            continue;
+        own.insert(entry.section.toLower() + QLatin1Char('\n') + entry.key.toLower(), entry.value);
+    }
+    QList<std::pair<DefinitionFiles::ValueSpan, QString>> back;
+    for (const DefinitionFiles::Entry& entry : DefinitionFiles::entries(definitionLines())) {
+        const QString value = own.value(entry.section.toLower() + QLatin1Char('\n') + entry.key.toLower());
+        if (!value.isEmpty() && value != entry.value && CopyPlan::movedName(value, entry.value))
+            back.append({entry.span, value});
+    }
+    if (back.isEmpty())
+        return;
+    TextEditStep step(m_definitions.document);
+    replaceValues(back, step);
+}
+
 // Reading a backup into the project: each part goes on with the project's
 // own file, and is modified where the backup's bytes differ from that file's,
 // so Save writes the restored content back without asking for a name.
@@ -672,14 +699,57 @@ QList<int> QProject::changedPalettes()
     return changed;
 }
 
-bool QProject::savePalettes()
+bool QProject::savePalettes(const PlanCheck& check)
 {
+    m_lastFailedWrites.clear();
+    // The palette files are the project's own, wherever they lie; keys
+    // naming one file make one item of the plan.
+    CopyPlan plan;
+    plan.folder = QFileInfo(m_definitions.fileName()).absolutePath() + QLatin1Char('/');
+    plan.definition = m_definitions.fileName();
     for (const NamedPalette& named : namedPalettes(defFiles(QString()))) {
-        if (!QFileInfo::exists(named.path))
-            makeFolder(named.path);
-        written(sprites.savePalette(named.index, named.path), named.path);
+        CopyPlan::Item item;
+        item.source = CopyPlan::Source::Palette;
+        item.from = item.target = named.path;
+        item.names << QDir(plan.folder).relativeFilePath(named.path);
+        item.palettes << named.number;
+        plan.add(item);
     }
+    settlePalettes(plan);
+    if (!checkPlan(plan, check))
+        return false;
+    {
+        SaveBatch batch;
+        for (const CopyPlan::Item& item : std::as_const(plan.items))
+            written(writeItem(item, false, false, false), item.target);
+        commit(batch);
+    }
+    if (m_failedWrites.isEmpty())
+        sharePalettes(plan);
     return reportWrites();
+}
+
+void QProject::sharePalettes(const CopyPlan& plan)
+{
+    const bool modified = sprites.isModified();
+    for (const CopyPlan::Item& item : plan.items) {
+        if (item.source != CopyPlan::Source::Palette || item.palettes.size() < 2)
+            continue;
+        const int written = sprites.findPalette(0, 1, qint16(item.palette));
+        if (written < 0 || sprites.paletteDiffersFromFile(uint(written), item.target))
+            continue;
+        const QRGBPal colours = *reinterpret_cast<const QRGBPal*>(sprites.paletteData(uint(written)));
+        for (int number : item.palettes) {
+            const int other = sprites.findPalette(0, 1, qint16(number));
+            if (other < 0 || other == written)
+                continue;
+            if (std::memcmp(sprites.paletteData(uint(other)), colours.bytes(), QRGBPal::Bytes) != 0)
+                sprites.setPaletteData(uint(other), colours.bytes());
+            sprites.notePaletteFile(uint(other), item.target);
+        }
+    }
+    // The palettes now show what their file holds: nothing left to save.
+    sprites.setModified(modified);
 }
 
 static bool isFile(const QString& path)
@@ -957,6 +1027,31 @@ bool QProject::partChangedOnDisk(QProjectFile kind, int index)
     return false;
 }
 
+void QProject::notePartOnDisk(QProjectFile kind, int index)
+{
+    switch (kind) {
+    case QProjectFile::Definitions:
+        m_definitions.noteOnDisk();
+        break;
+    case QProjectFile::Sprites:
+        sprites.noteOnDisk();
+        break;
+    case QProjectFile::Animations:
+        animations.noteOnDisk();
+        break;
+    case QProjectFile::Commands:
+        m_commands.noteOnDisk();
+        break;
+    case QProjectFile::States:
+        if (QSyntaxTextEditor* state = m_states.value(index))
+            state->noteOnDisk();
+        break;
+    case QProjectFile::Sounds:
+        sounds.noteOnDisk();
+        break;
+    }
+}
+
 QList<QProjectPart> QProject::changedOnDisk()
 {
     QList<QProjectPart> changed;
@@ -1038,7 +1133,7 @@ void QProject::writeIfChanged(QProjectFile kind, int index)
     written(ok, path);
 }
 
-bool QProject::saveAllAs(const QString& newPath, bool utf8, bool palettes)
+bool QProject::saveAllAs(const QString& newPath, bool utf8, bool palettes, const PlanCheck& check)
 {
     // Each part is asked for in the new folder under its own file name; one
     // written under another name is named so in the new text, so the copy
@@ -1046,6 +1141,8 @@ bool QProject::saveAllAs(const QString& newPath, bool utf8, bool palettes)
     // and the text is written last, with those names.
     m_saveAsCancelled = false;
     m_refusedParts.clear();
+    m_lastFailedWrites.clear();
+    m_planRefusal.clear();
     const ProjectInfo named = defFiles(QString());
     const QString folder = QFileInfo(newPath).absolutePath();
     QHash<QSyntaxTextEditor*, QStringList> stateNames;
@@ -1053,15 +1150,10 @@ bool QProject::saveAllAs(const QString& newPath, bool utf8, bool palettes)
         if (QSyntaxTextEditor* state = stateNamed(named, name))
             stateNames[state] << name;
     }
-    struct Planned
-    {
-        QProjectFile kind;
-        int index;
-        QStringList names;
-        QString file;
-        quint32 version;
-    };
-    QList<Planned> planned;
+    CopyPlan plan;
+    plan.folder = folder + QLatin1Char('/');
+    plan.definition = QFileInfo(newPath).absoluteFilePath();
+    quint32 spritesVersion = sprites.version();
     bool cancelled = false;
     const auto ask = [&](QProjectFile kind, int index) {
         if (cancelled)
@@ -1089,8 +1181,13 @@ bool QProject::saveAllAs(const QString& newPath, bool utf8, bool palettes)
         const QString own = partFile(kind, index);
         const QString file = QFileInfo(!own.isEmpty() ? own : ProjectPaths::normalized(names.value(0))).fileName();
         const QString start = file.isEmpty() ? folder : folder + QLatin1Char('/') + file;
-        Planned part{kind, index, names, QString(), 0};
-        switch (askPart(kind, index, start, part.file, part.version)) {
+        CopyPlan::Item part;
+        part.source = CopyPlan::Source::Part;
+        part.part = kind;
+        part.index = index;
+        part.names = names;
+        part.from = own;
+        switch (askPart(kind, index, start, part.target, part.version)) {
         case Asked::Cancelled:
             cancelled = true;
             break;
@@ -1098,61 +1195,80 @@ bool QProject::saveAllAs(const QString& newPath, bool utf8, bool palettes)
             m_refusedParts << (!names.value(0).isEmpty() ? names.value(0) : file);
             break;
         case Asked::Write:
-            planned << part;
+            part.target = QFileInfo(part.target).absoluteFilePath();
+            if (names.value(0).isEmpty())
+                part.names = QStringList{QFileInfo(part.target).fileName()};
+            if (kind == QProjectFile::Sprites)
+                spritesVersion = part.version;
+            plan.items << part;
             break;
         case Asked::Skip:
             break;
         }
     };
     eachPart(ask, false);
-    if (cancelled) {
-        m_saveAsCancelled = true;
+    // A copy in a new folder needs the palette files its definition names.
+    if (!cancelled)
+        planNamedFiles(plan, named, palettes && isCharacter() && spritesVersion == QSprites::Version101);
+    if (cancelled || !checkPlan(plan, check)) {
+        m_saveAsCancelled = m_planRefusal.isEmpty();
         m_refusedParts.clear();
         return false;
     }
+    // Whatever the check left outside is copied inside: a Save as writes
+    // outside its folder only where the author picked a name there.
+    plan.moveInside();
 
     const PartsState before = partsState();
+    const QSprites::SavePoint content = sprites.savePoint();
     QTextDocument* text = m_definitions.document;
     const int undoSteps = text->availableUndoSteps();
     // A failed write leaves the project as it was before Save as.
     const auto putBack = [&]() {
         restore(before);
+        sprites.rollBack(content);
         while (text->availableUndoSteps() > undoSteps)
             text->undo();
         return reportWrites();
     };
-    const bool character = isCharacter();
-    const uint total = uint(planned.size() + 2);
+    const uint total = uint(plan.items.size() + 2);
     step(0, total);
-    for (int i = 0; i < planned.size(); ++i) {
-        const Planned& part = planned.at(i);
-        const bool ok = writePartTo(part.kind, character, utf8, part.index, part.file, part.version);
-        written(ok, part.file);
-        if (!ok)
-            return putBack();
-        step(uint(i + 1), total);
-    }
-    // A copy in a new folder needs the palette files its definition names.
-    if (palettes && character && sprites.version() == QSprites::Version101) {
-        ProjectInfo inFolder = named;
-        inFolder.folder = folder;
-        for (const NamedPalette& palette : namedPalettes(inFolder)) {
-            if (!QFileInfo::exists(palette.path))
-                makeFolder(palette.path);
-            written(sprites.savePalette(palette.index, palette.path), palette.path);
-        }
+    // No file takes its place before every one was written.
+    SaveBatch batch;
+    for (int i = 0; i < plan.items.size(); ++i) {
+        const CopyPlan::Item& item = plan.items.at(i);
+        written(writeItem(item, false, utf8, true), item.target);
         if (!m_failedWrites.isEmpty())
             return putBack();
+        step(uint(i + 1), total);
     }
     step(total - 1, total);
     {
         TextEditStep renames(text);
-        for (const Planned& part : std::as_const(planned))
-            nameInDefinition(part.kind, part.names, folder, part.file, named.spriteInStages, renames);
+        for (const CopyPlan::Item& item : std::as_const(plan.items)) {
+            if (item.source == CopyPlan::Source::Part)
+                nameInDefinition(item.part, item.names, folder, item.target, named.spriteInStages, renames);
+        }
+        replaceValues(DefinitionFiles::valueRenames(definitionLines(), plan.renames), renames);
     }
     written(m_definitions.saveToFile(newPath, utf8, false), newPath);
+    if (m_failedWrites.isEmpty())
+        commit(batch);
     if (!m_failedWrites.isEmpty())
         return putBack();
+    // The parts took files that exist only now: they are known as they lie,
+    // and the texts are watched again.
+    for (const TextState& kept : before.texts) {
+        if (kept.text->fileName() != kept.path)
+            kept.text->setPath(kept.text->fileName());
+    }
+    notePartOnDisk(QProjectFile::Definitions, 0);
+    for (const CopyPlan::Item& item : std::as_const(plan.items)) {
+        if (item.source == CopyPlan::Source::Part)
+            notePartOnDisk(item.part, item.index);
+    }
+    sprites.keepConversion();
+    sharePalettes(plan);
     step(total, total);
     return reportWrites();
 }
@@ -1163,7 +1279,8 @@ QProject::PartsState QProject::partsState()
     QList<QSyntaxTextEditor*> texts{&m_definitions, &m_commands};
     texts += m_states;
     for (QSyntaxTextEditor* text : std::as_const(texts))
-        state.texts.append({text, text->fileName(), text->codecName, text->document->isModified()});
+        state.texts.append(
+            {text, text->fileName(), text->codecName, text->document->isModified(), text->skipNextChange});
     state.sprites = sprites.path();
     state.spritesModified = sprites.isModified();
     state.spritesVersion = sprites.version();
@@ -1183,6 +1300,7 @@ void QProject::restore(const PartsState& state)
             kept.text->setPath(kept.path);
         kept.text->codecName = kept.codec;
         kept.text->document->setModified(kept.modified);
+        kept.text->skipNextChange = kept.skipNextChange;
     }
     sprites.setPath(state.sprites);
     sprites.setVersion(state.spritesVersion);
@@ -1292,23 +1410,32 @@ void QProject::nameInDefinition(QProjectFile kind, const QStringList& names, con
         break;
     }
 
-    QTextDocument* document = m_definitions.document;
     const QStringList lines = definitionLines();
-    QList<DefinitionFiles::ValueSpan> spans;
+    QList<std::pair<DefinitionFiles::ValueSpan, QString>> spans;
     for (const QString& name : names) {
         if (ProjectPaths::normalized(name) == value)
             continue;
-        spans += DefinitionFiles::findValues(lines, section, [&](const QString& entry, const QString& given) {
-            // A character's states are named under "cns" and every "st" key.
-            if (kind == QProjectFile::States)
-                return given == name
-                       && (!stateKey.isEmpty() ? entry.compare(stateKey, Qt::CaseInsensitive) == 0
-                                               : (entry.compare(QLatin1String("cns"), Qt::CaseInsensitive) == 0
-                                                  || entry.startsWith(QLatin1String("st"), Qt::CaseInsensitive)));
-            return entry.compare(key, Qt::CaseInsensitive) == 0;
-        });
+        const QList<DefinitionFiles::ValueSpan> found =
+            DefinitionFiles::findValues(lines, section, [&](const QString& entry, const QString& given) {
+                // A character's states are named under "cns" and every "st" key.
+                if (kind == QProjectFile::States)
+                    return given == name
+                           && (!stateKey.isEmpty()
+                                   ? entry.compare(stateKey, Qt::CaseInsensitive) == 0
+                                   : (entry.compare(QLatin1String("cns"), Qt::CaseInsensitive) == 0
+                                      || entry.startsWith(QLatin1String("st"), Qt::CaseInsensitive)));
+                return entry.compare(key, Qt::CaseInsensitive) == 0;
+            });
+        for (const DefinitionFiles::ValueSpan& span : found)
+            spans.append({span, value});
     }
-    for (const DefinitionFiles::ValueSpan& span : std::as_const(spans)) {
+    replaceValues(spans, step);
+}
+
+void QProject::replaceValues(const QList<std::pair<DefinitionFiles::ValueSpan, QString>>& spans, TextEditStep& step)
+{
+    QTextDocument* document = m_definitions.document;
+    for (const auto& [span, value] : spans) {
         const int at = document->findBlockByNumber(span.line).position() + span.start;
         step.replace(at, at + span.length, value);
     }
@@ -1414,110 +1541,263 @@ QSyntaxTextEditor* QProject::stateNamed(const ProjectInfo& info, const QString& 
     return nullptr;
 }
 
-void QProject::writeCopy(const QString& folder, const ProjectInfo& info, bool lz5, bool allParts)
-{
-    const uint palettes = uint(info.palettes.size());
-    const uint total = uint(info.palettes.size() + info.states.size() + 4);
-    step(0, total);
-    const bool character = isCharacter();
+namespace {
 
+// An item of a plan for a name given in a text that will lie in base.
+CopyPlan::Item placedItem(const CopyPlan& plan, const QString& base, const QString& name, int namedBy)
+{
+    CopyPlan::Item item;
+    item.target = CopyPlan::placed(base, name);
+    item.outside = !plan.inside(item.target);
+    item.names << name;
+    item.namedBy = namedBy;
+    return item;
+}
+
+// The text of a definition file, byte for byte in its characters: its names
+// are matched and renamed without knowing its encoding.
+QString definitionText(const QString& path)
+{
+    return QString::fromLatin1(readRegularFile(path, FileKind::Text).bytes);
+}
+
+} // namespace
+
+CopyPlan QProject::copyPlan(const QString& folder, const QString& definition)
+{
+    m_planRefusal.clear();
+    m_lastFailedWrites.clear();
+    const ProjectInfo info = defFiles(m_definitions.fileName());
+    CopyPlan plan;
+    plan.folder = folder;
+    plan.definition = folder + definition;
     // Every file the text names lands in the copy: written from the part the
     // project holds, else copied as it lies beside the definition file, so
     // the copy opens in the engine as the original does.
-    QSet<QString> done;
-    const auto copyFile = [&](const QString& name, const QString& target) {
-        const QString source = ProjectPaths::readPath(info.folder, name);
-        if (done.contains(target) || !QFileInfo(source).isFile())
-            return;
-        makeFolder(target);
-        written(copyBytes(source, target), target);
-        done.insert(target);
-    };
-    const auto copyPart = [&](const QString& name, bool present, const auto& write) {
+    const auto part = [&](QProjectFile kind, int index, const QString& name, bool present) {
         if (name.isEmpty())
             return;
-        const QString target = copyTarget(folder, name);
-        if (target.isNull())
-            return;
+        CopyPlan::Item item = placedItem(plan, folder, name, -1);
+        item.from = ProjectPaths::readPath(info.folder, name);
         // A part the project does not have (its file was missing and nothing
         // was added) is not written: an empty archive is no copy of anything.
-        if (!present) {
-            copyFile(name, target);
-            return;
+        if (present) {
+            item.source = CopyPlan::Source::Part;
+            item.part = kind;
+            item.index = index;
+        } else if (item.target.isNull() || !isFile(item.from)) {
+            return; // an absolute name is never read
         }
-        makeFolder(target);
-        written(write(target), target);
-        done.insert(target);
+        plan.add(item);
     };
-
+    part(QProjectFile::Sprites, 0, info.sprite, sprites.count() > 0 || isFile(sprites.path()));
+    part(QProjectFile::Animations, 0, info.animation, animations.count() > 0 || isFile(animations.path));
+    part(QProjectFile::Sounds, 0, info.sound, sounds.count() > 0 || isFile(sounds.fileName));
+    part(QProjectFile::Commands, 0, info.commands, !m_commands.document->isEmpty() || isFile(m_commands.fileName()));
+    for (const QString& name : info.states) {
+        const int index = int(m_states.indexOf(stateNamed(info, name)));
+        part(QProjectFile::States, index, name, index >= 0);
+    }
     // Only an SFF 1.01 archive holds the colours of the palette files; a
     // later one keeps palettes of its own, and the files stay the author's.
-    const bool palettesInArchive = sprites.version() == QSprites::Version101;
-    uint current = 0;
-    for (auto named = info.palettes.cbegin(); named != info.palettes.cend(); ++named) {
-        const int index = palettesInArchive ? sprites.findPalette(0, 1, qint16(named.key())) : -1;
-        copyPart(named.value(), index >= 0,
-                 [&](const QString& target) { return sprites.savePalette(uint(index), target); });
-        step(++current, total);
-    }
+    planNamedFiles(plan, info, sprites.version() == QSprites::Version101);
+    plan.moveInside();
+    return plan;
+}
 
-    // Each writer leaves the part's path and modified flag alone (a copy).
-    copyPart(info.sprite, sprites.count() > 0 || isFile(sprites.path()),
-             [&](const QString& target) { return sprites.saveSff(target, character, 0, lz5, true); });
-    step(palettes + 1, total);
-    if (!allParts)
-        return;
-    copyPart(info.animation, animations.count() > 0 || isFile(animations.path),
-             [&](const QString& target) { return animations.save(target, false, true); });
-    step(palettes + 2, total);
-    copyPart(info.sound, sounds.count() > 0 || isFile(sounds.fileName),
-             [&](const QString& target) { return sounds.save(target, true); });
-    step(palettes + 3, total);
-    copyPart(info.commands, !m_commands.document->isEmpty() || isFile(m_commands.fileName()),
-             [&](const QString& target) { return m_commands.saveToFile(target, false, true); });
-    step(palettes + 4, total);
-    for (int j = 0; j < info.states.size(); ++j) {
-        const QString& name = info.states.at(j);
-        QSyntaxTextEditor* state = stateNamed(info, name);
-        copyPart(name, state != nullptr, [&](const QString& target) { return state->saveToFile(target, false, true); });
-        step(palettes + 5 + uint(j), total);
+void QProject::planNamedFiles(CopyPlan& plan, const ProjectInfo& info, bool palettesFromArchive)
+{
+    const auto file = [&](const QString& name) {
+        CopyPlan::Item item = placedItem(plan, plan.folder, name, -1);
+        item.from = ProjectPaths::readPath(info.folder, name);
+        if (!item.target.isNull() && isFile(item.from))
+            plan.add(item);
+    };
+    for (auto named = info.palettes.cbegin(); named != info.palettes.cend(); ++named) {
+        const int index = palettesFromArchive ? sprites.findPalette(0, 1, qint16(named.key())) : -1;
+        if (index < 0) {
+            file(named.value());
+            continue;
+        }
+        CopyPlan::Item item = placedItem(plan, plan.folder, named.value(), -1);
+        if (item.target.isNull())
+            continue;
+        item.source = CopyPlan::Source::Palette;
+        item.from = ProjectPaths::readPath(info.folder, named.value());
+        item.palettes << named.key();
+        plan.add(item);
     }
-    for (const QString& name : info.others) {
-        if (const QString target = copyTarget(folder, name); !target.isNull())
-            copyFile(name, target);
+    for (const QString& name : info.others)
+        file(name);
+    planDefinitions(plan, info.folder, info.definitions, -1, 0);
+    settlePalettes(plan);
+}
+
+void QProject::planDefinitions(CopyPlan& plan, const QString& folder, const QStringList& names, int namedBy,
+                               int depth)
+{
+    // A storyboard names fonts that may be definitions again; no deeper.
+    const int deepest = 2;
+    const QString base = namedBy < 0 ? plan.folder
+                                     : QFileInfo(plan.items.at(namedBy).target).absolutePath() + QLatin1Char('/');
+    for (const QString& name : names) {
+        CopyPlan::Item item = placedItem(plan, base, name, namedBy);
+        item.from = ProjectPaths::readPath(folder, name);
+        if (item.target.isNull() || !isFile(item.from))
+            continue;
+        const int at = plan.add(item);
+        ProjectInfo named;
+        QString title;
+        DefinitionFiles::read(definitionText(item.from), named, title);
+        const QString namedFolder = QFileInfo(item.from).absolutePath();
+        const QString namedBase = QFileInfo(plan.items.at(at).target).absolutePath() + QLatin1Char('/');
+        QStringList files = named.others;
+        if (!named.sprite.isEmpty())
+            files.prepend(named.sprite);
+        for (const QString& file : std::as_const(files)) {
+            CopyPlan::Item inner = placedItem(plan, namedBase, file, at);
+            inner.from = ProjectPaths::readPath(namedFolder, file);
+            if (!inner.target.isNull() && isFile(inner.from))
+                plan.add(inner);
+        }
+        if (depth < deepest)
+            planDefinitions(plan, namedFolder, named.definitions, at, depth + 1);
     }
 }
 
-bool QProject::saveAs(const QString& folder, const QString& baseName)
+void QProject::settlePalettes(CopyPlan& plan) const
 {
-    const ProjectInfo info = defFiles(m_definitions.fileName());
-    const QString target = folder + baseName + QStringLiteral(".def");
-    makeFolder(target);
-    written(m_definitions.saveToFile(target, false, true), target);
-    writeCopy(folder, info, false, true);
+    for (CopyPlan::Item& item : plan.items) {
+        if (item.source != CopyPlan::Source::Palette)
+            continue;
+        item.edited.clear();
+        QList<QByteArray> colours;
+        for (int number : std::as_const(item.palettes)) {
+            const int index = sprites.findPalette(0, 1, qint16(number));
+            if (!sprites.paletteDiffersFromFile(uint(index), item.from))
+                continue;
+            // Palettes edited alike are one choice.
+            const QByteArray shown(reinterpret_cast<const char*>(sprites.paletteData(uint(index))), QRGBPal::Bytes);
+            if (colours.contains(shown))
+                continue;
+            colours << shown;
+            item.edited << number;
+        }
+        item.palette = !item.edited.isEmpty() ? item.edited.first() : item.palettes.first();
+    }
+}
+
+bool QProject::checkPlan(CopyPlan& plan, const PlanCheck& check)
+{
+    m_planRefusal.clear();
+    const CopyPlan::Collision collision = plan.collision();
+    if (!collision.target.isEmpty()) {
+        const QString target = QDir::toNativeSeparators(collision.target);
+        m_planRefusal = collision.second.isEmpty()
+                            ? tr("%1 and the definition would both be written to %2: nothing was written")
+                                  .arg(collision.first, target)
+                            : tr("%1 and %2 would both be written to %3: nothing was written")
+                                  .arg(collision.first, collision.second, target);
+        messages.addError(m_planRefusal);
+        return false;
+    }
+    return !check || check(plan);
+}
+
+bool QProject::writeItem(const CopyPlan::Item& item, bool copy, bool utf8, bool lz5)
+{
+    makeFolder(item.target);
+    const bool character = isCharacter();
+    switch (item.source) {
+    case CopyPlan::Source::Part:
+        if (!copy)
+            return writePartTo(item.part, character, utf8, item.index, item.target, item.version);
+        // Each writer leaves the part's path and modified flag alone (a copy).
+        switch (item.part) {
+        case QProjectFile::Sprites:
+            return sprites.saveSff(item.target, character, item.version, lz5, true);
+        case QProjectFile::Animations:
+            return animations.save(item.target, false, true);
+        case QProjectFile::Sounds:
+            return sounds.save(item.target, true);
+        case QProjectFile::Commands:
+            return m_commands.saveToFile(item.target, false, true);
+        case QProjectFile::States: {
+            QSyntaxTextEditor* state = m_states.value(item.index);
+            return state && state->saveToFile(item.target, false, true);
+        }
+        case QProjectFile::Definitions:
+            break;
+        }
+        return false;
+    case CopyPlan::Source::Palette: {
+        const int index = sprites.findPalette(0, 1, qint16(item.palette));
+        return index >= 0 && sprites.savePalette(uint(index), item.target);
+    }
+    case CopyPlan::Source::File:
+        break;
+    }
+    if (item.renames.isEmpty())
+        return QFileInfo(item.from).canonicalFilePath() == QFileInfo(item.target).canonicalFilePath()
+               || copyBytes(item.from, item.target);
+    const QByteArray text = DefinitionFiles::renameValues(definitionText(item.from), item.renames).toLatin1();
+    return writeSaveFile(item.target, [&](QIODevice& file) { return file.write(text) == text.size(); });
+}
+
+bool QProject::writeCopy(const CopyPlan& plan, bool lz5)
+{
+    const uint total = uint(plan.items.size() + 1);
+    step(0, total);
+    SaveBatch batch;
+    makeFolder(plan.definition);
+    written(m_definitions.saveCopy(plan.definition, DefinitionFiles::renameValues(m_definitions.text(), plan.renames)),
+            plan.definition);
+    for (int i = 0; i < plan.items.size(); ++i) {
+        const CopyPlan::Item& item = plan.items.at(i);
+        written(writeItem(item, true, false, lz5), item.target);
+        step(uint(i + 1), total);
+    }
+    commit(batch);
     return reportWrites();
 }
 
-bool QProject::backup(QString* madeFolder)
+void QProject::commit(SaveBatch& batch)
+{
+    QStringList failed;
+    if (!batch.commit(&failed)) {
+        for (const QString& path : std::as_const(failed))
+            written(false, path);
+    }
+}
+
+bool QProject::saveAs(const QString& folder, const QString& baseName, const PlanCheck& check)
+{
+    CopyPlan plan = copyPlan(folder, baseName + QStringLiteral(".def"));
+    return checkPlan(plan, check) && writeCopy(plan, false);
+}
+
+bool QProject::backup(QString* madeFolder, const PlanCheck& check)
 {
     const QString definitionPath = m_definitions.fileName();
     if (definitionPath.isEmpty() || !QFileInfo(definitionPath).absoluteDir().exists())
         return false;
-    const ProjectInfo info = defFiles(definitionPath);
+    const QString projectFolder = QFileInfo(definitionPath).absolutePath();
+    // Planned and asked in the folder the backup will take; made only then.
+    CopyPlan plan = copyPlan(newBackupFolder(projectFolder, false), QFileInfo(definitionPath).fileName());
+    if (!checkPlan(plan, check))
+        return false;
     QString refusal;
-    const QString folder = newBackupFolder(QFileInfo(definitionPath).absolutePath(), true, &refusal);
+    const QString folder = newBackupFolder(projectFolder, true, &refusal);
     if (!refusal.isEmpty()) {
         messages.addError(refusal);
         return false;
     }
     if (folder.isEmpty()) {
-        written(false, QFileInfo(definitionPath).absolutePath() + QStringLiteral("/backup"));
+        written(false, projectFolder + QStringLiteral("/backup"));
         return reportWrites();
     }
     if (madeFolder)
         *madeFolder = folder;
-    const QString target = folder + QFileInfo(definitionPath).fileName();
-    written(m_definitions.saveToFile(target, false, true), target);
-    writeCopy(folder, info, true, isCharacter());
-    return reportWrites();
+    plan.rebase(folder);
+    return writeCopy(plan, true);
 }

@@ -6,6 +6,8 @@
 // and backs up the project as a whole.
 
 #include "core/base/qmessages.h"
+#include "project/copyplan.h"
+#include "project/definitionfiles.h"
 #include "project/projectinfo.h"
 #include "project/qprojectfile.h"
 #include "project/qprojecttype.h"
@@ -25,6 +27,7 @@
 #include <functional>
 #include <utility>
 
+class SaveBatch;
 class TextEditStep;
 
 class QProject : public QObject
@@ -124,14 +127,26 @@ public:
     bool saveUnderNamedFiles(const QList<RenamedPart>& parts);
     // Whether the last save stopped at mayWriteOver's answer, writing nothing.
     bool saveCancelled() const { return m_saveCancelled; }
+    // The author's questions about a plan before anything is written (names
+    // leading outside the new folder, palettes of one file edited
+    // differently), answered in the plan; false cancels the write.
+    using PlanCheck = std::function<bool(CopyPlan& plan)>;
     // Asks the version and a name for each part (the question starting in
-    // newPath's folder with the part's file name), then writes each part
-    // there, with palettes set and a character's archive in SFF 1.01 the
-    // palette files the new definition names, and last the definition text
-    // to newPath, its entries naming the files written. Whole or nothing: a cancelled question writes nothing, and a
-    // failed write leaves the text and every path as they were (what was
-    // written stays on disk). False when cancelled or a write failed.
-    bool saveAllAs(const QString& newPath, bool utf8, bool palettes = false);
+    // newPath's folder with the part's file name), plans every other file the
+    // definition names at its path relative to the definition (with palettes
+    // set and a character's archive in SFF 1.01, the palettes 1,n written as
+    // the palette files), lets check answer the plan, then writes each part
+    // there, the other files, and last the definition text to newPath, its
+    // entries naming the files written. Without check the names leading
+    // outside are copied inside. Whole or nothing: a cancelled question or
+    // check writes nothing, two files planned for one place are refused
+    // before any write, no file takes its place before all were written, and
+    // a failed write leaves every part as it was, its content included.
+    // False when cancelled, refused or a write failed.
+    bool saveAllAs(const QString& newPath, bool utf8, bool palettes = false, const PlanCheck& check = {});
+    // Why the last plan of a copy was refused before anything was written
+    // (two files for one place); empty when it was not.
+    QString refusedPlan() const { return m_planRefusal; }
     // Whether the last saveAllAs stopped at a cancelled question.
     bool saveAsCancelled() const { return m_saveAsCancelled; }
     // The names the definition gives the parts the last saveAllAs left
@@ -148,22 +163,26 @@ public:
     // and the palette is as opened); a palette the archive lacks is not one.
     QList<int> changedPalettes();
     // Writes palette 1,n into the file of the definition's key for palette
-    // n, for every n the archive has; false when a write failed.
-    bool savePalettes();
+    // n, for every n the archive has; of keys naming one file, the edited
+    // palette is written (check chooses among palettes edited differently)
+    // and the others show it from then on. False when cancelled or a write failed.
+    bool savePalettes(const PlanCheck& check = {});
     // After the part's editor's Save as, given the part's file before it:
     // when the part took another file, the definition's entries that named
     // the old one name the new one, as one undo step; a part the definition
     // does not name leaves it alone. True when an entry was renamed.
     bool partRenamed(QProjectFile kind, int index, const QString& oldFile);
     // A complete copy into folder (ending with "/"), the definition text as
-    // baseName + ".def"; every part keeps its path and modified flag. False
-    // when a write failed.
-    bool saveAs(const QString& folder, const QString& baseName);
-    // A complete copy into a new time-stamped folder under "backup/" beside
-    // the definition file; false when the project was never saved, its
-    // folder is gone or a write failed. madeFolder, when given, gets the
-    // folder the backup went to (empty when none was made).
-    bool backup(QString* madeFolder = nullptr);
+    // baseName + ".def": every part and every other file the definition
+    // names, a name leading outside moved inside and its entry in the copy's
+    // definition renamed; check answers the plan first. Every part keeps its
+    // path and modified flag. False when refused, cancelled or a write failed.
+    bool saveAs(const QString& folder, const QString& baseName, const PlanCheck& check = {});
+    // The same copy into a new time-stamped folder under "backup/" beside the
+    // definition file; false when the project was never saved, its folder is
+    // gone, or the copy was refused, cancelled or failed. madeFolder, when
+    // given, gets the folder the backup went to (empty when none was made).
+    bool backup(QString* madeFolder = nullptr, const PlanCheck& check = {});
     // The folder a backup made now goes to (it does not exist yet).
     QString backupFolder();
     // Whether the "backup" folder beside the definition file, when there, is
@@ -267,8 +286,34 @@ private:
     QString partPath(const ProjectInfo& info, const QString& name, const QString& definition, PartNeed need);
     // The path of a stage's sprites named with "stages/".
     QString stageSpritePath(const ProjectInfo& info, const QString& definition);
-    // The copy of saveAs and backup: every part the text names, into folder.
-    void writeCopy(const QString& folder, const ProjectInfo& info, bool lz5, bool allParts);
+    // The plan of a complete copy into folder: the parts at their names, then
+    // every other file, names leading outside moved inside.
+    CopyPlan copyPlan(const QString& folder, const QString& definition);
+    // The files of the plan that are not parts, placed as the text names
+    // them: the palette files (written from palettes 1,n with
+    // palettesFromArchive, else copied), the other files, and the other
+    // definitions with the files they name.
+    void planNamedFiles(CopyPlan& plan, const ProjectInfo& info, bool palettesFromArchive);
+    void planDefinitions(CopyPlan& plan, const QString& folder, const QStringList& names, int namedBy, int depth);
+    // Which palette a palette file shared by several keys gets: the edited
+    // one, the first of those edited differently until the author chooses.
+    void settlePalettes(CopyPlan& plan) const;
+    // Refuses two files planned for one place (an error item naming both)
+    // and asks check; false when the plan must not be written.
+    bool checkPlan(CopyPlan& plan, const PlanCheck& check);
+    // Writes a copy's plan and its definition text with the plan's renames;
+    // false when a write failed.
+    bool writeCopy(const CopyPlan& plan, bool lz5);
+    // After a plan was written into the project's own palette files: the
+    // other palettes whose keys name a written file show its colours.
+    void sharePalettes(const CopyPlan& plan);
+    // Takes the part's own file as it lies now as the one it last wrote.
+    void notePartOnDisk(QProjectFile kind, int index);
+    // Commits the files written into the batch; those that did not take
+    // their place count as failed writes.
+    void commit(SaveBatch& batch);
+    // Writes one file of a plan; copy: a part keeps its own path.
+    bool writeItem(const CopyPlan::Item& item, bool copy, bool utf8, bool lz5);
     // The copy target of a named file, or null with an error item for a
     // name that would leave the folder.
     QString copyTarget(const QString& folder, const QString& name);
@@ -281,6 +326,9 @@ private:
     // Copies the file into a backup folder, never over an existing file.
     void backupCopy(const QString& stampFolder, const QString& source, const QString& name);
     QString ownFolderOfBackup();
+    // After a backup's definition was read over ownLines: the entries the
+    // backup renamed for the files it moved inside name them where they lie.
+    void nameMovedFilesBack(const QStringList& ownLines);
     // The part's own file: the one it had, else the name's file in ownFolder
     // (empty ownFolder: the one it had).
     static QString ownPath(const QString& had, const QString& ownFolder, const QString& name);
@@ -316,6 +364,8 @@ private:
         QString path;
         QByteArray codec;
         bool modified;
+        // A write the batch never put in place brings no notice to skip.
+        bool skipNextChange;
     };
     struct PartsState
     {
@@ -335,6 +385,8 @@ private:
     // that state entry.
     void nameInDefinition(QProjectFile kind, const QStringList& names, const QString& folder, const QString& file,
                           bool spriteInStages, TextEditStep& step, const QString& stateKey = QString());
+    // Gives each entry of the definition text its new value, in step.
+    void replaceValues(const QList<std::pair<DefinitionFiles::ValueSpan, QString>>& spans, TextEditStep& step);
 
     QProjectType m_type = QProjectType::Character;
     quint32 m_version;
@@ -342,6 +394,7 @@ private:
     QStringList m_failedWrites;
     QStringList m_lastFailedWrites;
     QStringList m_refusedParts;
+    QString m_planRefusal;
     bool m_saveAsCancelled = false;
     bool m_saveCancelled = false;
 };

@@ -61,6 +61,13 @@ bool spritesToFile(QSprites* sprites, const QString& path, bool isCharacter, uin
     return sprites->saveSff(path, isCharacter, version, lz5, copy);
 }
 
+// A script's copy asks nothing: names leading outside go inside, and of
+// palettes edited differently for one file the first is written.
+bool projectToTemporary(QProject* project, const QString& folder, const QString& baseName)
+{
+    return project->saveAs(folder, baseName);
+}
+
 QSyntaxTextEditor* projectStates(QProject* project, int index)
 {
     if (index < 0 || index >= project->statesCount())
@@ -172,7 +179,7 @@ void QScriptManager::registerProjectBindings()
         .def("states", &projectStates)
         .def("fromFile", &QProject::open)
         .def("toFile", &QProject::save)
-        .def("toTemporary", &QProject::saveAs);
+        .def("toTemporary", &projectToTemporary);
 
     lua::Module(L)
         .def("projectCount", &luaProjectCount)

@@ -179,9 +179,30 @@ public:
 
     // Built with the SFF reader and writer and the sprite export and import.
     bool loadSff(const QString& path, bool isCharacter, bool keepPath);
+    // Whole or nothing: a write that fails leaves the archive as it was,
+    // its conversion for the version taken back.
     bool saveSff(const QString& path, bool isCharacter, quint32 version, bool useMatches, bool saveAsCopy);
+    // A Save as writes more files after the archive and may fail after the
+    // archive was converted for the version it takes: the archive as it was
+    // before, so that the conversion comes back off as one undo step. While a
+    // point is held, the conversion's warnings wait for keepConversion.
+    struct SavePoint
+    {
+        quint32 version = 0;
+        QString path;
+        bool modified = false;
+        int palettes = 0;
+        int undoIndex = 0;
+    };
+    SavePoint savePoint();
+    // The archive's version, file, modified flag and content as at the point:
+    // the undo steps since are undone and dropped, palettes added removed.
+    void rollBack(const SavePoint& point);
+    // The saves since the point stand: their warnings reach the message list.
+    void keepConversion();
     bool saveIfExists(bool isCharacter);
-    bool prepareForVersion(bool isCharacter, bool linkIdentical);
+    // Makes the archive fit its version, converted from the version from.
+    bool prepareForVersion(bool isCharacter, bool linkIdentical, quint32 from);
     bool exportImage(uint index, const QString& file, int left, int top, int right, int bottom, int palette);
     // The stem of each sprite's (each palette's) file when sprites are written
     // as files, in archive order: "<group>-<number>", with "_2", "_3"... after
@@ -220,7 +241,8 @@ private:
 
     const QRGBPal* paletteColors(int i) const;
     // An SFF 1.01 character's sprites 0,0 and 9000,0 moved onto palette 1,1,
-    // their pixels remapped to its nearest colours.
+    // their pixels remapped to the entries that show their colours in every
+    // palette 1,n.
     void fitSpecialSprites();
     // Stores an image as the sprite's own raw rows, uncompressed.
     void storeOwnImage(SpriteItem* item, const QImage& image);
@@ -228,6 +250,11 @@ private:
     // `to` takes over the image block `from` holds and becomes its owner.
     void handOver(SpriteItem* from, SpriteItem* to);
     void markChanged();
+    // A warning of a conversion: told now, or when the held save stands.
+    void conversionNote(const QString& warning);
+    void publishConversionNotes();
+    // Undoes the steps above index and drops them from the stack.
+    void dropUndoSteps(int index);
     // Drops the palettes from that index on, with no undo step.
     void removePalettesFrom(int first);
 
@@ -252,4 +279,7 @@ private:
     // The colours each noted palette file holds, by absolute path. Not the
     // archive's content: a const write adds to it.
     mutable QHash<QString, QRGBPal> m_paletteFiles;
+    // Save points held, and the conversion warnings waiting for them.
+    int m_heldSaves = 0;
+    QStringList m_conversionNotes;
 };

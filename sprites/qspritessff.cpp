@@ -17,6 +17,7 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -56,6 +57,13 @@ bool QSprites::loadSff(const QString& path, bool isCharacter, bool keepPath)
         int addPalette(const QRGBPal& colours, bool noDuplicate, qint16 group, qint16 number) override
         {
             return s->addPalette(colours.bytes(), noDuplicate, group, number);
+        }
+        QRGBPal paletteColours(int index) const override
+        {
+            QRGBPal colours;
+            if (const uchar* data = s->paletteData(uint(index)))
+                std::memcpy(colours.bytes(), data, QRGBPal::Bytes);
+            return colours;
         }
         // Version 2 brings its own palettes; those the archive had go only once the file has read.
         void clearPalettes() override { replacesPalettes = true; }
@@ -118,7 +126,7 @@ bool QSprites::loadSff(const QString& path, bool isCharacter, bool keepPath)
     return true;
 }
 
-bool QSprites::prepareForVersion(bool isCharacter, bool linkIdentical)
+bool QSprites::prepareForVersion(bool isCharacter, bool linkIdentical, quint32 from)
 {
     const uint spriteCount = uint(count());
     if (linkIdentical) {
@@ -174,6 +182,12 @@ bool QSprites::prepareForVersion(bool isCharacter, bool linkIdentical)
     if (!versionNeedsIndexed(m_version))
         return false;
 
+    // The whole conversion is one undo step, which a Save as that fails
+    // later takes back.
+    const int steps = m_undo.index();
+    const bool step = m_recordUndo;
+    if (step)
+        beginMacro(tr("Convert to SFF %1").arg(Sff::versionText(m_version)));
     for (uint k = 0; k < spriteCount; ++k) {
         const SpriteItem* sprite = m_sprites[int(k)];
         if (sprite->size.imageFormat() == QImage::Format_Indexed8 || !sprite->cacheId)
@@ -184,9 +198,16 @@ bool QSprites::prepareForVersion(bool isCharacter, bool linkIdentical)
         QImage indexed = reduceTo256Colors(trueColour);
         changeImage(k, indexed, 0, false, 0, 0);
     }
-
-    if (m_version == Sff::Version101 && isCharacter)
+    // Only a conversion refits them: a 1.01 character read as it is keeps its
+    // portrait's pixels and the colours its file gave it.
+    if (m_version == Sff::Version101 && from != Sff::Version101 && isCharacter)
         fitSpecialSprites();
+    if (step) {
+        endMacro();
+        // A conversion that changed nothing leaves no step behind.
+        if (m_undo.index() > steps && m_undo.command(steps)->childCount() == 0)
+            dropUndoSteps(steps);
+    }
 
     if (m_version == Sff::Version101) {
         if (isCharacter) {
@@ -224,16 +245,30 @@ int rgbDistance(const QRGBA& a, const QRGBA& b)
     return r * r + g * g + bl * bl;
 }
 
-// The entry of palette nearest to colour, never the transparent entry 0;
-// preferred keeps its place when it shows the colour already.
-uchar nearestOpaque(const QRGBPal& palette, const QRGBA& colour, int preferred)
+// The entry that shows colour best in every palette, never the transparent
+// entry 0: the one that shows it as it is in the most palettes, then the one
+// whose farthest palette is nearest, then the nearest in sum; preferred
+// keeps its place when no other entry does better.
+uchar fittingEntry(const QList<const QRGBPal*>& palettes, const QRGBA& colour, int preferred)
 {
-    if (preferred > 0 && rgbDistance(palette[preferred], colour) == 0)
-        return uchar(preferred);
-    int best = 1;
-    for (int j = 2; j < QRGBPal::Count; ++j) {
-        if (rgbDistance(palette[j], colour) < rgbDistance(palette[best], colour))
+    const auto cost = [&](int entry) {
+        qint64 other = 0, worst = 0, sum = 0;
+        for (const QRGBPal* palette : palettes) {
+            const int d = rgbDistance((*palette)[entry], colour);
+            other += d != 0 ? 1 : 0;
+            worst = qMax<qint64>(worst, d);
+            sum += d;
+        }
+        return std::tuple<qint64, qint64, qint64>(other, worst, sum);
+    };
+    int best = preferred > 0 ? preferred : 1;
+    std::tuple<qint64, qint64, qint64> bestCost = cost(best);
+    for (int j = 1; j < QRGBPal::Count; ++j) {
+        const std::tuple<qint64, qint64, qint64> c = cost(j);
+        if (c < bestCost) {
             best = j;
+            bestCost = c;
+        }
     }
     return uchar(best);
 }
@@ -242,10 +277,19 @@ uchar nearestOpaque(const QRGBPal& palette, const QRGBA& colour, int preferred)
 
 void QSprites::fitSpecialSprites()
 {
-    // The engine draws a 1.01 character's sprites 0,0 and 9000,0 with the
-    // chosen palette file, whatever colours their PCX carries.
+    // M.U.G.E.N. 1.0 draws a 1.01 character's sprites 0,0 and 9000,0 (the
+    // lifebar's face) with the selected palette file, whatever colours their
+    // PCX carries: their pixels must show their colours in every palette.
+    QList<int> numbers;
+    QList<const QRGBPal*> palettes;
+    for (int p = 0; p < paletteCount(); ++p) {
+        const PaletteInfo palette = paletteInfo(uint(p));
+        if (palette.group == 1 && palette.number >= 1 && !numbers.contains(palette.number)) {
+            numbers << palette.number;
+            palettes << paletteColors(p);
+        }
+    }
     const int character = findPalette(0, 1, 1);
-    const QRGBPal* target = character >= 0 ? paletteColors(character) : nullptr;
     for (uint i = 0; i < uint(count()); ++i) {
         const SpriteInfo info = m_sprites[int(i)]->info;
         if ((info.group != 0 && info.group != 9000) || info.number != 0 || int(info.palette) == character)
@@ -262,23 +306,34 @@ void QSprites::fitSpecialSprites()
         }
         // Entry 0 is transparent whatever its colour.
         bool differs = false;
-        for (int u = 1; u < QRGBPal::Count && !differs; ++u)
-            differs = used[u] && (!target || (*target)[u].rgb() != (*own)[u].rgb());
-        if (!differs)
+        for (int u = 1; u < QRGBPal::Count && !differs; ++u) {
+            for (const QRGBPal* palette : std::as_const(palettes))
+                differs = differs || (used[u] && (*palette)[u].rgb() != (*own)[u].rgb());
+        }
+        if (character >= 0 && !differs)
             continue;
-        if (!target) {
-            if (m_messages)
-                m_messages->addWarning(tr("Sprite %1,%2 has colours of its own, but an SFF 1.01 character shows it "
-                                          "with palette 1,1, which the archive lacks: the engine will show it with "
-                                          "other colours")
-                                           .arg(info.group)
-                                           .arg(info.number));
-            emit noticeAdded();
+        if (character < 0) {
+            conversionNote(tr("Sprite %1,%2 has colours of its own, but M.U.G.E.N. draws it with the selected "
+                              "palette of an SFF 1.01 character, and the archive has no palette 1,1: the engine will "
+                              "show it with other colours")
+                               .arg(info.group)
+                               .arg(info.number));
             continue;
         }
         uchar map[QRGBPal::Count] = {};
         for (int u = 1; u < QRGBPal::Count; ++u)
-            map[u] = used[u] ? nearestOpaque(*target, (*own)[u], u) : uchar(u);
+            map[u] = used[u] ? fittingEntry(palettes, (*own)[u], u) : uchar(u);
+        // The palettes in which some colour of the sprite is not shown as it is.
+        QStringList unfit;
+        for (int k = 0; k < palettes.size(); ++k) {
+            for (int u = 1; u < QRGBPal::Count; ++u) {
+                if (used[u] && (*palettes.at(k))[map[u]].rgb() != (*own)[u].rgb()) {
+                    unfit << QStringLiteral("1,%1").arg(numbers.at(k));
+                    break;
+                }
+            }
+        }
+        const QRGBPal& target = *paletteColors(character);
         QImage remapped(pixels.size(), QImage::Format_Indexed8);
         for (int y = 0; y < pixels.height(); ++y) {
             const uchar* from = pixels.constScanLine(y);
@@ -286,7 +341,7 @@ void QSprites::fitSpecialSprites()
             for (int x = 0; x < pixels.width(); ++x)
                 to[x] = map[from[x]];
         }
-        remapped.setColorTable(QRGBPalette::colorTable(*target));
+        remapped.setColorTable(QRGBPalette::colorTable(target));
 
         // Sprites that show this image on other colours keep what they show.
         QList<uint> followers;
@@ -296,7 +351,7 @@ void QSprites::fitSpecialSprites()
         }
         const bool macro = m_recordUndo && !followers.isEmpty();
         if (macro)
-            beginMacro(tr("Fit sprite %1,%2 to palette 1,1").arg(info.group).arg(info.number));
+            beginMacro(tr("Fit sprite %1,%2 to the character palettes").arg(info.group).arg(info.number));
         for (uint j : std::as_const(followers)) {
             QImage shown = image(j, -1);
             changeImage(j, shown, 3, false, 0, 0);
@@ -304,12 +359,20 @@ void QSprites::fitSpecialSprites()
         changeImage(i, remapped, 2, false, 1, 1);
         if (macro)
             endMacro();
-        if (m_messages)
-            m_messages->addWarning(tr("Sprite %1,%2 had colours of its own, but an SFF 1.01 character shows it with "
-                                      "palette 1,1: its pixels now take the nearest colours of palette 1,1")
-                                       .arg(info.group)
-                                       .arg(info.number));
-        emit noticeAdded();
+        const QString sprite = QStringLiteral("%1,%2").arg(info.group).arg(info.number);
+        if (unfit.isEmpty())
+            conversionNote(tr("Sprite %1 had colours of its own, but M.U.G.E.N. draws it with the selected palette "
+                              "of an SFF 1.01 character: its pixels now take entries that show its colours in "
+                              "every palette")
+                               .arg(sprite));
+        else
+            conversionNote(tr("Sprite %1 had colours of its own, but M.U.G.E.N. draws it with the selected palette "
+                              "of an SFF 1.01 character; no entries show all of its colours in %2, so with %3 it "
+                              "shows other colours")
+                               .arg(sprite,
+                                    (unfit.size() == 1 ? tr("palette %1") : tr("palettes %1"))
+                                        .arg(unfit.join(QStringLiteral(", "))),
+                                    unfit.size() == 1 ? tr("that palette") : tr("those palettes")));
     }
 }
 
@@ -318,12 +381,14 @@ bool QSprites::saveSff(const QString& path, bool isCharacter, quint32 version, b
     const quint32 target = version ? version : m_version;
     if (!Sff::isKnownVersion(target))
         return false;
+    const SavePoint before = savePoint();
     if (saveAsCopy) {
         bool cont = true;
         emit progress(0, uint(paletteCount()) + 2 * uint(count()), cont);
     } else {
+        const quint32 from = m_version;
         m_version = target;
-        prepareForVersion(isCharacter, true);
+        prepareForVersion(isCharacter, true, from);
     }
 
     // What is written: the archive as it stands, or for a copy the archive as
@@ -419,25 +484,88 @@ bool QSprites::saveSff(const QString& path, bool isCharacter, quint32 version, b
         return writer.write(&file, palettes, sprites);
     });
     if (!written) {
+        rollBack(before);
         if (!writer.error().isEmpty())
             emit saveRefused(writer.error());
         return false;
     }
-    if (saveAsCopy)
+    if (saveAsCopy) {
+        keepConversion();
         return true;
+    }
 
     // The archive keeps the form it was written in, so the next save of this
-    // version passes every sprite through unchanged.
-    for (const SffEncodedForm& form : writer.takeEncodedForms()) {
-        SpriteItem* item = m_sprites[form.sprite];
-        if (item->cacheId && m_cache.replace(item->cacheId, form.bytes, false))
-            item->codec = form.codec;
+    // version passes every sprite through unchanged; not while a Save as may
+    // still take the version back, which the old forms serve.
+    if (m_heldSaves == 1) {
+        for (const SffEncodedForm& form : writer.takeEncodedForms()) {
+            SpriteItem* item = m_sprites[form.sprite];
+            if (item->cacheId && m_cache.replace(item->cacheId, form.bytes, false))
+                item->codec = form.codec;
+        }
     }
     m_path = path;
     m_onDisk.note(path);
     m_modified = false;
+    keepConversion();
     emit changed();
     return true;
+}
+
+QSprites::SavePoint QSprites::savePoint()
+{
+    ++m_heldSaves;
+    return {m_version, m_path, m_modified, paletteCount(), m_undo.index()};
+}
+
+void QSprites::rollBack(const SavePoint& point)
+{
+    dropUndoSteps(point.undoIndex);
+    // The conversion's own palettes are the last ones; no sprite shows them
+    // once its step is undone.
+    removePalettesFrom(point.palettes);
+    m_version = point.version;
+    m_path = point.path;
+    m_modified = point.modified;
+    if (--m_heldSaves == 0)
+        m_conversionNotes.clear();
+    emit changed();
+}
+
+void QSprites::keepConversion()
+{
+    if (--m_heldSaves == 0)
+        publishConversionNotes();
+}
+
+void QSprites::publishConversionNotes()
+{
+    if (m_conversionNotes.isEmpty())
+        return;
+    if (m_messages) {
+        for (const QString& note : std::as_const(m_conversionNotes))
+            m_messages->addWarning(note);
+    }
+    m_conversionNotes.clear();
+    emit noticeAdded();
+}
+
+void QSprites::conversionNote(const QString& warning)
+{
+    m_conversionNotes << warning;
+    if (m_heldSaves == 0)
+        publishConversionNotes();
+}
+
+void QSprites::dropUndoSteps(int index)
+{
+    while (m_undo.index() > index) {
+        const int top = m_undo.index() - 1;
+        m_undo.undo();
+        // An obsolete command is dropped by the redo that would replay it.
+        const_cast<QUndoCommand*>(m_undo.command(top))->setObsolete(true);
+        m_undo.redo();
+    }
 }
 
 bool QSprites::saveIfExists(bool isCharacter)

@@ -110,6 +110,20 @@ SffReader::Result SffReader::read(bool isCharacter)
     return Result::Unsupported;
 }
 
+namespace {
+
+// Whether two palettes show the same opaque colours (entry 0 is transparent).
+bool sameColours(const QRGBPal& a, const QRGBPal& b)
+{
+    for (int k = 1; k < QRGBPal::Count; ++k) {
+        if (a[k].rgb() != b[k].rgb())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 SffReader::Result SffReader::readV1(bool isCharacter)
 {
     QByteArray bytes;
@@ -189,7 +203,13 @@ SffReader::Result SffReader::readV1(bool isCharacter)
             const bool special = isCharacter && (sprite->info.group == 0 || sprite->info.group == 9000)
                                  && sprite->info.number == 0;
             const bool shared = i > 0 && s.samePalette == 1;
-            if (special && loadedCharacter >= 0) {
+            // The portrait's own colours stay with it: the engine draws it with
+            // the palette file, but the file holds them and a save keeps them.
+            const bool ownPortrait = special && sprite->info.group == 9000 && loadedCharacter >= 0 && !table.isEmpty()
+                                     && !shared && !sameColours(colours, m_target->paletteColours(loadedCharacter));
+            if (ownPortrait) {
+                sprite->info.palette = quint16(m_target->addPalette(colours, true, 9000, -1));
+            } else if (special && loadedCharacter >= 0) {
                 sprite->info.palette = quint16(loadedCharacter);
             } else if (shared) {
                 sprite->info.palette = previousPalette;
@@ -209,7 +229,9 @@ SffReader::Result SffReader::readV1(bool isCharacter)
             // Pixels keep their indexes, also past the last colour of a
             // narrow palette: the writer stores as many colours as they use.
             sprite->cacheId = m_target->store(data, false);
-            previousPalette = sprite->info.palette;
+            // A sprite flagged as sharing the palette before it is drawn with
+            // the palette file too when that one is the portrait.
+            previousPalette = ownPortrait ? quint16(loadedCharacter) : sprite->info.palette;
         } else {
             position = dataStart;
             // Links may only name an earlier sprite; chains are walked to their owner.

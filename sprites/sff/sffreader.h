@@ -30,6 +30,8 @@ public:
     // Appends a palette (number -1: the next free one of the group); with
     // noDuplicate an existing palette of the same colours is reused. Returns its index.
     virtual int addPalette(const QRGBPal& colours, bool noDuplicate, qint16 group, qint16 number) = 0;
+    // The colours of a palette the target holds.
+    virtual QRGBPal paletteColours(int index) const = 0;
     virtual void clearPalettes() = 0;
     // Version 2: a palette as its node gives it; the target takes it over and
     // the reader fills its colours afterwards.

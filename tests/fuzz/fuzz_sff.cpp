@@ -43,6 +43,7 @@ public:
         palettes.append(p);
         return int(palettes.size()) - 1;
     }
+    QRGBPal paletteColours(int index) const override { return palettes.at(index)->data; }
     void clearPalettes() override
     {
         qDeleteAll(palettes);

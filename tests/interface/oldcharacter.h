@@ -6,6 +6,7 @@
 
 #include "interface/qinterface.h"
 #include "media/widgets/qpalettewidget.h"
+#include "sprites/palettes/qrgbpalette.h"
 #include "project/qproject.h"
 #include "sprites/qsprites.h"
 #include "tests/support/fixturefiles.h"

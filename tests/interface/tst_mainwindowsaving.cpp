@@ -287,8 +287,10 @@ void TstMainWindowSaving::saveAsWritesThePaletteFiles()
     QCOMPARE(prompt->kinds(), (QStringList{"save", "question", "exec", "save", "save", "save", "save", "save"}));
     QCOMPARE(project()->definitions()->fileName(), copy + QStringLiteral("/kfm.def"));
     if (!ask) {
+        // The palettes stay out of the files, which the copy holds as they are.
+        const QString own = QFileInfo(definition).absolutePath();
         for (int n = 1; n <= 3; ++n)
-            QVERIFY(!QFileInfo::exists(copy + QStringLiteral("/kfm%1.act").arg(n)));
+            QCOMPARE(readFile(copy + QStringLiteral("/kfm%1.act").arg(n)), readFile(own + QStringLiteral("/kfm%1.act").arg(n)));
         return;
     }
 
@@ -448,24 +450,6 @@ void TstMainWindowSaving::saveAsNamesTheFilesItWrote()
     QVERIFY(opened->animations.count() > 0);
 }
 
-namespace {
-// Saves that fail for every path whose file name is in the list, as a full
-// disk fails them; the others are written.
-class FailingFiles
-{
-public:
-    explicit FailingFiles(const QStringList& names)
-    {
-        setSaveDeviceFactory([names](const QString& path) -> std::unique_ptr<QFileDevice> {
-            if (names.contains(QFileInfo(path).fileName()))
-                return std::make_unique<QFile>(QStringLiteral("/dev/full"));
-            return std::make_unique<QSaveFile>(path);
-        });
-    }
-    ~FailingFiles() { setSaveDeviceFactory({}); }
-};
-}  // namespace
-
 void TstMainWindowSaving::failedSaveNamesTheFile_data()
 {
     QTest::addColumn<QString>("failing");
@@ -561,16 +545,14 @@ void TstMainWindowSaving::cancelledSaveAsWritesNothing()
 void TstMainWindowSaving::failedSaveAsLeavesTheProjectAsItWas_data()
 {
     QTest::addColumn<QString>("failing");
-    QTest::addColumn<QStringList>("writtenBefore");  // what the new folder holds afterwards
-    QTest::newRow("the definition, written last") << "kfm.def" << PartNames;
-    QTest::newRow("the sounds, the last part") << "kfm.snd" << PartNames.mid(0, 4);
-    QTest::newRow("the commands") << "kfm.cmd" << PartNames.mid(0, 2);
+    QTest::newRow("the definition, written last") << "kfm.def";
+    QTest::newRow("the sounds, the last part") << "kfm.snd";
+    QTest::newRow("the commands") << "kfm.cmd";
 }
 
 void TstMainWindowSaving::failedSaveAsLeavesTheProjectAsItWas()
 {
     QFETCH(QString, failing);
-    QFETCH(QStringList, writtenBefore);
     PARVANE_REQUIRE_FULL_DISK();
     PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
     openCopy(kfm);
@@ -580,6 +562,7 @@ void TstMainWindowSaving::failedSaveAsLeavesTheProjectAsItWas()
     const QStringList before = projectState(project());
     const QString copy = folder->file(QStringLiteral("copy"));
     QVERIFY(QDir().mkpath(copy + QStringLiteral("/anim")));
+    writeFile(copy + QStringLiteral("/kfm.air"), "the new folder's own");
 
     prompt->calls.clear();
     prompt->fileNames << copy + QStringLiteral("/kfm.def");
@@ -594,14 +577,11 @@ void TstMainWindowSaving::failedSaveAsLeavesTheProjectAsItWas()
     const PromptCall told = prompt->calls.last();
     QCOMPARE(told.kind, QStringLiteral("warning"));
     QVERIFY2(told.text.contains(QDir::toNativeSeparators(copy + QLatin1Char('/') + failing)), qPrintable(told.text));
-    // The project's text and every path are those before Save as; what was
-    // written stays in the new folder.
+    // The project's text and every path are those before Save as; no file
+    // took its place in the new folder, whose own file stays as it was.
     QCOMPARE(projectState(project()), before);
-    QStringList held = QDir(copy).entryList(QDir::Files);
-    held.sort();
-    QStringList expected = writtenBefore;
-    expected.sort();
-    QCOMPARE(held, expected);
+    QCOMPARE(QDir(copy).entryList(QDir::Files), QStringList{"kfm.air"});
+    QCOMPARE(readFile(copy + QStringLiteral("/kfm.air")), QByteArray("the new folder's own"));
 
     // Save goes on in the project's own folder, and it opens what was saved.
     prompt->calls.clear();

@@ -207,8 +207,13 @@ void TestProjectFiles::copyOpensTheSame()
     const QStringList parts = partState(project);
     QVERIFY(project.saveAs(dir.path() + "/", "kfm"));
     QCOMPARE(partState(project), parts);
-    QCOMPARE(filesBelow(dir.path()),
-             (QStringList{"kfm.air", "kfm.cmd", "kfm.cns", "kfm.def", "kfm.sff", "kfm.snd"}));
+    // The storyboards and the archives they name come along; the missing
+    // "ai" file does not.
+    QCOMPARE(filesBelow(dir.path()), (QStringList{"ending.def", "ending.sff", "intro.def", "intro.sff", "kfm.air",
+                                                  "kfm.cmd", "kfm.cns", "kfm.def", "kfm.sff", "kfm.snd"}));
+    for (const char* name : {"ending.def", "ending.sff", "intro.def", "intro.sff"})
+        QCOMPARE(readFile(dir.filePath(QLatin1String(name))),
+                 readFile(QFileInfo(def).absolutePath() + QLatin1Char('/') + QLatin1String(name)));
 
     QProject copy(0, false);
     QVERIFY(copy.open(dir.filePath("kfm.def"), 0, false, false));

@@ -75,7 +75,7 @@ private slots:
     void fullDiskKeepsEveryFile();
     void fullDiskProjectSaveKeepsTheDefinition();
     void copyKeepsPathsAndFlags();
-    void hostileNamesStayInsideCopy();
+    void namesLeadingOutsideAreCopiedInside();
     void backupsInOneSecondGetFoldersOfTheirOwn_data();
     void backupsInOneSecondGetFoldersOfTheirOwn();
     void backupFolderThatIsALinkIsRefused_data();
@@ -1099,21 +1099,27 @@ void TestQProject::copyKeepsPathsAndFlags()
              (QStringList{"c.air", "c.cmd", "c.cns", "c.def", "c.snd"}));
 }
 
-void TestQProject::hostileNamesStayInsideCopy()
+// Names leading out of the folder, relative or absolute: the copy and the
+// backup hold those files inside, their entries renamed in the copy's
+// definition alone, and nothing is written outside.
+void TestQProject::namesLeadingOutsideAreCopiedInside()
 {
     QTemporaryDir outer;
     const QString folder = outer.filePath("char");
     const QString def = folder + "/c.def";
     writeFile(outer.filePath("secret.cmd"), "[Command]\n");
     writeFile(outer.filePath("secret.cns"), "[Statedef 0]\n");
+    writeFile(outer.filePath("pals/c1.act"), QByteArray(768, '\x11'));
     writeFile(def, QByteArray("[Files]\ncmd = ..\\secret.cmd\nst = sub/../../secret.cns\nanim = ") +
-                       outer.filePath("abs.air").toUtf8() + "\nsound = C:\\mugen\\x.snd\nst2 = ok.cns\n");
+                       outer.filePath("abs.air").toUtf8() + "\nsound = C:\\mugen\\x.snd\nst2 = ok.cns\n"
+                       "pal1 = ../pals/c1.act\n");
     writeFile(folder + "/ok.cns", "[Statedef 1]\n");
     QProject project(0, false);
     QVERIFY(project.open(def, 0, false, false));
     QCOMPARE(project.statesCount(), 2); // reading outside the folder is allowed
     project.animations.appendAction();
     project.sounds.append();
+    const QString text = project.definitions()->text();
 
     const QStringList outside = filesBelow(outer.path());
     const int before = project.messages.problems;
@@ -1127,8 +1133,23 @@ void TestQProject::hostileNamesStayInsideCopy()
         QVERIFY2(f.startsWith("char/backup/") || f.startsWith("char/copy/"), qPrintable(f));
     QCOMPARE(readFile(outer.filePath("secret.cmd")), QByteArray("[Command]\n"));
     QVERIFY(!QFile::exists(outer.filePath("abs.air")));
-    QCOMPARE(project.messages.problems, before + 8); // four names, two copies
-    QCOMPARE(filesBelow(onlyStamp(folder)), (QStringList{"c.def", "ok.cns"}));
+    QCOMPARE(project.messages.problems, before);
+    const QStringList held{"abs.air", "c.def", "ok.cns", "pals/c1.act", "secret.cmd", "secret.cns", "x.snd"};
+    QCOMPARE(filesBelow(onlyStamp(folder)), held);
+    QCOMPARE(filesBelow(folder + "/copy"), held);
+    QVERIFY(readFile(folder + "/copy/secret.cns").contains("[Statedef 0]"));
+    QCOMPARE(readFile(folder + "/copy/pals/c1.act"), QByteArray(768, '\x11'));
+    // The copy's definition names them where they lie; the project's stays.
+    ProjectInfo copied;
+    QString name;
+    DefinitionFiles::read(QString::fromUtf8(readFile(folder + "/copy/c.def")), copied, name);
+    QCOMPARE(copied.commands, QStringLiteral("secret.cmd"));
+    QCOMPARE(copied.states, (QStringList{"secret.cns", "ok.cns"}));
+    QCOMPARE(copied.animation, QStringLiteral("abs.air"));
+    QCOMPARE(copied.sound, QStringLiteral("x.snd"));
+    QCOMPARE(copied.palettes.value(1), QStringLiteral("pals/c1.act"));
+    QCOMPARE(project.definitions()->text(), text);
+    QVERIFY(!project.definitions()->document->isModified());
 }
 
 void TestQProject::backupsInOneSecondGetFoldersOfTheirOwn_data()
@@ -1237,14 +1258,20 @@ void TestQProject::copiesHoldEveryNamedFile()
     const QString def = dir.filePath("c.def");
     // "movelist" names the command file again: the copy keeps its unsaved edit.
     writeFile(def, "[Files]\ncmd = c.cmd\npal1 = a.act\npal3 = Sub\\B.act\nai = c.ai\nmovelist = c.cmd\n"
-                   "pal2 = missing.act\n[Arcade]\nintro.storyboard = intro.def\n");
+                   "pal2 = missing.act\n[Arcade]\nintro.storyboard = story/intro.def\n");
     writeFile(dir.filePath("c.cmd"), "[Command]\n");
     QByteArray act(768, '\0');
     act[3] = char(200);
     writeFile(dir.filePath("a.act"), act);
     writeFile(dir.filePath("sub/b.act"), "not a palette");
     writeFile(dir.filePath("c.ai"), "ai bytes");
-    writeFile(dir.filePath("intro.def"), "[SceneDef]\n");
+    // The storyboard and what it names: its archive beside it, a sound up
+    // in the character's folder, a font of the engine's that is not there.
+    writeFile(dir.filePath("story/intro.def"),
+              "[SceneDef]\nspr = intro.sff\nsnd = ../c.snd\nfont0 = f-6x9.fnt\n[Scene 0]\nbgm = theme.mp3\n");
+    writeFile(dir.filePath("story/intro.sff"), "sprites");
+    writeFile(dir.filePath("story/theme.mp3"), "music");
+    writeFile(dir.filePath("c.snd"), "sounds");
     QProject project(0, false);
     QVERIFY(project.open(def, 0, false, false));
     project.sprites.setVersion(version);
@@ -1258,8 +1285,11 @@ void TestQProject::copiesHoldEveryNamedFile()
 
     QVERIFY(project.saveAs(dir.filePath("copy/"), "c"));
     const QString copy = dir.filePath("copy/");
-    // Every named file there is beside the original, the storyboards excepted.
-    QCOMPARE(filesBelow(copy), (QStringList{"Sub/B.act", "a.act", "c.ai", "c.cmd", "c.def"}));
+    // Every named file there is beside the original, as the storyboard names them.
+    QCOMPARE(filesBelow(copy), (QStringList{"Sub/B.act", "a.act", "c.ai", "c.cmd", "c.def", "c.snd",
+                                            "story/intro.def", "story/intro.sff", "story/theme.mp3"}));
+    for (const char* name : {"story/intro.def", "story/intro.sff", "story/theme.mp3", "c.snd"})
+        QCOMPARE(readFile(copy + QLatin1String(name)), readFile(dir.filePath(QLatin1String(name))));
     QCOMPARE(readFile(copy + "Sub/B.act"), QByteArray("not a palette"));
     QCOMPARE(readFile(copy + "c.ai"), QByteArray("ai bytes"));
     QVERIFY(readFile(copy + "c.cmd").contains("; edited"));

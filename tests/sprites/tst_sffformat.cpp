@@ -684,14 +684,29 @@ void TestSffFormat::characterPalette()
     QCOMPARE(s.info(1).palette, quint16(0));
     QCOMPARE(int(s.paletteData(0)[3]), 0);
 
-    // A character palette loaded before is used, and no PCX table becomes one.
+    // A character palette loaded before is used, and no PCX table becomes
+    // one; the portrait keeps the table its PCX carries, and the sprite
+    // flagged as sharing the portrait's palette shows the character palette.
     s.clear();
     s.clearPalettes();
     const QRGBPal own = spritetest::palette(9);
     s.addPalette(own.bytes(), false, 1, 1);
     QVERIFY(s.loadSff(path, true, false));
-    QCOMPARE(s.paletteCount(), 1);
+    QCOMPARE(s.paletteCount(), 2);
     QCOMPARE(std::memcmp(s.paletteData(0), own.bytes(), QRGBPal::Bytes), 0);
+    QCOMPARE(s.paletteInfo(s.info(0).palette).group, qint16(9000));
+    QCOMPARE(std::memcmp(s.paletteData(s.info(0).palette) + 4, spritetest::palette(4).bytes() + 4, QRGBPal::Bytes - 4), 0);
+    QCOMPARE(s.info(1).palette, quint16(0));
+    // A portrait whose table shows the character palette's colours is on it.
+    s.clear();
+    s.clearPalettes();
+    s.addPalette(spritetest::palette(4).bytes(), false, 1, 1);
+    QVERIFY(s.loadSff(path, true, false));
+    QCOMPARE(s.paletteCount(), 1);
+    QCOMPARE(s.info(0).palette, quint16(0));
+    s.clear();
+    s.clearPalettes();
+    s.addPalette(own.bytes(), false, 1, 1);
 
     // A portrait whose PCX has no table asks for the palette.
     QByteArray f = fileBytes(path);
@@ -1123,13 +1138,20 @@ void TestSffFormat::specialSpritesTakeTheCharacterPalette()
     QCOMPARE(int(s.paletteInfo(s.info(portrait).palette).group), remapped ? 1 : 9000);
     QCOMPARE(s.undoStack()->count(), steps + (remapped ? 1 : 0));
 
-    // Read back as the engine reads a 1.01 character: the portrait drawn
-    // with the palette file of palette 1,1.
+    // Read back with its palette file as a 1.01 character is opened: a
+    // portrait left on colours of its own keeps them; the engine draws it
+    // with the palette file of palette 1,1 all the same.
     QSprites back(&messages, 0, false);
     back.addPalette(colours.bytes(), false, 1, 1);
     QVERIFY(back.loadSff(path, true, false));
-    QCOMPARE(int(back.info(portrait).palette), back.findPalette(0, 1, 1));
-    const QImage shown = back.image(portrait).convertToFormat(QImage::Format_RGB32);
+    const int file = back.findPalette(0, 1, 1);
+    const bool keptOwn = group == 9000 && ownColours && !remapped;
+    QCOMPARE(int(back.info(portrait).palette) == file, !keptOwn);
+    if (keptOwn)
+        QCOMPARE(std::memcmp(back.paletteData(back.info(portrait).palette) + 4, portraitColours.bytes() + 4,
+                             QRGBPal::Bytes - 4),
+                 0);
+    const QImage shown = back.image(portrait, file).convertToFormat(QImage::Format_RGB32);
     bool alike = true;
     for (int y = 0; y < before.height(); ++y) {
         for (int x = 0; x < before.width(); ++x) {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <csignal>
 
@@ -14,6 +15,20 @@ FullDisk::FullDisk()
 }
 
 FullDisk::~FullDisk()
+{
+    setSaveDeviceFactory({});
+}
+
+FailingFiles::FailingFiles(const QStringList& names)
+{
+    setSaveDeviceFactory([names](const QString& path) -> std::unique_ptr<QFileDevice> {
+        if (names.contains(QFileInfo(path).fileName()))
+            return std::make_unique<QFile>(QStringLiteral("/dev/full"));
+        return std::make_unique<QSaveFile>(path);
+    });
+}
+
+FailingFiles::~FailingFiles()
 {
     setSaveDeviceFactory({});
 }

@@ -21,6 +21,15 @@ public:
     QStringList targets;
 };
 
+// For its lifetime the saves of every path whose file name is in the list
+// fail as on a full disk; the others are written.
+class FailingFiles
+{
+public:
+    explicit FailingFiles(const QStringList& names);
+    ~FailingFiles();
+};
+
 // For its lifetime no file of this process may grow past a few bytes: the
 // bytes a small save buffered are refused when they are written out, as a
 // full disk refuses them, while every file keeps its real place on disk.

@@ -175,11 +175,21 @@ bool QSyntaxTextEditor::read(const QString& filePath, int codePage, bool keepNam
 
 bool QSyntaxTextEditor::saveToFile(const QString& target, bool forceUtf8, bool keepName)
 {
+    return writeText(target, forceUtf8, keepName, text());
+}
+
+bool QSyntaxTextEditor::saveCopy(const QString& target, const QString& content)
+{
+    return writeText(target, false, true, content);
+}
+
+bool QSyntaxTextEditor::writeText(const QString& target, bool forceUtf8, bool keepName, const QString& content)
+{
     saveStoppedByPrompt = false;
     if (target.isEmpty())
         return false;
     QByteArray codec = forceUtf8 ? QByteArray("UTF-8") : codecName;
-    const QByteArray bytes = encodedText(target, codec);
+    const QByteArray bytes = encodedText(target, codec, content);
     if (codec.isEmpty()) {
         saveStoppedByPrompt = true;
         return false;
@@ -207,9 +217,8 @@ bool QSyntaxTextEditor::saveToFile(const QString& target, bool forceUtf8, bool k
     return true;
 }
 
-QByteArray QSyntaxTextEditor::encodedText(const QString& target, QByteArray& codec) const
+QByteArray QSyntaxTextEditor::encodedText(const QString& target, QByteArray& codec, QString content) const
 {
-    QString content = text();
     content.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 
     QTextCodec* textCodec = QTextCodec::codecForName(codec);

@@ -51,6 +51,9 @@ public:
     // does not take UTF-8. keepName writes a copy: the document keeps its
     // path, modified flag and encoding.
     bool saveToFile(const QString& path, bool forceUtf8, bool keepName);
+    // Writes another text as a copy of this document would be written: in
+    // its encoding, the document left as it is.
+    bool saveCopy(const QString& path, const QString& text);
     // Saves to the document's own file; false when it has none on disk.
     bool save();
     void clear();
@@ -140,7 +143,8 @@ private:
     // The bytes of the text in the encoding, or in UTF-8 when the user takes
     // it for characters the encoding cannot hold; empty codec name when the
     // save must not go on.
-    QByteArray encodedText(const QString& target, QByteArray& codec) const;
+    QByteArray encodedText(const QString& target, QByteArray& codec, QString content) const;
+    bool writeText(const QString& target, bool forceUtf8, bool keepName, const QString& content);
 
     FileStamps m_onDisk;
 };

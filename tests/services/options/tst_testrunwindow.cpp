@@ -13,6 +13,7 @@
 #include "services/options/mugrundlg.h"
 #include "services/options/options.h"
 #include "tests/support/fixturefiles.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 #include "tests/support/windowfixture.h"
@@ -171,7 +172,9 @@ private slots:
     void runThatCannotStartLeavesNoFolder_data();
     void runThatCannotStartLeavesNoFolder();
     void foundFoldersUntouched();
-    void namesLeavingTheCopyRefused();
+    void namesLeavingTheCopyMovedInside();
+    void partSavedOutsideGoesIntoTheCopy();
+    void incompleteCopyIsNotRun();
     void oneRunAtATime();
     void closingEndsTheEngine();
     void windowsProgramThroughWine();
@@ -446,7 +449,7 @@ void TstTestRunWindow::foundFoldersUntouched()
     QCOMPARE(readFile(folder->file("outside/secret.txt")), QByteArray("secret"));
 }
 
-void TstTestRunWindow::namesLeavingTheCopyRefused()
+void TstTestRunWindow::namesLeavingTheCopyMovedInside()
 {
     const QString project = folder->file(QStringLiteral("projects/up/inner/up.def"));
     writeFile(project, "[Info]\r\nname = \"Up\"\r\n\r\n[Files]\r\ncmd = ../escape.cmd\r\n");
@@ -456,10 +459,63 @@ void TstTestRunWindow::namesLeavingTheCopyRefused()
     release();
     runAction()->trigger();
     QVERIFY(waitForEnd());
-    QCOMPARE(lines(engineDir + "/record/chars"), (QStringList{".", "./pv3_0", "./pv3_0/pv3_0.def"}));
+    // The copy holds the file and its definition names it there; nothing
+    // lands outside the copy.
+    QCOMPARE(lines(engineDir + "/record/chars"),
+             (QStringList{".", "./pv3_0", "./pv3_0/escape.cmd", "./pv3_0/pv3_0.def"}));
+    QVERIFY(readFile(engineDir + "/record/seen/pv3_0/pv3_0.def").contains("cmd = escape.cmd\r\n"));
+    QVERIFY(readFile(engineDir + "/record/seen/pv3_0/escape.cmd").contains("; commands"));
     QVERIFY(!QFileInfo::exists(engineDir + "/chars/escape.cmd"));
     QVERIFY(!QFileInfo::exists(engineDir + "/escape.cmd"));
     QVERIFY(entries(engineDir + "/chars").isEmpty());
+    QVERIFY(controller()->project()->definitions()->text().contains("cmd = ../escape.cmd"));
+}
+
+void TstTestRunWindow::partSavedOutsideGoesIntoTheCopy()
+{
+    openCharacter("A");
+    const QString own = folder->file(QStringLiteral("projects/A"));
+    // Commands > Save as into the folder above: the definition follows.
+    controller()->setCurrentEditor(MainEditor::Commands);
+    prompt->fileNames << folder->file(QStringLiteral("projects/moved.cmd"));
+    prompt->buttons << QMessageBox::No; // not as UTF-8
+    controller()->actions()->find(QStringLiteral("cmd_saveas"))->trigger();
+    QVERIFY2(controller()->project()->definitions()->text().contains("cmd = ../moved.cmd"),
+             qPrintable(controller()->project()->definitions()->text()));
+
+    addInstallation("Engine", makeEngine(engineDir), "%0");
+    release();
+    prompt->calls.clear();
+    runAction()->trigger();
+    QVERIFY(waitForEnd());
+    QVERIFY2(!prompt->kinds().contains("warning"), qPrintable(prompt->kinds().join(", ")));
+    QCOMPARE(lines(engineDir + "/record/starts"), QStringList{"start"});
+    QVERIFY(readFile(engineDir + "/record/seen/pv3_0/pv3_0.def").contains("cmd = moved.cmd\r\n"));
+    QVERIFY(readFile(engineDir + "/record/seen/pv3_0/moved.cmd").contains("; commands of A"));
+    QVERIFY(QFileInfo(own + "/A.def").isFile());
+}
+
+// A copy that lacks a file its definition names would stop the engine
+// while loading: the run is not started, and no copy is left.
+void TstTestRunWindow::incompleteCopyIsNotRun()
+{
+    openCharacter("A");
+    addInstallation("Engine", makeEngine(engineDir), "%0");
+    release();
+    prompt->calls.clear();
+    {
+        FailingFiles full({QStringLiteral("a.cmd")});
+        runAction()->trigger();
+    }
+    QCOMPARE(prompt->kinds(), QStringList{"warning"});
+    QVERIFY2(prompt->calls.first().text.startsWith("The test copy of A is not complete, so M.U.G.E.N. was not started. "
+                                                   "Could not write "),
+             qPrintable(prompt->calls.first().text));
+    QVERIFY(prompt->calls.first().text.contains(QStringLiteral("a.cmd")));
+    QVERIFY(!controller()->mugenRunning());
+    QVERIFY(!QFileInfo::exists(engineDir + "/record"));
+    QVERIFY(entries(engineDir + "/chars").isEmpty());
+    QVERIFY(runAction()->isEnabled());
 }
 
 void TstTestRunWindow::oneRunAtATime()
