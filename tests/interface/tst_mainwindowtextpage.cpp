@@ -141,6 +141,7 @@ private slots:
     void longStateFileReadShowsProgress();
     void largeTextsKeepToTheCeilings_data();
     void largeTextsKeepToTheCeilings();
+    void saveShortOfMemoryKeepsTheWork();
     void textCommandsOnTheSampleCharacter();
     void screenshot();
 };
@@ -420,6 +421,56 @@ void TstMainWindowTextPage::largeTextsKeepToTheCeilings()
         written.remove(0, 3);  // the byte order mark of a text saved as UTF-8
     QCOMPARE(written.size(), savedSize);
     QVERIFY(written.endsWith(savedEnd));
+}
+
+// A save that runs short of memory says so, and the file on disk and the
+// edit in the editor stay as they were: the program goes on, nothing lost.
+void TstMainWindowTextPage::saveShortOfMemoryKeepsTheWork()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString def = openInStatesEditor(kfm);
+    QVERIFY(!def.isEmpty());
+    // A state text of 12 MiB, which takes several times that to encode and write.
+    const QByteArray state("[State 200, 1]\r\ntype = ChangeState\r\ntrigger1 = AnimTime = 0\r\nvalue = 0\r\n\r\n");
+    const QByteArray original = "[Statedef 200]\r\n" + state.repeated(int((12 << 20) / state.size()));
+    const QString path = QFileInfo(def).absolutePath() + QStringLiteral("/large.cns");
+    writeFile(path, original);
+    prompt->fileNames << path;
+    trigger("st_open");
+    QTextEditor* shown = page()->editor;
+    QTRY_VERIFY(shown->document()->blockCount() > 100000);
+    QTextCursor end(shown->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral(";"));
+    QTextDocument* edited = shown->document();
+    QVERIFY(edited->isModified());
+    prompt->calls.clear();
+
+    // Room for the window to go on, not for the save: every thread on one
+    // heap, freed blocks given back, so the room is the same on every run.
+    AddressSpaceLimit::oneHeap();
+    AddressSpaceLimit::mapLargeBlocks();
+    {
+        AddressSpaceLimit limit(rlim_t(24) << 20);
+        if (!limit.ok())
+            QSKIP("the address space cannot be limited here");
+        trigger("st_save");
+    }
+    // The one answer; no "could not be written" after it, and no Save as.
+    QCOMPARE(prompt->kinds(), QStringList{QStringLiteral("warning")});
+    QCOMPARE(prompt->calls.first().text, QStringLiteral("%1 was not saved: there is not enough memory to write it.")
+                                             .arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(readFile(path), original);
+    QCOMPARE(shown->document(), edited);
+    QVERIFY(edited->isModified());
+    // With memory again the same Save writes the edit.
+    trigger("st_save");
+    QCOMPARE(prompt->kinds(), QStringList{QStringLiteral("warning")});
+    QByteArray written = readFile(path);
+    if (written.startsWith("\xEF\xBB\xBF"))
+        written.remove(0, 3);  // the byte order mark of a text saved as UTF-8
+    QCOMPARE(written, original + ";");
+    QVERIFY(!edited->isModified());
 }
 
 void TstMainWindowTextPage::statesEditedAndSaved()

@@ -4,6 +4,7 @@
 #include "syntax/qnullsyntaxprocessor.h"
 #include "syntax/qsyntaxhierarchy.h"
 #include "tests/support/fulldisk.h"
+#include "tests/support/memorylimit.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 #include "texteditor/document/qfilewatchermanager.h"
@@ -115,6 +116,8 @@ private slots:
     void characterTheEncodingCannotHold();
     void failingWriteKeepsTheFile_data();
     void failingWriteKeepsTheFile();
+    void saveShortOfMemoryKeepsTheText_data();
+    void saveShortOfMemoryKeepsTheText();
     void unwritableTargetFails();
     void copyKeepsPathFlagAndEncoding();
     void forcedUtf8Stays();
@@ -422,6 +425,55 @@ void TestSyntaxTextEditor::failingWriteKeepsTheFile()
     QCOMPARE(document.fileName(), path);
     QCOMPARE(document.codecName, QByteArray("windows-1252"));
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("other.cns"))));
+}
+
+void TestSyntaxTextEditor::saveShortOfMemoryKeepsTheText_data()
+{
+    QTest::addColumn<double>("room");  // the address space the save may take, in bytes a character of the text
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("room for a part of the text") << 0.25 << false;
+}
+
+void TestSyntaxTextEditor::saveShortOfMemoryKeepsTheText()
+{
+    QFETCH(double, room);
+    QFETCH(bool, saved);
+    // A state file of 4 MiB, as the sample character's files are written.
+    const QByteArray mark("\xEF\xBB\xBF");
+    const QByteArray state("[State 200, 1]\r\ntype = ChangeState\r\ntrigger1 = AnimTime = 0\r\nvalue = 0\r\n\r\n");
+    const QByteArray original = mark + state.repeated(int((4 << 20) / state.size()));
+    const QString path = fixture(QStringLiteral("kfm.cns"), original);
+    QSyntaxTextEditor document(QSyntaxProcessor::DefaultVersion, false);
+    QVERIFY(document.load(path, 0, false));
+    QCOMPARE(document.codecName, QByteArray("UTF-8"));
+    typeAtEnd(document, QStringLiteral(";"));
+    const qint64 characters = document.document->characterCount();
+
+    AddressSpaceLimit::mapLargeBlocks();
+    ScriptedPrompt prompt;
+    bool written = false;
+    {
+        AddressSpaceLimit limit(rlim_t(double(characters) * room));
+        if (!limit.ok())
+            QSKIP("the address space cannot be limited here");
+        written = document.save();
+    }
+    QCOMPARE(written, saved);
+    if (saved) {
+        QVERIFY(prompt.calls.isEmpty());
+        QCOMPARE(readAll(path), original + ";");
+        QVERIFY(!document.document->isModified());
+        return;
+    }
+    // Told once, by the save itself; the file and the edit are as they were.
+    QCOMPARE(prompt.kinds(), QStringList{QStringLiteral("warning")});
+    QCOMPARE(prompt.calls.first().text,
+             QStringLiteral("%1 was not saved: there is not enough memory to write it.")
+                 .arg(QDir::toNativeSeparators(path)));
+    QVERIFY(document.saveStoppedByPrompt);
+    QCOMPARE(readAll(path), original);
+    QVERIFY(document.document->isModified());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("kfm.cns")});
 }
 
 void TestSyntaxTextEditor::unwritableTargetFails()
