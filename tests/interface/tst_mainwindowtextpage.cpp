@@ -57,6 +57,9 @@
 #include <memory>
 
 namespace {
+// The address space limits below count no heap a thread of the window took.
+const OneHeapFromTheStart oneHeap;
+
 // The format the highlighter gave the first character of the first block that starts with the text.
 QTextCharFormat formatOfLine(QTextDocument* document, const QString& start)
 {
@@ -446,9 +449,8 @@ void TstMainWindowTextPage::saveShortOfMemoryKeepsTheWork()
     QVERIFY(edited->isModified());
     prompt->calls.clear();
 
-    // Room for the window to go on, not for the save: every thread on one
-    // heap, freed blocks given back, so the room is the same on every run.
-    AddressSpaceLimit::oneHeap();
+    // Room for the window to go on, not for the save; freed blocks go back
+    // to the system, so the room is the same on every run.
     AddressSpaceLimit::mapLargeBlocks();
     {
         AddressSpaceLimit limit(rlim_t(24) << 20);
