@@ -32,6 +32,7 @@
 #include "texteditor/snippets/snipdlg.h"
 #include "syntax/blockdata/qtexteditorblockdata.h"
 #include "core/base/helpers.h"
+#include "core/base/qmessages.h"
 #include "tests/support/memorylimit.h"
 
 #include <QComboBox>
@@ -452,22 +453,33 @@ void TstMainWindowTextPage::saveShortOfMemoryKeepsTheWork()
     // Room for the window to go on, not for the save; freed blocks go back
     // to the system, so the room is the same on every run.
     AddressSpaceLimit::mapLargeBlocks();
-    {
-        AddressSpaceLimit limit(rlim_t(24) << 20);
-        if (!limit.ok())
-            QSKIP("the address space cannot be limited here");
-        trigger("st_save");
+    const QString told =
+        QStringLiteral("%1 was not saved: there is not enough memory to write it.").arg(QDir::toNativeSeparators(path));
+    // The states editor's Save, then the project's, which writes every part.
+    for (const char* save : {"st_save", "file_save"}) {
+        prompt->calls.clear();
+        {
+            AddressSpaceLimit limit(rlim_t(24) << 20);
+            if (!limit.ok())
+                QSKIP("the address space cannot be limited here");
+            trigger(save);
+        }
+        // The one answer; no "could not be written" after it, and no Save as.
+        QVERIFY2(prompt->kinds() == QStringList{QStringLiteral("warning")}, qPrintable(prompt->kinds().join(' ')));
+        QCOMPARE(prompt->calls.first().text, told);
+        QCOMPARE(readFile(path), original);
+        QCOMPARE(shown->document(), edited);
+        QVERIFY(edited->isModified());
     }
-    // The one answer; no "could not be written" after it, and no Save as.
-    QCOMPARE(prompt->kinds(), QStringList{QStringLiteral("warning")});
-    QCOMPARE(prompt->calls.first().text, QStringLiteral("%1 was not saved: there is not enough memory to write it.")
-                                             .arg(QDir::toNativeSeparators(path)));
-    QCOMPARE(readFile(path), original);
-    QCOMPARE(shown->document(), edited);
-    QVERIFY(edited->isModified());
+    const QMessages& messages = controller()->project()->messages;
+    for (int row = 0; row < messages.rowCount(); ++row) {
+        const QString message = messages.data(messages.index(row)).toString();
+        QVERIFY2(!message.startsWith(QLatin1String("Could not write")), qPrintable(message));
+    }
+    prompt->calls.clear();
     // With memory again the same Save writes the edit.
     trigger("st_save");
-    QCOMPARE(prompt->kinds(), QStringList{QStringLiteral("warning")});
+    QCOMPARE(prompt->kinds(), QStringList{});
     QByteArray written = readFile(path);
     if (written.startsWith("\xEF\xBB\xBF"))
         written.remove(0, 3);  // the byte order mark of a text saved as UTF-8
