@@ -499,7 +499,8 @@ void TstMainWindowVerdicts::recordedVerdicts()
         changes.append(change);
     }
 
-    // Batches: a section of a file holds one change, and a change that adds or
+    // Batches: a section of a file holds a few changes on lines apart, at
+    // most one of them marked on its header, and a change that adds or
     // removes a header goes alone.
     QList<QList<const verdicts::Change*>> batches;
     QList<const verdicts::Change*> rest;
@@ -512,12 +513,20 @@ void TstMainWindowVerdicts::recordedVerdicts()
     while (!rest.isEmpty()) {
         QList<const verdicts::Change*> batch;
         QList<const verdicts::Change*> kept;
-        QSet<QString> sections;
+        QHash<QString, int> inSection;
+        QSet<QString> headerMarked;
         for (const verdicts::Change* change : rest) {
             const QString section = change->row->file + QLatin1Char('|') + QString::number(change->header);
-            if (batch.size() < 60 && !sections.contains(section)) {
+            const bool onHeader = !change->markInNew && change->markLine == change->header;
+            bool apart = true;
+            for (const verdicts::Change* other : batch)
+                apart = apart && (other->row->file != change->row->file || !change->overlaps(*other));
+            if (batch.size() < 80 && apart && inSection.value(section) < 6
+                && !(onHeader && headerMarked.contains(section))) {
                 batch.append(change);
-                sections.insert(section);
+                ++inSection[section];
+                if (onHeader)
+                    headerMarked.insert(section);
             } else {
                 kept.append(change);
             }
