@@ -188,8 +188,13 @@ class Change:
             header -= 1
         self.header = lines[header].strip().split(";")[0].strip() if header >= 0 else ""
         self.header_line = header
-        touched = lines[self.at:self.at + self.count] + self.new
-        self.structural = any(l.lstrip().startswith("[") for l in touched)
+        # The headers a refusal may name: the section's, and any the change adds.
+        self.headers = [self.header] if self.header else []
+        self.headers += [l.strip().split(";")[0].strip() for l in self.new if l.lstrip().startswith("[")]
+        # A change that removes or alters a header moves lines between
+        # sections: it is asked alone. Adding whole sections is not.
+        self.structural = any(l.lstrip().startswith("[") and l not in self.new
+                              for l in lines[self.at:self.at + self.count])
 
     def key(self):
         return (self.file.lower(), self.header_line)
@@ -265,7 +270,7 @@ def normal(text):
 
 def candidates(batch, words):
     said = normal(words)
-    named = [c for c in batch if c.header and normal(c.header) in said]
+    named = [c for c in batch if any(normal(h) in said for h in c.headers)]
     if named:
         return named
     files = [c for c in batch if normal(c.file) in said]

@@ -157,7 +157,7 @@ struct Change
     int count = 0;
     QStringList lines;
     int header = -1;  // the section's header line, -1 before the first
-    bool structural = false;
+    bool structural = false;  // it removes or alters a header
     // Where the mark belongs: a line of the replacement, or one of the file.
     bool markInNew = false;
     int markLine = 0;
@@ -205,10 +205,13 @@ struct Change
         header = count == 0 ? at - 1 : at;
         while (header >= 0 && !file.at(header).trimmed().startsWith(QLatin1Char('[')))
             --header;
-        for (int i = at; i < at + count; ++i)
-            structural = structural || file.at(i).trimmed().startsWith(QLatin1Char('['));
-        for (const QString& line : lines)
-            structural = structural || line.trimmed().startsWith(QLatin1Char('['));
+        // A change that removes or alters a header moves lines between
+        // sections; one that only adds sections leaves the others as they are.
+        for (int i = at; i < at + count; ++i) {
+            const QString line = file.at(i).trimmed();
+            if (line.startsWith(QLatin1Char('[')) && !lines.contains(file.at(i)))
+                structural = true;
+        }
 
         // The mark is looked for in the file with this change alone.
         QStringList changed = file;
