@@ -9,11 +9,13 @@
 #include "project/qproject.h"
 #include "syntax/blockdata/qtexteditorblockdata.h"
 #include "tests/media/animtestsupport.h"
+#include "tests/interface/verdicttable.h"
 #include "tests/support/windowfixture.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -106,12 +108,14 @@ class TstMainWindowVerdicts : public QObject, WindowFixture
     QString m_sample;
     QTemporaryDir m_copies;
     QStringList m_baseline;
+    bool m_baselineRead = false;
     int m_copy = 0;
 
-    // Opens a copy of the character with one change made in file, and
-    // lists what the window shows of it.
-    bool open(const QString& file, const QStringList& lines, const QByteArray& ending, bool byteOrderMark,
-              Bytes bytes, QList<Mark>& marks, QStringList& airLines);
+    // Opens a copy of the character with these files written over the
+    // sample's (name to bytes), and lists what the window shows of it.
+    bool open(const QHash<QString, QByteArray>& files, QList<Mark>& marks, QStringList& airLines);
+    // The new warnings and the errors of marks, against the unchanged sample.
+    void sortMarks(const QList<Mark>& marks, QList<Mark>& errors, QList<Mark>& warnings) const;
 
 private slots:
     void initTestCase();
@@ -119,6 +123,8 @@ private slots:
     void sampleHasNoError();
     void engineVerdicts_data();
     void engineVerdicts();
+    void recordedVerdicts_data();
+    void recordedVerdicts();
 };
 
 void TstMainWindowVerdicts::initTestCase()
@@ -131,20 +137,14 @@ void TstMainWindowVerdicts::initTestCase()
     WindowFixture::start();
 }
 
-bool TstMainWindowVerdicts::open(const QString& file, const QStringList& lines, const QByteArray& ending,
-                                 bool byteOrderMark, Bytes bytes, QList<Mark>& marks, QStringList& airLines)
+bool TstMainWindowVerdicts::open(const QHash<QString, QByteArray>& files, QList<Mark>& marks, QStringList& airLines)
 {
     const QString folder = m_copies.filePath(QString::number(m_copy++));
     if (!copyFolder(QFileInfo(m_sample).absolutePath(), folder))
         return false;
-    if (!file.isEmpty()) {
-        QByteArray out = lines.join(QString::fromLatin1(ending)).toUtf8();
-        if (bytes == ShiftJis)
-            out.replace(QStringLiteral("\u3000").toUtf8(), QByteArray("\x81\x40"));
-        else if (byteOrderMark)
-            out.prepend("\xEF\xBB\xBF");
-        QFile target(folder + QLatin1Char('/') + file);
-        if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate) || target.write(out) != out.size())
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        QFile target(folder + QLatin1Char('/') + it.key());
+        if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate) || target.write(it.value()) != it.value().size())
             return false;
         target.close();
     }
@@ -174,19 +174,22 @@ bool TstMainWindowVerdicts::open(const QString& file, const QStringList& lines, 
     return true;
 }
 
-// The sample character as it ships: no error anywhere.
+// The sample character as it ships: no error anywhere. Its warnings are
+// what every changed copy is compared against.
 void TstMainWindowVerdicts::sampleHasNoError()
 {
     QList<Mark> marks;
     QStringList airLines;
-    QVERIFY(open(QString(), {}, QByteArray(), false, Utf8, marks, airLines));
+    QVERIFY(open({}, marks, airLines));
     QStringList errors;
+    m_baseline.clear();
     for (const Mark& mark : marks) {
         if (mark.isError)
             errors.append(describe(mark));
         else
             m_baseline.append(key(mark));
     }
+    m_baselineRead = true;
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
 }
 
@@ -313,6 +316,8 @@ void TstMainWindowVerdicts::engineVerdicts_data()
 
 void TstMainWindowVerdicts::engineVerdicts()
 {
+    if (!m_baselineRead)
+        sampleHasNoError();
     QFETCH(QString, file);
     QFETCH(QString, from);
     QFETCH(QString, old);
@@ -366,9 +371,14 @@ void TstMainWindowVerdicts::engineVerdicts()
     QVERIFY2(markLine < lines.size(), qPrintable(markAt));
     ++markLine;
 
+    QByteArray out = lines.join(QString::fromLatin1(ending)).toUtf8();
+    if (Bytes(bytes) == ShiftJis)
+        out.replace(QStringLiteral("\u3000").toUtf8(), QByteArray("\x81\x40"));
+    else if (byteOrderMark)
+        out.prepend("\xEF\xBB\xBF");
     QList<Mark> marks;
     QStringList airLines;
-    QVERIFY(open(file, lines, ending, byteOrderMark, Bytes(bytes), marks, airLines));
+    QVERIFY(open({{file, out}}, marks, airLines));
 
     QStringList baseline = m_baseline;
     QStringList errors;
@@ -402,6 +412,231 @@ void TstMainWindowVerdicts::engineVerdicts()
     // No mark names an empty token.
     for (const Mark& mark : marks)
         QVERIFY2(!mark.text.contains(QLatin1String("''")), qPrintable(describe(mark)));
+}
+
+void TstMainWindowVerdicts::sortMarks(const QList<Mark>& marks, QList<Mark>& errors, QList<Mark>& warnings) const
+{
+    QStringList baseline = m_baseline;
+    for (const Mark& mark : marks) {
+        if (mark.isError)
+            errors.append(mark);
+        else if (!baseline.removeOne(key(mark)))
+            warnings.append(mark);
+    }
+}
+
+namespace {
+
+// A text file of the sample as the sweeps change it: its lines, its line
+// ending and whether it starts with a byte-order mark.
+struct SampleText
+{
+    QStringList lines;
+    QString ending;
+    bool byteOrderMark = false;
+
+    bool read(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray raw = file.readAll();
+        byteOrderMark = raw.startsWith("\xEF\xBB\xBF");
+        if (byteOrderMark)
+            raw.remove(0, 3);
+        ending = raw.contains("\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        lines = QString::fromUtf8(raw).split(ending);
+        return true;
+    }
+    QByteArray bytes(const QStringList& changed) const
+    {
+        const QByteArray out = changed.join(ending).toUtf8();
+        return byteOrderMark ? QByteArray("\xEF\xBB\xBF") + out : out;
+    }
+};
+
+} // namespace
+
+void TstMainWindowVerdicts::recordedVerdicts_data()
+{
+    QTest::addColumn<QString>("table");
+    const QString folder = QFINDTESTDATA("data/engine");
+    const QStringList tables = folder.isEmpty()
+                                   ? QStringList()
+                                   : QDir(folder).entryList({QStringLiteral("*.md")}, QDir::Files, QDir::Name);
+    if (tables.isEmpty())
+        QSKIP("no verdict table in data/engine");
+    for (const QString& table : tables)
+        QTest::newRow(qPrintable(table)) << QDir(folder).filePath(table);
+}
+
+// Every row of a table: the change made in a copy of the sample, the copy
+// opened, and the marks on the row's line against the engine's verdict. Rows
+// in separate sections are opened together; when such a copy shows a mark no
+// row accounts for, each of its rows is opened alone to say which one fails.
+void TstMainWindowVerdicts::recordedVerdicts()
+{
+    if (!m_baselineRead)
+        sampleHasNoError();
+    QFETCH(QString, table);
+    QString problem;
+    const QList<verdicts::Row> rows = verdicts::readTable(table, problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    QHash<QString, SampleText> samples;
+    QList<verdicts::Change> changes;
+    changes.reserve(rows.size());
+    for (const verdicts::Row& row : rows) {
+        if (!samples.contains(row.file)) {
+            SampleText text;
+            QVERIFY2(text.read(QFileInfo(m_sample).absolutePath() + QLatin1Char('/') + row.file),
+                     qPrintable(row.file));
+            samples.insert(row.file, text);
+        }
+        verdicts::Change change;
+        QVERIFY2(change.place(row, samples.value(row.file).lines, problem),
+                 qPrintable(QStringLiteral("%1 %2: %3").arg(QFileInfo(table).fileName(), row.describe(), problem)));
+        changes.append(change);
+    }
+
+    // Batches: a section of a file holds a few changes on lines apart, at
+    // most one of them marked on its header, and a change that adds or
+    // removes a header goes alone.
+    QList<QList<const verdicts::Change*>> batches;
+    QList<const verdicts::Change*> rest;
+    for (const verdicts::Change& change : changes) {
+        if (change.structural)
+            batches.append({&change});
+        else
+            rest.append(&change);
+    }
+    while (!rest.isEmpty()) {
+        QList<const verdicts::Change*> batch;
+        QList<const verdicts::Change*> kept;
+        QHash<QString, int> inSection;
+        QSet<QString> headerMarked;
+        for (const verdicts::Change* change : rest) {
+            const QString section = change->row->file + QLatin1Char('|') + QString::number(change->header);
+            const bool onHeader = !change->markInNew && change->markLine == change->header;
+            bool apart = true;
+            for (const verdicts::Change* other : batch)
+                apart = apart && (other->row->file != change->row->file || !change->overlaps(*other));
+            if (batch.size() < 80 && apart && inSection.value(section) < 6
+                && !(onHeader && headerMarked.contains(section))) {
+                batch.append(change);
+                ++inSection[section];
+                if (onHeader)
+                    headerMarked.insert(section);
+            } else {
+                kept.append(change);
+            }
+        }
+        batches.append(batch);
+        rest = kept;
+    }
+
+    // The copy of one batch opened; the reasons its rows fail, empty when
+    // every mark it shows is one its rows expect.
+    auto judge = [&](const QList<const verdicts::Change*>& batch, QStringList& failures) {
+        QHash<QString, QList<const verdicts::Change*>> byFile;
+        for (const verdicts::Change* change : batch)
+            byFile[change->row->file].append(change);
+        QHash<QString, QByteArray> files;
+        QHash<const verdicts::Change*, int> lineOf;
+        for (auto it = byFile.begin(); it != byFile.end(); ++it) {
+            QList<int> marks;
+            const SampleText& sample = samples[it.key()];
+            files.insert(it.key(), sample.bytes(verdicts::applied(sample.lines, it.value(), marks)));
+            for (int i = 0; i < it.value().size(); ++i)
+                lineOf.insert(it.value().at(i), marks.at(i) + 1);
+        }
+        QList<Mark> marks;
+        QStringList airLines;
+        if (!open(files, marks, airLines)) {
+            failures.append(QStringLiteral("the copy could not be opened"));
+            return;
+        }
+        QList<Mark> errors;
+        QList<Mark> warnings;
+        sortMarks(marks, errors, warnings);
+        auto on = [](const QList<Mark>& list, const QString& file, int line) {
+            int n = 0;
+            for (const Mark& mark : list)
+                n += mark.file == file.toLower() && mark.line == line;
+            return n;
+        };
+        QSet<QString> claimedErrors;
+        QSet<QString> claimedWarnings;
+        for (const verdicts::Change* change : batch) {
+            const verdicts::Row& row = *change->row;
+            const int line = lineOf.value(change);
+            const int e = on(errors, row.file, line);
+            const int w = on(warnings, row.file, line);
+            const QString place = row.file.toLower() + QLatin1Char('|') + QString::number(line);
+            bool good = false;
+            switch (row.expect) {
+            case verdicts::Expect::Error:
+                good = e == 1;
+                claimedErrors.insert(place);
+                break;
+            case verdicts::Expect::Warning:
+                good = e == 0 && w == 1;
+                claimedWarnings.insert(place);
+                break;
+            case verdicts::Expect::None:
+                good = e == 0 && w == 0;
+                break;
+            }
+            if (!good) {
+                QStringList seen;
+                for (const Mark& mark : errors + warnings) {
+                    if (mark.file == row.file.toLower() && mark.line == line)
+                        seen.append(describe(mark));
+                }
+                failures.append(QStringLiteral("%1: expected %2 at line %3, saw [%4]")
+                                    .arg(row.describe(),
+                                         row.expect == verdicts::Expect::Error     ? QStringLiteral("an error")
+                                         : row.expect == verdicts::Expect::Warning ? QStringLiteral("a warning")
+                                                                                   : QStringLiteral("no mark"))
+                                    .arg(line)
+                                    .arg(seen.join(QStringLiteral("; "))));
+            }
+        }
+        QStringList stray;
+        for (const Mark& mark : errors) {
+            if (!claimedErrors.contains(mark.file + QLatin1Char('|') + QString::number(mark.line)))
+                stray.append(describe(mark));
+        }
+        for (const Mark& mark : warnings) {
+            if (!claimedWarnings.contains(mark.file + QLatin1Char('|') + QString::number(mark.line)))
+                stray.append(describe(mark));
+        }
+        if (!stray.isEmpty()) {
+            QStringList names;
+            for (const verdicts::Change* change : batch)
+                names.append(QStringLiteral("row %1").arg(change->row->number));
+            failures.append(QStringLiteral("%1: marks no row expects: %2")
+                                .arg(names.join(QStringLiteral(", ")), stray.join(QStringLiteral("; "))));
+        }
+    };
+
+    QStringList failures;
+    for (const QList<const verdicts::Change*>& batch : batches) {
+        QStringList found;
+        judge(batch, found);
+        if (found.isEmpty() || batch.size() == 1) {
+            failures += found;
+            continue;
+        }
+        for (const verdicts::Change* change : batch)
+            judge({change}, failures);
+    }
+    const int shown = 40;
+    QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 failures in %2 rows:\n%3%4")
+                                                 .arg(failures.size())
+                                                 .arg(rows.size())
+                                                 .arg(failures.mid(0, shown).join(QLatin1Char('\n')),
+                                                      failures.size() > shown ? QStringLiteral("\n...") : QString())));
 }
 
 QTEST_MAIN(TstMainWindowVerdicts)
