@@ -631,12 +631,15 @@ void TstMainWindowVerdicts::recordedVerdicts()
         for (const verdicts::Change* change : batch)
             judge({change}, failures);
     }
+    // QtTest cuts a long failure message: each failing row is told apart.
     const int shown = 40;
-    QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 failures in %2 rows:\n%3%4")
+    for (const QString& failure : failures.mid(0, shown))
+        qWarning("%s", qPrintable(failure));
+    QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 failures in %2 rows%3")
                                                  .arg(failures.size())
                                                  .arg(rows.size())
-                                                 .arg(failures.mid(0, shown).join(QLatin1Char('\n')),
-                                                      failures.size() > shown ? QStringLiteral("\n...") : QString())));
+                                                 .arg(failures.size() > shown ? QStringLiteral(", the first %1 above").arg(shown)
+                                                                              : QStringLiteral(", above"))));
 }
 
 QTEST_MAIN(TstMainWindowVerdicts)
