@@ -162,6 +162,8 @@ private:
     // Whether the line's key has had its value read: comma-separated values
     // after it are only passed over.
     bool m_valueRead = false;
+    // The key whose value is being read, as written, for its marks.
+    QString m_parameterName;
 
     // Sections: headers, each section's line rules and the keys it requires,
     // and the facts its lines share.

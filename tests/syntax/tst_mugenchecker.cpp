@@ -220,9 +220,9 @@ void TestMugenChecker::marks_data()
         << v11 << types + "se = Qifelse(1, 2, 3)"
         << QStringList{"3:5-13 E Invalid trigger: Qifelse"};
     QTest::newRow("strexp2 with one value other than -1")
-        << v11 << types + "se2 = 5" << QStringList{"3:6-7 E This parameter requires 2 values(s)"};
+        << v11 << types + "se2 = 5" << QStringList{"3:6-7 E 'se2' takes 2 values: M.U.G.E.N. refuses fewer"};
     QTest::newRow("strexp2 -1 followed by more")
-        << v11 << types + "se2 = -1 + 1" << QStringList{"3:6-12 E This parameter requires 2 values(s)"};
+        << v11 << types + "se2 = -1 + 1" << QStringList{"3:6-12 E 'se2' takes 2 values: M.U.G.E.N. refuses fewer"};
     QTest::newRow("flags before the type line")
         << v11 << "[State 0, 1]\npersistent = 0\nignorehitpause = 1\ntype = ChangeState\nvalue = 0\ntrigger1 = 1" << QStringList();
     QTest::newRow("unknown parameter")
@@ -232,11 +232,11 @@ void TestMugenChecker::marks_data()
         << QStringList{"3:0-3 E Parameter invalid for the M.U.G.E.N. version of the current project", "3:4-8 E Syntax error - code ends before line"};
     QTest::newRow("parameter at 1.0") << v10 << types + "new = 1" << QStringList();
     QTest::newRow("int2 with one value")
-        << v11 << types + "i2 = 1" << QStringList{"3:5-6 E This parameter requires 2 values(s)"};
+        << v11 << types + "i2 = 1" << QStringList{"3:5-6 E 'i2' takes 2 values: M.U.G.E.N. refuses fewer"};
     QTest::newRow("int2 with trailing comma")
-        << v11 << types + "i2 = 1," << QStringList{"3:5-7 E This parameter requires 2 values(s)"};
+        << v11 << types + "i2 = 1," << QStringList{"3:5-7 E 'i2' takes 2 values: M.U.G.E.N. refuses fewer"};
     QTest::newRow("float3 drops inner marks")
-        << v11 << types + "f3 = x, 2" << QStringList{"3:5-9 E This parameter requires 3 values(s)"};
+        << v11 << types + "f3 = x, 2" << QStringList{"3:5-9 E 'f3' takes 3 values: M.U.G.E.N. refuses fewer"};
     QTest::newRow("missing equals keeps its mark")
         << v11 << types + "f3" << QStringList{"3:0-2 W A line without '=': M.U.G.E.N. ignores it"};
     QTest::newRow("int refuses a float")
@@ -246,7 +246,7 @@ void TestMugenChecker::marks_data()
     QTest::newRow("intfloat3opt with trailing comma")
         << v11 << types + "ifo = 1, 2," << QStringList{"3:11-11 E No value after ','"};
     QTest::newRow("exp3nil with one other value")
-        << v11 << types + "nil = 5" << QStringList{"3:6-7 E This parameter requires 3 values(s)"};
+        << v11 << types + "nil = 5" << QStringList{"3:6-7 E 'nil' takes 3 values: M.U.G.E.N. refuses fewer"};
     // The engine refuses a key given more values than it takes: one mark
     // over all of them.
     QTest::newRow("exp3nil -1 with more values")

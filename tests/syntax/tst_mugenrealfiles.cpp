@@ -181,7 +181,7 @@ void TestMugenRealFiles::authorsMistakesAreMarked_data()
     QTest::newRow("unknown prefix before a parenthesis")
         << "Unknown prefix before a parenthesis" << "Unknown prefix 'Q'";
     QTest::newRow("missing type") << "Missing type" << "Syntax error - code ends before line";
-    QTest::newRow("one value of a pair") << "Two values where one pair is due" << "This parameter requires 2 values(s)";
+    QTest::newRow("one value of a pair") << "Two values where one pair is due" << "'value' takes 2 values: M.U.G.E.N. refuses fewer";
     QTest::newRow("unknown hit attribute") << "Unknown hit attribute" << "Unknown parameter value 's,na,xa'";
     QTest::newRow("unknown constant") << "Unknown constant" << "Unknown constant 'hitidx'";
     QTest::newRow("controller of another engine") << "Controller of another engine" << "Not a valid controller type: mapset";
