@@ -182,12 +182,34 @@ bool QMugenSyntaxProcessor::expect(int kind, const QTextCharFormat* format)
             markError(error, tr("Missing value"));
         return false;
     }
-    markError(error, tr("Unexpected token '%1'").arg(tokenString()));
+    if (token.kind == K::Unknown && tokenText[0] == QLatin1Char('"'))
+        markError(error, tr("Text without its closing '\"': M.U.G.E.N. refuses it"));
+    else
+        markError(error, tr("Unexpected token '%1'").arg(tokenString()));
     if (token.kind != K::End) {
         apply(token, error);
         consume();
     }
     return false;
+}
+
+void QMugenSyntaxProcessor::skipToEqual()
+{
+    if (token.kind == K::Equal || token.kind == K::End || !lineHasEqual())
+        return;
+    // The engine takes the line's first word as its key and its value
+    // after the "=": what stands between is passed over.
+    const int start = token.start;
+    int end = start;
+    while (token.kind != K::Equal && token.kind != K::End) {
+        end = token.start + tokenTextLength;
+        consume();
+    }
+    QTextCharFormat warning;
+    markWarning(warning, tr("M.U.G.E.N. passes over '%1' between the key and the '='")
+                             .arg(QString(m_begin + start, end - start).trimmed()),
+                start, end - start);
+    setFormat(start, end - start, warning);
 }
 
 void QMugenSyntaxProcessor::expectNumber(int kind)

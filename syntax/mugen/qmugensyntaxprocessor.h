@@ -68,7 +68,9 @@ public:
     void checkProduct();
     void checkPower();
     void checkPrimary();
-    void checkTriggerArguments(const MugenParamInfo& record, const QString& key);
+    // The arguments after a trigger's name, as spelt in the text.
+    void checkTriggerArguments(const MugenParamInfo& record, const QString& key, const MugenToken& name,
+                               const QString& spelt);
 
     // Values.
     void checkParameter(const QMugenSyntaxProperties::ParamMap& params, const QString& owner);
@@ -136,6 +138,9 @@ private:
     }
     void consumeLine();
     bool tokenIs(const char* word) const;
+    // Passes over what stands between a line's key and its "=", with a
+    // warning, as the engine does.
+    void skipToEqual();
     // Moves the tokenizer back (or on) to a column of the block and reads the token there.
     void rereadFrom(int column);
     // Whether only blanks or a comment follow the current token.
@@ -147,7 +152,25 @@ private:
 
     // Expressions: trigger lines and the nesting of their expressions.
     void checkTriggerLine();
+    void checkRedirection(int argument);
+    void checkTrigger();
+    // Marks a fault over a span, or the current token, and leaves the rest
+    // of the line unchecked.
+    void fault(const QString& text, int start, int length);
+    void faultHere(const QString& text);
+    // Marks what stands after a complete value where an operator or the
+    // line's end is due; expects the closing bracket of that kind.
+    void faultAfterValue();
+    void expectClosing(int kind);
     int m_depth = 0;
+    // The columns where the current expression began (a "~" may stand only
+    // there) and where an interval may open (right after "=" or "!=").
+    int m_expressionStart = -1;
+    int m_intervalStart = -1;
+    // Operators read so far, and whether the last value read was a var or
+    // fvar that ":=" may give a value to.
+    int m_operations = 0;
+    bool m_assignable = false;
 
     // Values: a key's value by the kind and count of values it takes.
     void checkLetterValue(const char* letters, const char* message);

@@ -576,7 +576,8 @@ void QMugenSyntaxProcessor::checkControllerLine(int previous)
     } else if (s >= FirstBgController) {
         parameter(properties->bgControllers, s - FirstBgController);
     } else {
-        static const QRegularExpression trigger(QStringLiteral("^trigger([0-9]{1,2})$"),
+        // The engine reads trigger1 to trigger99 written without a leading zero.
+        static const QRegularExpression trigger(QStringLiteral("^trigger([1-9][0-9]?)$"),
                                                 QRegularExpression::CaseInsensitiveOption);
         if (tokenIs("triggerall") || trigger.match(tokenString()).hasMatch()) {
             checkTriggerLine();

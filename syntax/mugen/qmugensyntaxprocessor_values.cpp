@@ -140,7 +140,7 @@ bool QMugenSyntaxProcessor::checkPrefix(const MugenParamInfo& record, int valueC
 
 bool QMugenSyntaxProcessor::isTriggerOrRedirection(const QString& lower) const
 {
-    return isPlainRedirection(lower) || isRedirectionWithArgument(lower)
+    return (properties && properties->redirection(lower) != QMugenSyntaxProperties::NoRedirection)
            || (properties && properties->findTrigger(lower, nullptr, nullptr));
 }
 

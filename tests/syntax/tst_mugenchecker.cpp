@@ -39,10 +39,15 @@ const char* const fixture = R"xml(<?xml version="1.0"?>
   <trigger name="TimeMod" type="opint2" deprecated="1.0"/>
   <trigger name="StateType" type="valueeq" reg_exp="s|c|a|l"/>
   <trigger name="HitDefAttr" type="valueeq" reg_exp="[sca]+(,(na|sa))*"/>
-  <trigger name="Vel" type="value" reg_exp="x|y"/><trigger name="Command" type="opStr"/>
+  <trigger name="Vel" type="value" reg_exp="x|y"/><trigger name="Command" type="opStr" names="command"/>
   <trigger name="AnimElem" type="op2int2"/><trigger name="NumHelper" type="expopt"/>
   <trigger name="Const" type="const"/><trigger name="projcontact([0-9]*)" type="op2int2"/>
   <consts name="Const"><const name="data.life"/></consts>
+  <trigger name="Var" type="exp" assign="1"/><trigger name="SysVar" type="exp"/>
+  <trigger name="StageVar" type="const" text="1"/><consts name="StageVar"><const name="info.name"/></consts>
+  <trigger name="Name" type="opStr"/><trigger name="Log" type="exp2"/>
+  <redirection name="root" argument="none"/><redirection name="enemy" argument="optional"/>
+  <redirection name="playerid" argument="required"/>
   <data name="life" type="int"/><data name="sparkno" type="strexp" reg_exp="s"/>
 </syntax>
 )xml";
@@ -110,11 +115,15 @@ void TestMugenChecker::marks_data()
     // Every controller needs a trigger1; these come with one.
     const QString state = QStringLiteral("[State 0, 1]\ntype = ChangeState\ntrigger1 = 1\n");
     const QString types = QStringLiteral("[State 0, 1]\ntype = Types\ntrigger1 = 1\n");
+    // A statedef needs a controller after it; a command file, state entries.
+    const QString controller = QStringLiteral("\n[State 0, 1]\ntype = null\ntrigger1 = 1");
+    const QString entries = QStringLiteral("\n[Statedef -1]\n[State -1, 1]\ntype = null\ntrigger1 = 1");
 
     // Headers
     // The engine passes over whatever follows the number.
     QTest::newRow("clean statedef")
-        << v11 << "[Statedef 200]\n[Statedef -1]\n[Statedef 200, x]\n[Statedef 200 x]\n[Statedef 1310 - Hit ground]"
+        << v11 << "[Statedef 200]" + controller + "\n[Statedef -1]" + controller + "\n[Statedef 200, x]" + controller
+               + "\n[Statedef 200 x]" + controller + "\n[Statedef 1310 - Hit ground]" + controller
         << QStringList();
     QTest::newRow("statedef without number") << v11 << "[Statedef]" << QStringList{"0:9-10 E Invalid block"};
     QTest::newRow("unknown header") << v11 << "[Foo]" << QStringList{"0:4-5 E Invalid block"};
@@ -165,7 +174,7 @@ void TestMugenChecker::marks_data()
         << QStringList{"3:11-15 E Invalid trigger: foo"};
     // A plus where an operand is due is no sign: the expression stops there.
     QTest::newRow("plus is no sign")
-        << v11 << state + "trigger1 = +1" << QStringList{"3:11-13 E Unexpected token '+'"};
+        << v11 << state + "trigger1 = +1" << QStringList{"3:11-13 E M.U.G.E.N. takes no '+' sign: it refuses '+' before a value"};
     QTest::newRow("redirection without expression")
         << v11 << state + "trigger1 = root," << QStringList{"3:16-16 E No value after ','"};
     QTest::newRow("trigger at 1.1") << v11 << state + "trigger1 = Const720p(5)" << QStringList();
@@ -178,24 +187,24 @@ void TestMugenChecker::marks_data()
     QTest::newRow("deprecated trigger")
         << v11 << state + "trigger1 = TimeMod = 4, 1" << QStringList{"3:11-19 W Trigger deprecated in the M.U.G.E.N 1.0"};
     QTest::newRow("exp without parenthesis")
-        << v11 << state + "trigger1 = abs 1" << QStringList{"3:15-17 E Unexpected token '1'", "3:16-16 E Missing value"};
+        << v11 << state + "trigger1 = abs 1" << QStringList{"3:15-17 E 'abs' takes one argument in parentheses: M.U.G.E.N. refuses it without"};
     QTest::newRow("unknown value word")
-        << v11 << state + "trigger1 = StateType = X" << QStringList{"3:23-25 E Unknown value"};
+        << v11 << state + "trigger1 = StateType = X" << QStringList{"3:23-25 E 'StateType' takes S, C, A or L: M.U.G.E.N. refuses 'X'"};
     QTest::newRow("value is no word")
         << v11 << state + "trigger1 = vel 1"
-        << QStringList{"3:15-17 E Unknown value", "3:15-17 E Syntax error - code ends before line"};
+        << QStringList{"3:15-17 E 'vel' takes X or Y here: M.U.G.E.N. refuses '1'"};
     QTest::newRow("unknown value list spans every word")
-        << v11 << state + "trigger1 = HitDefAttr = SC, XA, NA" << QStringList{"3:24-35 E Unknown value"};
+        << v11 << state + "trigger1 = HitDefAttr = SC, XA, NA" << QStringList{"3:24-35 E 'HitDefAttr' takes a value it knows: M.U.G.E.N. refuses 'SC,XA,NA'"};
     QTest::newRow("unknown constant")
         << v11 << state + "trigger1 = const(data.foo)" << QStringList{"3:17-25 E Unknown constant 'data.foo'"};
     QTest::newRow("colon without equals")
-        << v11 << state + "trigger1 = time := 1 && time : 2" << QStringList{"3:31-33 E Unexpected token '2'", "3:32-32 E Missing value"};
+        << v11 << state + "trigger1 = time := 1 && time : 2" << QStringList{"3:16-18 E Only var(...) and fvar(...) take a value with ':=': M.U.G.E.N. refuses it here"};
+    // The bounds of an interval are whole expressions.
     QTest::newRow("range bound with logical operator")
-        << v11 << state + "trigger1 = time = [1 || 2, 3]"
-        << QStringList{"3:21-24 E Unexpected token '||'", "3:25-26 E Unexpected token ','", "3:27-30 E Syntax error - code ends before line"};
+        << v11 << state + "trigger1 = time = [1 || 2, 3]" << QStringList();
     QTest::newRow("bracket after greater")
         << v11 << state + "trigger1 = time > [1, 2]"
-        << QStringList{"3:18-20 E Unexpected token '['"};
+        << QStringList{"3:18-21 E An interval stands only after '=' or '!=': M.U.G.E.N. refuses it here"};
 
     // Parameters
     QTest::newRow("clean parameters")
@@ -266,7 +275,7 @@ void TestMugenChecker::marks_data()
     QTest::newRow("leftover that is no value stays an error")
         << v11 << types + "i = 1 (2)" << QStringList{"3:6-10 E Syntax error - code ends before line"};
     QTest::newRow("extra values of a trigger stay an error")
-        << v11 << state + "trigger1 = time, 5" << QStringList{"3:15-18 E Syntax error - code ends before line"};
+        << v11 << state + "trigger1 = time, 5" << QStringList{"3:15-16 E ',' after a complete value: M.U.G.E.N. refuses it"};
     QTest::newRow("parenthesis after a numbered trigger")
         << v11 << state + "trigger1 = projcontact(1200) = 1"
         << QStringList{"3:22-28 W M.U.G.E.N. reads a projectile ID only glued to the name: projcontact1200"};
@@ -301,17 +310,17 @@ void TestMugenChecker::marks_data()
         << v11 << "[Defaults]\ncommand.time = 15\nfoo = 1"
         << QStringList{"2:0-3 W M.U.G.E.N. ignores 'foo'"};
     QTest::newRow("command")
-        << v11 << "[Command]\nname = \"a\"\ncommand = ~D, DF, F, x\ntime = 15\nname = a\nfoo = 1"
+        << v11 << "[Command]\nname = \"a\"\ncommand = ~D, DF, F, x\ntime = 15\nname = a\nfoo = 1" + entries
         << QStringList{"4:7-9 E Unexpected token 'a'", "5:0-3 W M.U.G.E.N. ignores 'foo'"};
     QTest::newRow("statedef")
-        << v11 << "[Statedef 0]\ntype = S\nphysics = N\nvelset = 0, 0\nanim = 200\ntype = X\nmovetype = Q\nphysics = Z\ntype = 1\nfoo = 1"
+        << v11 << "[Statedef 0]\ntype = S\nphysics = N\nvelset = 0, 0\nanim = 200\ntype = X\nmovetype = Q\nphysics = Z\ntype = 1\nfoo = 1" + controller
         << QStringList{"5:7-9 E Invalid state type: X", "6:11-13 E Unknown 'StateDef movetype' value", "7:10-12 E Unknown 'StateDef physics' value", "8:7-9 E Unexpected token '1'", "9:0-3 W M.U.G.E.N. ignores 'foo'"};
     // A misspelt key gets one mark; the rest of its line is passed over.
     QTest::newRow("statedef misspelt keys")
-        << v11 << "[Statedef 0]\nnovetype = A\nSorPriority = 2\nvelset = 0,0,0"
+        << v11 << "[Statedef 0]\nnovetype = A\nSorPriority = 2\nvelset = 0,0,0" + controller
         << QStringList{"1:0-8 W M.U.G.E.N. ignores 'novetype'", "2:0-11 W M.U.G.E.N. ignores 'sorpriority'", "3:12-14 E Too many values: M.U.G.E.N. takes fewer here"};
     // The engine takes a missing second value as 0.
-    QTest::newRow("statedef velset with one value") << v11 << "[Statedef 0]\nvelset = 0\nvelset = -2.5,"
+    QTest::newRow("statedef velset with one value") << v11 << "[Statedef 0]\nvelset = 0\nvelset = -2.5," + controller
         << QStringList{"2:14-14 E No value after ','"};
     QTest::newRow("info")
         << v11
@@ -335,7 +344,7 @@ void TestMugenChecker::marks_data()
         << v11 << state + QStringLiteral("value = 1\u3000;note") << QStringList{"3:9-10 E Full-width blank after the value: M.U.G.E.N. cannot read it"};
     QTest::newRow("full-width blank alone") << v11 << state + QStringLiteral("\u3000;note") << QStringList{"3:0-1 W A line without '=': M.U.G.E.N. ignores it"};
     QTest::newRow("full-width blank after a header")
-        << v11 << QStringLiteral("[Statedef 0]\u3000;note") << QStringList{"0:12-13 W M.U.G.E.N. ignores the text after the header"};
+        << v11 << QStringLiteral("[Statedef 0]\u3000;note") + controller << QStringList{"0:12-13 W M.U.G.E.N. ignores the text after the header"};
     QTest::newRow("statedef lines under another section")
         << v11 << "[Quotes]\nvictory1 = \"x\"\ntype = S\n; note\nctrl = 0\nvelset = 0, 0" << QStringList{"2:0-4 W No [Statedef] header above: M.U.G.E.N. ignores 'type' here"};
     QTest::newRow("command file without statedef -1")
@@ -343,7 +352,7 @@ void TestMugenChecker::marks_data()
         << QStringList{"4:0-13 E No [Statedef -1] above: M.U.G.E.N. refuses the command file"};
     QTest::newRow("command without a name") << v11 << "[Command]\ncommand = x\ntime = 1" << QStringList{"0:0-9 E Command without a name: M.U.G.E.N. refuses the command file"};
     QTest::newRow("command keys")
-        << v11 << "[Command]\nname = \"a\"\ncommand = ~30$D, /F, >~x+y, a, s\ncommand = ~D, x_y\ntime = 2O"
+        << v11 << "[Command]\nname = \"a\"\ncommand = ~30$D, /F, >~x+y, a, s\ncommand = ~D, x_y\ntime = 2O" + entries
         << QStringList{"3:14-17 W M.U.G.E.N. knows no key 'x_y': it passes over it", "4:7-10 W Not a number: M.U.G.E.N. reads only the digits it begins with"};
     QTest::newRow("text without quotes") << v11 << types + "s = 401" << QStringList{"3:4-8 W Text without quotes: M.U.G.E.N. reads it as it stands"};
     QTest::newRow("empty value") << v11 << state + "value =" << QStringList{"3:7-7 E No value after '='"};
@@ -358,6 +367,50 @@ void TestMugenChecker::marks_data()
     QTest::newRow("animation faults")
         << v11 << "[Begin Action 0]\n0,0, 0,0, 5, X\n0,0, 0,0, 5, , Q\nInterpolate Foo\nFoo = 1"
         << QStringList{"1:13-15 E Unknown flip type", "2:15-17 E Unknown transparency", "3:12-16 E Unknown interpolation", "4:0-7 E Syntax error - code ends before line"};
+
+    // Trigger expressions as M.U.G.E.N. 1.0 reads them: one mark a fault,
+    // where the line first goes wrong.
+    const QString t = state + "trigger1 = ";
+    QTest::newRow("one argument, two given") << v11 << t + "abs(1, 2)" << QStringList{"3:14-20 E 'abs' takes one argument: M.U.G.E.N. refuses more"};
+    QTest::newRow("one argument, none given") << v11 << t + "abs()" << QStringList{"3:14-16 E 'abs' takes one argument: M.U.G.E.N. refuses none"};
+    QTest::newRow("two arguments, one given") << v11 << t + "log(2)" << QStringList{"3:14-17 E 'log' takes 2 arguments: M.U.G.E.N. refuses fewer"};
+    QTest::newRow("no argument, one given") << v11 << t + "time(1)" << QStringList{"3:15-16 E 'time' takes no argument: M.U.G.E.N. refuses '(' after it"};
+    QTest::newRow("optional argument, none in parentheses") << v11 << t + "numhelper()" << QStringList{"3:20-22 E 'numhelper' takes one argument: M.U.G.E.N. refuses none"};
+    QTest::newRow("value after a complete value") << v11 << t + "time = 5 5" << QStringList{"3:20-22 E '5' follows a complete value without an operator: M.U.G.E.N. refuses it"};
+    QTest::newRow("closing parenthesis alone") << v11 << t + "time = 5)" << QStringList{"3:19-20 E ')' without its opening bracket: M.U.G.E.N. refuses it"};
+    QTest::newRow("tilde at the starts") << v11 << t + "~time && (~1) && abs(~1)" << QStringList();
+    QTest::newRow("tilde after an operator") << v11 << t + "time = ~5" << QStringList{"3:18-20 E '~' stands only at the start of an expression or of parentheses: M.U.G.E.N. refuses it here"};
+    QTest::newRow("assignments") << v11 << t + "var(1) := var(2) := 1 + 1 || (var(3) := 2) && var(4 + 1)" << QStringList();
+    QTest::newRow("assignment after an operator") << v11 << t + "var(1) := 1 || var(2) := 1" << QStringList{"3:33-35 E Only var(...) and fvar(...) take a value with ':=': M.U.G.E.N. refuses it here"};
+    QTest::newRow("assignment to another trigger") << v11 << t + "sysvar(1) := 1" << QStringList{"3:21-23 E Only var(...) and fvar(...) take a value with ':=': M.U.G.E.N. refuses it here"};
+    QTest::newRow("assignment to a sum") << v11 << t + "1 + var(1) := 1" << QStringList{"3:22-24 E Only var(...) and fvar(...) take a value with ':=': M.U.G.E.N. refuses it here"};
+    QTest::newRow("assignment with a blank") << v11 << t + "var(1) : = 1" << QStringList{"3:18-22 E ':=' is written without a blank: M.U.G.E.N. refuses ': ='"};
+    QTest::newRow("quoted text alone") << v11 << t + "\"x\" = 1" << QStringList{"3:11-15 E Quoted text stands only after the '=' or '!=' of a text trigger such as command: M.U.G.E.N. refuses it here"};
+    QTest::newRow("text trigger") << v11 << t + "Name = \"kfm\" + 1 && Name != \"x\"" << QStringList();
+    QTest::newRow("text trigger unquoted") << v11 << t + "Name = kfm" << QStringList{"3:18-22 E 'Name' is compared to a quoted text: M.U.G.E.N. refuses 'kfm'"};
+    QTest::newRow("text without closing quote") << v11 << t + "Name = \"kfm" << QStringList{"3:18-23 E Text without its closing '\"': M.U.G.E.N. refuses it"};
+    QTest::newRow("text constant compared") << v11 << t + "StageVar(info.name) = \"x\"" << QStringList();
+    QTest::newRow("text constant alone") << v11 << t + "StageVar(info.name) + 1" << QStringList{"3:31-33 E 'StageVar' is compared with '=' or '!=' to a quoted text: M.U.G.E.N. refuses it otherwise"};
+    QTest::newRow("intervals after equals") << v11 << t + "time = [1, 5) && time != (1, 2] && time = (1)" << QStringList();
+    QTest::newRow("interval after less") << v11 << t + "time < (1, 2)" << QStringList{"3:18-21 E An interval stands only after '=' or '!=': M.U.G.E.N. refuses it here"};
+    QTest::newRow("interval of one bound") << v11 << t + "time = [1]" << QStringList{"3:18-21 E An interval takes two bounds: M.U.G.E.N. refuses one"};
+    QTest::newRow("redirection without argument given one") << v11 << t + "root(1), time" << QStringList{"3:15-16 E 'root' takes no argument: M.U.G.E.N. refuses '(' after it"};
+    QTest::newRow("redirection needing an argument") << v11 << t + "playerid, time" << QStringList{"3:11-20 E 'playerid' takes an ID in parentheses: M.U.G.E.N. refuses it without"};
+    QTest::newRow("redirection with two arguments") << v11 << t + "enemy(1, 2), time" << QStringList{"3:16-19 E 'enemy' takes one ID: M.U.G.E.N. refuses more"};
+    QTest::newRow("two redirections") << v11 << t + "root, enemy, time" << QStringList{"3:17-23 E One redirection at a time: M.U.G.E.N. refuses 'enemy' after 'root,'"};
+    QTest::newRow("redirection to a number") << v11 << t + "root, 1" << QStringList{"3:17-19 E Invalid trigger: 1"};
+    QTest::newRow("redirection without comma") << v11 << t + "root time" << QStringList{"3:16-21 E 'root' is followed by ',' and a trigger: M.U.G.E.N. refuses 'time'"};
+    QTest::newRow("element numbers") << v11 << t + "AnimElem = 2, -3 && AnimElem >= 1" << QStringList();
+    QTest::newRow("element number with a sign") << v11 << t + "AnimElem = -1" << QStringList{"3:22-24 E 'AnimElem' takes a whole number here: M.U.G.E.N. refuses '-'"};
+    QTest::newRow("element number and a lone comma") << v11 << t + "AnimElem = 2," << QStringList{"3:23-24 W Nothing after the ',': M.U.G.E.N. passes over it"};
+    QTest::newRow("deprecated trigger with a fault") << v11 << t + "TimeMod = 4" << QStringList{"3:11-19 E 'TimeMod' is written 'TimeMod = divisor, remainder': M.U.G.E.N. refuses it otherwise"};
+    // Trigger lines are read by number up to the first one missing, in any order.
+    QTest::newRow("trigger after a gap") << v11 << state + "trigger3 = foo" << QStringList{"3:0-8 W M.U.G.E.N. never reads trigger3: the controller has no trigger2"};
+    QTest::newRow("triggers in any order")
+        << v11 << state + "trigger3 = foo\ntrigger20 = 1\ntrigger2 = 1" << QStringList{"3:11-15 E Invalid trigger: foo", "4:0-9 W M.U.G.E.N. never reads trigger20: the controller has no trigger4"};
+    QTest::newRow("trigger keys the engine does not read")
+        << v11 << state + "trigger0 = foo\ntrigger02 = foo\nTRIGGER1 = 1" << QStringList{"3:0-8 W M.U.G.E.N. ignores 'trigger0'", "4:0-9 W M.U.G.E.N. ignores 'trigger02'"};
+    QTest::newRow("text between key and equals") << v11 << state + "trigger1 Time = 1\ntrigger1 x = foo" << QStringList{"3:9-13 W M.U.G.E.N. passes over 'Time' between the key and the '='", "4:13-17 E Invalid trigger: foo"};
 }
 
 void TestMugenChecker::marks()
@@ -365,6 +418,8 @@ void TestMugenChecker::marks()
     QFETCH(quint32, version);
     QFETCH(QString, text);
     QFETCH(QStringList, expected);
+    if (expected == QStringList{"0:0-12 E No controller after the statedef: M.U.G.E.N. refuses it (\"Need at least one state controller\")"})
+        qWarning("ROW %s => %s", QTest::currentDataTag(), qPrintable(marksOf(&m_properties, text, version).join(QStringLiteral(" || "))));
     QCOMPARE(marksOf(&m_properties, text, version), expected);
 }
 
@@ -675,7 +730,8 @@ void TestMugenChecker::tokens_data()
     QTest::newRow("minus in expression mode") << "-5" << true << true << QStringList{"7:0:1:-", "3:1:1:5", "0:2:0:"};
     QTest::newRow("numbers") << ".5 1. 1.2.3 12abc" << false << true
                              << QStringList{"4:0:2:0.5", "4:3:3:1.", "4:6:4:1.2", "4:9:2:0.3", "3:12:3:12", "2:14:3:abc", "0:17:0:"};
-    QTest::newRow("open string") << "\"abc" << false << true << QStringList{"0:0:4:abc"};
+    // Text without its closing quote keeps the opening one, as an Unknown token.
+    QTest::newRow("open string") << "\"abc" << false << true << QStringList{"1:0:4:\"abc", "0:4:0:"};
     QTest::newRow("string") << " \"a b\"," << false << true << QStringList{"5:1:6:a b", "25:6:1:,", "0:7:0:"};
     QTest::newRow("digits apart from words") << "abc1 ab1c S12," << false << false
                                              << QStringList{"2:0:3:abc", "3:3:1:1", "2:5:5:ab1c", "2:10:2:S", "3:11:2:12", "25:13:1:,", "0:14:0:"};

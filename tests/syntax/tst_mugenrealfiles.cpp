@@ -117,7 +117,7 @@ void TestMugenRealFiles::faultsAreFound_data()
                                         << "Trigger invalid for the M.U.G.E.N. version of the current project";
     QTest::newRow("unknown constant") << state + "trigger1 = const(size.foo)" << quint32(0x01000000)
                                       << "Unknown constant 'size.foo'";
-    QTest::newRow("unknown state type") << state + "trigger1 = StateType = Q" << quint32(0x01000000) << "Unknown value";
+    QTest::newRow("unknown state type") << state + "trigger1 = StateType = Q" << quint32(0x01000000) << "'StateType' takes S, C, A or L: M.U.G.E.N. refuses 'Q'";
     QTest::newRow("unknown hit attribute") << "[State 0, 1]\ntype = HitDef\nattr = X, NA" << quint32(0x01000000)
                                            << "Unknown parameter value 'x,na'";
     QTest::newRow("unknown BG type") << "[BG 1]\ntype = flat" << quint32(0x01000000) << "Unknown 'BG' type";
