@@ -81,6 +81,9 @@ public:
     // Whether the animations hold an action of that number; when set, an
     // action number written alone that they lack gets a warning.
     std::function<bool(int)> actionExists;
+    // Whether the command file names a command so (case-sensitive); when
+    // set, a Command trigger that names another is an error.
+    std::function<bool(const QString&)> commandExists;
     QMugenSyntaxHierarchy outline;
     MugenToken token;
     QChar tokenText[513];

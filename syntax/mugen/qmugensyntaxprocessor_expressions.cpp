@@ -627,11 +627,18 @@ void QMugenSyntaxProcessor::checkTriggerArguments(const MugenParamInfo& record, 
             wholeNumber(true);
         }
         break;
-    case MugenOpStr:
+    case MugenOpStr: {
         if (!equality(tr("a quoted text")) || !quotedText())
             return;
+        const QString text = tokenString();
+        if (record.commandName && commandExists && !commandExists(text)) {
+            faultHere(tr("No command \"%1\" in the command file: M.U.G.E.N. refuses it (names are case-sensitive)")
+                          .arg(text));
+            return;
+        }
         consume();
         break;
+    }
     case MugenConst:
         if (properties->hasConstGroup(key)) {
             if (token.kind != K::LeftParen) {

@@ -83,6 +83,7 @@ private slots:
     void editsCheckWhatTheyChange_data();
     void editsCheckWhatTheyChange();
     void errorCheckingOff();
+    void commandNamesAreLookedUp();
     void deepNestingMarkedOnce_data();
     void deepNestingMarkedOnce();
     void longLineKeepsPositions();
@@ -529,6 +530,25 @@ void TestMugenChecker::closesSection()
     for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next())
         seen.append(QTextEditorBlockData::of(block)->closesSection);
     QCOMPARE(seen, closes);
+}
+
+void TestMugenChecker::commandNamesAreLookedUp()
+{
+    // The names are case-sensitive; without a lookup nothing is checked.
+    const QString text = QStringLiteral("[State 0, 1]\ntype = ChangeState\ntrigger1 = command = \"a\"\n"
+                                        "trigger1 = command = \"A\"\ntrigger1 = command != \"b\"");
+    QTextDocument document;
+    QMugenSyntaxProcessor processor(&document, &m_properties, true);
+    processor.version = v11;
+    processor.commandExists = [](const QString& name) { return name == QLatin1String("a"); };
+    document.setPlainText(text);
+    processor.rehighlight();
+    QCOMPARE(marksOnLine(document, 2), QStringList());
+    QCOMPARE(marksOnLine(document, 3),
+             QStringList{"No command \"A\" in the command file: M.U.G.E.N. refuses it (names are case-sensitive)"});
+    QCOMPARE(marksOnLine(document, 4),
+             QStringList{"No command \"b\" in the command file: M.U.G.E.N. refuses it (names are case-sensitive)"});
+    QVERIFY(marksOf(&m_properties, text, v11).isEmpty());
 }
 
 void TestMugenChecker::errorCheckingOff()
