@@ -56,10 +56,11 @@ bool isStateSection(int state)
 }
 
 // Sections some of whose marks rest on their other lines: a controller's
-// (its trigger1, its type, its parameters) and a command's (its name).
+// (its trigger1, its type, its parameters), a command's (its name and
+// command) and a statedef's (the controllers that follow it).
 bool linesDependOnEachOther(int state)
 {
-    return state == Command || state == NothingSelected || isStateSection(state);
+    return state == Command || state == Statedef || state == NothingSelected || isStateSection(state);
 }
 
 // The fold level of a line after the one whose data is given.
@@ -264,7 +265,7 @@ void QMugenSyntaxProcessor::highlightBlock(const QString& text)
             // The engine reads a header up to its "]".
             if (!m_stopped && token.kind != K::End)
                 markRestOfLine(false, tr("M.U.G.E.N. ignores the text after the header"));
-            if (state == State || state == Command) {
+            if (state == State || state == Command || state == Statedef) {
                 checkStateHeader(previous, state, start, length);
                 if (data)
                     data->setSectionDigest(sectionFacts().digest);

@@ -244,6 +244,12 @@ private:
     bool sectionMentions(const QString& text);
     SectionFacts m_facts;
 
-    // Commands: a command's key string.
+    // Commands: the lines of [Command], [Remap] and [Defaults], a command's
+    // key string, and the marks a [Command] header carries.
+    void checkCommandFileLine(int previous);
     void checkCommandKeys();
+    void checkCommandHeader(int previous, int start, int length);
+    // Whether a header whose first word is this (lower case) stands above
+    // the current line, or anywhere else in the text when below is set.
+    bool headerAbove(const char* word, bool below = false);
 };

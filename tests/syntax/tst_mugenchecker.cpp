@@ -49,6 +49,15 @@ const char* const fixture = R"xml(<?xml version="1.0"?>
   <redirection name="root" argument="none"/><redirection name="enemy" argument="optional"/>
   <redirection name="playerid" argument="required"/>
   <data name="life" type="int"/><data name="sparkno" type="strexp" reg_exp="s"/>
+  <command name="name" type="quoted" required="1"/><command name="command" type="keys" required="1"/>
+  <command name="time" type="time"/><command name="buffer.time" type="time"/>
+  <remap name="x" type="button"/><remap name="y" type="button"/><remap name="a" type="button"/>
+  <defaults name="command.time" type="time"/>
+  <command_key name="DF" kind="direction"/><command_key name="D" kind="direction"/>
+  <command_key name="F" kind="direction"/><command_key name="x" kind="button"/>
+  <command_key name="y" kind="button"/><command_key name="a" kind="button"/><command_key name="s" kind="button"/>
+  <command_prefix name="&gt;"/><command_prefix name="/"/><command_prefix name="~" ticks="1"/>
+  <command_prefix name="$"/>
 </syntax>
 )xml";
 
@@ -305,14 +314,14 @@ void TestMugenChecker::marks_data()
 
     // Section line rules
     QTest::newRow("remap")
-        << v11 << "[Remap]\nx = y\nq = x\nx = q"
-        << QStringList{"2:0-1 W M.U.G.E.N. ignores 'q'", "3:4-6 E Unknown 'Remap' value"};
+        << v11 << "[Remap]\nx = y\nq = x\nx = q\ny ="
+        << QStringList{"2:0-1 W M.U.G.E.N. ignores 'q'", "3:4-6 W No button of x, y, a, s: M.U.G.E.N. loads it all the same"};
     QTest::newRow("defaults")
         << v11 << "[Defaults]\ncommand.time = 15\nfoo = 1"
         << QStringList{"2:0-3 W M.U.G.E.N. ignores 'foo'"};
     QTest::newRow("command")
         << v11 << "[Command]\nname = \"a\"\ncommand = ~D, DF, F, x\ntime = 15\nname = a\nfoo = 1" + entries
-        << QStringList{"4:7-9 E Unexpected token 'a'", "5:0-3 W M.U.G.E.N. ignores 'foo'"};
+        << QStringList{"4:7-9 E A command's name goes in double quotes: M.U.G.E.N. refuses the command file", "5:0-3 W M.U.G.E.N. ignores 'foo'"};
     QTest::newRow("statedef")
         << v11 << "[Statedef 0]\ntype = S\nphysics = N\nvelset = 0, 0\nanim = 200\ntype = X\nmovetype = Q\nphysics = Z\ntype = 1\nfoo = 1" + controller
         << QStringList{"5:7-9 E Invalid state type: X", "6:11-13 E Unknown 'StateDef movetype' value", "7:10-12 E Unknown 'StateDef physics' value", "8:7-9 E Unexpected token '1'", "9:0-3 W M.U.G.E.N. ignores 'foo'"};
@@ -354,7 +363,7 @@ void TestMugenChecker::marks_data()
     QTest::newRow("command without a name") << v11 << "[Command]\ncommand = x\ntime = 1" << QStringList{"0:0-9 E Command without a name: M.U.G.E.N. refuses the command file"};
     QTest::newRow("command keys")
         << v11 << "[Command]\nname = \"a\"\ncommand = ~30$D, /F, >~x+y, a, s\ncommand = ~D, x_y\ntime = 2O" + entries
-        << QStringList{"3:14-17 W M.U.G.E.N. knows no key 'x_y': it passes over it", "4:7-10 W Not a number: M.U.G.E.N. reads only the digits it begins with"};
+        << QStringList{"3:14-17 W M.U.G.E.N. reads 'x_y' as 'x' and passes over the rest", "4:7-10 W Not a number: M.U.G.E.N. reads only the digits it begins with"};
     QTest::newRow("text without quotes") << v11 << types + "s = 401" << QStringList{"3:4-8 W Text without quotes: M.U.G.E.N. reads it as it stands"};
     QTest::newRow("empty value") << v11 << state + "value =" << QStringList{"3:7-7 E No value after '='"};
     QTest::newRow("missing parenthesis, marked once") << v11 << state + "trigger2 = ((abs(1) = 1" << QStringList{"3:23-23 E Missing ')'"};
@@ -412,6 +421,31 @@ void TestMugenChecker::marks_data()
     QTest::newRow("trigger keys the engine does not read")
         << v11 << state + "trigger0 = foo\ntrigger02 = foo\nTRIGGER1 = 1" << QStringList{"3:0-8 W M.U.G.E.N. ignores 'trigger0'", "4:0-9 W M.U.G.E.N. ignores 'trigger02'"};
     QTest::newRow("text between key and equals") << v11 << state + "trigger1 Time = 1\ntrigger1 x = foo" << QStringList{"3:9-13 W M.U.G.E.N. passes over 'Time' between the key and the '='", "4:13-17 E Invalid trigger: foo"};
+
+    // Command files as M.U.G.E.N. 1.0 reads them.
+    const QString command = QStringLiteral("[Command]\nname = \"a\"\ncommand = ");
+    QTest::newRow("unknown key") << v11 << command + "~D, w" + entries << QStringList{"2:14-15 E Unknown key 'w': M.U.G.E.N. refuses the command (it knows DF D F x y a s, case by case)"};
+    QTest::newRow("key in the wrong case") << v11 << command + "X" + entries << QStringList{"2:10-11 E Unknown key 'X': M.U.G.E.N. refuses the command (it knows DF D F x y a s, case by case)"};
+    QTest::newRow("prefix twice") << v11 << command + "~~x" + entries << QStringList{"2:10-13 E '~' given twice: M.U.G.E.N. refuses '~~x'"};
+    QTest::newRow("prefixes out of order") << v11 << command + "$/D" + entries << QStringList{"2:10-13 E Prefixes go in the order > / ~ $: M.U.G.E.N. refuses '$/D'"};
+    QTest::newRow("prefix after plus") << v11 << command + "a+~x" + entries << QStringList{"2:12-14 E A prefix goes before the first of the keys joined by '+': M.U.G.E.N. refuses '~x'"};
+    QTest::newRow("blank after a prefix") << v11 << command + "~30 x" + entries << QStringList{"2:10-15 E A blank between a prefix and its key: M.U.G.E.N. refuses '~30 x'"};
+    QTest::newRow("prefix alone") << v11 << command + "x, ~30" + entries << QStringList{"2:13-16 E No key after '~30': M.U.G.E.N. refuses the command"};
+    QTest::newRow("ticks without tilde") << v11 << command + "30x" + entries << QStringList{"2:10-13 E Ticks go after '~': M.U.G.E.N. refuses '30x'"};
+    QTest::newRow("empty key between commas") << v11 << command + "x,,y" + entries << QStringList{"2:11-13 E No key between two commas: M.U.G.E.N. refuses the command"};
+    QTest::newRow("empty key after plus") << v11 << command + "a+" + entries << QStringList{"2:11-12 E No key after '+': M.U.G.E.N. refuses the command"};
+    QTest::newRow("plus before the first key") << v11 << command + "+a, x" + entries << QStringList{"2:10-11 W M.U.G.E.N. passes over the '+' before the first key"};
+    QTest::newRow("comma at the end") << v11 << command + "x, y," + entries << QStringList{"2:14-15 W Nothing after the last ',': M.U.G.E.N. passes over it"};
+    QTest::newRow("empty command") << v11 << command + " ;none" + entries << QStringList{"2:11-11 W Empty command: M.U.G.E.N. reads a command no key makes"};
+    QTest::newRow("prefixes in order") << v11 << command + ">/~30$D, a + x" + entries << QStringList();
+    QTest::newRow("command line without equals") << v11 << "[Command]\nname = \"a\"\ncommand w" + entries << QStringList{"2:8-10 W No '=' after 'command': M.U.G.E.N. reads no value from the line"};
+    QTest::newRow("name without equals") << v11 << "[Command]\nname \"a\"\ncommand = x" + entries << QStringList{"1:0-4 E A command's name goes in double quotes after '=': M.U.G.E.N. refuses the command file"};
+    QTest::newRow("text after the name") << v11 << "[Command]\nname = \"a\" x\ncommand = x" + entries << QStringList{"1:11-13 E Text after the quoted name: M.U.G.E.N. refuses the command file"};
+    QTest::newRow("command without a command line") << v11 << "[Command]\nname = \"a\"\ntime = 1" + entries << QStringList{"0:0-9 E Command without a command line: M.U.G.E.N. refuses the command file"};
+    QTest::newRow("commands without state entries") << v11 << command + "x\n[Command]\nname = \"b\"\ncommand = y" << QStringList{"0:0-9 E No [Statedef -1] after the commands: M.U.G.E.N. refuses the command file"};
+    QTest::newRow("command file without commands") << v11 << "[Remap]\nx = y" + entries << QStringList{"2:0-13 E Command file without a [Command]: M.U.G.E.N. refuses it (\"Need at least 1 command\")"};
+    QTest::newRow("commands after the state entries") << v11 << "[Remap]\nx = y" + entries + "\n[Commands]\nname = \"a\"\ncommand = x\n[State -1, 2]\ntype = null\ntrigger1 = 1" << QStringList();
+    QTest::newRow("statedef without controller") << v11 << "[Statedef 0]\ntype = S\n[Statedef 1]" + controller << QStringList{"0:0-12 E No controller after the statedef: M.U.G.E.N. refuses it (\"Need at least one state controller\")"};
 }
 
 void TestMugenChecker::marks()
