@@ -38,6 +38,9 @@ public:
     AirToken skipLine();
 
     QString text() const;
+    // The rest of the line from the start of the current token, without its
+    // comment and trailing blanks, as the text holds it.
+    QStringView lineText() const;
     // The same text without a copy, valid until the next token is read.
     QStringView view() const { return QStringView(m_buffer, m_length); }
     int toInt() const;
@@ -59,6 +62,7 @@ private:
 
     const QChar* m_cursor = nullptr;
     const QChar* m_end = nullptr;
+    const QChar* m_tokenStart = nullptr;
     int m_line = 0;
     int m_tokenLine = 0;
     int m_commentLine = -1;

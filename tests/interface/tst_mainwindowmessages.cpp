@@ -182,7 +182,7 @@ void TstMainWindowMessages::animationTextApplyIsTold_data()
     QTest::addColumn<bool>("applied");
     // An error leaves the action as it was: applied, the parser's guess
     // would add a frame of time 0.
-    QTest::newRow("an unknown token is an error") << "0,0, 0,0, 5, ?" << true << "" << false;
+    QTest::newRow("a frame of four values is an error") << "0,0, 0,0" << true << "" << false;
     QTest::newRow("a wrong flip is a warning") << "0,0, 0,0, 5, x" << false << "1 warning: see View > Issues" << true;
 }
 
