@@ -30,9 +30,13 @@ bool offersPalettes(QProject* project)
 
 // Names the files the project's last writes could not write, in a warning
 // or, with offerSaveAs, in a question whose Yes runs Save as; true on Yes.
+// A failure its own message told is the whole answer: nothing more is said.
 bool tellUnwritten(QWidget* window, QProject* project, bool offerSaveAs)
 {
-    const QString files = nativeFileList(project->failedWrites());
+    const QStringList untold = project->untoldWrites();
+    if (untold.isEmpty())
+        return false;
+    const QString files = nativeFileList(untold);
     if (!offerSaveAs) {
         QPrompt::warning(window, QInterface::tr("Save"), QInterface::tr("Could not write %1").arg(files));
         return false;

@@ -126,8 +126,9 @@ bool BugReportArchive::read(QIODevice* device, QByteArray* log, BugReportInfo* r
             if (!restored.readStream(device))
                 return false;
         } else {
-            qint32 placeholder = 0;
-            in >> placeholder;
+            // Every other part's section is the format's 32-bit 0.
+            qint32 emptySection = 0;
+            in >> emptySection;
             if (in.status() != QDataStream::Ok)
                 return false;
         }

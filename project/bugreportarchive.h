@@ -2,7 +2,7 @@
 // The bug-report archive (pvb): one Qt data stream (Qt 4.6 form, big-endian)
 // holding the log in qCompress form, the description, six part flags and, for
 // each set flag in order, its section: the animations in their stream form,
-// a placeholder 0 for every other part. The format has no magic number, so the
+// the format's own 32-bit 0 for every other part. The format has no magic number, so the
 // reader checks every count against the bytes left and takes nothing but
 // exactly one whole archive.
 

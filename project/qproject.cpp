@@ -666,18 +666,48 @@ void QProject::keepOwnFile(QSyntaxTextEditor& text, const QString& read, const Q
 
 // ---- saving ----------------------------------------------------------------
 
-void QProject::written(bool ok, const QString& path)
+void QProject::written(bool ok, const QString& path, const QSyntaxTextEditor* text)
 {
-    if (!ok)
-        m_failedWrites.append(QDir::toNativeSeparators(path));
+    if (ok)
+        return;
+    m_failedWrites.append(QDir::toNativeSeparators(path));
+    if (text && text->saveStoppedByPrompt)
+        m_toldWrites.append(QDir::toNativeSeparators(path));
+}
+
+QSyntaxTextEditor* QProject::partText(QProjectFile kind, int index)
+{
+    switch (kind) {
+    case QProjectFile::Definitions:
+        return &m_definitions;
+    case QProjectFile::Commands:
+        return &m_commands;
+    case QProjectFile::States:
+        return m_states.value(index);
+    default:
+        return nullptr;
+    }
+}
+
+QStringList QProject::untoldWrites() const
+{
+    QStringList untold;
+    for (const QString& path : m_lastFailedWrites) {
+        if (!m_lastToldWrites.contains(path))
+            untold << path;
+    }
+    return untold;
 }
 
 bool QProject::reportWrites()
 {
     m_lastFailedWrites = m_failedWrites;
+    m_lastToldWrites = std::exchange(m_toldWrites, {});
     if (m_failedWrites.isEmpty())
         return true;
-    messages.addError(tr("Could not write %1").arg(m_failedWrites.join(QStringLiteral(", "))));
+    // A failure its message told is not told again.
+    if (const QStringList untold = untoldWrites(); !untold.isEmpty())
+        messages.addError(tr("Could not write %1").arg(untold.join(QStringLiteral(", "))));
     m_failedWrites.clear();
     return false;
 }
@@ -801,7 +831,7 @@ bool QProject::saveUnderNamedFiles(const QList<RenamedPart>& parts)
             ok = state && !part.ownKeys.isEmpty()
                      ? state->saveToFile(part.named, false, true)
                      : writePartTo(part.kind, isCharacter(), false, part.index, part.named, 0);
-            written(ok, part.named);
+            written(ok, part.named, partText(part.kind, part.index));
         }
         if (!ok)
             unwritten << part;
@@ -809,12 +839,13 @@ bool QProject::saveUnderNamedFiles(const QList<RenamedPart>& parts)
     nameOwnFiles(unwritten);
     // Parts that failed are told with the rest; only the definition decides
     // whether the project could be saved here at all.
-    const QStringList partsFailed = m_failedWrites;
-    m_failedWrites.clear();
-    written(m_definitions.save(), definitionPath);
+    const QStringList partsFailed = std::exchange(m_failedWrites, {});
+    const QStringList partsTold = std::exchange(m_toldWrites, {});
+    written(m_definitions.save(), definitionPath, &m_definitions);
     if (!reportWrites())
         return false;
     m_failedWrites = partsFailed;
+    m_toldWrites = partsTold;
     eachPart([this](QProjectFile kind, int index) { writeIfChanged(kind, index); });
     return reportWrites();
 }
@@ -1134,7 +1165,7 @@ void QProject::writeIfChanged(QProjectFile kind, int index)
         ok = text->saveToFile(path, false, false);
         break;
     }
-    written(ok, path);
+    written(ok, path, text);
 }
 
 bool QProject::saveAllAs(const QString& newPath, bool utf8, bool palettes, const PlanCheck& check)
@@ -1241,7 +1272,8 @@ bool QProject::saveAllAs(const QString& newPath, bool utf8, bool palettes, const
     SaveBatch batch;
     for (int i = 0; i < plan.items.size(); ++i) {
         const CopyPlan::Item& item = plan.items.at(i);
-        written(writeItem(item, false, utf8, true), item.target);
+        written(writeItem(item, false, utf8, true), item.target,
+                item.source == CopyPlan::Source::Part ? partText(item.part, item.index) : nullptr);
         if (!m_failedWrites.isEmpty())
             return putBack();
         step(uint(i + 1), total);
@@ -1255,7 +1287,7 @@ bool QProject::saveAllAs(const QString& newPath, bool utf8, bool palettes, const
         }
         replaceValues(DefinitionFiles::valueRenames(definitionLines(), plan.renames), renames);
     }
-    written(m_definitions.saveToFile(newPath, utf8, false), newPath);
+    written(m_definitions.saveToFile(newPath, utf8, false), newPath, &m_definitions);
     if (m_failedWrites.isEmpty())
         commit(batch);
     if (!m_failedWrites.isEmpty())
@@ -1458,7 +1490,7 @@ QString QProject::writePart(QProjectFile kind, bool isCharacter, bool utf8, int 
     if (askPart(kind, index, start, name, version) != Asked::Write)
         return QString();
     const bool ok = writePartTo(kind, isCharacter, utf8, index, name, version);
-    written(ok, name);
+    written(ok, name, partText(kind, index));
     return ok ? name : QString();
 }
 
@@ -1755,10 +1787,11 @@ bool QProject::writeCopy(const CopyPlan& plan, bool lz5)
     SaveBatch batch;
     makeFolder(plan.definition);
     written(m_definitions.saveCopy(plan.definition, DefinitionFiles::renameValues(m_definitions.text(), plan.renames)),
-            plan.definition);
+            plan.definition, &m_definitions);
     for (int i = 0; i < plan.items.size(); ++i) {
         const CopyPlan::Item& item = plan.items.at(i);
-        written(writeItem(item, true, false, lz5), item.target);
+        written(writeItem(item, true, false, lz5), item.target,
+                item.source == CopyPlan::Source::Part ? partText(item.part, item.index) : nullptr);
         step(uint(i + 1), total);
     }
     commit(batch);

@@ -157,6 +157,10 @@ public:
     // The files the last operation that wrote (a save, Save as, a copy, the
     // palettes) could not write; empty when every write succeeded.
     QStringList failedWrites() const { return m_lastFailedWrites; }
+    // Those of them whose failure a message has not told yet: a text that ran
+    // short of memory, or whose encoding the author would not change, says so
+    // itself.
+    QStringList untoldWrites() const;
     // The numbers n of the group-1 palettes whose colours differ from what
     // the file of the definition's key for palette n holds (a file never
     // read nor written counts as differing, unless it was not there to read
@@ -337,8 +341,11 @@ private:
     static void keepOwnFile(QSyntaxTextEditor& text, const QString& read, const QString& own);
     QSyntaxTextEditor* stateNamed(const ProjectInfo& info, const QString& name) const;
     void clearStates();
-    // A part write: its failure is remembered for the one report of the operation.
-    void written(bool ok, const QString& path);
+    // A part write: its failure is remembered for the one report of the
+    // operation. text is the document written, if the part is a text.
+    void written(bool ok, const QString& path, const QSyntaxTextEditor* text = nullptr);
+    // The project's text document of the part; null for a binary part.
+    QSyntaxTextEditor* partText(QProjectFile kind, int index);
     // Reports the failed writes of an operation in one error item; false when there were any.
     bool reportWrites();
     // Each part a save writes, in order, with the progress steps between them
@@ -392,6 +399,9 @@ private:
     quint32 m_version;
     QPoint m_localCoord;
     QStringList m_failedWrites;
+    // The failed writes a message told already, and those of the last operation.
+    QStringList m_toldWrites;
+    QStringList m_lastToldWrites;
     QStringList m_lastFailedWrites;
     QStringList m_refusedParts;
     QString m_planRefusal;

@@ -25,6 +25,7 @@ In a cell "\\|" is a "|" and "{U+3000}" any character by its code. A row
 whose engine cell is empty is asked; the others are kept as they are.
 
     scripts/engine_sweep.py run TABLE.md [--batch N]   # asks the engine the empty rows
+    scripts/engine_sweep.py verify TABLE.md            # asks again about the rows that load
     scripts/engine_sweep.py check TABLE.md             # every row applies to the sample
     scripts/engine_sweep.py make TABLE.md ROW FOLDER   # writes the copy of one row (1-based)
 
@@ -232,12 +233,18 @@ def resolve(table):
 
 # ------------------------------------------------------------------ the engine
 
+# How long a copy has to show its error box before it counts as loading. The
+# engine takes a few seconds on a quiet machine; a busy one needs the margin.
+SECONDS = 20
+
+
 def ask(changes, work):
     """Runs the engine on one copy holding every change; returns (verdict, words)."""
     folder = tempfile.mkdtemp(dir=work)
     copy = os.path.join(folder, "kfm")
     apply(changes, copy)
-    result = subprocess.run([ENGINE_CHECK, os.path.join(copy, "kfm.def")], capture_output=True, text=True)
+    result = subprocess.run([ENGINE_CHECK, "--seconds", str(SECONDS), os.path.join(copy, "kfm.def")],
+                            capture_output=True, text=True)
     shutil.rmtree(folder, ignore_errors=True)
     out = result.stdout
     verdict = re.search(r"^engine: (.*)$", out, re.M)
@@ -287,14 +294,10 @@ def record(change, kind, words):
         row["checker"] = "none"
 
 
-def sweep(table, changes, size, work):
-    pending = [c for c in changes if c.row["engine"] not in VERDICTS]
-    print("%s: %d rows to ask" % (table.path, len(pending)))
-    batches = []
-    # Structural changes go alone; the others one to a section and a line.
-    solo = [c for c in pending if c.structural]
-    rest = [c for c in pending if not c.structural]
-    batches += [[c] for c in solo]
+def batches_of(changes, size):
+    """Structural changes go alone; the others one to a section."""
+    batches = [[c] for c in changes if c.structural]
+    rest = [c for c in changes if not c.structural]
     while rest:
         batch, keys, kept = [], set(), []
         for c in rest:
@@ -305,8 +308,13 @@ def sweep(table, changes, size, work):
                 kept.append(c)
         batches.append(batch)
         rest = kept
+    return batches
 
-    queue = list(batches)
+
+def sweep(table, changes, size, work):
+    pending = [c for c in changes if c.row["engine"] not in VERDICTS]
+    print("%s: %d rows to ask" % (table.path, len(pending)))
+    queue = batches_of(pending, size)
     done = [0]
     cond = threading.Condition()
     running = [0]
@@ -344,12 +352,57 @@ def sweep(table, changes, size, work):
     return table
 
 
+def verify(table, changes, size, work):
+    """Asks again about the rows recorded as loading, many to a copy, and
+    prints every row whose answer is not what the table says."""
+    loads = [c for c in changes if c.row["engine"] == "loads"]
+    print("%s: %d loading rows to ask again" % (table.path, len(loads)))
+    wrong = []
+    lock = threading.Lock()
+
+    def settle(batch):
+        kind, words = ask(batch, work)
+        if kind == "loads":
+            return []
+        if len(batch) == 1:
+            with lock:
+                wrong.append((batch[0], kind, words))
+            return []
+        found = candidates(batch, words) if kind == "refuses" else list(batch)
+        if len(found) == 1:
+            with lock:
+                wrong.append((found[0], kind, words))
+            return [[c for c in batch if c is not found[0]]]
+        half = found[:len(found) // 2]
+        return [half, [c for c in batch if c not in half]]
+
+    queue = batches_of(loads, size)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        futures = set()
+        while queue or futures:
+            while queue and len(futures) < 4:
+                futures.add(pool.submit(settle, queue.pop(0)))
+            finished, futures = concurrent.futures.wait(futures, return_when=concurrent.futures.FIRST_COMPLETED)
+            for f in finished:
+                queue += [b for b in f.result() if b]
+    for change, kind, words in wrong:
+        print("row %d: recorded loads, now %s: %s" % (table.rows.index(change.row) + 1, kind, words))
+    print("%d rows answer otherwise" % len(wrong))
+    return not wrong
+
+
 def main():
+    global SECONDS
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     sub = parser.add_subparsers(dest="command", required=True)
     run = sub.add_parser("run")
     run.add_argument("table")
     run.add_argument("--batch", type=int, default=40)
+    run.add_argument("--seconds", type=int, default=SECONDS)
+    again = sub.add_parser("verify")
+    again.add_argument("table")
+    again.add_argument("--batch", type=int, default=40)
+    again.add_argument("--seconds", type=int, default=SECONDS)
     check = sub.add_parser("check")
     check.add_argument("table")
     make = sub.add_parser("make")
@@ -367,8 +420,11 @@ def main():
         apply([changes[args.row - 1]], args.folder)
         print(os.path.join(args.folder, "kfm.def"))
     else:
+        SECONDS = args.seconds
         work = os.path.join(ROOT, "build", "engine-sweeps")
         os.makedirs(work, exist_ok=True)
+        if args.command == "verify":
+            sys.exit(0 if verify(table, changes, args.batch, work) else 1)
         sweep(table, changes, args.batch, work)
 
 

@@ -1,7 +1,5 @@
 #pragma once
-// Main editor 0: the project's definition file (DEF). It also takes the
-// issue locations of that file: a double click on one of its issues shows
-// the line.
+// Main editor 0: the project's definition file (DEF).
 
 #include "editors/text/qprojectdocumenteditor.h"
 
@@ -12,8 +10,4 @@ class QDefinitionsEditor : public QProjectDocumentEditor
 public:
     QDefinitionsEditor();
     ~QDefinitionsEditor() override;
-
-    // line from 0. False, leaving everything as it is, for any file but the
-    // current project's definition file; a relative name is taken in its folder.
-    static bool gotoLocation(QObject* owner, const QString& file, quint32 line);
 };

@@ -26,6 +26,7 @@ QProjectDocumentEditor::QProjectDocumentEditor(const Kind& kind) : m_kind(kind)
         addAction(m_menu, kind.actions[i], kind.actionTextIds[i], Slots[i]);
     m_menu->addSeparator();
     addOutlineControl(kind.outline);
+    QInterface::instance()->addLocationHandler(this, &QProjectDocumentEditor::gotoLocation);
 }
 
 QProjectDocumentEditor::~QProjectDocumentEditor() = default;
@@ -40,6 +41,18 @@ void QProjectDocumentEditor::setProject(QProject* project)
     m_project = project;
     m_document = project ? (project->*m_kind.document)() : nullptr;
     showOutline();
+}
+
+bool QProjectDocumentEditor::gotoLocation(QObject* owner, const QString& file, quint32 line)
+{
+    auto* editor = qobject_cast<QProjectDocumentEditor*>(owner);
+    QProject* project = editor ? editor->m_project.data() : nullptr;
+    if (!project || !(editor->projectTypes() & projectTypeSet(project->type()))
+        || !namesDocument(file, project->definitions()->path, editor->m_document))
+        return false;
+    QInterface::instance()->setCurrentEditor(editor->id());
+    editor->showLine(line);
+    return true;
 }
 
 void QProjectDocumentEditor::showOutline()

@@ -1,8 +1,8 @@
 #pragma once
 // The common body of the definitions and commands editors: each edits one
 // text document that every project has, with its menu of New, Open, Save
-// and Save as, its outline tree and the view memory of the document. The
-// two differ only in the values of their Kind.
+// and Save as, its outline tree, the view memory of the document and the
+// issue locations in it. The two differ only in the values of their Kind.
 
 #include "project/qprojectfile.h"
 #include "editors/text/qtextdocumenteditor.h"
@@ -49,6 +49,11 @@ public:
     int menuTextId() override { return m_kind.menuTextId; }
     void retranslate(QTranslationUnit* texts) override;
     QSyntaxTextEditor* document() override { return m_document.data(); }
+
+    // Takes the issue list's locations in the editor's document: shows the
+    // line (from 0) there. False, leaving everything as it is, for any other
+    // file, or while the current project has no such editor.
+    static bool gotoLocation(QObject* owner, const QString& file, quint32 line);
 
 public slots:
     void clear() override;

@@ -76,9 +76,28 @@ QStatesEditor::QStatesEditor()
     for (const auto& wizard : wizards)
         addAction(m_menu, wizard.key, wizard.textId, wizard.slot, false, SIGNAL(enabled(bool)))->setEnabled(false);
     addOutlineControl("st_tree");
+    QInterface::instance()->addLocationHandler(this, &QStatesEditor::gotoLocation);
 }
 
 QStatesEditor::~QStatesEditor() = default;
+
+bool QStatesEditor::gotoLocation(QObject* owner, const QString& file, quint32 line)
+{
+    auto* editor = qobject_cast<QStatesEditor*>(owner);
+    QProject* project = editor ? editor->m_project.data() : nullptr;
+    if (!project || !(editor->projectTypes() & projectTypeSet(project->type())))
+        return false;
+    const QString definition = project->definitions()->path;
+    for (int i = 0; i < project->statesCount(); ++i) {
+        if (!namesDocument(file, definition, project->states(i)))
+            continue;
+        QInterface::instance()->setCurrentEditor(MainEditor::States);
+        editor->selectTab(i);
+        editor->showLine(line);
+        return true;
+    }
+    return false;
+}
 
 void QStatesEditor::retranslate(QTranslationUnit* texts)
 {

@@ -3,7 +3,7 @@
 // opened as one) of a character project, one tab per document over the
 // shared code editor. The project's list of state documents is the model:
 // its order is the tab order. The outline shows the states, or which states
-// set each variable.
+// set each variable. A double click on an issue of a state file shows its line.
 
 #include "editors/text/qtextdocumenteditor.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
@@ -48,6 +48,11 @@ public:
     // The documents whose outlines the variable log reads: the state
     // documents in tab order, then the command document.
     QList<QSyntaxTextEditor*> varLogDocuments() const;
+
+    // Takes the issue list's locations in the current project's state
+    // documents: makes the document of the file current and shows the line
+    // (from 0). False, leaving everything as it is, for any other file.
+    static bool gotoLocation(QObject* owner, const QString& file, quint32 line);
 
 signals:
     // Whether the project has state documents: drives the wizard actions.

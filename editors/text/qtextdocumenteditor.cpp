@@ -18,6 +18,8 @@
 #include "texteditor/document/texteditstep.h"
 
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QMainWindow>
 #include <QMenu>
@@ -68,6 +70,20 @@ QTextDocumentEditor::~QTextDocumentEditor() = default;
 QTextEditor* QTextDocumentEditor::codeEditor() const
 {
     return workspace->editor;
+}
+
+bool QTextDocumentEditor::namesDocument(const QString& file, const QString& definition, const QSyntaxTextEditor* text)
+{
+    if (!text || text->path.isEmpty() || definition.isEmpty())
+        return false;
+    const QString absolute =
+        QFileInfo(file).isRelative() ? QFileInfo(definition).absoluteDir().absoluteFilePath(file) : file;
+    return samePathKey(absolute) == samePathKey(text->path);
+}
+
+void QTextDocumentEditor::showLine(quint32 line)
+{
+    codeEditor()->gotoLine(int(qMin<quint32>(line, quint32(INT_MAX))), 2);
 }
 
 bool QTextDocumentEditor::isModified()

@@ -69,6 +69,12 @@ public slots:
     void viewSelItem(const QModelIndex& index);
 
 protected:
+    // Whether an issue's file names the document's file (another letter case
+    // is the same file). Messages name a project's files as its definition
+    // file names its parts: a relative name is taken in that file's folder.
+    static bool namesDocument(const QString& file, const QString& definition, const QSyntaxTextEditor* text);
+    // The shown document's line (from 0) in view with the cursor on it.
+    void showLine(quint32 line);
     // Selects the next match of the pattern in the shown document; the
     // captured texts (the whole match first) go to captures when given.
     bool findText(const QString& pattern, const QMap<QQuickFindOption, bool>& options, QStringList* captures);

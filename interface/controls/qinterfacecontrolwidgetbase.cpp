@@ -18,13 +18,15 @@
 
 
 namespace {
-// The process-wide controller's text table; a stand-in before there is one.
+// The process-wide controller's text table. A control built without a
+// controller reads the same texts from a table of its own: the table keeps
+// no state, so both give a control the same words.
 QTranslationUnit* controllerTexts()
 {
     if (QInterface* controller = QInterface::instance())
         return controller->texts();
-    static QTranslationUnit standIn;
-    return &standIn;
+    static QTranslationUnit ownTexts;
+    return &ownTexts;
 }
 
 // The widget's signal in the slot column and its setter in the signal column.

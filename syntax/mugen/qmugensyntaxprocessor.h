@@ -5,6 +5,12 @@
 // section in the block state and the marks and fold level in the block data.
 // It embeds the text's outline and re-checks the whole document when the
 // engine version changes.
+//
+// The class is implemented in one file per job on purpose, so that the rules
+// of each can change apart: qmugensyntaxprocessor.cpp (construction, the line
+// walk, marks, fold levels, re-checks of sections) and the
+// qmugensyntaxprocessor_ files tokens, expressions, values, sections and
+// commands. What several of them use is in mugencheckhelpers.h.
 
 #include "syntax/blockdata/textblockmessage.h"
 #include "syntax/blockdata/textblockparenthesis.h"
@@ -37,19 +43,21 @@ public:
     QSyntaxHierarchy* hierarchy() override;
     void versionChanged() override;
 
+    // Tokens.
     // Points the tokenizer at the start of a text, which must outlive the reads.
     void beginText(const QString& text);
     MugenToken nextToken();
     QString peekWord() const;
     QString tokenString() const;
 
+    // Marks, and reads of a token that mark what is not there (core).
     void markWarning(QTextCharFormat& format, const QString& text, int start, int length);
     void markErrorAt(QTextCharFormat& format, const QString& text, int start, int length);
     void markError(QTextCharFormat& format, const QString& text);
     bool expect(int kind, const QTextCharFormat* format);
     void expectNumber(int kind);
-    void reportMissingValues(int count);
 
+    // Expressions.
     void checkExpression();
     void checkLogical();
     void checkBitwise();
@@ -62,8 +70,10 @@ public:
     void checkPrimary();
     void checkTriggerArguments(const MugenParamInfo& record, const QString& key);
 
+    // Values.
     void checkParameter(const QMugenSyntaxProperties::ParamMap& params, const QString& owner);
     void checkParameterValue(const MugenParamInfo& record);
+    void reportMissingValues(int count);
 
     QMugenSyntaxProperties* properties;
     // Whether the animations hold an action of that number; when set, an
@@ -88,6 +98,35 @@ protected:
     void highlightBlock(const QString& text) override;
 
 private:
+    // Core: the line walk, marks, fold levels and re-checks of sections.
+    void apply(const MugenToken& t, const QTextCharFormat& format);
+    void checkSurplus();
+    // Marks the rest of the line, from the current token on, and consumes it.
+    void markRestOfLine(bool isError, const QString& text);
+    // Marks what is wrong on one line and leaves the rest of it unchecked.
+    void stopLine();
+    // Keeps the current line's fold level, and whether it closes its
+    // section, which a run of blank and comment lines before it takes on.
+    void foldLine(QTextEditorBlockData* data, const TextLineFacts& facts, bool header, int state);
+    void settleRun(QTextBlock last, bool closes, bool nextIsState);
+    // Checks again, once the event loop runs, the sections around a place
+    // whose line changed what the other lines of its section read.
+    void noteRecheck(int position);
+    void recheckSections();
+    // The line was marked where it goes wrong and is not checked further.
+    bool m_stopped = false;
+    // A missing part at the line's end is marked once.
+    bool m_endReported = false;
+    // The span of the text whose sections are to be checked again; the
+    // cursors follow the edits made meanwhile.
+    QTextCursor m_recheckStart;
+    QTextCursor m_recheckEnd;
+    bool m_recheckPending = false;
+    bool m_recheckQueued = false;
+    int m_blockCount = 0;
+    QMetaObject::Connection m_changes;
+
+    // Tokens: the tokenizer's reads of the current line.
     QChar readChar(int& count);
     void putBack(int& count);
     void consume()
@@ -95,33 +134,48 @@ private:
         m_previous = token.kind;
         token = nextToken();
     }
-    void apply(const MugenToken& t, const QTextCharFormat& format);
     void consumeLine();
     bool tokenIs(const char* word) const;
+    // Moves the tokenizer back (or on) to a column of the block and reads the token there.
+    void rereadFrom(int column);
+    // Whether only blanks or a comment follow the current token.
+    bool restIsEmpty() const;
+    bool lineHasEqual() const;
+    const QChar* m_begin = nullptr;
+    const QChar* m_end = nullptr;
+    int m_previous = MugenTokenKind::End;
 
-    void checkHeader(int& state);
-    void checkTypeLine(int previous, int& state);
-    void checkLine(int previous);
-    void checkSurplus();
-    // Marks the rest of the line, from the current token on, and consumes it.
-    void markRestOfLine(bool isError, const QString& text);
+    // Expressions: trigger lines and the nesting of their expressions.
+    void checkTriggerLine();
+    int m_depth = 0;
+
+    // Values: a key's value by the kind and count of values it takes.
     void checkLetterValue(const char* letters, const char* message);
-    void checkKeyRules(int previous);
-    void checkQuotes();
-    void checkAnimation();
-    void checkControllerLine(int previous);
     void checkEnumeratedWord(const MugenParamInfo& record);
     // Checks a prefix letter at the start of a "strexp" or "strexp2" value
     // that begins at valueColumn; true when it took the prefix itself.
     bool checkPrefix(const MugenParamInfo& record, int valueColumn);
     bool isTriggerOrRedirection(const QString& lower) const;
-    // Moves the tokenizer back (or on) to a column of the block and reads the token there.
-    void rereadFrom(int column);
-    // Whether only blanks or a comment follow the current token.
-    bool restIsEmpty() const;
-    void checkRange();
-    // Marks what is wrong on one line and leaves the rest of it unchecked.
-    void stopLine();
+    // Warns of an action number after the "=" at that column that the
+    // animations lack.
+    void checkActionNumber(int equal);
+    // Whether the line's key has had its value read: comma-separated values
+    // after it are only passed over.
+    bool m_valueRead = false;
+
+    // Sections: headers, each section's line rules and the keys it requires,
+    // and the facts its lines share.
+    void checkHeader(int& state);
+    void checkTypeLine(int previous, int& state);
+    void checkLine(int previous);
+    void checkKeyRules(int previous);
+    void checkQuotes();
+    void checkAnimation();
+    void checkControllerLine(int previous);
+    void checkStateHeader(int previous, int state, int start, int length);
+    // Marks a key the engine passes over, once for a run of keys that
+    // belong under a missing [Statedef] header.
+    void markIgnoredKey(const QString& key, int start, int length);
 
     // What the lines of one section hold, gathered from what each line's
     // check read of it: the trigger lines, the controller named first, the
@@ -158,44 +212,10 @@ private:
     // comment lines within the section, begins with one of the keys (a run
     // of NUL-separated words).
     bool previousLineHasKey(const char* keys);
-    void checkStateHeader(int previous, int state, int start, int length);
-    // Marks a key the engine passes over, once for a run of keys that
-    // belong under a missing [Statedef] header.
-    void markIgnoredKey(const QString& key, int start, int length);
-    void checkCommandKeys();
-    // Warns of an action number after the "=" at that column that the
-    // animations lack.
-    void checkActionNumber(int equal);
     // Whether a line of the current section holds the text, blanks left out.
     bool sectionMentions(const QString& text);
-    bool lineHasEqual() const;
-    // Keeps the current line's fold level, and whether it closes its
-    // section, which a run of blank and comment lines before it takes on.
-    void foldLine(QTextEditorBlockData* data, const TextLineFacts& facts, bool header, int state);
-    void settleRun(QTextBlock last, bool closes, bool nextIsState);
-    // Checks again, once the event loop runs, the sections around a place
-    // whose line changed what the other lines of its section read.
-    void noteRecheck(int position);
-    void recheckSections();
-
-    const QChar* m_begin = nullptr;
-    const QChar* m_end = nullptr;
-    int m_depth = 0;
-    // The line was marked where it goes wrong and is not checked further.
-    bool m_stopped = false;
-    // A missing part at the line's end is marked once.
-    bool m_endReported = false;
-    int m_previous = MugenTokenKind::End;
     SectionFacts m_facts;
-    // The span of the text whose sections are to be checked again; the
-    // cursors follow the edits made meanwhile.
-    QTextCursor m_recheckStart;
-    QTextCursor m_recheckEnd;
-    bool m_recheckPending = false;
-    bool m_recheckQueued = false;
-    int m_blockCount = 0;
-    QMetaObject::Connection m_changes;
-    // Whether the line's key has had its value read: comma-separated values
-    // after it are only passed over.
-    bool m_valueRead = false;
+
+    // Commands: a command's key string.
+    void checkCommandKeys();
 };

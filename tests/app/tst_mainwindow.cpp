@@ -184,7 +184,7 @@ private slots:
         QTest::addColumn<QString>("problem");
         QTest::addColumn<bool>("oldAside");
         const QByteArray engines = "<!DOCTYPE OBRConfigML>\r\n<configuration>\r\n"
-                                   "    <config name=\"mugen_0_exe\" value=\"C:/mugen/mugen.exe\"/>\r\n"
+                                   "    <config name=\"mugen_0_exe\" value=\"C:/games/fighter.exe\"/>\r\n"
                                    "    <config name=\"mugen_0_name\" value=\"Mugen 1.0\"/>\r\n"
                                    "    <config name=\"mugen_0_params\" value=\"%0\"/>\r\n";
         QTest::newRow("config.xml cut short") << "config.xml" << engines + "    <config name=\"conf" << ", line 6: "

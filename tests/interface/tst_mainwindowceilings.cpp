@@ -31,6 +31,8 @@ const rlim_t MachineBytes = rlim_t(4000000) * 1024;
 // 1.1 GB. The test's own window, on one heap, takes less.
 const rlim_t WindowBytes = rlim_t(1) << 30;
 
+const OneHeapFromTheStart oneHeap;
+
 } // namespace
 
 class TestMainWindowCeilings : public QObject, WindowFixture
@@ -39,7 +41,6 @@ class TestMainWindowCeilings : public QObject, WindowFixture
     QInterface* controller() { return QInterface::instance(); }
 
 private slots:
-    void initTestCase() { AddressSpaceLimit::oneHeap(); }
     void cleanup() { reset(); }
     void archiveAtItsCeiling_data();
     void archiveAtItsCeiling();

@@ -11,6 +11,7 @@
 #include "core/base/qmugenmodel.h"
 #include "editors/animations/dialogs/animedittxt.h"
 #include "editors/animations/editor/qanimationseditor.h"
+#include "editors/text/qtextworkspace.h"
 #include "interface/actions/qaction2.h"
 #include "interface/qinterface.h"
 #include "media/animations/qanimations.h"
@@ -23,6 +24,8 @@
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 #include "tests/support/windowfixture.h"
+#include "texteditor/document/qsyntaxtexteditor.h"
+#include "texteditor/editor/qtexteditor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,6 +100,7 @@ private slots:
     void soundExportOutOfSpaceNamesTheFiles();
     void saveAsksTheFileFirst_data();
     void saveAsksTheFileFirst();
+    void issueShowsItsLineInItsEditor();
 };
 
 void TstMainWindowMessages::openingTellsWhatItFound_data()
@@ -568,6 +572,79 @@ void TstMainWindowMessages::saveAsksTheFileFirst()
     trigger(command.toLatin1().constData());
     QCOMPARE(prompt->kinds(), asked);
     QVERIFY(QFileInfo(file).isFile());
+}
+
+// A double click on an issue of the command file or of a state file shows
+// that line in the editor of the file, the right state file among several.
+void TstMainWindowMessages::issueShowsItsLineInItsEditor()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QByteArray wrong("[State 0, Wrong]\r\ntype = Foobar\r\ntrigger1 = 1\r\n\r\n");
+    const QString folder = startOnSample([&](const QString& copy) {
+        const auto insert = [&](const QString& file, const QByteArray& at, const QByteArray& text) {
+            QByteArray bytes = readFile(copy + QLatin1Char('/') + file);
+            QVERIFY(bytes.contains(at));
+            writeFile(copy + QLatin1Char('/') + file, bytes.replace(at, at + "\r\n" + text));
+        };
+        insert(QStringLiteral("kfm.cns"), "[Statedef 180]", wrong);
+        insert(QStringLiteral("kfm.cmd"), "[Statedef -1]", "\r\n" + QByteArray(wrong).replace("State 0", "State -1"));
+        // A second state file, named after the first.
+        insert(QStringLiteral("kfm.def"), "st      = kfm.cns           ;States", "st2 = extra.cns");
+        writeFile(copy + QStringLiteral("/extra.cns"), "; More states\r\n\r\n[Statedef 900]\r\n" + wrong);
+    });
+    QVERIFY(!folder.isEmpty());
+    QProject* project = controller()->project();
+    QVERIFY(project);
+    QTRY_VERIFY(issues()->isVisible());
+    auto* list = issues()->findChild<QListView*>();
+    QVERIFY(list);
+    const QStringList found = texts(project->messages);
+    controller()->setCurrentEditor(MainEditor::Definitions);
+
+    const struct
+    {
+        const char* file;
+        int editor;
+    } cases[] = {{"kfm.cmd", MainEditor::Commands},
+                 {"extra.cns", MainEditor::States},
+                 {"kfm.cns", MainEditor::States},
+                 {"kfm.def", MainEditor::Definitions}};
+    for (const auto& expected : cases) {
+        const QString file = QLatin1String(expected.file);
+        // kfm.def holds no error: its line is one the author asks for.
+        const QRegularExpression located(QStringLiteral("%1\\(\\d+\\): .*").arg(QRegularExpression::escape(file)));
+        const int row = int(found.indexOf(located));
+        int line = 0;
+        if (row >= 0) {
+            line = QRegularExpression(QStringLiteral("\\((\\d+)\\)")).match(found.at(row)).captured(1).toInt();
+            const QStringList lines = QString::fromLatin1(readFile(folder + QLatin1Char('/') + file)).split('\n');
+            QVERIFY2(line > 0 && lines.value(line - 1).startsWith(QLatin1String("type = Foobar")),
+                     qPrintable(found.at(row)));
+            list->scrollTo(list->model()->index(row, 0));
+            const QRect place = list->visualRect(list->model()->index(row, 0));
+            // A double click as Qt's item views take it: the press of the first click selects.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, place.center());
+        } else {
+            QVERIFY2(file == QLatin1String("kfm.def"), qPrintable(found.join('\n')));
+            line = 18;
+            controller()->itemClicked(file, uint(line - 1));
+        }
+        QCOMPARE(controller()->currentEditorId(), expected.editor);
+        QTextEditor* shown = qobject_cast<QTextWorkspace*>(controller()->workspace(Workspace::Text))->editor;
+        QSyntaxTextEditor* document = nullptr;
+        if (expected.editor == MainEditor::Commands)
+            document = project->commands();
+        else if (expected.editor == MainEditor::Definitions)
+            document = project->definitions();
+        for (int i = 0; !document && i < project->statesCount(); ++i) {
+            if (QFileInfo(project->states(i)->path).fileName() == file)
+                document = project->states(i);
+        }
+        QVERIFY2(document, expected.file);
+        QCOMPARE(shown->document(), document->document);
+        QCOMPARE(shown->textCursor().blockNumber(), line - 1);
+    }
 }
 
 QTEST_MAIN(TstMainWindowMessages)

@@ -181,6 +181,8 @@ private slots:
     void partSaveAsRenamesTheEntries();
     void partRenamedInTheDefinition_data();
     void partRenamedInTheDefinition();
+    void binaryPartRenamedInTheDefinition_data();
+    void binaryPartRenamedInTheDefinition();
     void stateRenamedInTheDefinition_data();
     void stateRenamedInTheDefinition();
 };
@@ -740,6 +742,90 @@ void TstMainWindowSaving::partRenamedInTheDefinition()
     QProject reread(0, false);
     QVERIFY(reread.open(definition, 0, false, false));
     QCOMPARE(reread.commands()->text(), project()->commands()->text());
+    prompt->calls.clear();
+    action("file_save")->trigger();
+    QVERIFY2(prompt->calls.isEmpty(), qPrintable(prompt->kinds().join(", ")));
+}
+
+void TstMainWindowSaving::binaryPartRenamedInTheDefinition_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("file");  // the part's own file, renamed with a 2 before its suffix
+    QTest::addColumn<int>("answer");
+    const int yes = int(QMessageBox::Yes);
+    const int no = int(QMessageBox::No);
+    QTest::newRow("sprites, Yes") << int(QProjectFile::Sprites) << "kfm.sff" << yes;
+    QTest::newRow("sprites, No") << int(QProjectFile::Sprites) << "kfm.sff" << no;
+    QTest::newRow("animations, Yes") << int(QProjectFile::Animations) << "kfm.air" << yes;
+    QTest::newRow("animations, No") << int(QProjectFile::Animations) << "kfm.air" << no;
+    QTest::newRow("sounds, Yes") << int(QProjectFile::Sounds) << "kfm.snd" << yes;
+    QTest::newRow("sounds, No") << int(QProjectFile::Sounds) << "kfm.snd" << no;
+}
+
+// The sprite, animation and sound files renamed in the definition while the
+// part holds changes are asked about at Save as the command file is.
+void TstMainWindowSaving::binaryPartRenamedInTheDefinition()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, file);
+    QFETCH(int, answer);
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    openCopy(kfm);
+    if (QTest::currentTestFailed())
+        return;
+    const QString own = QFileInfo(definition).absolutePath();
+    const QString renamed = QString(file).replace(QStringLiteral("."), QStringLiteral("2."));
+    const QByteArray ownBefore = readFile(own + QLatin1Char('/') + file);
+    const auto partFile = [&](QProject* of) { return of->partFile(QProjectFile(kind), 0); };
+    switch (QProjectFile(kind)) {
+    case QProjectFile::Sprites:
+        project()->sprites.setModified(true);
+        break;
+    case QProjectFile::Animations:
+        project()->animations.modified = true;
+        break;
+    default:
+        project()->sounds.modified = true;
+        break;
+    }
+    QSyntaxTextEditor* text = project()->definitions();
+    const QStringList lines = text->text().split(QLatin1Char('\n'));
+    int line = -1;
+    for (int i = 0; i < lines.size() && line < 0; ++i) {
+        if (lines.at(i).contains(QStringLiteral("= %1").arg(file)))
+            line = i;
+    }
+    QVERIFY(line >= 0);
+    const QTextBlock block = text->document->findBlockByNumber(line);
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + int(block.text().indexOf(file)) + 3);
+    cursor.insertText(QStringLiteral("2"));
+
+    prompt->calls.clear();
+    prompt->buttons << QMessageBox::StandardButton(answer);
+    action("file_save")->trigger();
+    QVERIFY2(!prompt->kinds().isEmpty() && prompt->kinds().first() == QLatin1String("question"),
+             qPrintable(prompt->kinds().join(' ')));
+    const QString asked = prompt->calls.first().text;
+    QVERIFY2(asked.contains(QStringLiteral("%1, kept in %2").arg(renamed, file)), qPrintable(asked));
+
+    const QByteArray written = readFile(definition);
+    if (answer == QMessageBox::Yes) {
+        // Written where the definition now points; the old file as it was.
+        QCOMPARE(partFile(project()), own + QLatin1Char('/') + renamed);
+        QVERIFY(QFileInfo(own + QLatin1Char('/') + renamed).isFile());
+        QCOMPARE(readFile(own + QLatin1Char('/') + file), ownBefore);
+        QVERIFY(written.contains(QStringLiteral("= %1").arg(renamed).toLatin1()));
+    } else {
+        // The definition names the part's own file again, which holds the save.
+        QCOMPARE(partFile(project()), own + QLatin1Char('/') + file);
+        QVERIFY(!QFileInfo::exists(own + QLatin1Char('/') + renamed));
+        QVERIFY(written.contains(QStringLiteral("= %1").arg(file).toLatin1()));
+    }
+    // The definition opens what was saved, and the next Save asks nothing.
+    QProject reread(0, false);
+    QVERIFY(reread.open(definition, 0, false, false));
+    QCOMPARE(partFile(&reread), partFile(project()));
     prompt->calls.clear();
     action("file_save")->trigger();
     QVERIFY2(prompt->calls.isEmpty(), qPrintable(prompt->kinds().join(", ")));

@@ -32,6 +32,7 @@
 #include "texteditor/snippets/snipdlg.h"
 #include "syntax/blockdata/qtexteditorblockdata.h"
 #include "core/base/helpers.h"
+#include "core/base/qmessages.h"
 #include "tests/support/memorylimit.h"
 
 #include <QComboBox>
@@ -57,6 +58,9 @@
 #include <memory>
 
 namespace {
+// The address space limits below count no heap a thread of the window took.
+const OneHeapFromTheStart oneHeap;
+
 // The format the highlighter gave the first character of the first block that starts with the text.
 QTextCharFormat formatOfLine(QTextDocument* document, const QString& start)
 {
@@ -141,6 +145,7 @@ private slots:
     void longStateFileReadShowsProgress();
     void largeTextsKeepToTheCeilings_data();
     void largeTextsKeepToTheCeilings();
+    void saveShortOfMemoryKeepsTheWork();
     void textCommandsOnTheSampleCharacter();
     void screenshot();
 };
@@ -420,6 +425,66 @@ void TstMainWindowTextPage::largeTextsKeepToTheCeilings()
         written.remove(0, 3);  // the byte order mark of a text saved as UTF-8
     QCOMPARE(written.size(), savedSize);
     QVERIFY(written.endsWith(savedEnd));
+}
+
+// A save that runs short of memory says so, and the file on disk and the
+// edit in the editor stay as they were: the program goes on, nothing lost.
+void TstMainWindowTextPage::saveShortOfMemoryKeepsTheWork()
+{
+    PARVANE_REQUIRE_TESTDATA(kfm, "mugen/chars/kfm/kfm.def");
+    const QString def = openInStatesEditor(kfm);
+    QVERIFY(!def.isEmpty());
+    // A state text of 12 MiB, which takes several times that to encode and write.
+    const QByteArray state("[State 200, 1]\r\ntype = ChangeState\r\ntrigger1 = AnimTime = 0\r\nvalue = 0\r\n\r\n");
+    const QByteArray original = "[Statedef 200]\r\n" + state.repeated(int((12 << 20) / state.size()));
+    const QString path = QFileInfo(def).absolutePath() + QStringLiteral("/large.cns");
+    writeFile(path, original);
+    prompt->fileNames << path;
+    trigger("st_open");
+    QTextEditor* shown = page()->editor;
+    QTRY_VERIFY(shown->document()->blockCount() > 100000);
+    QTextCursor end(shown->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral(";"));
+    QTextDocument* edited = shown->document();
+    QVERIFY(edited->isModified());
+    prompt->calls.clear();
+
+    // Room for the window to go on, not for the save; freed blocks go back
+    // to the system, so the room is the same on every run.
+    AddressSpaceLimit::mapLargeBlocks();
+    const QString told =
+        QStringLiteral("%1 was not saved: there is not enough memory to write it.").arg(QDir::toNativeSeparators(path));
+    // The states editor's Save, then the project's, which writes every part.
+    for (const char* save : {"st_save", "file_save"}) {
+        prompt->calls.clear();
+        {
+            AddressSpaceLimit limit(rlim_t(24) << 20);
+            if (!limit.ok())
+                QSKIP("the address space cannot be limited here");
+            trigger(save);
+        }
+        // The one answer; no "could not be written" after it, and no Save as.
+        QVERIFY2(prompt->kinds() == QStringList{QStringLiteral("warning")}, qPrintable(prompt->kinds().join(' ')));
+        QCOMPARE(prompt->calls.first().text, told);
+        QCOMPARE(readFile(path), original);
+        QCOMPARE(shown->document(), edited);
+        QVERIFY(edited->isModified());
+    }
+    const QMessages& messages = controller()->project()->messages;
+    for (int row = 0; row < messages.rowCount(); ++row) {
+        const QString message = messages.data(messages.index(row)).toString();
+        QVERIFY2(!message.startsWith(QLatin1String("Could not write")), qPrintable(message));
+    }
+    prompt->calls.clear();
+    // With memory again the same Save writes the edit.
+    trigger("st_save");
+    QCOMPARE(prompt->kinds(), QStringList{});
+    QByteArray written = readFile(path);
+    if (written.startsWith("\xEF\xBB\xBF"))
+        written.remove(0, 3);  // the byte order mark of a text saved as UTF-8
+    QCOMPARE(written, original + ";");
+    QVERIFY(!edited->isModified());
 }
 
 void TstMainWindowTextPage::statesEditedAndSaved()

@@ -568,10 +568,10 @@ void TestQProject::commonStatesFromAnInstallation_data()
     QTest::addColumn<QString>("commonFile"); // below the installation folder, "" for none
     QTest::addColumn<bool>("warned");
     QTest::newRow("no installation") << "" << "" << true;
-    QTest::newRow("installation holds it") << "mugen/mugen.exe" << "mugen/data/common1.cns" << false;
-    QTest::newRow("other letter case") << "mugen/mugen.exe" << "mugen/Data/Common1.CNS" << false;
-    QTest::newRow("installation without it") << "mugen/mugen.exe" << "mugen/data/other.cns" << true;
-    QTest::newRow("a folder of that name") << "mugen/mugen.exe" << "mugen/data/common1.cns/x" << true;
+    QTest::newRow("installation holds it") << "engine/fake.exe" << "engine/data/common1.cns" << false;
+    QTest::newRow("other letter case") << "engine/fake.exe" << "engine/Data/Common1.CNS" << false;
+    QTest::newRow("installation without it") << "engine/fake.exe" << "engine/data/other.cns" << true;
+    QTest::newRow("a folder of that name") << "engine/fake.exe" << "engine/data/common1.cns/x" << true;
 }
 
 void TestQProject::commonStatesFromAnInstallation()

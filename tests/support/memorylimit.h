@@ -21,13 +21,22 @@ public:
     // come from the system and go back to it when freed, so a freed image
     // leaves no room in the heap that a later one could take under the limit.
     static void mapLargeBlocks();
-    // Call before a test starts the threads it measures: every thread then
-    // allocates from the one heap, and none reserves a heap of its own (64 MB
-    // of address space each), which a limit scaled down with a file would
-    // count against the file.
+    // Every thread then allocates from the one heap, and none reserves a heap
+    // of its own (64 MB of address space each, taken whenever the thread
+    // needs it), which a limit scaled down with a file would count against
+    // the file. It holds only for threads that have not yet allocated: call
+    // it before any thread starts, as OneHeapFromTheStart does.
     static void oneHeap();
 
 private:
     rlimit m_old{};
     bool m_ok = false;
+};
+
+// Declared at file scope by a test whose limits must mean the same on every
+// run: it keeps every thread on one heap from before main on, so before Qt
+// starts its first thread as the application object is made.
+struct OneHeapFromTheStart
+{
+    OneHeapFromTheStart() { AddressSpaceLimit::oneHeap(); }
 };

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 QMugenSyntaxProperties* QSyntaxTextEditor::mugenProperties = nullptr;
 QLuaSyntaxProperties* QSyntaxTextEditor::luaProperties = nullptr;
@@ -175,34 +176,39 @@ bool QSyntaxTextEditor::read(const QString& filePath, int codePage, bool keepNam
 
 bool QSyntaxTextEditor::saveToFile(const QString& target, bool forceUtf8, bool keepName)
 {
-    return writeText(target, forceUtf8, keepName, text());
+    return writeText(target, forceUtf8, keepName, nullptr);
 }
 
 bool QSyntaxTextEditor::saveCopy(const QString& target, const QString& content)
 {
-    return writeText(target, false, true, content);
+    return writeText(target, false, true, &content);
 }
 
-bool QSyntaxTextEditor::writeText(const QString& target, bool forceUtf8, bool keepName, const QString& content)
+bool QSyntaxTextEditor::writeText(const QString& target, bool forceUtf8, bool keepName, const QString* content)
 {
     saveStoppedByPrompt = false;
     if (target.isEmpty())
         return false;
     QByteArray codec = forceUtf8 ? QByteArray("UTF-8") : codecName;
-    const QByteArray bytes = encodedText(target, codec, content);
-    if (codec.isEmpty()) {
-        saveStoppedByPrompt = true;
-        return false;
-    }
-
     // Only a write of the file this document watches is its own change; a
     // copy written elsewhere must not hide the next real outside change, nor
     // a write while the watcher is off, whose notice is never taken.
     const bool ownNotice =
         QFileWatcherManager::isOn() && QFileWatcherManager::isWatched(target) && (!keepName || target == path);
 
-    if (!writeSaveFile(target, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); }))
+    // A text takes several times its size while it is encoded and written:
+    // short of memory, the save fails as any other write, and the file and
+    // the document stay as they were.
+    try {
+        if (!writeBytes(target, codec, content ? *content : text()))
+            return false;
+    } catch (const std::bad_alloc&) {
+        QPrompt::warning(QApplication::activeWindow(), tr("Save"),
+                         tr("%1 was not saved: there is not enough memory to write it.")
+                             .arg(QDir::toNativeSeparators(target)));
+        saveStoppedByPrompt = true;
         return false;
+    }
 
     if (ownNotice)
         skipNextChange = true;
@@ -215,6 +221,16 @@ bool QSyntaxTextEditor::writeText(const QString& target, bool forceUtf8, bool ke
             setPath(target);
     }
     return true;
+}
+
+bool QSyntaxTextEditor::writeBytes(const QString& target, QByteArray& codec, const QString& content)
+{
+    const QByteArray bytes = encodedText(target, codec, content);
+    if (codec.isEmpty()) {
+        saveStoppedByPrompt = true;
+        return false;
+    }
+    return writeSaveFile(target, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
 }
 
 QByteArray QSyntaxTextEditor::encodedText(const QString& target, QByteArray& codec, QString content) const

@@ -47,8 +47,8 @@ public:
     bool load(const QString& path, int codePage, bool keepName);
     // Replaces the file only once every byte is written; false, with the
     // document's path, modified flag and encoding unchanged, when the write
-    // fails or a character cannot be written in the encoding and the user
-    // does not take UTF-8. keepName writes a copy: the document keeps its
+    // fails, runs short of memory (told in a message) or a character cannot
+    // be written in the encoding and the user does not take UTF-8. keepName writes a copy: the document keeps its
     // path, modified flag and encoding.
     bool saveToFile(const QString& path, bool forceUtf8, bool keepName);
     // Writes another text as a copy of this document would be written: in
@@ -144,7 +144,12 @@ private:
     // it for characters the encoding cannot hold; empty codec name when the
     // save must not go on.
     QByteArray encodedText(const QString& target, QByteArray& codec, QString content) const;
-    bool writeText(const QString& target, bool forceUtf8, bool keepName, const QString& content);
+    // Writes content, or the document's text when it is null; a save short
+    // of memory is told and fails.
+    bool writeText(const QString& target, bool forceUtf8, bool keepName, const QString* content);
+    // Encodes and writes; codec becomes the encoding written, or empty when
+    // the author declined the save.
+    bool writeBytes(const QString& target, QByteArray& codec, const QString& content);
 
     FileStamps m_onDisk;
 };

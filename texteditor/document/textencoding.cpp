@@ -100,14 +100,44 @@ QString decode(QTextCodec* codec, const QByteArray& bytes)
 
 QByteArray encode(QTextCodec* codec, const QString& text, bool bom, bool* lossless)
 {
-    // The mark is written as the encoded U+FEFF, so it always matches the
-    // byte order the encoding writes.
-    const QString input = bom ? QString(QChar(0xFEFF)) + text : text;
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    const QByteArray bytes = codec->fromUnicode(input.constData(), int(input.size()), &state);
+    // The mark is written as the encoded U+FEFF through the same state, so it
+    // always matches the byte order the encoding writes.
+    const QChar mark(0xFEFF);
+    QByteArray bytes = bom ? codec->fromUnicode(&mark, 1, &state) : QByteArray();
+    // Room for the fewest bytes the text can take: Qt's encoders take three
+    // times the text for their result at once.
+    const QChar space(QLatin1Char(' '));
+    QTextCodec::ConverterState unit(QTextCodec::IgnoreHeader);
+    bytes.reserve(bytes.size() + text.size() * codec->fromUnicode(&space, 1, &unit).size());
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype length = qMin(PieceSize, text.size() - at);
+        // A surrogate pair is one character: it is never cut in two.
+        if (at + length < text.size() && text.at(at + length - 1).isHighSurrogate())
+            --length;
+        bytes.append(codec->fromUnicode(text.constData() + at, int(length), &state));
+        at += length;
+    }
+
+    // Read back through one state, so a character whose bytes lie across
+    // two pieces is read whole.
     QTextCodec::ConverterState back(QTextCodec::IgnoreHeader);
-    *lossless = state.invalidChars == 0
-                && codec->toUnicode(bytes.constData(), int(bytes.size()), &back) == input;
+    const qsizetype markSize = bom ? 1 : 0;
+    qsizetype readBack = 0;  // characters of the mark and the text read back so far
+    bool same = state.invalidChars == 0 && state.remainingChars == 0;
+    for (qsizetype at = 0; same && at < bytes.size(); at += PieceSize) {
+        const QString piece =
+            codec->toUnicode(bytes.constData() + at, int(qMin(PieceSize, bytes.size() - at)), &back);
+        QStringView rest(piece);
+        if (readBack < markSize && !rest.isEmpty()) {
+            same = rest.front() == mark;
+            rest = rest.mid(1);
+        }
+        const qsizetype inText = qMax<qsizetype>(readBack - markSize, 0);
+        same = same && inText + rest.size() <= text.size() && QStringView(text).mid(inText, rest.size()) == rest;
+        readBack += piece.size();
+    }
+    *lossless = same && back.remainingChars == 0 && readBack == markSize + text.size();
     return bytes;
 }
 

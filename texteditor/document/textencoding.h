@@ -24,7 +24,11 @@ bool holdsNul(const QByteArray& bytes);
 // The bytes' text; a leading byte-order mark is not part of it.
 QString decode(QTextCodec* codec, const QByteArray& bytes);
 // The text's bytes, after a byte-order mark when bom is set. lossless is
-// false when a character cannot be written in the encoding.
+// false when a character cannot be written in the encoding, or its bytes do
+// not read back as the text. The text is encoded, and its bytes read back,
+// PieceSize characters and bytes at a time, so a save needs little memory
+// beyond the text and its bytes.
 QByteArray encode(QTextCodec* codec, const QString& text, bool bom, bool* lossless);
+inline constexpr qsizetype PieceSize = qsizetype(1) << 16;
 
 } // namespace TextEncoding

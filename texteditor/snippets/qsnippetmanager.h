@@ -2,8 +2,8 @@
 // The code snippets: one XML file per snippet (OBRSnippetML) in one folder,
 // holding a piece of code and the named fields of that code. Lists the files
 // for the text toolbar's snippet box, runs a snippet by asking for its fields
-// in an input dialog and filling each placeholder ("@" and the field's name)
-// with the value, and writes a snippet's translatable texts as a Qt
+// in an input dialog and putting the value in place of each field mark ("@"
+// and the field's name), and writes a snippet's translatable texts as a Qt
 // translation source. Snippet texts are translated in the context
 // "QSnippetManager" with the snippet's name as disambiguation.
 

@@ -82,9 +82,9 @@ void TstEngineParameters::launch_data()
 #else
     const bool windowsImage = true;
 #endif
-    QTest::newRow("Windows program") << "mugen.exe" << QByteArray("MZ\x90\0", 4) << windowsImage;
-    QTest::newRow("suffix in capitals") << "MUGEN.EXE" << QByteArray("MZ") << windowsImage;
-    QTest::newRow("script named exe") << "mugen.exe" << QByteArray("#!/bin/sh\n") << false;
+    QTest::newRow("Windows program") << "fake.exe" << QByteArray("MZ\x90\0", 4) << windowsImage;
+    QTest::newRow("suffix in capitals") << "FAKE.EXE" << QByteArray("MZ") << windowsImage;
+    QTest::newRow("script named exe") << "fake.exe" << QByteArray("#!/bin/sh\n") << false;
     QTest::newRow("native engine") << "ikemen" << QByteArray("\x7f" "ELF") << false;
     QTest::newRow("image without suffix") << "mugen" << QByteArray("MZ") << false;
 }
@@ -120,8 +120,8 @@ void TstEngineParameters::executableProblem_data()
     QTest::addColumn<QString>("problem");
     const QByteArray elf("\x7f" "ELF\2\1\1\0", 8);
     QTest::newRow("a native engine") << "ikemen" << elf << true << "";
-    QTest::newRow("a script") << "run.sh" << QByteArray("#!/bin/sh\nexec wine mugen.exe\n") << true << "";
-    QTest::newRow("a Windows program, not executable") << "mugen.exe" << QByteArray("MZ\x90\0", 4) << false << "";
+    QTest::newRow("a script") << "run.sh" << QByteArray("#!/bin/sh\nexit 0\n") << true << "";
+    QTest::newRow("a Windows program, not executable") << "fake.exe" << QByteArray("MZ\x90\0", 4) << false << "";
     QTest::newRow("not found") << "" << QByteArray() << false << "it was not found";
     QTest::newRow("a folder") << "." << QByteArray() << false << "it is not a file";
     QTest::newRow("not executable") << "ikemen" << elf << false << "it is not executable";
@@ -139,7 +139,7 @@ void TstEngineParameters::executableProblem()
     QFETCH(bool, executable);
     QFETCH(QString, problem);
     QTemporaryDir temp;
-    QString exe = name.isEmpty() ? temp.filePath("gone/mugen.exe") : name == "." ? temp.path() : temp.filePath(name);
+    QString exe = name.isEmpty() ? temp.filePath("gone/fake.exe") : name == "." ? temp.path() : temp.filePath(name);
     if (!name.isEmpty() && name != ".") {
         QFile file(exe);
         QVERIFY(file.open(QIODevice::WriteOnly));

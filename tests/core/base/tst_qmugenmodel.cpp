@@ -115,7 +115,7 @@ private slots:
         model.config["font_size"] = 14;
         model.config["show_rulers"] = false;
         model.config["text_with_markup"] = QStringLiteral("a < b & \"c\" > 'd'");
-        addInstallation(model, QString::fromUtf8("Mugen 1.1 – béta"), "C:/mugen/mugen.exe", "-p1 %0 -p2 %1");
+        addInstallation(model, QString::fromUtf8("Mugen 1.1 – béta"), "C:/games/fighter.exe", "-p1 %0 -p2 %1");
         QVERIFY(model.save(path("round.xml")));
         QMugenModel loaded;
         QVERIFY(loaded.load(path("round.xml")));
@@ -123,7 +123,7 @@ private slots:
         for (auto it = model.config.cbegin(); it != model.config.cend(); ++it)
             QCOMPARE(loaded.config.value(it.key()).toString(), it.value().toString());
         QCOMPARE(names(loaded), names(model));
-        QCOMPARE(loaded.installations.first()->exe, QStringLiteral("C:/mugen/mugen.exe"));
+        QCOMPARE(loaded.installations.first()->exe, QStringLiteral("C:/games/fighter.exe"));
         QCOMPARE(loaded.installations.first()->params, QStringLiteral("-p1 %0 -p2 %1"));
     }
 

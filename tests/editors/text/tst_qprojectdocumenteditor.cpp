@@ -326,7 +326,7 @@ void TstProjectDocumentEditor::issueLocations()
     h.controller->itemClicked(QStringLiteral("char.DEF"), 30);
     QCOMPARE(h.controller->currentEditorId(), int(MainEditor::Definitions));
     QCOMPARE(h.code()->textCursor().blockNumber(), 30);
-    QVERIFY(!QDefinitionsEditor::gotoLocation(h.commands, file, 1));
+    QVERIFY(!QProjectDocumentEditor::gotoLocation(h.commands, file, 1));
 }
 
 void TstProjectDocumentEditor::stageHidesCommands()

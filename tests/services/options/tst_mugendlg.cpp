@@ -64,12 +64,12 @@ void TstMugenDlg::formWithoutRecord()
 
 void TstMugenDlg::entryWithoutExecutableRefused_data()
 {
-    QTest::addColumn<QString>("exe");  // in the test's folder, which holds mugen.exe
+    QTest::addColumn<QString>("exe");  // in the test's folder, which holds fake.exe
     QTest::addColumn<bool>("accepted");
     QTest::newRow("nothing") << "" << false;
     QTest::newRow("blanks") << "   " << false;
-    QTest::newRow("an executable") << "mugen.exe" << true;
-    QTest::newRow("a path that leads nowhere") << "gone/mugen.exe" << false;
+    QTest::newRow("an executable") << "fake.exe" << true;
+    QTest::newRow("a path that leads nowhere") << "gone/fake.exe" << false;
     QTest::newRow("a folder") << "." << false;
 }
 
@@ -79,7 +79,7 @@ void TstMugenDlg::entryWithoutExecutableRefused()
     QFETCH(bool, accepted);
     ScriptedPrompt prompt;
     QTemporaryDir folder;
-    QFile program(folder.filePath("mugen.exe"));
+    QFile program(folder.filePath("fake.exe"));
     QVERIFY(program.open(QIODevice::WriteOnly) && program.write("MZ") == 2);
     program.close();
     MugenDlg dialog(nullptr);
@@ -101,10 +101,10 @@ void TstMugenDlg::entryWithoutExecutableRefused()
 
 void TstMugenDlg::recordShownAndReturned()
 {
-    const MugenInstallEntry record{"Engine", "C:/mugen/mugen.exe", ""};
+    const MugenInstallEntry record{"Engine", "C:/games/fighter.exe", ""};
     MugenDlg dialog(nullptr, &record);
     QCOMPARE(text(&dialog, "mugenName"), QStringLiteral("Engine"));
-    QCOMPARE(text(&dialog, "mugenExe"), QStringLiteral("C:/mugen/mugen.exe"));
+    QCOMPARE(text(&dialog, "mugenExe"), QStringLiteral("C:/games/fighter.exe"));
     // Empty parameters stay empty, not the form's "%0 %0".
     QCOMPARE(text(&dialog, "mugenParams"), QString());
     dialog.findChild<QLineEdit*>("mugenParams")->setText("  %1 ");
@@ -115,12 +115,12 @@ void TstMugenDlg::recordShownAndReturned()
 void TstMugenDlg::executableChooser()
 {
     ScriptedPrompt prompt;
-    const MugenInstallEntry record{"Engine", "/old/mugen.exe", "%0"};
+    const MugenInstallEntry record{"Engine", "/old/fake.exe", "%0"};
     MugenDlg dialog(nullptr, &record);
     auto* browse = dialog.findChild<QPushButton*>("pushButton");
     prompt.fileNames << QString() << QStringLiteral("/games/engine/start.sh");
     browse->click();
-    QCOMPARE(text(&dialog, "mugenExe"), QStringLiteral("/old/mugen.exe"));
+    QCOMPARE(text(&dialog, "mugenExe"), QStringLiteral("/old/fake.exe"));
     browse->click();
     QCOMPARE(text(&dialog, "mugenExe"), QStringLiteral("/games/engine/start.sh"));
     QCOMPARE(prompt.kinds(), (QStringList{"open", "open"}));
@@ -134,7 +134,7 @@ void TstMugenDlg::executableChooser()
 void TstMugenDlg::runDialogListsTheStore()
 {
     QMugenModel store;
-    store.installations << new MugenInstallEntry{"One", "/one/mugen.exe", "%0 %0"}
+    store.installations << new MugenInstallEntry{"One", "/one/fake.exe", "%0 %0"}
                         << new MugenInstallEntry{"Two", "/two/mugen", "-r kfm %1"};
     MugRunDlg dialog(nullptr, &store);
     QCOMPARE(dialog.objectName(), QStringLiteral("MugRunDlg"));
@@ -153,7 +153,7 @@ void TstMugenDlg::runDialogListsTheStore()
     QCOMPARE(targets->itemText(0), QStringLiteral("One"));
     QCOMPARE(targets->itemText(1), QStringLiteral("Two"));
     QCOMPARE(targets->currentIndex(), 0);
-    QCOMPARE(dialog.exe(), QStringLiteral("/one/mugen.exe"));
+    QCOMPARE(dialog.exe(), QStringLiteral("/one/fake.exe"));
     QCOMPARE(dialog.params(), QStringLiteral("%0 %0"));
     targets->setCurrentIndex(1);
     QCOMPARE(dialog.exe(), QStringLiteral("/two/mugen"));
@@ -164,8 +164,8 @@ void TstMugenDlg::chooseTakesTheCurrentRow()
 {
     ScriptedPrompt prompt;
     QMugenModel store;
-    store.installations << new MugenInstallEntry{"One", "/one/mugen.exe", "%0"}
-                        << new MugenInstallEntry{"Two", "/two/mugen.exe", "%1"};
+    store.installations << new MugenInstallEntry{"One", "/one/fake.exe", "%0"}
+                        << new MugenInstallEntry{"Two", "/two/fake.exe", "%1"};
     MugenInstallEntry chosen;
     QVERIFY(!MugRunDlg::choose(nullptr, &store, &chosen));
     QCOMPARE(chosen.exe, QString());
@@ -175,7 +175,7 @@ void TstMugenDlg::chooseTakesTheCurrentRow()
         return int(QDialog::Accepted);
     };
     QVERIFY(MugRunDlg::choose(nullptr, &store, &chosen));
-    QCOMPARE(chosen.exe, QStringLiteral("/two/mugen.exe"));
+    QCOMPARE(chosen.exe, QStringLiteral("/two/fake.exe"));
     QCOMPARE(chosen.params, QStringLiteral("%1"));
     QCOMPARE(prompt.calls.last().title, QStringLiteral("MugRunDlg"));
 }

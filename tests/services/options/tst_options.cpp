@@ -598,7 +598,7 @@ void TstOptions::openAppendsInstallationsUpToFifty()
     QList<QPair<QByteArray, QByteArray>> settings;
     for (int i = 0; i < 30; ++i) {
         settings.append({"mugen_" + QByteArray::number(i) + "_name", "Engine " + QByteArray::number(i)});
-        settings.append({"mugen_" + QByteArray::number(i) + "_exe", "C:/mugen/mugen.exe"});
+        settings.append({"mugen_" + QByteArray::number(i) + "_exe", "C:/games/fighter.exe"});
     }
     const QString path = fixture->folder.file("engines.pvc3");
     writeFile(path, configXml(settings));
@@ -655,14 +655,14 @@ void TstOptions::addTakesTheDialogsRecord()
 
     fixture->prompt.dialogs << [](QDialog* dialog) {
         setField(dialog, "mugenName", "Engine 1.1");
-        setField(dialog, "mugenExe", "/games/mugen/mugen.exe");
+        setField(dialog, "mugenExe", "/games/mugen/fake.exe");
         setField(dialog, "mugenParams", " -r kfm  %1 ");
         return int(QDialog::Accepted);
     };
     ui()->mugenAdd->click();
     // Appended as typed, nothing trimmed, each append announced at the end.
     QCOMPARE(installationNames(store()), (QStringList{"", "Engine 1.1"}));
-    QCOMPARE(store().installations.at(1)->exe, QStringLiteral("/games/mugen/mugen.exe"));
+    QCOMPARE(store().installations.at(1)->exe, QStringLiteral("/games/mugen/fake.exe"));
     QCOMPARE(store().installations.at(1)->params, QStringLiteral(" -r kfm  %1 "));
     QCOMPARE(inserted.size(), 2);
     QCOMPARE(inserted.last().at(1).toInt(), 1);
@@ -678,8 +678,8 @@ void TstOptions::addTakesTheDialogsRecord()
 
 void TstOptions::editReplacesOrKeeps()
 {
-    store().installations.append(new MugenInstallEntry{"A", "/a/mugen.exe", "%0 %0"});
-    store().installations.append(new MugenInstallEntry{"B", "/b/mugen.exe", "-p1 %1"});
+    store().installations.append(new MugenInstallEntry{"A", "/a/fake.exe", "%0 %0"});
+    store().installations.append(new MugenInstallEntry{"B", "/b/fake.exe", "-p1 %1"});
     open();
     ui()->mugenList->setCurrentIndex(ui()->mugenList->model()->index(1, 0));
 
@@ -692,7 +692,7 @@ void TstOptions::editReplacesOrKeeps()
         return int(QDialog::Rejected);
     };
     ui()->mugenEdit->click();
-    QCOMPARE(shown, (QStringList{"B", "/b/mugen.exe", "-p1 %1"}));
+    QCOMPARE(shown, (QStringList{"B", "/b/fake.exe", "-p1 %1"}));
     QCOMPARE(installationNames(store()), (QStringList{"A", "B"}));
     QCOMPARE(store().installations.at(1)->params, QStringLiteral("-p1 %1"));
 
@@ -707,7 +707,7 @@ void TstOptions::editReplacesOrKeeps()
     };
     ui()->mugenEdit->click();
     QCOMPARE(installationNames(store()), (QStringList{"A", "B2"}));
-    QCOMPARE(store().installations.at(1)->exe, QStringLiteral("/b/mugen.exe"));
+    QCOMPARE(store().installations.at(1)->exe, QStringLiteral("/b/fake.exe"));
     QCOMPARE(store().installations.at(1)->params, QStringLiteral("%2 vs %1"));
     QCOMPARE(removed.size(), 1);
     QCOMPARE(removed.first().at(1).toInt(), 1);
@@ -764,7 +764,7 @@ void TstOptions::moveKeepsTheSelection()
 void TstOptions::removedInstallationLeavesTheFile()
 {
     for (const char* name : {"A", "B", "C"})
-        store().installations.append(new MugenInstallEntry{name, QStringLiteral("/%1/mugen.exe").arg(name), "%0"});
+        store().installations.append(new MugenInstallEntry{name, QStringLiteral("/%1/fake.exe").arg(name), "%0"});
     const QString path = fixture->folder.file("config.xml");
     QVERIFY(store().save(path));
     open();
@@ -784,7 +784,7 @@ void TstOptions::removedInstallationLeavesTheFile()
     QMugenModel restarted;
     QVERIFY(restarted.load(path));
     QCOMPARE(installationNames(restarted), (QStringList{"A", "C"}));
-    QCOMPARE(restarted.installations.at(1)->exe, QStringLiteral("/C/mugen.exe"));
+    QCOMPARE(restarted.installations.at(1)->exe, QStringLiteral("/C/fake.exe"));
 }
 
 void TstOptions::clearEmptiesTheList()

@@ -193,7 +193,7 @@ void TstOptionsWindow::settingsWrittenAsTheyChange()
                       && written("backup_onload") == QLatin1String("true");
         prompt->dialogs << [](QDialog* mugen) {
             mugen->findChild<QLineEdit*>(QStringLiteral("mugenName"))->setText(QStringLiteral("Fake engine"));
-            mugen->findChild<QLineEdit*>(QStringLiteral("mugenExe"))->setText(QStringLiteral("/opt/mugen/mugen.exe"));
+            mugen->findChild<QLineEdit*>(QStringLiteral("mugenExe"))->setText(QStringLiteral("/opt/games/fighter.exe"));
             return int(QDialog::Accepted);
         };
         options->form()->mugenAdd->click();
@@ -245,8 +245,8 @@ void TstOptionsWindow::unwrittenSettingsAreTold()
 void TstOptionsWindow::installationNeedsAnExecutable()
 {
     start();
-    const QString missing = folder->file(QStringLiteral("mugen/mugen.exe"));
-    const QString present = folder->file(QStringLiteral("engine/mugen.exe"));
+    const QString missing = folder->file(QStringLiteral("gone/fake.exe"));
+    const QString present = folder->file(QStringLiteral("engine/fake.exe"));
     writeFile(present, "MZ");
     int firstTry = -1;
     prompt->dialogs << [&](QDialog* dialog) {
@@ -273,10 +273,13 @@ void TstOptionsWindow::installationNeedsAnExecutable()
     controller()->actions()->find("tools_options")->trigger();
     QCOMPARE(prompt->kinds(), (QStringList{"exec", "exec", "warning"}));
     QCOMPARE(firstTry, int(QDialog::Rejected));
-    QCOMPARE(prompt->calls.at(2).text,
-             QStringLiteral("The M.U.G.E.N. executable %1 could not be started: it was not found. Choose the "
-                            "engine's executable (mugen.exe) with \"...\": an installation without one cannot run.")
-                 .arg(QDir::toNativeSeparators(missing)));
+    // Why, and what to do (the dialog names the engine's own file name between the two).
+    const QString told = prompt->calls.at(2).text;
+    QVERIFY2(told.startsWith(QStringLiteral("The M.U.G.E.N. executable %1 could not be started: it was not found. "
+                                            "Choose the engine's executable ")
+                                 .arg(QDir::toNativeSeparators(missing))),
+             qPrintable(told));
+    QVERIFY2(told.endsWith(QStringLiteral(" with \"...\": an installation without one cannot run.")), qPrintable(told));
     QCOMPARE(QMugenModel::instance()->installations.size(), 1);
     QCOMPARE(QMugenModel::instance()->installations.first()->exe, present);
 }

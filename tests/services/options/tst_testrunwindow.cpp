@@ -312,7 +312,7 @@ void TstTestRunWindow::copiesAndArguments()
 
 void TstTestRunWindow::missingExecutable()
 {
-    const QString exe = engineDir + "/mugen.exe";
+    const QString exe = engineDir + "/fake.exe";
     addInstallation("Gone", exe, "%0");
     runAction()->trigger();
     QCOMPARE(prompt->kinds(), QStringList{"warning"});
@@ -397,7 +397,7 @@ void TstTestRunWindow::runThatCannotStartLeavesNoFolder_data()
     QTest::newRow("a text file") << "mugen" << QByteArray("MUGEN_DIR=here\n")
                                  << " could not be started: it is a text file, not a program. ";
     // A Windows program without wine: the "chars" folder made for the run goes again.
-    QTest::newRow("a Windows program without wine") << "mugen.exe" << QByteArray("MZ\x90\0\3\0", 6)
+    QTest::newRow("a Windows program without wine") << "fake.exe" << QByteArray("MZ\x90\0\3\0", 6)
                                                      << " could not be started through wine: ";
 }
 
@@ -556,7 +556,7 @@ void TstTestRunWindow::closingEndsTheEngine()
 void TstTestRunWindow::windowsProgramThroughWine()
 {
     openCharacter("A");
-    const QString exe = engineDir + "/mugen.exe";
+    const QString exe = engineDir + "/fake.exe";
     writeFile(exe, QByteArray("MZ\x90\0\3\0", 6));
     QDir().mkpath(engineDir + "/chars");
     const QString bin = folder->file(QStringLiteral("bin"));
@@ -698,8 +698,8 @@ void TstTestRunWindow::screenshot()
     window->resize(1280, 860);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    addInstallation("M.U.G.E.N. 1.1", "C:/Games/mugen-1.1/mugen.exe", "-r kfm -p1 %0");
-    addInstallation("M.U.G.E.N. 1.0", "C:/Games/mugen-1.0/mugen.exe", "%0 %0");
+    addInstallation("M.U.G.E.N. 1.1", "C:/Games/mugen-1.1/fighter.exe", "-r kfm -p1 %0");
+    addInstallation("M.U.G.E.N. 1.0", "C:/Games/mugen-1.0/fighter.exe", "%0 %0");
 
     QStringList written;
     const auto shoot = [&written](QDialog* dialog, const char* file) {

@@ -4,11 +4,13 @@
 #include "syntax/qnullsyntaxprocessor.h"
 #include "syntax/qsyntaxhierarchy.h"
 #include "tests/support/fulldisk.h"
+#include "tests/support/memorylimit.h"
 #include "tests/support/scriptedprompt.h"
 #include "tests/support/testdata.h"
 #include "texteditor/document/qfilewatchermanager.h"
 #include "texteditor/document/qsyntaxtexteditor.h"
 #include "texteditor/document/qtextdoclayout.h"
+#include "texteditor/document/textencoding.h"
 
 #include <QPointer>
 #include <QSaveFile>
@@ -115,6 +117,8 @@ private slots:
     void characterTheEncodingCannotHold();
     void failingWriteKeepsTheFile_data();
     void failingWriteKeepsTheFile();
+    void saveShortOfMemoryKeepsTheText_data();
+    void saveShortOfMemoryKeepsTheText();
     void unwritableTargetFails();
     void copyKeepsPathFlagAndEncoding();
     void forcedUtf8Stays();
@@ -276,6 +280,30 @@ void TestSyntaxTextEditor::roundTrip_data()
     QTest::newRow("lone CR becomes CR LF") << QByteArray("[A]\rx = 1\r\n") << cp1252 << QByteArray("windows-1252")
                                           << QByteArray("[A]\r\nx = 1\r\n");
     QTest::newRow("empty file") << QByteArray() << cp1252 << QByteArray("windows-1252") << QByteArray();
+
+    // A character across the boundary of two pieces, where the text is
+    // encoded or its bytes are read back in pieces.
+    const int piece = int(TextEncoding::PieceSize);
+    const QByteArray line("\r\n[Data]\r\n");
+    QTest::newRow("UTF-8, two bytes across the bytes' pieces")
+        << bomUtf8 + QByteArray(piece - 4, 'a') + "\xc3\xa9" + line << 0 << QByteArray("UTF-8")
+        << bomUtf8 + QByteArray(piece - 4, 'a') + "\xc3\xa9" + line;
+    QTest::newRow("UTF-8, three bytes across the bytes' pieces")
+        << bomUtf8 + QByteArray(piece - 5, 'a') + "\xe2\x82\xac" + line << 0 << QByteArray("UTF-8")
+        << bomUtf8 + QByteArray(piece - 5, 'a') + "\xe2\x82\xac" + line;
+    QTest::newRow("UTF-8, a surrogate pair across the text's pieces")
+        << bomUtf8 + QByteArray(piece - 1, 'a') + "\xf0\x9f\x98\x80" + line << 0 << QByteArray("UTF-8")
+        << bomUtf8 + QByteArray(piece - 1, 'a') + "\xf0\x9f\x98\x80" + line;
+    const QString pair = QString::fromUtf8("\xf0\x9f\x98\x80");
+    const QByteArray utf16Pair = QByteArray("\xFF\xFE")
+                                 + utf16(QString(piece / 2 - 2, QLatin1Char('a')) + pair + "\r\n", QSysInfo::LittleEndian);
+    QTest::newRow("UTF-16LE, a surrogate pair across the bytes' pieces")
+        << utf16Pair << 0 << QByteArray("UTF-16LE") << utf16Pair;
+    const int shiftJis = 16;
+    // Japanese text all along, so that the detector takes it for Shift-JIS.
+    const QByteArray twoBytes = QByteArray("\x93\xfa\x96\x7b").repeated(piece / 4 - 1) + "abc" + "\x93\xfa\x96\x7b" + line;
+    QTest::newRow("Shift-JIS, two bytes across the bytes' pieces")
+        << twoBytes << shiftJis << QByteArray("Shift_JIS") << twoBytes;
 }
 
 void TestSyntaxTextEditor::roundTrip()
@@ -422,6 +450,60 @@ void TestSyntaxTextEditor::failingWriteKeepsTheFile()
     QCOMPARE(document.fileName(), path);
     QCOMPARE(document.codecName, QByteArray("windows-1252"));
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("other.cns"))));
+}
+
+void TestSyntaxTextEditor::saveShortOfMemoryKeepsTheText_data()
+{
+    QTest::addColumn<double>("room");  // the address space the save may take, in bytes a character of the text
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("room for a part of the text") << 0.25 << false;
+    // The text as the document gives it, once more with Windows line ends,
+    // and its bytes take 5 bytes a character: the save makes no further copy
+    // of either (it took 12 when it copied the text for the byte-order mark
+    // and read all the bytes back at once).
+    QTest::newRow("room for the text twice and its bytes") << 7.0 << true;
+}
+
+void TestSyntaxTextEditor::saveShortOfMemoryKeepsTheText()
+{
+    QFETCH(double, room);
+    QFETCH(bool, saved);
+    // A state file of 4 MiB, as the sample character's files are written.
+    const QByteArray mark("\xEF\xBB\xBF");
+    const QByteArray state("[State 200, 1]\r\ntype = ChangeState\r\ntrigger1 = AnimTime = 0\r\nvalue = 0\r\n\r\n");
+    const QByteArray original = mark + state.repeated(int((4 << 20) / state.size()));
+    const QString path = fixture(QStringLiteral("kfm.cns"), original);
+    QSyntaxTextEditor document(QSyntaxProcessor::DefaultVersion, false);
+    QVERIFY(document.load(path, 0, false));
+    QCOMPARE(document.codecName, QByteArray("UTF-8"));
+    typeAtEnd(document, QStringLiteral(";"));
+    const qint64 characters = document.document->characterCount();
+
+    AddressSpaceLimit::mapLargeBlocks();
+    ScriptedPrompt prompt;
+    bool written = false;
+    {
+        AddressSpaceLimit limit(rlim_t(double(characters) * room));
+        if (!limit.ok())
+            QSKIP("the address space cannot be limited here");
+        written = document.save();
+    }
+    QCOMPARE(written, saved);
+    if (saved) {
+        QVERIFY(prompt.calls.isEmpty());
+        QCOMPARE(readAll(path), original + ";");
+        QVERIFY(!document.document->isModified());
+        return;
+    }
+    // Told once, by the save itself; the file and the edit are as they were.
+    QCOMPARE(prompt.kinds(), QStringList{QStringLiteral("warning")});
+    QCOMPARE(prompt.calls.first().text,
+             QStringLiteral("%1 was not saved: there is not enough memory to write it.")
+                 .arg(QDir::toNativeSeparators(path)));
+    QVERIFY(document.saveStoppedByPrompt);
+    QCOMPARE(readAll(path), original);
+    QVERIFY(document.document->isModified());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("kfm.cns")});
 }
 
 void TestSyntaxTextEditor::unwritableTargetFails()
