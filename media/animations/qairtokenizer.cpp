@@ -205,6 +205,19 @@ AirToken QAirTokenizer::read(State state)
     return result;
 }
 
+AirToken QAirTokenizer::toLineEnd()
+{
+    // The tokens up to a comment or the line end are passed over unread;
+    // from there on the line is read as always, so its comment is kept.
+    for (;;) {
+        const QChar c = readChar();
+        if (m_atEnd || c == QLatin1Char(';') || c == QLatin1Char('\n'))
+            break;
+    }
+    stepBack();
+    return read(Start);
+}
+
 AirToken QAirTokenizer::skipLine()
 {
     for (;;) {

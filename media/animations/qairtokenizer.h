@@ -33,6 +33,9 @@ public:
     // first real token (leading blank and comment lines are passed over).
     AirToken setText(const QString& text);
     AirToken next();
+    // Passes over the rest of the current line up to its comment, which is
+    // read as next() reads it: the next token is an end of line or of text.
+    AirToken toLineEnd();
     // Passes over the rest of the current line unread (comments included) and
     // goes on as after any line end: an end of line, or the end of the text.
     AirToken skipLine();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <limits>
@@ -25,6 +26,12 @@ namespace {
 QString qobjectText(const char* text)
 {
     return QCoreApplication::translate("QObject", text);
+}
+
+// The engine reads bytes: its digits are the ASCII ones.
+bool isDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
 }
 
 bool isBlank(QChar c)
@@ -51,7 +58,7 @@ bool isWholeNumber(QStringView text)
     if (i == t.size())
         return false;
     for (; i < t.size(); ++i) {
-        if (!t.at(i).isDigit())
+        if (!isDigit(t.at(i)))
             return false;
     }
     return true;
@@ -62,9 +69,9 @@ int digitsFrom(QStringView text, qsizetype at, bool negative, bool* found = null
 {
     qint64 value = 0;
     bool any = false;
-    for (; at < text.size() && text.at(at).isDigit(); ++at) {
+    for (; at < text.size() && isDigit(text.at(at)); ++at) {
         any = true;
-        value = qMin<qint64>(value * 10 + text.at(at).digitValue(), qint64(std::numeric_limits<int>::max()) + 1);
+        value = qMin<qint64>(value * 10 + (text.at(at).unicode() - '0'), qint64(std::numeric_limits<int>::max()) + 1);
     }
     if (found)
         *found = any;
@@ -131,7 +138,7 @@ ClsnKind boxKind(QStringView word)
 QString roughNumber(const QString& what, QStringView value, int read)
 {
     const QChar first = value.isEmpty() ? QChar() : value.at(0);
-    const bool leads = first.isDigit() || (first == QLatin1Char('-') && value.size() > 1 && value.at(1).isDigit());
+    const bool leads = isDigit(first) || (first == QLatin1Char('-') && value.size() > 1 && isDigit(value.at(1)));
     if (leads)
         return qobjectText(QT_TRANSLATE_NOOP("QObject", "The %1 '%2' is not a whole number: M.U.G.E.N. reads %3"))
             .arg(what, value.toString())
@@ -151,6 +158,21 @@ QString notABoxLine(QStringView text)
     return qobjectText(QT_TRANSLATE_NOOP("QObject", "A box count follows a colon, as in 'Clsn2: 1': M.U.G.E.N. "
                                                     "refuses '%1'"))
         .arg(text.toString());
+}
+
+// The values between a line's commas.
+using Values = QVarLengthArray<QStringView, 16>;
+Values valuesOf(QStringView text)
+{
+    Values values;
+    qsizetype from = 0;
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        if (at == text.size() || text.at(at) == QLatin1Char(',')) {
+            values.append(text.mid(from, at - from));
+            from = at + 1;
+        }
+    }
+    return values;
 }
 
 // Where a frame line's values go, in the engine's order.
@@ -194,10 +216,9 @@ void QAnimationParser::advance()
 
 void QAnimationParser::nextLine()
 {
-    // Token by token, so that a comment at the line's end is kept to name
-    // the next action.
-    while (m_token != TokenEndOfLine && m_token != TokenEndOfText)
-        advance();
+    // A comment at the line's end is kept to name the next action.
+    if (m_token != TokenEndOfLine && m_token != TokenEndOfText)
+        m_token = m_tokenizer.toLineEnd();
     if (m_token == TokenEndOfLine)
         advance();
 }
@@ -313,8 +334,8 @@ void QAnimationParser::readHeader(AnimAction* action)
         number = QStringView(header).mid(1);
         qsizetype at = 0;
         while (at < number.size()
-               && !(number.at(at).isDigit()
-                    || (number.at(at) == QLatin1Char('-') && at + 1 < number.size() && number.at(at + 1).isDigit())))
+               && !(isDigit(number.at(at))
+                    || (number.at(at) == QLatin1Char('-') && at + 1 < number.size() && isDigit(number.at(at + 1)))))
             ++at;
         number = number.mid(at);
     }
@@ -380,7 +401,7 @@ bool QAnimationParser::parseBoxCorners(int line, QStringView text, int corner[4]
     QString fault;
     QString rough;
     const QStringView corners = text.mid(text.indexOf(QLatin1Char('=')) + 1);
-    const QList<QStringView> values = corners.split(QLatin1Char(','));
+    const Values values = valuesOf(corners);
     if (values.size() < 4)
         fault = qobjectText(QT_TRANSLATE_NOOP("QObject", "A box has four corners, x1, y1, x2, y2: M.U.G.E.N. refuses "
                                                          "one of %1"))
@@ -390,7 +411,7 @@ bool QAnimationParser::parseBoxCorners(int line, QStringView text, int corner[4]
         // or minus on; a corner with neither is refused.
         const QStringView value = trimmed(values.at(c));
         qsizetype at = 0;
-        while (at < value.size() && !value.at(at).isDigit() && value.at(at) != QLatin1Char('-'))
+        while (at < value.size() && !isDigit(value.at(at)) && value.at(at) != QLatin1Char('-'))
             ++at;
         if (at == value.size()) {
             if (fault.isNull())
@@ -428,10 +449,10 @@ bool QAnimationParser::parseBoxCorners(int line, QStringView text, int corner[4]
 void QAnimationParser::parseBoxSection(QList<QRect> lists[4], AnimFrame* frame)
 {
     const int headerLine = m_tokenizer.tokenLine();
-    const QString headerText = m_tokenizer.lineText().toString();
+    const QStringView headerText = m_tokenizer.lineText();
     const QStringView word = firstWord(headerText);
     ClsnKind kind = boxKind(word);
-    const QStringView countText = trimmed(QStringView(headerText).mid(headerText.indexOf(QLatin1Char(':')) + 1));
+    const QStringView countText = trimmed(headerText.mid(headerText.indexOf(QLatin1Char(':')) + 1));
     // The count: a whole number above 0, read by the digits it begins with.
     bool counted = false;
     const int count = digitsFrom(countText, 0, false, &counted);
@@ -458,15 +479,18 @@ void QAnimationParser::parseBoxSection(QList<QRect> lists[4], AnimFrame* frame)
         frame->lines[LineClsnHeader + kind] = headerLine;
     nextLine();
 
-    const QString header = word.toString();
-    const QString boxesText = count == 1 ? qobjectText(QT_TRANSLATE_NOOP("QObject", "1 box"))
-                                         : qobjectText(QT_TRANSLATE_NOOP("QObject", "%1 boxes")).arg(count);
+    // Worded only when told.
+    const auto header = [word]() { return word.toString(); };
+    const auto boxesText = [count]() {
+        return count == 1 ? qobjectText(QT_TRANSLATE_NOOP("QObject", "1 box"))
+                          : qobjectText(QT_TRANSLATE_NOOP("QObject", "%1 boxes")).arg(count);
+    };
     auto announced = [&](int found) {
         const QString follow = found == 1 ? qobjectText(QT_TRANSLATE_NOOP("QObject", "1 follows"))
                                           : qobjectText(QT_TRANSLATE_NOOP("QObject", "%1 follow")).arg(found);
         reportAt(true, headerLine,
                  qobjectText(QT_TRANSLATE_NOOP("QObject", "%1: %2 announces %3, %4"))
-                     .arg(header, countText.toString(), boxesText, follow));
+                     .arg(header(), countText.toString(), boxesText(), follow));
     };
     int found = 0;
     int lastLine = headerLine;
@@ -513,7 +537,7 @@ void QAnimationParser::parseBoxSection(QList<QRect> lists[4], AnimFrame* frame)
             continue;
         }
         const QChar first = line.isEmpty() ? QChar() : line.at(0);
-        const bool text = !(first.isDigit() || first == QLatin1Char('-')) && !isBoxHeader(line)
+        const bool text = !(isDigit(first) || first == QLatin1Char('-')) && !isBoxHeader(line)
                           && !startsWithWord(firstWord(line), "clsn") && !startsWithWord(firstWord(line), "loopstart")
                           && !startsWithWord(firstWord(line), "interpolate");
         if (good && text && found < count) {
@@ -522,7 +546,7 @@ void QAnimationParser::parseBoxSection(QList<QRect> lists[4], AnimFrame* frame)
                      qobjectText(QT_TRANSLATE_NOOP("QObject", "'%1' is no box line: '%2' announces %3, and "
                                                               "M.U.G.E.N. refuses any other line among them"))
                          .arg(trimmed(equals > 0 ? line.left(equals) : line).toString(),
-                              trimmed(QStringView(headerText)).toString(), boxesText));
+                              trimmed(headerText).toString(), boxesText()));
             good = false;
             ++found;
             lastLine = at;
@@ -537,7 +561,7 @@ void QAnimationParser::parseBoxSection(QList<QRect> lists[4], AnimFrame* frame)
         reportAt(false, headerLine,
                  qobjectText(QT_TRANSLATE_NOOP("QObject", "%1: the box count '%2' is not a whole number: M.U.G.E.N. "
                                                           "reads %3"))
-                     .arg(header, countText.toString())
+                     .arg(header(), countText.toString())
                      .arg(count));
     if (good && found != count) {
         // A section header or the end of the text cuts the section short:
@@ -546,7 +570,7 @@ void QAnimationParser::parseBoxSection(QList<QRect> lists[4], AnimFrame* frame)
             reportAt(false, headerLine,
                      qobjectText(QT_TRANSLATE_NOOP("QObject", "%1: %2 announces %3, and the action ends after %4: "
                                                               "M.U.G.E.N. passes over them"))
-                         .arg(header, countText.toString(), boxesText)
+                         .arg(header(), countText.toString(), boxesText())
                          .arg(found));
         } else {
             announced(found);
@@ -636,7 +660,7 @@ AnimFrame* QAnimationParser::parseFrame()
         const QStringView text = m_tokenizer.lineText();
         const int line = m_tokenizer.tokenLine();
         const QChar first = text.isEmpty() ? QChar() : text.at(0);
-        if (first.isDigit() || first == QLatin1Char('-'))
+        if (isDigit(first) || first == QLatin1Char('-'))
             break;
         const QStringView word = firstWord(text);
         if (startsWithWord(word, "clsn")) {
@@ -692,7 +716,7 @@ AnimFrame* QAnimationParser::parseFrame()
 void QAnimationParser::parseFrameLine(AnimFrameData& d, int line, QStringView text)
 {
     // The values between the commas; an empty one at the end does not count.
-    const QList<QStringView> values = text.split(QLatin1Char(','));
+    const Values values = valuesOf(text);
     const qsizetype count = values.size() - (trimmed(values.last()).isEmpty() ? 1 : 0);
     qint32* const fields[5] = {nullptr, nullptr, &d.x, &d.y, &d.time};
     QString rough;
