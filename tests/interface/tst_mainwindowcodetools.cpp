@@ -102,6 +102,27 @@ class TstMainWindowCodeTools : public QObject, WindowFixture
         return nullptr;
     }
 
+    // kfm.cns open with a ChangeState of its own at its end, whose value line
+    // reads valueLine: its header and that line. Null when the sample is absent.
+    QSyntaxTextEditor* openWithChangeState(const QString& valueLine, QTextBlock& header, QTextBlock& line)
+    {
+        QSyntaxTextEditor* cns = openSampleStates(
+            "\r\n[State 0, 9999]\r\ntype = ChangeState\r\ntrigger1 = 1\r\n" + valueLine.toLatin1() + "\r\n");
+        if (!cns)
+            return nullptr;
+        header = code()->document()->find(QStringLiteral("[State 0, 9999]")).block();
+        line = header.next().next().next();
+        return cns;
+    }
+    static QStringList marksOn(const QTextBlock& block)
+    {
+        QStringList texts;
+        if (const QTextEditorBlockData* data = QTextEditorBlockData::of(block)) {
+            for (const TextBlockMessage& message : data->messages())
+                texts << message.text;
+        }
+        return texts;
+    }
 
     // The throw creator's answer: the state number and the thrown action
     // chosen, then Insert; the number the dialog started on is kept.
@@ -487,21 +508,14 @@ void TstMainWindowCodeTools::replaceAllRefusesEmptyMatches()
 // of the same length keep until the key is right again.
 void TstMainWindowCodeTools::sameLengthReplaceIsChecked()
 {
-    QSyntaxTextEditor* cns =
-        openSampleStates(QByteArrayLiteral("\r\n[State 0, 9999]\r\ntype = ChangeState\r\ntrigger1 = 1\r\nvalue = 0\r\n"));
+    QTextBlock header;
+    QTextBlock line;
+    QSyntaxTextEditor* cns = openWithChangeState(QStringLiteral("value = 0"), header, line);
     if (!cns)
         QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
-    QTextDocument* shown = code()->document();
-    const QTextBlock header = shown->find(QStringLiteral("[State 0, 9999]")).block();
     QVERIFY(header.isValid());
-    const QTextBlock line = header.next().next().next();
     QCOMPARE(line.text(), QStringLiteral("value = 0"));
-    const auto headerMarks = [&header] {
-        QStringList texts;
-        for (const TextBlockMessage& message : QTextEditorBlockData::of(header)->messages())
-            texts << message.text;
-        return texts;
-    };
+    const auto headerMarks = [&header] { return marksOn(header); };
     QTRY_COMPARE(headerMarks(), QStringList());
     const int errors = cns->processor->errorCount();
 
@@ -559,21 +573,15 @@ void TstMainWindowCodeTools::sameLengthEditsAreChecked_data()
 void TstMainWindowCodeTools::sameLengthEditsAreChecked()
 {
     QFETCH(QString, how);
-    QSyntaxTextEditor* cns =
-        openSampleStates(QByteArrayLiteral("\r\n[State 0, 9999]\r\ntype = ChangeState\r\ntrigger1 = 1\r\nvalue = 9999\r\n"));
+    QTextBlock header;
+    QTextBlock line;
+    QSyntaxTextEditor* cns = openWithChangeState(QStringLiteral("value = 9999"), header, line);
     if (!cns)
         QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
     QTextDocument* shown = code()->document();
-    const QTextBlock header = shown->find(QStringLiteral("[State 0, 9999]")).block();
     QVERIFY(header.isValid());
-    const QTextBlock line = header.next().next().next();
     QCOMPARE(line.text(), QStringLiteral("value = 9999"));
-    const auto headerMarks = [&header] {
-        QStringList texts;
-        for (const TextBlockMessage& message : QTextEditorBlockData::of(header)->messages())
-            texts << message.text;
-        return texts;
-    };
+    const auto headerMarks = [&header] { return marksOn(header); };
     QTRY_COMPARE(headerMarks(), QStringList());
     const int errors = cns->processor->errorCount();
     const QStringList missing{QStringLiteral("Required parameter missing: ChangeState needs 'value'")};
