@@ -469,11 +469,15 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
             info.animation.isEmpty() ? QString() : partPath(info, info.animation, definition, PartNeed::Required);
         if (!file.isNull()) {
             backupCopy(stampFolder, file, info.animation);
-            if (animations.load(file, codePage, keepPaths) && keepPaths) {
+            const bool loaded = animations.load(file, codePage, keepPaths);
+            if (loaded && keepPaths) {
                 animations.path = ownPath(ownAnimations, ownFolder, info.animation);
                 animations.modified = !sameBytes(file, animations.path);
                 animations.noteOnDisk();
             }
+            if (loaded && animations.count() == 0)
+                messages.addError(tr("%1 holds no action: M.U.G.E.N. does not load a character without one")
+                                      .arg(info.animation));
         }
     } else if (m_type == QProjectType::Stage || m_type == QProjectType::Storyboard) {
         // Their actions are written inside the definition file itself.

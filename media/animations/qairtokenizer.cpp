@@ -25,6 +25,7 @@ AirToken QAirTokenizer::setText(const QString& text)
     m_lastReadMoved = false;
     m_cursor = text.constData();
     m_end = m_cursor + text.size();
+    m_tokenStart = nullptr;
     m_length = 0;
     m_buffer[0] = QChar();
     AirToken token = next();
@@ -81,6 +82,8 @@ AirToken QAirTokenizer::read(State state)
         const QChar c = readChar();
         switch (state) {
         case Start:
+            if (!m_atEnd && !isBlank(c))
+                m_tokenStart = m_cursor - 1;
             if (m_atEnd) {
                 result = TokenEndOfText;
                 done = true;
@@ -202,6 +205,19 @@ AirToken QAirTokenizer::read(State state)
     return result;
 }
 
+AirToken QAirTokenizer::toLineEnd()
+{
+    // The tokens up to a comment or the line end are passed over unread;
+    // from there on the line is read as always, so its comment is kept.
+    for (;;) {
+        const QChar c = readChar();
+        if (m_atEnd || c == QLatin1Char(';') || c == QLatin1Char('\n'))
+            break;
+    }
+    stepBack();
+    return read(Start);
+}
+
 AirToken QAirTokenizer::skipLine()
 {
     for (;;) {
@@ -217,6 +233,18 @@ AirToken QAirTokenizer::skipLine()
     // The next line starts a line like any other, so a blank line after a
     // skipped one still discards the comment retained above it.
     return read(LineStart);
+}
+
+QStringView QAirTokenizer::lineText() const
+{
+    if (!m_tokenStart)
+        return QStringView();
+    const QChar* end = m_tokenStart;
+    while (end < m_end && *end != QLatin1Char('\n') && *end != QLatin1Char(';'))
+        ++end;
+    while (end > m_tokenStart && (isBlank(end[-1]) || end[-1].isNull()))
+        --end;
+    return QStringView(m_tokenStart, end);
 }
 
 QString QAirTokenizer::text() const

@@ -33,11 +33,17 @@ public:
     // first real token (leading blank and comment lines are passed over).
     AirToken setText(const QString& text);
     AirToken next();
+    // Passes over the rest of the current line up to its comment, which is
+    // read as next() reads it: the next token is an end of line or of text.
+    AirToken toLineEnd();
     // Passes over the rest of the current line unread (comments included) and
     // goes on as after any line end: an end of line, or the end of the text.
     AirToken skipLine();
 
     QString text() const;
+    // The rest of the line from the start of the current token, without its
+    // comment and trailing blanks, as the text holds it.
+    QStringView lineText() const;
     // The same text without a copy, valid until the next token is read.
     QStringView view() const { return QStringView(m_buffer, m_length); }
     int toInt() const;
@@ -59,6 +65,7 @@ private:
 
     const QChar* m_cursor = nullptr;
     const QChar* m_end = nullptr;
+    const QChar* m_tokenStart = nullptr;
     int m_line = 0;
     int m_tokenLine = 0;
     int m_commentLine = -1;

@@ -3,8 +3,9 @@
 // comment toggle over a selection, Undo and Redo of it and of Replace All
 // keeping the caret, Return after a word typed whole with the completion list
 // of the section open, Replace All with a find text that matches nothing but
-// the empty text, a Replace that keeps the line's length checked like any
-// other edit, a new code font size, the left panel's "*" after an editor
+// the empty text, a Replace, Replace All, paste or typing that keeps the
+// line's length checked like any other edit, with its Undo and Redo, a new
+// code font size, the left panel's "*" after an editor
 // switch, and the line count in the status bar.
 
 #include "app/mainwindow.h"
@@ -30,6 +31,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
 #include <QHelpEvent>
@@ -100,6 +102,27 @@ class TstMainWindowCodeTools : public QObject, WindowFixture
         return nullptr;
     }
 
+    // kfm.cns open with a ChangeState of its own at its end, whose value line
+    // reads valueLine: its header and that line. Null when the sample is absent.
+    QSyntaxTextEditor* openWithChangeState(const QString& valueLine, QTextBlock& header, QTextBlock& line)
+    {
+        QSyntaxTextEditor* cns = openSampleStates(
+            "\r\n[State 0, 9999]\r\ntype = ChangeState\r\ntrigger1 = 1\r\n" + valueLine.toLatin1() + "\r\n");
+        if (!cns)
+            return nullptr;
+        header = code()->document()->find(QStringLiteral("[State 0, 9999]")).block();
+        line = header.next().next().next();
+        return cns;
+    }
+    static QStringList marksOn(const QTextBlock& block)
+    {
+        QStringList texts;
+        if (const QTextEditorBlockData* data = QTextEditorBlockData::of(block)) {
+            for (const TextBlockMessage& message : data->messages())
+                texts << message.text;
+        }
+        return texts;
+    }
 
     // The throw creator's answer: the state number and the thrown action
     // chosen, then Insert; the number the dialog started on is kept.
@@ -136,6 +159,8 @@ private slots:
     void returnAfterAWholeWordMakesTheLine();
     void replaceAllRefusesEmptyMatches();
     void sameLengthReplaceIsChecked();
+    void sameLengthEditsAreChecked_data();
+    void sameLengthEditsAreChecked();
     void codeFontSizeAppliesAtOnce();
     void panelMarksModifiedAfterSwitch();
     void lineCountFitsTheStatusBar();
@@ -483,21 +508,14 @@ void TstMainWindowCodeTools::replaceAllRefusesEmptyMatches()
 // of the same length keep until the key is right again.
 void TstMainWindowCodeTools::sameLengthReplaceIsChecked()
 {
-    QSyntaxTextEditor* cns =
-        openSampleStates(QByteArrayLiteral("\r\n[State 0, 9999]\r\ntype = ChangeState\r\ntrigger1 = 1\r\nvalue = 0\r\n"));
+    QTextBlock header;
+    QTextBlock line;
+    QSyntaxTextEditor* cns = openWithChangeState(QStringLiteral("value = 0"), header, line);
     if (!cns)
         QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
-    QTextDocument* shown = code()->document();
-    const QTextBlock header = shown->find(QStringLiteral("[State 0, 9999]")).block();
     QVERIFY(header.isValid());
-    const QTextBlock line = header.next().next().next();
     QCOMPARE(line.text(), QStringLiteral("value = 0"));
-    const auto headerMarks = [&header] {
-        QStringList texts;
-        for (const TextBlockMessage& message : QTextEditorBlockData::of(header)->messages())
-            texts << message.text;
-        return texts;
-    };
+    const auto headerMarks = [&header] { return marksOn(header); };
     QTRY_COMPARE(headerMarks(), QStringList());
     const int errors = cns->processor->errorCount();
 
@@ -533,6 +551,81 @@ void TstMainWindowCodeTools::sameLengthReplaceIsChecked()
     QCOMPARE(line.text(), QStringLiteral("value = 0"));
     QTRY_COMPARE(headerMarks(), QStringList());
     QCOMPARE(cns->processor->errorCount(), errors);
+    // Put right, the key is taken away again by one more letter typed over:
+    // the mark comes back.
+    typeOver(4, QStringLiteral("x"));
+    QCOMPARE(line.text(), QStringLiteral("valux = 0"));
+    QTRY_COMPARE(headerMarks(), missing);
+    QCOMPARE(cns->processor->errorCount(), errors + 1);
+    cns->document->setModified(false);
+}
+
+void TstMainWindowCodeTools::sameLengthEditsAreChecked_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Replace All") << "replace all";
+    QTest::newRow("a paste over the key") << "paste";
+    QTest::newRow("letters typed over the key in Overwrite mode") << "overwrite";
+}
+
+// However a same-length edit reaches the text, it takes the required key
+// away and the mark comes; Undo and Redo of it take it and bring it back.
+void TstMainWindowCodeTools::sameLengthEditsAreChecked()
+{
+    QFETCH(QString, how);
+    QTextBlock header;
+    QTextBlock line;
+    QSyntaxTextEditor* cns = openWithChangeState(QStringLiteral("value = 9999"), header, line);
+    if (!cns)
+        QSKIP("real engine file absent: mugen/chars/kfm/kfm.def (set PARVANE_TESTDATA_DIR)");
+    QTextDocument* shown = code()->document();
+    QVERIFY(header.isValid());
+    QCOMPARE(line.text(), QStringLiteral("value = 9999"));
+    const auto headerMarks = [&header] { return marksOn(header); };
+    QTRY_COMPARE(headerMarks(), QStringList());
+    const int errors = cns->processor->errorCount();
+    const QStringList missing{QStringLiteral("Required parameter missing: ChangeState needs 'value'")};
+
+    QTextCursor key(line);
+    key.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+    code()->setTextCursor(key);
+    if (how == QLatin1String("replace all")) {
+        auto* bar = window->findChild<QQuickFind*>();
+        QVERIFY(bar);
+        controller()->actions()->find(QStringLiteral("edit_find_replace"))->setChecked(true);
+        bar->findText->setText(QStringLiteral("value = 9999"));
+        bar->replaceText->setText(QStringLiteral("vblue = 9999"));
+        bar->replaceAllButton->click();
+    } else if (how == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("vblue"));
+        trigger("edit_paste");
+    } else {
+        // Typed in Overwrite mode over the key's first letters: each
+        // keystroke keeps the line's length.
+        code()->setFocus();
+        code()->moveCursor(QTextCursor::StartOfBlock);
+        QTest::keyClick(code(), Qt::Key_Insert);
+        QVERIFY(code()->overwriteMode());
+        QTest::keyClicks(code(), QStringLiteral("vb"));
+        QTest::keyClick(code(), Qt::Key_Insert);
+    }
+    QCOMPARE(line.text(), QStringLiteral("vblue = 9999"));
+    QTRY_COMPARE(headerMarks(), missing);
+    QCOMPARE(cns->processor->errorCount(), errors + 1);
+
+    // Undone, the key is back and so is the controller's good name; Redo
+    // takes it away again.
+    while (line.text() != QLatin1String("value = 9999") && shown->isUndoAvailable())
+        trigger("edit_undo");
+    QCOMPARE(line.text(), QStringLiteral("value = 9999"));
+    QTRY_COMPARE(headerMarks(), QStringList());
+    QCOMPARE(cns->processor->errorCount(), errors);
+    while (line.text() != QLatin1String("vblue = 9999") && shown->isRedoAvailable())
+        trigger("edit_redo");
+    QCOMPARE(line.text(), QStringLiteral("vblue = 9999"));
+    QTRY_COMPARE(headerMarks(), missing);
+    QCOMPARE(cns->processor->errorCount(), errors + 1);
+    cns->document->setModified(false);
 }
 
 void TstMainWindowCodeTools::codeFontSizeAppliesAtOnce()

@@ -273,13 +273,13 @@ void TstMainWindowKeepsWork::animationTextMessagesNameTheWindow()
     editor->editText();
     const int read = project->messages.rowCount();
     const QString before = project->animations.actionText(editor->currentAction());
-    editor->textDialog->setText(QStringLiteral("; Stand\n[Begin Action 0]\n0,0, 0,0, 5, ?\n"));
+    editor->textDialog->setText(QStringLiteral("; Stand\n[Begin Action 0]\n0,0, 0,0\n"));
     editor->textDialog->findChild<QPushButton*>(QStringLiteral("pushButton_2"))->click();
     QVERIFY(prompt->calls.isEmpty());
     // A text with errors is told and not applied.
     QCOMPARE(project->animations.actionText(editor->currentAction()), before);
     const QStringList added = messageTexts(project->messages).mid(read);
-    QVERIFY2(!added.filter(QRegularExpression(QStringLiteral("^Text window\\(3\\): Unexpected token"))).isEmpty(),
+    QVERIFY2(!added.filter(QRegularExpression(QStringLiteral("^Text window\\(3\\): Too few values"))).isEmpty(),
              qPrintable(added.join('\n')));
     for (const QString& message : added)
         QVERIFY2(!message.contains(QLatin1String("kfm.air")), qPrintable(message));

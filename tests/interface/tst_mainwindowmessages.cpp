@@ -131,6 +131,20 @@ void TstMainWindowMessages::openingTellsWhatItFound_data()
                                               << QByteArray("[Statedef -1]\r\n\r\n[State -1, Wrong]\r\n"
                                                             "type = Foobar\r\ntrigger1 = 1\r\n")
                                               << true << "" << "kfm.cmd(";
+    // M.U.G.E.N. refuses a character without its sprites or its animations,
+    // or whose animations hold no action, and one whose animations it cannot read.
+    QTest::newRow("a missing sprite archive") << "kfm.def" << QByteArray("kfm.sff") << QByteArray("gone.sff") << true
+                                              << "" << "kfm.def: gone.sff was not found";
+    QTest::newRow("a missing animation file") << "kfm.def" << QByteArray("kfm.air") << QByteArray("gone.air") << true
+                                              << "" << "kfm.def: gone.air was not found";
+    QTest::newRow("animations without an action") << "kfm.air" << QByteArray() << QByteArray() << true << ""
+                                                  << "kfm.air holds no action";
+    QTest::newRow("an error in the animations") << "kfm.air" << QByteArray("0,5, 0,0, 45") << QByteArray("0,5, 0, 45")
+                                                << true << "" << "kfm.air(";
+    // It loads one without a palette file the definition names.
+    QTest::newRow("a missing palette file") << "kfm.def" << QByteArray("sound   = kfm.snd")
+                                            << QByteArray("sound   = kfm.snd\r\npal1 = gone.act") << false
+                                            << "2 warnings: see View > Issues" << "kfm.def: gone.act was not found";
     // The sprite archive's signature is damaged: an error about a binary file.
     QTest::newRow("a damaged sprite archive") << "kfm.sff" << QByteArray("ElecbyteSpr") << QByteArray("Elecbyte???")
                                               << true << "" << "kfm.sff: not an SFF sprite archive";
@@ -149,7 +163,7 @@ void TstMainWindowMessages::openingTellsWhatItFound()
         const QString path = copy + QLatin1Char('/') + file;
         QByteArray bytes = readFile(path);
         QVERIFY(bytes.contains(from));
-        writeFile(path, bytes.replace(from, to));
+        writeFile(path, from.isEmpty() ? QByteArray() : bytes.replace(from, to));
     });
     QVERIFY(!folder.isEmpty());
     const QStringList found = texts(controller()->project()->messages);
@@ -158,12 +172,15 @@ void TstMainWindowMessages::openingTellsWhatItFound()
     checkTold(listShown, status);
     if (QTest::currentTestFailed())
         return;
-    // A checker's error names the line of the fault: type = Foobar.
+    // A checker's or the animation reader's error names the line of the
+    // fault: type = Foobar, or the frame line changed.
     if (message.endsWith(QLatin1Char('('))) {
         QVERIFY2(named.size() == 1, qPrintable(named.join('\n')));
         const QStringList lines =
             QString::fromLatin1(readFile(folder + QLatin1Char('/') + file)).split(QLatin1Char('\n'));
-        const int line = int(lines.indexOf(QRegularExpression(QStringLiteral("^type = Foobar\\r?$")))) + 1;
+        const QString fault = file.endsWith(QLatin1String(".air")) ? QRegularExpression::escape(QString::fromLatin1(to))
+                                                                  : QStringLiteral("type = Foobar");
+        const int line = int(lines.indexOf(QRegularExpression(QStringLiteral("^%1\\r?$").arg(fault)))) + 1;
         QVERIFY(line > 0);
         QVERIFY2(named.first().startsWith(QStringLiteral("%1%2): ").arg(message).arg(line)), qPrintable(named.first()));
     }
@@ -186,7 +203,7 @@ void TstMainWindowMessages::animationTextApplyIsTold_data()
     QTest::addColumn<bool>("applied");
     // An error leaves the action as it was: applied, the parser's guess
     // would add a frame of time 0.
-    QTest::newRow("an unknown token is an error") << "0,0, 0,0, 5, ?" << true << "" << false;
+    QTest::newRow("a frame of four values is an error") << "0,0, 0,0" << true << "" << false;
     QTest::newRow("a wrong flip is a warning") << "0,0, 0,0, 5, x" << false << "1 warning: see View > Issues" << true;
 }
 

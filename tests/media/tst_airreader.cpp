@@ -69,7 +69,6 @@ const char* const kEveryConstruct =
     "[begin ACTION -5]\r\n"
     "clsn1default: 1\r\n"
     " clsn1[0] = 0,0, 1,1\r\n"
-    "clsn2: 0\r\n"
     "1,0, 0,0, 3\r\n"
     "; Empty one\r\n"
     "[BEGIN action 7]\r\n";
@@ -160,15 +159,15 @@ void TestAirReader::malformedLines_data()
 
     QTest::newRow("extra text after the last field")
         << head + "0,0, 0,0, 5 x y\n1,0, 0,0, 5\n"
-        << QStringList{"E:t.air(2): Unexpected token 'x' - code ends before line"}
+        << QStringList{"W:t.air(2): The time '5 x y' is not a whole number: M.U.G.E.N. reads 5"}
         << QStringList{action, "  0,0 0,0 t5 f0 b0/256/256 s0,0 a0 i----", plain};
     QTest::newRow("number in the flip column")
         << head + "1,0, 0,0, 5, 3\n"
-        << QStringList{"E:t.air(2): Unexpected token '3' - code ends before line"}
+        << QStringList{"W:t.air(2): Invalid flip type '3'"}
         << QStringList{action, plain};
     QTest::newRow("column after the angle")
         << head + "1,0, 0,0, 5, , , 1,1, 0, 9\n"
-        << QStringList{"E:t.air(2): Unexpected token ',' - code ends before line"}
+        << QStringList{"W:t.air(2): A frame line holds at most ten values: M.U.G.E.N. passes over '9'"}
         << QStringList{action, "  1,0 0,0 t5 f0 b0/256/256 s1,1 a0 i----"};
     QTest::newRow("invalid flip")
         << head + "1,0, 0,0, 5, X\n"
@@ -184,7 +183,7 @@ void TestAirReader::malformedLines_data()
         << QStringList{action, plain};
     QTest::newRow("interpolation without a type")
         << head + "Interpolate\n1,0, 0,0, 5\n"
-        << QStringList{"E:t.air(2): Missing value at the end of the line"}
+        << QStringList{"W:t.air(2): Interpolate names no type: Offset, Blend, Scale or Angle"}
         << QStringList{action, plain};
     QTest::newRow("unknown word")
         << head + "Foo\n1,0, 0,0, 5\n"
@@ -194,31 +193,33 @@ void TestAirReader::malformedLines_data()
         << head + "Foo bar\n1,0, 0,0, 5\n"
         << QStringList{"W:t.air(2): M.U.G.E.N. ignores the line 'Foo': a comment starts with ';'"}
         << QStringList{action, plain};
-    QTest::newRow("float group gets 0")
+    QTest::newRow("float group read by its whole part")
         << head + "7,7, 7,7, 7\n1.5,0, 0,0, 5\n"
-        << QStringList{"E:t.air(3): Unexpected token '1.5'"}
+        << QStringList{"W:t.air(3): The sprite group '1.5' is not a whole number: M.U.G.E.N. reads 1"}
         << QStringList{action, "  7,7 7,7 t7 f0 b0/256/256 s0,0 a0 i----",
-                       "  0,0 0,0 t5 f0 b0/256/256 s0,0 a0 i----"};
+                       "  1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i----"};
     QTest::newRow("missing time keeps the next line")
         << head + "9,9, 9,9, 9\n1,2, 3,4\n1,0, 0,0, 5\n"
-        << QStringList{"E:t.air(3): Too few values in the frame"}
+        << QStringList{"E:t.air(3): Too few values: a frame line is group, number, x, y, time, and M.U.G.E.N. "
+                       "refuses one of 4"}
         << QStringList{action, "  9,9 9,9 t9 f0 b0/256/256 s0,0 a0 i----",
                        "  1,2 3,4 t0 f0 b0/256/256 s0,0 a0 i----", plain};
     QTest::newRow("line number after blank and comment lines")
         << head + "\n; note\n\n1,0, 0,0, 5 z\n"
-        << QStringList{"E:t.air(5): Unexpected token 'z' - code ends before line"}
+        << QStringList{"W:t.air(5): The time '5 z' is not a whole number: M.U.G.E.N. reads 5"}
         << QStringList{action, plain};
     QTest::newRow("header number not an integer")
         << QStringLiteral("[Begin Action x]\n1,0, 0,0, 5\n")
-        << QStringList{"E:t.air(1): Unexpected token 'x'"}
+        << QStringList{"W:t.air(1): The action number 'x' is not a whole number"}
         << QStringList{"action 0 \"\"", plain};
     QTest::newRow("misspelt header word")
         << QStringLiteral("[Begin Acton 1]\n1,0, 0,0, 5\n")
-        << QStringList{"E:t.air(1): Unexpected token 'Acton'"}
+        << QStringList{"W:t.air(1): M.U.G.E.N. reads no action header in '[Begin Acton 1]': it reads "
+                       "'[Begin Action n]', one blank between the words, and passes over the lines up to the next one"}
         << QStringList{action, plain};
     QTest::newRow("box line missing a corner")
         << head + "Clsn2: 1\n Clsn2[0] = 1, 2, 3\n1,0, 0,0, 5\n"
-        << QStringList{"E:t.air(3): Missing value at the end of the line"}
+        << QStringList{"E:t.air(3): A box has four corners, x1, y1, x2, y2: M.U.G.E.N. refuses one of 3"}
         << QStringList{action, "  1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i---- c1[(1,-1,3,2)]"};
     QTest::newRow("box count larger than its lines")
         << head + "Clsn2: 3\n Clsn2[0] = 0,0, 1,1\n1,0, 0,0, 5\n"
@@ -234,7 +235,8 @@ void TestAirReader::malformedLines_data()
         << QStringList{action, "  1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i---- c3[(0,0,1,1)]"};
     QTest::newRow("frame of four values")
         << head + "1,0, 0, 5\n"
-        << QStringList{"E:t.air(2): Too few values in the frame"}
+        << QStringList{"E:t.air(2): Too few values: a frame line is group, number, x, y, time, and M.U.G.E.N. "
+                       "refuses one of 4"}
         << QStringList{action, "  1,0 0,5 t0 f0 b0/256/256 s0,0 a0 i----"};
     QTest::newRow("box line of the other kind")
         << head + "Clsn1: 1\n Clsn2[0] = 0,0, 1,1\n1,0, 0,0, 5\n"
@@ -250,19 +252,21 @@ void TestAirReader::malformedLines_data()
         << QStringList{action, "  1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i---- c3[(0,0,1,1)]"};
     QTest::newRow("box section without a colon")
         << head + "Clsn1 1\n1,0, 0,0, 5\n"
-        << QStringList{"E:t.air(2): Unexpected token '1'", "E:t.air(2): Missing value at the end of the line"}
+        << QStringList{"E:t.air(2): A box count follows a colon, as in 'Clsn2: 1': M.U.G.E.N. refuses 'Clsn1 1'"}
         << QStringList{action, plain};
     QTest::newRow("markers with no frame line before the next header")
         << head + "Loopstart\n[Begin Action 2]\n1,0, 0,0, 5\n"
-        << QStringList{"E:t.air(3): Unexpected token '['"}
+        << QStringList{"W:t.air(2): No frame line follows: M.U.G.E.N. passes over the lines from here to the end of "
+                       "the action"}
         << QStringList{action, "  L 0,0 0,0 t0 f0 b0/256/256 s0,0 a0 i----", "action 2 \"\"", plain};
     QTest::newRow("markers at the end of the text")
         << head + "Loopstart"
-        << QStringList{"E:t.air(2): Missing value at the end of the line"}
+        << QStringList{"W:t.air(2): No frame line follows: M.U.G.E.N. passes over the lines from here to the end of "
+                       "the action"}
         << QStringList{action, "  L 0,0 0,0 t0 f0 b0/256/256 s0,0 a0 i----"};
     QTest::newRow("stray punctuation line")
         << head + "1,0, 0,0, 5\n: \n2,0, 0,0, 5\n"
-        << QStringList{"E:t.air(3): Unexpected token ':'"}
+        << QStringList{"W:t.air(3): M.U.G.E.N. ignores the line ':': a comment starts with ';'"}
         << QStringList{action, plain, "  2,0 0,0 t5 f0 b0/256/256 s0,0 a0 i----"};
     QTest::newRow("stray word line before the next header")
         << head + "1,0, 0,0, 5\n GUARDSTART (stand)\n[Begin Action 2]\n1,0, 0,0, 5\n"
@@ -270,20 +274,94 @@ void TestAirReader::malformedLines_data()
         << QStringList{action, plain, "action 2 \"\"", plain};
     QTest::newRow("stray line at the end of the text")
         << head + "1,0, 0,0, 5\n, x"
-        << QStringList{"E:t.air(3): Unexpected token ','"}
+        << QStringList{"W:t.air(3): M.U.G.E.N. ignores the line ', x': a comment starts with ';'"}
         << QStringList{action, plain};
     QTest::newRow("stray line between a marker and its frame line")
         << head + "Loopstart\n= 3\n1,0, 0,0, 5\n"
-        << QStringList{"E:t.air(3): Unexpected token '='"}
+        << QStringList{"W:t.air(3): M.U.G.E.N. ignores the line '= 3': a comment starts with ';'"}
         << QStringList{action, "  L 1,0 0,0 t5 f0 b0/256/256 s0,0 a0 i----"};
     QTest::newRow("running corners of a section")
         << head + "Clsn2: 2\n Clsn2[0] = 1, 2, 3, 4\n Clsn2[1] = 5, 6, 7\n1,0, 0,0, 5\n"
-        << QStringList{"E:t.air(4): Missing value at the end of the line"}
+        << QStringList{"E:t.air(4): A box has four corners, x1, y1, x2, y2: M.U.G.E.N. refuses one of 3"}
         << QStringList{action, plain + " c1[(1,2,3,4) (5,4,7,6)]"};
-    QTest::newRow("empty box section is fine")
+    QTest::newRow("a box count of 0")
         << head + "Clsn1: 0\n1,0, 0,0, 5\n"
-        << QStringList{}
+        << QStringList{"E:t.air(2): Clsn1: the box count '0' is no whole number above 0: M.U.G.E.N. refuses the boxes"}
         << QStringList{action, plain};
+    // What M.U.G.E.N 1.0 refuses and what it reads otherwise than written.
+    QTest::newRow("five values with a word for the time")
+        << head + "1,0, 0, 5, H\n"
+        << QStringList{"W:t.air(2): The time 'H' is not a number"}
+        << QStringList{action, "  1,0 0,5 t0 f0 b0/256/256 s0,0 a0 i----"};
+    QTest::newRow("an empty value before the last")
+        << head + "1,, 0,0, 5\n"
+        << QStringList{"W:t.air(2): The sprite number is empty"}
+        << QStringList{action, plain};
+    QTest::newRow("an empty time is no value")
+        << head + "1,0, 0,0, \n"
+        << QStringList{"E:t.air(2): Too few values: a frame line is group, number, x, y, time, and M.U.G.E.N. "
+                       "refuses one of 4"}
+        << QStringList{action, "  1,0 0,0 t0 f0 b0/256/256 s0,0 a0 i----"};
+    QTest::newRow("a line that starts with no digit is passed over")
+        << head + ".5,0, 0,0, 5\n1,0, 0,0, 5\n"
+        << QStringList{"W:t.air(2): M.U.G.E.N. ignores the line '.5': a comment starts with ';'"}
+        << QStringList{action, plain};
+    QTest::newRow("a count read by the digits it begins with")
+        << head + "Clsn2: 2.5\n Clsn2[0] = 0,0, 1,1\n Clsn2[1] = 2,2, 3,3\n1,0, 0,0, 5\n"
+        << QStringList{"W:t.air(2): Clsn2: the box count '2.5' is not a whole number: M.U.G.E.N. reads 2"}
+        << QStringList{action, plain + " c1[(0,0,1,1) (2,2,3,3)]"};
+    QTest::newRow("a count so read that the boxes do not match")
+        << head + "Clsn2: 1+1\n Clsn2[0] = 0,0, 1,1\n Clsn2[1] = 2,2, 3,3\n1,0, 0,0, 5\n"
+        << QStringList{"E:t.air(2): Clsn2: 1+1 announces 1 box, 2 follow"}
+        << QStringList{action, plain + " c1[(0,0,1,1) (2,2,3,3)]"};
+    QTest::newRow("a count with a plus")
+        << head + "Clsn2: +1\n Clsn2[0] = 0,0, 1,1\n1,0, 0,0, 5\n"
+        << QStringList{"E:t.air(2): Clsn2: the box count '+1' is no whole number above 0: M.U.G.E.N. refuses the "
+                       "boxes"}
+        << QStringList{action, plain + " c1[(0,0,1,1)]"};
+    QTest::newRow("a box kind the engine does not know")
+        << head + "Clsn3: 1\n Clsn2[0] = 0,0, 1,1\n1,0, 0,0, 5\n"
+        << QStringList{"E:t.air(2): 'Clsn3' is no box kind: M.U.G.E.N. reads Clsn1, Clsn2, Clsn1Default and "
+                       "Clsn2Default"}
+        << QStringList{action, plain + " c1[(0,0,1,1)]"};
+    QTest::newRow("box lines without a count above them")
+        << head + "1,0, 0,0, 5\n Clsn1[0] = 0,0, 1,1\n Clsn1[1] = 2,2, 3,3\n2,0, 0,0, 5\n"
+        << QStringList{"E:t.air(3): 'Clsn1' has no box count above it: M.U.G.E.N. refuses a box outside a section "
+                       "such as 'Clsn2: 1'"}
+        << QStringList{action, plain, "  2,0 0,0 t5 f0 b0/256/256 s0,0 a0 i---- c0[(0,0,1,1) (2,2,3,3)]"};
+    QTest::newRow("a box line without its equals sign")
+        << head + "Clsn2: 2\n Clsn2[0] 0,0, 1,1\n Clsn2[1] = 2,2, 3,3\n1,0, 0,0, 5\n"
+        << QStringList{"E:t.air(3): A box line has '=' before its corners: M.U.G.E.N. refuses 'Clsn2[0] 0,0, 1,1'"}
+        << QStringList{action, plain + " c1[(2,2,3,3)]"};
+    QTest::newRow("a line of text among the boxes")
+        << head + "Clsn2: 2\n Box[0] = 0,0, 1,1\n Clsn2[1] = 2,2, 3,3\n1,0, 0,0, 5\n"
+        << QStringList{"E:t.air(3): 'Box[0]' is no box line: 'Clsn2: 2' announces 2 boxes, and M.U.G.E.N. refuses "
+                       "any other line among them"}
+        << QStringList{action, plain + " c1[(2,2,3,3)]"};
+    QTest::newRow("a corner with no number")
+        << head + "Clsn2: 1\n Clsn2[0] = 0,a, 1,1\n1,0, 0,0, 5\n"
+        << QStringList{"E:t.air(3): The box corner 'a' holds no number: M.U.G.E.N. refuses the box"}
+        << QStringList{action, plain + " c1[(0,0,1,1)]"};
+    QTest::newRow("a corner read by the number it begins with")
+        << head + "Clsn2: 1\n Clsn2[0] = 0,1.5, 4,4, 9\n1,0, 0,0, 5\n"
+        << QStringList{"W:t.air(3): The box corner '1.5' is not a whole number: M.U.G.E.N. reads 1"}
+        << QStringList{action, plain + " c1[(0,1,4,4)]"};
+    QTest::newRow("a section the next header cuts short")
+        << head + "1,0, 0,0, 5\nClsn2: 2\n Clsn2[0] = 0,0, 1,1\n[Begin Action 2]\n1,0, 0,0, 5\n"
+        << QStringList{"W:t.air(3): Clsn2: 2 announces 2 boxes, and the action ends after 1: M.U.G.E.N. passes "
+                       "over them"}
+        << QStringList{action, plain, "  0,0 0,0 t0 f0 b0/256/256 s0,0 a0 i---- c1[(0,0,1,1)]", "action 2 \"\"",
+                       plain};
+    QTest::newRow("a header the engine does not read leaves its lines unchecked")
+        << QStringLiteral("[Begin  Action 1]\n1,0, 0\n")
+        << QStringList{"W:t.air(1): M.U.G.E.N. reads no action header in '[Begin  Action 1]': it reads "
+                       "'[Begin Action n]', one blank between the words, and passes over the lines up to the next one"}
+        << QStringList{action, "  1,0 0,0 t0 f0 b0/256/256 s0,0 a0 i----"};
+    QTest::newRow("an action number defined twice")
+        << head + "1,0, 0,0, 5\n" + head + "1,0, 0,0, 5\n"
+        << QStringList{"W:t.air(3): Action 1 is defined again: line 1 defines it first"}
+        << QStringList{action, plain, action, plain};
+
 }
 
 void TestAirReader::malformedLines()
@@ -359,7 +437,7 @@ void TestAirReader::load()
     QCOMPARE(model.count(), 1);
     QCOMPARE(model.actionInfo(0).name, QStringLiteral("Stand"));
     QCOMPARE(messageDump(messages),
-             QStringList{"E:kfm.air(3): Unexpected token 'bad' - code ends before line"});
+             QStringList{"W:kfm.air(3): The time '5 bad' is not a whole number: M.U.G.E.N. reads 5"});
     QCOMPARE(changed.size(), 2); // the clear, then the load
     QCOMPARE(inserted.size(), 1);
     QCOMPARE(inserted.at(0).at(2).toInt(), 0);
@@ -480,7 +558,8 @@ void TestAirReader::updateFromText()
     model.updateFromText(0, QStringLiteral("0,0, 0,0, 5\r\n"));
     QCOMPARE(model.frameCount(0), 0);
     QCOMPARE(messageDump(messages).mid(1),
-             (QStringList{"I:Update animation 0 from text", "E:kfm.air(2): Missing value at the end of the line"}));
+             (QStringList{"I:Update animation 0 from text",
+                          "E:kfm.air(1): No action header: an action starts '[Begin Action n]'"}));
 
     // A text from elsewhere is named in the messages, with its own lines.
     model.updateFromText(0, QStringLiteral("\n[Begin Action 4]\n4,0, 0,0, 5, x\n"), QStringLiteral("Text window"));
@@ -608,9 +687,9 @@ void TestAirReader::malformedBoxesSurviveASave_data()
     QTest::newRow("two corners") << QByteArray("Clsn2: 1\r\n  Clsn2[0]= -10,-20\r\n")
                                  << QStringLiteral("(-10,-20,-1,-1)");
     QTest::newRow("empty corner") << QByteArray("Clsn2: 1\r\n  Clsn2[0]= -10,,10,-5\r\n")
-                                  << QStringLiteral("(-10,-1,-1,0)");
+                                  << QStringLiteral("(-10,-5,10,0)");
     QTest::newRow("no commas") << QByteArray("Clsn2: 1\r\n  Clsn2[0]= -10 -20 10 -5\r\n")
-                               << QStringLiteral("(-10,-1,-1,10)");
+                               << QStringLiteral("(-10,-1,-1,0)");
     QTest::newRow("first of two") << QByteArray("Clsn2: 2\r\n  Clsn2[0]= -10,-20,10\r\n  Clsn2[1]= 1,2,3,4\r\n")
                                   << QStringLiteral("(-10,-20,10,-1) (1,2,3,4)");
 }
