@@ -9,6 +9,7 @@
 #include "project/projectfacts.h"
 #include "project/projectpaths.h"
 #include "syntax/blockdata/qtexteditorblockdata.h"
+#include "syntax/mugen/mugencommandnames.h"
 #include "syntax/qsyntaxhierarchy.h"
 #include "syntax/qsyntaxprocessor.h"
 #include "texteditor/document/texteditstep.h"
@@ -119,6 +120,24 @@ std::function<bool(int)> QProject::actionLookup()
                 return true;
         }
         return false;
+    };
+}
+
+std::function<bool(const QString&)> QProject::commandLookup()
+{
+    if (m_type != QProjectType::Character)
+        return {};
+    return [this](const QString& name) {
+        const QTextDocument* text = m_commands.document;
+        // A character without a command file has no names to check against.
+        if (!text || text->isEmpty())
+            return true;
+        if (m_commandNamesRevision != text->revision()) {
+            m_commandNames = MugenCommandNames::read(text->toPlainText());
+            m_commandNamesRevision = text->revision();
+        }
+        // A command file without commands is marked for that alone.
+        return m_commandNames.isEmpty() || m_commandNames.contains(name);
     };
 }
 
@@ -486,6 +505,7 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
         backupCopy(stampFolder, file, info.commands);
         const QString own = ownPath(m_commands.fileName(), ownFolder, info.commands);
         m_commands.actionExists = actionLookup();
+        m_commands.commandExists = commandLookup();
         const bool loaded = m_commands.load(file, codePage, keepPaths);
         if (loaded && keepPaths)
             keepOwnFile(m_commands, file, own);
@@ -520,6 +540,7 @@ void QProject::readParts(const QString& path, int codePage, const QString& stamp
         QSyntaxTextEditor* state = kept.at(i) ? kept.at(i) : new QSyntaxTextEditor(m_version, true);
         const QString own = ownPath(state->fileName(), ownFolder, name);
         state->actionExists = actionLookup();
+        state->commandExists = commandLookup();
         const bool loaded = state->load(file, codePage, keepPaths);
         if (loaded && keepPaths)
             keepOwnFile(*state, file, own);

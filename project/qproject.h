@@ -21,6 +21,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -266,6 +267,11 @@ private:
     void addRenamedStates(QList<RenamedPart>& renamed, const ProjectInfo& info);
     // The lookup the M.U.G.E.N. documents check action numbers with.
     std::function<bool(int)> actionLookup();
+    // The lookup they check the names of Command triggers with: the names
+    // the command file gives, read again once its text changed.
+    std::function<bool(const QString&)> commandLookup();
+    QSet<QString> m_commandNames;
+    int m_commandNamesRevision = -1;
     bool isCharacter() const { return m_type == QProjectType::Character; }
     // Emits one step; false when the receiver asks to stop.
     bool step(uint current, uint total);

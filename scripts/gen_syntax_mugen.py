@@ -241,6 +241,20 @@ TRIGGER_MINVER = {"ailevel": "1.0", "cond": "1.0", "stagevar": "1.0", "gamewidth
 TRIGGER_FAMILIES = {"win": ["Win", "WinKO", "WinTime", "WinPerfect"], "lose": ["Lose", "LoseKO", "LoseTime"]}
 # Triggers that carry a projectile ID in their name.
 ID_TRIGGERS = {"projcontact": "ProjContact", "projguarded": "ProjGuarded", "projhit": "ProjHit"}
+# Triggers M.U.G.E.N. 1.0 lets an expression give a value with ":=" (it
+# refuses the assignment after sysvar and sysfvar, and after any other value).
+ASSIGNABLE = {"var", "fvar"}
+# Triggers whose value is text, read only as compared with "=" or "!=" to a
+# quoted text; those of type "opStr" are compared right after their name.
+TEXT_TRIGGERS = {"stagevar"}
+# Triggers whose text names a command: M.U.G.E.N. refuses a name the command
+# file does not define, letter case included.
+COMMAND_NAME_TRIGGERS = {"command"}
+# The redirections and their argument: "none" (M.U.G.E.N. refuses one),
+# "optional" (an ID or number in parentheses) or "required".
+REDIRECTIONS = [("parent", "none"), ("root", "none"), ("partner", "none"), ("helper", "optional"),
+                ("target", "optional"), ("enemy", "optional"), ("enemynear", "optional"),
+                ("playerid", "required")]
 
 
 def read_triggers():
@@ -273,6 +287,23 @@ def read_triggers():
     return names, deprecated, groups
 
 
+# ------------------------------------------------------------------- commands
+
+# The keys of a command string, case by case. M.U.G.E.N. reads a key from
+# its first letter, two for a diagonal, and passes over what follows it up
+# to the next "+" or ","; any other first letter is refused.
+COMMAND_KEYS = [("DB", "direction"), ("DF", "direction"), ("UB", "direction"), ("UF", "direction"),
+                ("B", "direction"), ("D", "direction"), ("F", "direction"), ("U", "direction"),
+                # Not in the documentation, but taken: no direction held.
+                ("N", "direction"),
+                ("a", "button"), ("b", "button"), ("c", "button"), ("x", "button"), ("y", "button"),
+                ("z", "button"), ("s", "button")]
+# The prefixes of a key, in the only order M.U.G.E.N. takes them, each at
+# most once and glued to what follows; "~" may carry a number of ticks.
+COMMAND_PREFIXES = [(">", False), ("/", False), ("~", True), ("$", False)]
+BUTTONS = [name for name, kind in COMMAND_KEYS if kind == "button"]
+
+
 # ------------------------------------------------------------------- sections
 
 def numbers(*keys):
@@ -280,6 +311,12 @@ def numbers(*keys):
 
 
 SECTIONS = {
+    # The command file: a [Command] is refused without its name, given in
+    # quotes, or without its command line; times are read as whole numbers.
+    "command": [("name", "quoted:required"), ("command", "keys:required"), ("time", "time"),
+                ("buffer.time", "time")],
+    "remap": [(button, "button") for button in BUTTONS],
+    "defaults": [("command.time", "time"), ("command.buffer.time", "time")],
     "files": [("cmd", None), ("cns", None), ("st", None), ("st\\d+", None), ("stcommon", None), ("sprite", None),
               ("anim", None), ("sound", None), ("ai", None), ("pal\\d+", None), ("sff", None), ("snd", None),
               ("font\\d+", None), ("fightfx.sff", None), ("fightfx.air", None), ("common.snd", None)],
@@ -352,12 +389,15 @@ FONT_TYPES = {
 def param_xml(tag, name, spec, minver=None):
     attrs = [("name", name)]
     deprecated = None
+    required = False
     pattern = None
     ptype = spec
     if spec and ":" in spec:
         ptype, extra = spec.split(":", 1)
         if extra.startswith("deprecated"):
             deprecated = extra.partition("=")[2] or "1.0"
+        elif extra == "required":
+            required = True
         else:
             pattern = extra
     if ptype:
@@ -368,6 +408,8 @@ def param_xml(tag, name, spec, minver=None):
         attrs.append(("minver", minver))
     if deprecated:
         attrs.append(("deprecated", deprecated))
+    if required:
+        attrs.append(("required", "1"))
     return "<%s %s/>" % (tag, " ".join("%s=%s" % (k, quoteattr(v)) for k, v in attrs))
 
 
@@ -416,6 +458,12 @@ def syntax_xml():
             attrs.append(("minver", TRIGGER_MINVER[low]))
         if low in deprecated:
             attrs.append(("deprecated", deprecated[low]))
+        if low in ASSIGNABLE:
+            attrs.append(("assign", "1"))
+        if low in TEXT_TRIGGERS:
+            attrs.append(("text", "1"))
+        if low in COMMAND_NAME_TRIGGERS:
+            attrs.append(("names", "command"))
         out.append("  <trigger %s/>" % " ".join("%s=%s" % (k, quoteattr(v)) for k, v in attrs))
     for low, name in ID_TRIGGERS.items():
         out.append('  <trigger name=%s type="op2int2"/>' % quoteattr(low + "([0-9]*)"))
@@ -424,6 +472,15 @@ def syntax_xml():
         for item in items:
             out.append("    <const name=%s/>" % quoteattr(item))
         out.append("  </consts>")
+
+    out.append("  <!-- redirections -->")
+    for name, argument in REDIRECTIONS:
+        out.append("  <redirection name=%s argument=%s/>" % (quoteattr(name), quoteattr(argument)))
+    out.append("  <!-- command keys and their prefixes, in the order M.U.G.E.N. takes them -->")
+    for name, kind in COMMAND_KEYS:
+        out.append("  <command_key name=%s kind=%s/>" % (quoteattr(name), quoteattr(kind)))
+    for name, ticks in COMMAND_PREFIXES:
+        out.append("  <command_prefix name=%s%s/>" % (quoteattr(name), ' ticks="1"' if ticks else ""))
 
     out.append("  <!-- sections -->")
     for tag, params in SECTIONS.items():

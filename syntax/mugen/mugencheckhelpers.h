@@ -31,19 +31,6 @@ inline bool equalsIgnoringCase(const QString& text, const char* word)
     return text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
-// Redirections that take no argument, and those that may take one in parentheses.
-inline bool isPlainRedirection(const QString& text)
-{
-    return equalsIgnoringCase(text, "root") || equalsIgnoringCase(text, "parent") || equalsIgnoringCase(text, "partner");
-}
-
-inline bool isRedirectionWithArgument(const QString& text)
-{
-    return equalsIgnoringCase(text, "enemy") || equalsIgnoringCase(text, "enemynear")
-           || equalsIgnoringCase(text, "playerid") || equalsIgnoringCase(text, "helper")
-           || equalsIgnoringCase(text, "target");
-}
-
 // Whether the key is one of a run of NUL-separated words ending in an empty one.
 inline bool isOneOf(const QString& key, const char* keys)
 {

@@ -109,7 +109,9 @@ bool isTriggerKey(QStringView key)
 {
     if (key.compare(QLatin1String("triggerall"), Qt::CaseInsensitive) == 0)
         return true;
-    if (!key.startsWith(QLatin1String("trigger"), Qt::CaseInsensitive) || key.size() == 7 || key.size() > 9)
+    // trigger1 to trigger99, without a leading zero: the engine reads no other.
+    if (!key.startsWith(QLatin1String("trigger"), Qt::CaseInsensitive) || key.size() == 7 || key.size() > 9
+        || key.at(7) == QLatin1Char('0'))
         return false;
     for (int i = 7; i < key.size(); ++i) {
         if (!key.at(i).isDigit())

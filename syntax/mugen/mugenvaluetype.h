@@ -36,5 +36,11 @@ enum MugenValueType {
     MugenOpStr = 29,
     MugenValueEq = 30,
     MugenConst = 31,
-    MugenUnknownType = 32
+    MugenUnknownType = 32,
+    // The command file's keys: a command's name in quotes, its key string,
+    // a time read as a whole number, a button of [Remap].
+    MugenQuoted = 33,
+    MugenCommandKeys = 34,
+    MugenTime = 35,
+    MugenButton = 36
 };

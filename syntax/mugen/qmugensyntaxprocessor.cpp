@@ -56,10 +56,11 @@ bool isStateSection(int state)
 }
 
 // Sections some of whose marks rest on their other lines: a controller's
-// (its trigger1, its type, its parameters) and a command's (its name).
+// (its trigger1, its type, its parameters), a command's (its name and
+// command) and a statedef's (the controllers that follow it).
 bool linesDependOnEachOther(int state)
 {
-    return state == Command || state == NothingSelected || isStateSection(state);
+    return state == Command || state == Statedef || state == NothingSelected || isStateSection(state);
 }
 
 // The fold level of a line after the one whose data is given.
@@ -182,12 +183,34 @@ bool QMugenSyntaxProcessor::expect(int kind, const QTextCharFormat* format)
             markError(error, tr("Missing value"));
         return false;
     }
-    markError(error, tr("Unexpected token '%1'").arg(tokenString()));
+    if (token.kind == K::Unknown && tokenText[0] == QLatin1Char('"'))
+        markError(error, tr("Text without its closing '\"': M.U.G.E.N. refuses it"));
+    else
+        markError(error, tr("Unexpected token '%1'").arg(tokenString()));
     if (token.kind != K::End) {
         apply(token, error);
         consume();
     }
     return false;
+}
+
+void QMugenSyntaxProcessor::skipToEqual()
+{
+    if (token.kind == K::Equal || token.kind == K::End || !lineHasEqual())
+        return;
+    // The engine takes the line's first word as its key and its value
+    // after the "=": what stands between is passed over.
+    const int start = token.start;
+    int end = start;
+    while (token.kind != K::Equal && token.kind != K::End) {
+        end = token.start + tokenTextLength;
+        consume();
+    }
+    QTextCharFormat warning;
+    markWarning(warning, tr("M.U.G.E.N. passes over '%1' between the key and the '='")
+                             .arg(QString(m_begin + start, end - start).trimmed()),
+                start, end - start);
+    setFormat(start, end - start, warning);
 }
 
 void QMugenSyntaxProcessor::expectNumber(int kind)
@@ -242,7 +265,7 @@ void QMugenSyntaxProcessor::highlightBlock(const QString& text)
             // The engine reads a header up to its "]".
             if (!m_stopped && token.kind != K::End)
                 markRestOfLine(false, tr("M.U.G.E.N. ignores the text after the header"));
-            if (state == State || state == Command) {
+            if (state == State || state == Command || state == Statedef) {
                 checkStateHeader(previous, state, start, length);
                 if (data)
                     data->setSectionDigest(sectionFacts().digest);

@@ -68,7 +68,9 @@ public:
     void checkProduct();
     void checkPower();
     void checkPrimary();
-    void checkTriggerArguments(const MugenParamInfo& record, const QString& key);
+    // The arguments after a trigger's name, as spelt in the text.
+    void checkTriggerArguments(const MugenParamInfo& record, const QString& key, const MugenToken& name,
+                               const QString& spelt);
 
     // Values.
     void checkParameter(const QMugenSyntaxProperties::ParamMap& params, const QString& owner);
@@ -79,6 +81,9 @@ public:
     // Whether the animations hold an action of that number; when set, an
     // action number written alone that they lack gets a warning.
     std::function<bool(int)> actionExists;
+    // Whether the command file names a command so (case-sensitive); when
+    // set, a Command trigger that names another is an error.
+    std::function<bool(const QString&)> commandExists;
     QMugenSyntaxHierarchy outline;
     MugenToken token;
     QChar tokenText[513];
@@ -136,6 +141,9 @@ private:
     }
     void consumeLine();
     bool tokenIs(const char* word) const;
+    // Passes over what stands between a line's key and its "=", with a
+    // warning, as the engine does.
+    void skipToEqual();
     // Moves the tokenizer back (or on) to a column of the block and reads the token there.
     void rereadFrom(int column);
     // Whether only blanks or a comment follow the current token.
@@ -147,7 +155,25 @@ private:
 
     // Expressions: trigger lines and the nesting of their expressions.
     void checkTriggerLine();
+    void checkRedirection(int argument);
+    void checkTrigger();
+    // Marks a fault over a span, or the current token, and leaves the rest
+    // of the line unchecked.
+    void fault(const QString& text, int start, int length);
+    void faultHere(const QString& text);
+    // Marks what stands after a complete value where an operator or the
+    // line's end is due; expects the closing bracket of that kind.
+    void faultAfterValue();
+    void expectClosing(int kind);
     int m_depth = 0;
+    // The columns where the current expression began (a "~" may stand only
+    // there) and where an interval may open (right after "=" or "!=").
+    int m_expressionStart = -1;
+    int m_intervalStart = -1;
+    // Operators read so far, and whether the last value read was a var or
+    // fvar that ":=" may give a value to.
+    int m_operations = 0;
+    bool m_assignable = false;
 
     // Values: a key's value by the kind and count of values it takes.
     void checkLetterValue(const char* letters, const char* message);
@@ -162,6 +188,8 @@ private:
     // Whether the line's key has had its value read: comma-separated values
     // after it are only passed over.
     bool m_valueRead = false;
+    // The key whose value is being read, as written, for its marks.
+    QString m_parameterName;
 
     // Sections: headers, each section's line rules and the keys it requires,
     // and the facts its lines share.
@@ -216,6 +244,12 @@ private:
     bool sectionMentions(const QString& text);
     SectionFacts m_facts;
 
-    // Commands: a command's key string.
+    // Commands: the lines of [Command], [Remap] and [Defaults], a command's
+    // key string, and the marks a [Command] header carries.
+    void checkCommandFileLine(int previous);
     void checkCommandKeys();
+    void checkCommandHeader(int previous, int start, int length);
+    // Whether a header whose first word is this (lower case) stands above
+    // the current line, or anywhere else in the text when below is set.
+    bool headerAbove(const char* word, bool below = false);
 };

@@ -42,8 +42,8 @@ void QMugenSyntaxProcessor::checkHeader(int& state)
             int state;
         };
         static const Plain plain[] = {
-            {"command", Command},       {"data", Data},          {"size", Size},
-            {"velocity", Velocity},     {"movement", Movement},  {"info", Info},
+            {"data", Data},             {"size", Size},          {"velocity", Velocity},
+            {"movement", Movement},     {"info", Info},
             {"files", Files},           {"arcade", Arcade},      {"remap", Remap},
             {"defaults", Defaults},     {"camera", Camera},      {"playerinfo", PlayerInfo},
             {"bound", Bound},           {"scaling", Scaling},    {"stageinfo", StageInfo},
@@ -67,8 +67,16 @@ void QMugenSyntaxProcessor::checkHeader(int& state)
             state = State;
             set = true;
             toBracket();
+        } else if (word.startsWith(QLatin1String("command"), Qt::CaseInsensitive)) {
+            // The engine reads [Commands], [Command x] and the like as a [Command].
+            state = Command;
+            set = true;
+            toBracket();
         } else if (is("statedef")) {
             consume();
+            // [Statedef - 1] loads as well.
+            if (token.kind == K::Minus)
+                consume();
             if (token.kind == K::Integer) {
                 // The engine reads the number and passes over any name after
                 // it ([Statedef 200, Punch], [Statedef 1310 - Hit ground]).
@@ -217,6 +225,11 @@ void QMugenSyntaxProcessor::checkLine(int previous)
 {
     if (!properties)
         return;
+    // The command file's sections read a key from a line without "=" too.
+    if (previous == Command || previous == Remap || previous == Defaults) {
+        checkCommandFileLine(previous);
+        return;
+    }
     if (previous != NoSection && previous != Working && previous != Action && previous != NothingSelected
         && !lineHasEqual()) {
         // The engine reads key lines only: "-----" or ":D" are passed over.
@@ -295,9 +308,6 @@ void QMugenSyntaxProcessor::checkKeyRules(int previous)
         const char* keys;
     };
     static const KeySet sets[] = {
-        {Remap, "x\0y\0z\0a\0b\0c\0s\0"},
-        {Defaults, "command.time\0command.buffer.time\0"},
-        {Command, "name\0command\0time\0buffer.time\0"},
         {Statedef, stateDefKeys},
         {Info, "name\0displayname\0author\0localcoord\0versiondate\0pal.defaults\0mugenversion\0"},
         {PaletteKeymap, "x\0y\0z\0a\0b\0c\0x2\0y2\0z2\0a2\0b2\0c2\0"},
@@ -327,7 +337,7 @@ void QMugenSyntaxProcessor::checkKeyRules(int previous)
     expect(K::Equal, nullptr);
     // Sections whose keys share one value rule check the value after a line
     // that does not start with a key too.
-    if (!known && previous != Remap && previous != Defaults && previous != PaletteKeymap)
+    if (!known && previous != PaletteKeymap)
         return;
 
     const QTextCharFormat* number = &textFormat(QTextFormats::Number);
@@ -336,30 +346,9 @@ void QMugenSyntaxProcessor::checkKeyRules(int previous)
     // A value the engine reads, but not as the author likely meant: one
     // warning over it, and the line is done.
     auto warnValue = [&](const QString& text) { markRestOfLine(false, text); };
-    // Command times: a whole number alone, else a warning.
-    auto time = [&]() {
-        if (token.kind == K::Integer && restIsEmpty())
-            integer();
-        else
-            warnValue(tr("Not a number: M.U.G.E.N. reads only the digits it begins with"));
-    };
     switch (previous) {
-    case Remap:
-        checkLetterValue("x\0y\0z\0a\0b\0c\0s\0", QT_TRANSLATE_NOOP("QMugenSyntaxProcessor", "Unknown 'Remap' value"));
-        break;
-    case Defaults:
-        time();
-        break;
     case PaletteKeymap:
         integer();
-        break;
-    case Command:
-        if (is("name"))
-            expect(K::String, &textFormat(QTextFormats::String));
-        else if (is("command"))
-            checkCommandKeys();
-        else
-            time();
         break;
     case Statedef:
         if (is("type"))
@@ -576,7 +565,8 @@ void QMugenSyntaxProcessor::checkControllerLine(int previous)
     } else if (s >= FirstBgController) {
         parameter(properties->bgControllers, s - FirstBgController);
     } else {
-        static const QRegularExpression trigger(QStringLiteral("^trigger([0-9]{1,2})$"),
+        // The engine reads trigger1 to trigger99 written without a leading zero.
+        static const QRegularExpression trigger(QStringLiteral("^trigger([1-9][0-9]?)$"),
                                                 QRegularExpression::CaseInsensitiveOption);
         if (tokenIs("triggerall") || trigger.match(tokenString()).hasMatch()) {
             checkTriggerLine();
@@ -658,7 +648,8 @@ QMugenSyntaxProcessor::SectionFacts QMugenSyntaxProcessor::gatherSection(QTextBl
     std::sort(facts.keys.begin(), facts.keys.end());
     facts.keys.erase(std::unique(facts.keys.begin(), facts.keys.end()), facts.keys.end());
     facts.end = line;
-    facts.digest = digest;
+    // What follows the section counts too: a statedef needs a controller.
+    facts.digest = line.isValid() ? digest * 31u + factsOf(line).key : digest;
     return facts;
 }
 
@@ -743,11 +734,19 @@ void QMugenSyntaxProcessor::checkStateHeader(int previous, int state, int start,
         setFormat(start, length, format);
     };
     if (state == Command) {
-        if (!facts.hasKey(QStringLiteral("name")))
-            error(tr("Command without a name: M.U.G.E.N. refuses the command file"));
+        checkCommandHeader(previous, start, length);
         return;
     }
-    if (previous == Command || previous == Remap || previous == Defaults)
+    if (state == Statedef) {
+        // The engine refuses a statedef without a controller, and a command
+        // file without a command.
+        if (!facts.end.isValid() || factsOf(facts.end).key != MugenLineFacts::keyHash(u"state"))
+            error(tr("No controller after the statedef: M.U.G.E.N. refuses it (\"Need at least one state controller\")"));
+        else if ((previous == Remap || previous == Defaults) && !headerAbove("command", true))
+            error(tr("Command file without a [Command]: M.U.G.E.N. refuses it (\"Need at least 1 command\")"));
+        return;
+    }
+    if ((previous == Command || previous == Remap || previous == Defaults) && !headerAbove("statedef"))
         error(tr("No [Statedef -1] above: M.U.G.E.N. refuses the command file"));
     if (!facts.anyTrigger)
         error(tr("Need at least one trigger: trigger1 is missing"));

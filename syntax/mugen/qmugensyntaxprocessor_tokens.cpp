@@ -174,13 +174,23 @@ MugenToken QMugenSyntaxProcessor::nextToken()
         return finish(K::Minus);
     }
     if (c == QLatin1Char('"')) {
+        // Text without its closing quote is an Unknown token that keeps the
+        // opening one, so that it is told apart.
+        auto unclosed = [&]() {
+            const int kept = qMin(tokenTextLength, 511);
+            for (int i = kept; i > 0; --i)
+                tokenText[i] = tokenText[i - 1];
+            tokenText[0] = c;
+            tokenTextLength = kept + 1;
+            return finish(K::Unknown);
+        };
         for (;;) {
             const QChar n = readChar(count);
             if (n.isNull())
-                return finish(K::End);
+                return unclosed();
             if (isLineEnd(n)) {
                 --count;
-                return finish(K::End);
+                return unclosed();
             }
             if (n == QLatin1Char('"'))
                 return finish(K::String);

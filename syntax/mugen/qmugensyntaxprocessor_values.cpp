@@ -17,8 +17,9 @@ void QMugenSyntaxProcessor::reportMissingValues(int count)
     const int length = token.kind != K::End ? token.start + token.length - valueStart : token.start - valueStart;
     QTextCharFormat error;
     markErrorAt(error,
-                QCoreApplication::translate("QMugenSyntaxProcessor", "This parameter requires %n values(s)", nullptr,
-                                            count),
+                m_parameterName.isEmpty()
+                    ? tr("%1 values are due here: M.U.G.E.N. refuses fewer").arg(count)
+                    : tr("'%1' takes %2 values: M.U.G.E.N. refuses fewer").arg(m_parameterName).arg(count),
                 valueStart, length);
     setFormat(valueStart, length, error);
     consumeLine();
@@ -58,7 +59,9 @@ void QMugenSyntaxProcessor::checkParameter(const QMugenSyntaxProperties::ParamMa
                             && (owner.compare(QLatin1String("ChangeState"), Qt::CaseInsensitive) == 0
                                 || owner.compare(QLatin1String("SelfState"), Qt::CaseInsensitive) == 0));
     const int equal = token.start;
+    m_parameterName = name;
     checkParameterValue(record);
+    m_parameterName.clear();
     if (action)
         checkActionNumber(equal);
 }
@@ -137,7 +140,7 @@ bool QMugenSyntaxProcessor::checkPrefix(const MugenParamInfo& record, int valueC
 
 bool QMugenSyntaxProcessor::isTriggerOrRedirection(const QString& lower) const
 {
-    return isPlainRedirection(lower) || isRedirectionWithArgument(lower)
+    return (properties && properties->redirection(lower) != QMugenSyntaxProperties::NoRedirection)
            || (properties && properties->findTrigger(lower, nullptr, nullptr));
 }
 

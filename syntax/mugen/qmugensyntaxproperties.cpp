@@ -15,16 +15,21 @@ const char* const parameterTypeNames[] = {
     "strexp2", "expstr", "expstrexp2", "value",
 };
 
-struct TriggerTypeName
+struct TypeName
 {
     const char* name;
     int code;
 };
 
-const TriggerTypeName triggerTypeNames[] = {
+const TypeName triggerTypeNames[] = {
     {"exp", MugenExp},         {"exp2", MugenExp2},       {"exp3", MugenExp3},     {"value", MugenValue},
     {"nilexp", MugenNilExp},   {"expopt", MugenExpOpt},   {"opint", MugenOpInt},   {"opint2", MugenOpInt2},
     {"op2int2", MugenOp2Int2}, {"opStr", MugenOpStr},     {"valueeq", MugenValueEq}, {"const", MugenConst},
+};
+
+// The command file's value types, after the others.
+const TypeName commandTypeNames[] = {
+    {"quoted", MugenQuoted}, {"keys", MugenCommandKeys}, {"time", MugenTime}, {"button", MugenButton},
 };
 
 int parameterTypeCode(const QString& name)
@@ -33,12 +38,16 @@ int parameterTypeCode(const QString& name)
         if (name == QLatin1String(parameterTypeNames[i]))
             return i;
     }
+    for (const TypeName& entry : commandTypeNames) {
+        if (name == QLatin1String(entry.name))
+            return entry.code;
+    }
     return MugenUnknownType;
 }
 
 int triggerTypeCode(const QString& name)
 {
-    for (const TriggerTypeName& entry : triggerTypeNames) {
+    for (const TypeName& entry : triggerTypeNames) {
         if (name == QLatin1String(entry.name))
             return entry.code;
     }
@@ -138,6 +147,9 @@ QMugenSyntaxProperties::ParamMap* QMugenSyntaxProperties::sectionMap(const QStri
         {"fnt", &QMugenSyntaxProperties::fntParams},
         {"scene_def", &QMugenSyntaxProperties::sceneDefParams},
         {"scene", &QMugenSyntaxProperties::sceneParams},
+        {"command", &QMugenSyntaxProperties::commandParams},
+        {"remap", &QMugenSyntaxProperties::remapParams},
+        {"defaults", &QMugenSyntaxProperties::defaultsParams},
     };
     for (const Section& section : sections) {
         if (element == QLatin1String(section.element))
@@ -162,6 +174,9 @@ bool QMugenSyntaxProperties::load(const QString& path, QString* problem)
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("syntax"))
         return false;
+    m_redirections.clear();
+    commandKeys.clear();
+    commandPrefixes.clear();
 
     QStringList capped;
     for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
@@ -196,7 +211,20 @@ bool QMugenSyntaxProperties::load(const QString& path, QString* problem)
             else
                 appendCapped(fntDefs, info, -1, tag, capped);
         } else if (tag == QLatin1String("trigger")) {
-            triggers.insert(element.attribute(QStringLiteral("name")), readTrigger(element));
+            addTrigger(element.attribute(QStringLiteral("name")), readTrigger(element));
+        } else if (tag == QLatin1String("redirection")) {
+            const QString argument = element.attribute(QStringLiteral("argument"));
+            m_redirections.insert(element.attribute(QStringLiteral("name")).toLower(),
+                                  argument == QLatin1String("required")   ? RequiredArgument
+                                  : argument == QLatin1String("optional") ? OptionalArgument
+                                                                          : NoArgument);
+        } else if (tag == QLatin1String("command_key")) {
+            commandKeys.append({element.attribute(QStringLiteral("name")),
+                                element.attribute(QStringLiteral("kind")) == QLatin1String("direction")});
+        } else if (tag == QLatin1String("command_prefix")) {
+            const QString sign = element.attribute(QStringLiteral("name"));
+            if (sign.size() == 1)
+                commandPrefixes.append({sign.at(0), element.attribute(QStringLiteral("ticks")) == QLatin1String("1")});
         } else if (ParamMap* map = sectionMap(tag)) {
             map->insert(element.attribute(QStringLiteral("name")), readParam(element));
         }
@@ -244,6 +272,9 @@ MugenParamInfo QMugenSyntaxProperties::readTrigger(const QDomElement& element)
     info.type = triggerTypeCode(element.attribute(QStringLiteral("type")));
     if (info.type == MugenValue || info.type == MugenValueEq)
         info.extra = element.attribute(QStringLiteral("reg_exp"));
+    info.assignable = element.attribute(QStringLiteral("assign")) == QLatin1String("1");
+    info.text = element.attribute(QStringLiteral("text")) == QLatin1String("1");
+    info.commandName = element.attribute(QStringLiteral("names")) == QLatin1String("command");
     info.minVersion = parseVersion(element.attribute(QStringLiteral("minver")));
     info.deprecated = element.attribute(QStringLiteral("deprecated"));
     return info;
@@ -275,22 +306,37 @@ bool QMugenSyntaxProperties::findParam(const ParamMap& params, const QString& na
     return false;
 }
 
+void QMugenSyntaxProperties::addTrigger(const QString& name, const MugenParamInfo& info)
+{
+    triggers.insert(name, info);
+    if (name.contains(QLatin1Char('(')))
+        m_triggerPatterns.append(name);
+    else
+        m_triggerNames.insert(name.toLower(), name);
+}
+
 bool QMugenSyntaxProperties::findTrigger(const QString& name, QString* key, MugenParamInfo* info) const
 {
-    for (auto it = triggers.constBegin(); it != triggers.constEnd(); ++it) {
-        // The pattern runs only on a name that can match it: most names are not numbered triggers.
-        const bool hit = it.key().contains(QLatin1Char('('))
-                             ? name.startsWith(literalPrefix(it.key())) && matches(anchored(it.key()), name)
-                             : it.key().compare(name, Qt::CaseInsensitive) == 0;
-        if (hit) {
-            if (key)
-                *key = it.key();
-            if (info)
-                *info = it.value();
-            return true;
-        }
+    // Plain names by their lower case; the patterns (numbered triggers) run
+    // only on a name that can match them.
+    QString found = m_triggerNames.value(name.toLower());
+    for (qsizetype i = 0; found.isEmpty() && i < m_triggerPatterns.size(); ++i) {
+        const QString& pattern = m_triggerPatterns.at(i);
+        if (name.startsWith(literalPrefix(pattern)) && matches(anchored(pattern), name))
+            found = pattern;
     }
-    return false;
+    if (found.isEmpty())
+        return false;
+    if (key)
+        *key = found;
+    if (info)
+        *info = triggers.value(found);
+    return true;
+}
+
+QMugenSyntaxProperties::RedirectionArgument QMugenSyntaxProperties::redirection(const QString& lower) const
+{
+    return m_redirections.value(lower, NoRedirection);
 }
 
 bool QMugenSyntaxProperties::isTriggerName(const QString& text) const

@@ -37,9 +37,16 @@ public:
     static MugenParamInfo readParam(const QDomElement& element);
     static MugenParamInfo readTrigger(const QDomElement& element);
 
+    // A trigger of the given name (a pattern for numbered ones) and record.
+    void addTrigger(const QString& name, const MugenParamInfo& info);
+
     // The lookups take lower-cased text.
     bool findParam(const ParamMap& params, const QString& name, QString* key, MugenParamInfo* info) const;
     bool findTrigger(const QString& name, QString* key, MugenParamInfo* info) const;
+    // What a redirection may take in parentheses; NoRedirection for a word
+    // that is none.
+    enum RedirectionArgument { NoRedirection, NoArgument, OptionalArgument, RequiredArgument };
+    RedirectionArgument redirection(const QString& lower) const;
     bool isTriggerName(const QString& text) const;
     bool hasConstGroup(const QString& group) const;
     QStringList constNames(const QString& group) const;
@@ -76,12 +83,37 @@ public:
     ParamMap sceneDefParams;
     ParamMap sceneParams;
 
+    ParamMap commandParams;
+    ParamMap remapParams;
+    ParamMap defaultsParams;
+
     ParamMap triggers;
     QMap<QString, QStringList> consts;
+
+    // The keys of a command string, diagonals first, and whether each is a
+    // direction; the prefixes of a key in the only order they are taken, and
+    // whether each may carry a number.
+    struct CommandKey
+    {
+        QString name;
+        bool direction = false;
+    };
+    QList<CommandKey> commandKeys;
+    struct CommandPrefix
+    {
+        QChar sign;
+        bool ticks = false;
+    };
+    QList<CommandPrefix> commandPrefixes;
 
 private:
     void clearControllers();
     ParamMap* sectionMap(const QString& element);
 
     mutable QHash<QString, QRegularExpression> m_patterns;
+    // The plain trigger names, lower-cased, to their keys in triggers; the
+    // keys that are patterns apart.
+    QHash<QString, QString> m_triggerNames;
+    QStringList m_triggerPatterns;
+    QHash<QString, RedirectionArgument> m_redirections;
 };

@@ -279,8 +279,10 @@ void TstMainWindowVerdicts::engineVerdicts_data()
     row("misspelt trigger", "kfm.cns", "[State 180, 1]", "trigger1 =", "trigger1 = Tiem = 0", "trigger1", Refuses);
     row("ChangeState without value", "kfm.cns", s3, "value =", none, s3, Refuses);
     row("invalid state type", "kfm.cns", sd191, "type =", "type = Z", "type", Refuses);
+    // The engine reads trigger lines by number up to the first one missing:
+    // it never reads this trigger3.
     row("gap in trigger numbers", "kfm.cns", s1, "trigger1 =", "trigger1 = RoundState = 0\ntrigger3 = 1", "trigger3",
-        Loads);
+        Warns);
     row("full-width blank after a header", "kfm.cns", s1, s1, "[State 191, 1]" + blank + ";comment", s1, Warns);
     row("first statedef header deleted", "kfm.cns", "[Statedef 170]", "[Statedef 170]", none, "type = S", Warns);
     row("ChangeState then Null", "kfm.cns", s3, "type =", "type = ChangeState\ntype = Null", "type = Null", Warns);
@@ -631,12 +633,15 @@ void TstMainWindowVerdicts::recordedVerdicts()
         for (const verdicts::Change* change : batch)
             judge({change}, failures);
     }
+    // QtTest cuts a long failure message: each failing row is told apart.
     const int shown = 40;
-    QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 failures in %2 rows:\n%3%4")
+    for (const QString& failure : failures.mid(0, shown))
+        qWarning("%s", qPrintable(failure));
+    QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 failures in %2 rows%3")
                                                  .arg(failures.size())
                                                  .arg(rows.size())
-                                                 .arg(failures.mid(0, shown).join(QLatin1Char('\n')),
-                                                      failures.size() > shown ? QStringLiteral("\n...") : QString())));
+                                                 .arg(failures.size() > shown ? QStringLiteral(", the first %1 above").arg(shown)
+                                                                              : QStringLiteral(", above"))));
 }
 
 QTEST_MAIN(TstMainWindowVerdicts)

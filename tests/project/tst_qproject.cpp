@@ -21,6 +21,13 @@
 #include <cstring>
 #include <sys/stat.h>
 
+namespace {
+
+// A state file M.U.G.E.N. loads: a statedef takes one controller at least.
+const QByteArray loadingStates = "[Statedef 0]\n\n[State 0, 0]\ntype = Null\ntrigger1 = 1\n";
+
+} // namespace
+
 using namespace projecttest;
 
 Q_DECLARE_METATYPE(QProjectType)
@@ -549,6 +556,8 @@ void TestQProject::checkerErrorsToldAtOpen()
     QByteArray states = "[Statedef 0]\ntype = S\n";
     for (int i = 0; i < wrong; ++i)
         states += "\n[State 0, " + QByteArray::number(i) + "]\ntype = Foobar\ntrigger1 = 1\n";
+    // A statedef needs one controller the engine takes.
+    states += "\n[State 0, last]\ntype = Null\ntrigger1 = 1\n";
     QVERIFY(writeFile(dir.filePath("k/states/k.cns"), states));
     QProject project(0, false);
     QVERIFY(project.open(def, 0, false, false));
@@ -1165,7 +1174,7 @@ void TestQProject::backupsInOneSecondGetFoldersOfTheirOwn()
     QTemporaryDir dir;
     const QString def = dir.filePath("c.def");
     writeFile(def, "[Files]\nst = c.cns\n");
-    writeFile(dir.filePath("c.cns"), "[Statedef 0]\n");
+    writeFile(dir.filePath("c.cns"), loadingStates);
     QProject project(0, false);
     QVERIFY(project.open(def, 0, false, false));
     // Three in a row: at most one change of second among them.
@@ -1202,7 +1211,7 @@ void TestQProject::backupFolderThatIsALinkIsRefused()
     const QString folder = dir.filePath("char");
     const QString def = folder + "/c.def";
     writeFile(def, "[Files]\nst = c.cns\n");
-    writeFile(folder + "/c.cns", "[Statedef 0]\n");
+    writeFile(folder + "/c.cns", loadingStates);
     QVERIFY(QDir().mkpath(dir.filePath("elsewhere")));
     QVERIFY(QDir().mkpath(folder + "/kept"));
     QVERIFY(QFile::link(dir.filePath(target), folder + "/backup"));

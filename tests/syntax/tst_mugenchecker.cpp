@@ -39,11 +39,25 @@ const char* const fixture = R"xml(<?xml version="1.0"?>
   <trigger name="TimeMod" type="opint2" deprecated="1.0"/>
   <trigger name="StateType" type="valueeq" reg_exp="s|c|a|l"/>
   <trigger name="HitDefAttr" type="valueeq" reg_exp="[sca]+(,(na|sa))*"/>
-  <trigger name="Vel" type="value" reg_exp="x|y"/><trigger name="Command" type="opStr"/>
+  <trigger name="Vel" type="value" reg_exp="x|y"/><trigger name="Command" type="opStr" names="command"/>
   <trigger name="AnimElem" type="op2int2"/><trigger name="NumHelper" type="expopt"/>
   <trigger name="Const" type="const"/><trigger name="projcontact([0-9]*)" type="op2int2"/>
   <consts name="Const"><const name="data.life"/></consts>
+  <trigger name="Var" type="exp" assign="1"/><trigger name="SysVar" type="exp"/>
+  <trigger name="StageVar" type="const" text="1"/><consts name="StageVar"><const name="info.name"/></consts>
+  <trigger name="Name" type="opStr"/><trigger name="Log" type="exp2"/>
+  <redirection name="root" argument="none"/><redirection name="enemy" argument="optional"/>
+  <redirection name="playerid" argument="required"/>
   <data name="life" type="int"/><data name="sparkno" type="strexp" reg_exp="s"/>
+  <command name="name" type="quoted" required="1"/><command name="command" type="keys" required="1"/>
+  <command name="time" type="time"/><command name="buffer.time" type="time"/>
+  <remap name="x" type="button"/><remap name="y" type="button"/><remap name="a" type="button"/>
+  <defaults name="command.time" type="time"/>
+  <command_key name="DF" kind="direction"/><command_key name="D" kind="direction"/>
+  <command_key name="F" kind="direction"/><command_key name="x" kind="button"/>
+  <command_key name="y" kind="button"/><command_key name="a" kind="button"/><command_key name="s" kind="button"/>
+  <command_prefix name="&gt;"/><command_prefix name="/"/><command_prefix name="~" ticks="1"/>
+  <command_prefix name="$"/>
 </syntax>
 )xml";
 
@@ -78,6 +92,7 @@ private slots:
     void editsCheckWhatTheyChange_data();
     void editsCheckWhatTheyChange();
     void errorCheckingOff();
+    void commandNamesAreLookedUp();
     void deepNestingMarkedOnce_data();
     void deepNestingMarkedOnce();
     void longLineKeepsPositions();
@@ -110,11 +125,15 @@ void TestMugenChecker::marks_data()
     // Every controller needs a trigger1; these come with one.
     const QString state = QStringLiteral("[State 0, 1]\ntype = ChangeState\ntrigger1 = 1\n");
     const QString types = QStringLiteral("[State 0, 1]\ntype = Types\ntrigger1 = 1\n");
+    // A statedef needs a controller after it; a command file, state entries.
+    const QString controller = QStringLiteral("\n[State 0, 1]\ntype = null\ntrigger1 = 1");
+    const QString entries = QStringLiteral("\n[Statedef -1]\n[State -1, 1]\ntype = null\ntrigger1 = 1");
 
     // Headers
     // The engine passes over whatever follows the number.
     QTest::newRow("clean statedef")
-        << v11 << "[Statedef 200]\n[Statedef -1]\n[Statedef 200, x]\n[Statedef 200 x]\n[Statedef 1310 - Hit ground]"
+        << v11 << "[Statedef 200]" + controller + "\n[Statedef -1]" + controller + "\n[Statedef 200, x]" + controller
+               + "\n[Statedef 200 x]" + controller + "\n[Statedef 1310 - Hit ground]" + controller
         << QStringList();
     QTest::newRow("statedef without number") << v11 << "[Statedef]" << QStringList{"0:9-10 E Invalid block"};
     QTest::newRow("unknown header") << v11 << "[Foo]" << QStringList{"0:4-5 E Invalid block"};
@@ -165,7 +184,7 @@ void TestMugenChecker::marks_data()
         << QStringList{"3:11-15 E Invalid trigger: foo"};
     // A plus where an operand is due is no sign: the expression stops there.
     QTest::newRow("plus is no sign")
-        << v11 << state + "trigger1 = +1" << QStringList{"3:11-13 E Unexpected token '+'"};
+        << v11 << state + "trigger1 = +1" << QStringList{"3:11-13 E M.U.G.E.N. takes no '+' sign: it refuses '+' before a value"};
     QTest::newRow("redirection without expression")
         << v11 << state + "trigger1 = root," << QStringList{"3:16-16 E No value after ','"};
     QTest::newRow("trigger at 1.1") << v11 << state + "trigger1 = Const720p(5)" << QStringList();
@@ -178,24 +197,24 @@ void TestMugenChecker::marks_data()
     QTest::newRow("deprecated trigger")
         << v11 << state + "trigger1 = TimeMod = 4, 1" << QStringList{"3:11-19 W Trigger deprecated in the M.U.G.E.N 1.0"};
     QTest::newRow("exp without parenthesis")
-        << v11 << state + "trigger1 = abs 1" << QStringList{"3:15-17 E Unexpected token '1'", "3:16-16 E Missing value"};
+        << v11 << state + "trigger1 = abs 1" << QStringList{"3:15-17 E 'abs' takes one argument in parentheses: M.U.G.E.N. refuses it without"};
     QTest::newRow("unknown value word")
-        << v11 << state + "trigger1 = StateType = X" << QStringList{"3:23-25 E Unknown value"};
+        << v11 << state + "trigger1 = StateType = X" << QStringList{"3:23-25 E 'StateType' takes S, C, A or L: M.U.G.E.N. refuses 'X'"};
     QTest::newRow("value is no word")
         << v11 << state + "trigger1 = vel 1"
-        << QStringList{"3:15-17 E Unknown value", "3:15-17 E Syntax error - code ends before line"};
+        << QStringList{"3:15-17 E 'vel' takes X or Y here: M.U.G.E.N. refuses '1'"};
     QTest::newRow("unknown value list spans every word")
-        << v11 << state + "trigger1 = HitDefAttr = SC, XA, NA" << QStringList{"3:24-35 E Unknown value"};
+        << v11 << state + "trigger1 = HitDefAttr = SC, XA, NA" << QStringList{"3:24-35 E 'HitDefAttr' takes a value it knows: M.U.G.E.N. refuses 'SC,XA,NA'"};
     QTest::newRow("unknown constant")
         << v11 << state + "trigger1 = const(data.foo)" << QStringList{"3:17-25 E Unknown constant 'data.foo'"};
     QTest::newRow("colon without equals")
-        << v11 << state + "trigger1 = time := 1 && time : 2" << QStringList{"3:31-33 E Unexpected token '2'", "3:32-32 E Missing value"};
+        << v11 << state + "trigger1 = time := 1 && time : 2" << QStringList{"3:16-18 E Only var(...) and fvar(...) take a value with ':=': M.U.G.E.N. refuses it here"};
+    // The bounds of an interval are whole expressions.
     QTest::newRow("range bound with logical operator")
-        << v11 << state + "trigger1 = time = [1 || 2, 3]"
-        << QStringList{"3:21-24 E Unexpected token '||'", "3:25-26 E Unexpected token ','", "3:27-30 E Syntax error - code ends before line"};
+        << v11 << state + "trigger1 = time = [1 || 2, 3]" << QStringList();
     QTest::newRow("bracket after greater")
         << v11 << state + "trigger1 = time > [1, 2]"
-        << QStringList{"3:18-20 E Unexpected token '['"};
+        << QStringList{"3:18-21 E An interval stands only after '=' or '!=': M.U.G.E.N. refuses it here"};
 
     // Parameters
     QTest::newRow("clean parameters")
@@ -220,9 +239,9 @@ void TestMugenChecker::marks_data()
         << v11 << types + "se = Qifelse(1, 2, 3)"
         << QStringList{"3:5-13 E Invalid trigger: Qifelse"};
     QTest::newRow("strexp2 with one value other than -1")
-        << v11 << types + "se2 = 5" << QStringList{"3:6-7 E This parameter requires 2 values(s)"};
+        << v11 << types + "se2 = 5" << QStringList{"3:6-7 E 'se2' takes 2 values: M.U.G.E.N. refuses fewer"};
     QTest::newRow("strexp2 -1 followed by more")
-        << v11 << types + "se2 = -1 + 1" << QStringList{"3:6-12 E This parameter requires 2 values(s)"};
+        << v11 << types + "se2 = -1 + 1" << QStringList{"3:6-12 E 'se2' takes 2 values: M.U.G.E.N. refuses fewer"};
     QTest::newRow("flags before the type line")
         << v11 << "[State 0, 1]\npersistent = 0\nignorehitpause = 1\ntype = ChangeState\nvalue = 0\ntrigger1 = 1" << QStringList();
     QTest::newRow("unknown parameter")
@@ -232,11 +251,11 @@ void TestMugenChecker::marks_data()
         << QStringList{"3:0-3 E Parameter invalid for the M.U.G.E.N. version of the current project", "3:4-8 E Syntax error - code ends before line"};
     QTest::newRow("parameter at 1.0") << v10 << types + "new = 1" << QStringList();
     QTest::newRow("int2 with one value")
-        << v11 << types + "i2 = 1" << QStringList{"3:5-6 E This parameter requires 2 values(s)"};
+        << v11 << types + "i2 = 1" << QStringList{"3:5-6 E 'i2' takes 2 values: M.U.G.E.N. refuses fewer"};
     QTest::newRow("int2 with trailing comma")
-        << v11 << types + "i2 = 1," << QStringList{"3:5-7 E This parameter requires 2 values(s)"};
+        << v11 << types + "i2 = 1," << QStringList{"3:5-7 E 'i2' takes 2 values: M.U.G.E.N. refuses fewer"};
     QTest::newRow("float3 drops inner marks")
-        << v11 << types + "f3 = x, 2" << QStringList{"3:5-9 E This parameter requires 3 values(s)"};
+        << v11 << types + "f3 = x, 2" << QStringList{"3:5-9 E 'f3' takes 3 values: M.U.G.E.N. refuses fewer"};
     QTest::newRow("missing equals keeps its mark")
         << v11 << types + "f3" << QStringList{"3:0-2 W A line without '=': M.U.G.E.N. ignores it"};
     QTest::newRow("int refuses a float")
@@ -246,7 +265,7 @@ void TestMugenChecker::marks_data()
     QTest::newRow("intfloat3opt with trailing comma")
         << v11 << types + "ifo = 1, 2," << QStringList{"3:11-11 E No value after ','"};
     QTest::newRow("exp3nil with one other value")
-        << v11 << types + "nil = 5" << QStringList{"3:6-7 E This parameter requires 3 values(s)"};
+        << v11 << types + "nil = 5" << QStringList{"3:6-7 E 'nil' takes 3 values: M.U.G.E.N. refuses fewer"};
     // The engine refuses a key given more values than it takes: one mark
     // over all of them.
     QTest::newRow("exp3nil -1 with more values")
@@ -266,7 +285,7 @@ void TestMugenChecker::marks_data()
     QTest::newRow("leftover that is no value stays an error")
         << v11 << types + "i = 1 (2)" << QStringList{"3:6-10 E Syntax error - code ends before line"};
     QTest::newRow("extra values of a trigger stay an error")
-        << v11 << state + "trigger1 = time, 5" << QStringList{"3:15-18 E Syntax error - code ends before line"};
+        << v11 << state + "trigger1 = time, 5" << QStringList{"3:15-16 E ',' after a complete value: M.U.G.E.N. refuses it"};
     QTest::newRow("parenthesis after a numbered trigger")
         << v11 << state + "trigger1 = projcontact(1200) = 1"
         << QStringList{"3:22-28 W M.U.G.E.N. reads a projectile ID only glued to the name: projcontact1200"};
@@ -295,23 +314,23 @@ void TestMugenChecker::marks_data()
 
     // Section line rules
     QTest::newRow("remap")
-        << v11 << "[Remap]\nx = y\nq = x\nx = q"
-        << QStringList{"2:0-1 W M.U.G.E.N. ignores 'q'", "3:4-6 E Unknown 'Remap' value"};
+        << v11 << "[Remap]\nx = y\nq = x\nx = q\ny ="
+        << QStringList{"2:0-1 W M.U.G.E.N. ignores 'q'", "3:4-6 W No button of x, y, a, s: M.U.G.E.N. loads it all the same"};
     QTest::newRow("defaults")
         << v11 << "[Defaults]\ncommand.time = 15\nfoo = 1"
         << QStringList{"2:0-3 W M.U.G.E.N. ignores 'foo'"};
     QTest::newRow("command")
-        << v11 << "[Command]\nname = \"a\"\ncommand = ~D, DF, F, x\ntime = 15\nname = a\nfoo = 1"
-        << QStringList{"4:7-9 E Unexpected token 'a'", "5:0-3 W M.U.G.E.N. ignores 'foo'"};
+        << v11 << "[Command]\nname = \"a\"\ncommand = ~D, DF, F, x\ntime = 15\nname = a\nfoo = 1" + entries
+        << QStringList{"4:7-9 E A command's name goes in double quotes: M.U.G.E.N. refuses the command file", "5:0-3 W M.U.G.E.N. ignores 'foo'"};
     QTest::newRow("statedef")
-        << v11 << "[Statedef 0]\ntype = S\nphysics = N\nvelset = 0, 0\nanim = 200\ntype = X\nmovetype = Q\nphysics = Z\ntype = 1\nfoo = 1"
+        << v11 << "[Statedef 0]\ntype = S\nphysics = N\nvelset = 0, 0\nanim = 200\ntype = X\nmovetype = Q\nphysics = Z\ntype = 1\nfoo = 1" + controller
         << QStringList{"5:7-9 E Invalid state type: X", "6:11-13 E Unknown 'StateDef movetype' value", "7:10-12 E Unknown 'StateDef physics' value", "8:7-9 E Unexpected token '1'", "9:0-3 W M.U.G.E.N. ignores 'foo'"};
     // A misspelt key gets one mark; the rest of its line is passed over.
     QTest::newRow("statedef misspelt keys")
-        << v11 << "[Statedef 0]\nnovetype = A\nSorPriority = 2\nvelset = 0,0,0"
+        << v11 << "[Statedef 0]\nnovetype = A\nSorPriority = 2\nvelset = 0,0,0" + controller
         << QStringList{"1:0-8 W M.U.G.E.N. ignores 'novetype'", "2:0-11 W M.U.G.E.N. ignores 'sorpriority'", "3:12-14 E Too many values: M.U.G.E.N. takes fewer here"};
     // The engine takes a missing second value as 0.
-    QTest::newRow("statedef velset with one value") << v11 << "[Statedef 0]\nvelset = 0\nvelset = -2.5,"
+    QTest::newRow("statedef velset with one value") << v11 << "[Statedef 0]\nvelset = 0\nvelset = -2.5," + controller
         << QStringList{"2:14-14 E No value after ','"};
     QTest::newRow("info")
         << v11
@@ -335,7 +354,7 @@ void TestMugenChecker::marks_data()
         << v11 << state + QStringLiteral("value = 1\u3000;note") << QStringList{"3:9-10 E Full-width blank after the value: M.U.G.E.N. cannot read it"};
     QTest::newRow("full-width blank alone") << v11 << state + QStringLiteral("\u3000;note") << QStringList{"3:0-1 W A line without '=': M.U.G.E.N. ignores it"};
     QTest::newRow("full-width blank after a header")
-        << v11 << QStringLiteral("[Statedef 0]\u3000;note") << QStringList{"0:12-13 W M.U.G.E.N. ignores the text after the header"};
+        << v11 << QStringLiteral("[Statedef 0]\u3000;note") + controller << QStringList{"0:12-13 W M.U.G.E.N. ignores the text after the header"};
     QTest::newRow("statedef lines under another section")
         << v11 << "[Quotes]\nvictory1 = \"x\"\ntype = S\n; note\nctrl = 0\nvelset = 0, 0" << QStringList{"2:0-4 W No [Statedef] header above: M.U.G.E.N. ignores 'type' here"};
     QTest::newRow("command file without statedef -1")
@@ -343,8 +362,8 @@ void TestMugenChecker::marks_data()
         << QStringList{"4:0-13 E No [Statedef -1] above: M.U.G.E.N. refuses the command file"};
     QTest::newRow("command without a name") << v11 << "[Command]\ncommand = x\ntime = 1" << QStringList{"0:0-9 E Command without a name: M.U.G.E.N. refuses the command file"};
     QTest::newRow("command keys")
-        << v11 << "[Command]\nname = \"a\"\ncommand = ~30$D, /F, >~x+y, a, s\ncommand = ~D, x_y\ntime = 2O"
-        << QStringList{"3:14-17 W M.U.G.E.N. knows no key 'x_y': it passes over it", "4:7-10 W Not a number: M.U.G.E.N. reads only the digits it begins with"};
+        << v11 << "[Command]\nname = \"a\"\ncommand = ~30$D, /F, >~x+y, a, s\ncommand = ~D, x_y\ntime = 2O" + entries
+        << QStringList{"3:14-17 W M.U.G.E.N. reads 'x_y' as 'x' and passes over the rest", "4:7-10 W Not a number: M.U.G.E.N. reads only the digits it begins with"};
     QTest::newRow("text without quotes") << v11 << types + "s = 401" << QStringList{"3:4-8 W Text without quotes: M.U.G.E.N. reads it as it stands"};
     QTest::newRow("empty value") << v11 << state + "value =" << QStringList{"3:7-7 E No value after '='"};
     QTest::newRow("missing parenthesis, marked once") << v11 << state + "trigger2 = ((abs(1) = 1" << QStringList{"3:23-23 E Missing ')'"};
@@ -358,6 +377,75 @@ void TestMugenChecker::marks_data()
     QTest::newRow("animation faults")
         << v11 << "[Begin Action 0]\n0,0, 0,0, 5, X\n0,0, 0,0, 5, , Q\nInterpolate Foo\nFoo = 1"
         << QStringList{"1:13-15 E Unknown flip type", "2:15-17 E Unknown transparency", "3:12-16 E Unknown interpolation", "4:0-7 E Syntax error - code ends before line"};
+
+    // Trigger expressions as M.U.G.E.N. 1.0 reads them: one mark a fault,
+    // where the line first goes wrong.
+    const QString t = state + "trigger1 = ";
+    QTest::newRow("one argument, two given") << v11 << t + "abs(1, 2)" << QStringList{"3:14-20 E 'abs' takes one argument: M.U.G.E.N. refuses more"};
+    QTest::newRow("one argument, none given") << v11 << t + "abs()" << QStringList{"3:14-16 E 'abs' takes one argument: M.U.G.E.N. refuses none"};
+    QTest::newRow("two arguments, one given") << v11 << t + "log(2)" << QStringList{"3:14-17 E 'log' takes 2 arguments: M.U.G.E.N. refuses fewer"};
+    QTest::newRow("no argument, one given") << v11 << t + "time(1)" << QStringList{"3:15-16 E 'time' takes no argument: M.U.G.E.N. refuses '(' after it"};
+    QTest::newRow("optional argument, none in parentheses") << v11 << t + "numhelper()" << QStringList{"3:20-22 E 'numhelper' takes one argument: M.U.G.E.N. refuses none"};
+    QTest::newRow("value after a complete value") << v11 << t + "time = 5 5" << QStringList{"3:20-22 E '5' follows a complete value without an operator: M.U.G.E.N. refuses it"};
+    QTest::newRow("closing parenthesis alone") << v11 << t + "time = 5)" << QStringList{"3:19-20 E ')' without its opening bracket: M.U.G.E.N. refuses it"};
+    QTest::newRow("tilde at the starts") << v11 << t + "~time && (~1) && abs(~1)" << QStringList();
+    QTest::newRow("tilde after an operator") << v11 << t + "time = ~5" << QStringList{"3:18-20 E '~' stands only at the start of an expression or of parentheses: M.U.G.E.N. refuses it here"};
+    QTest::newRow("assignments") << v11 << t + "var(1) := var(2) := 1 + 1 || (var(3) := 2) && var(4 + 1)" << QStringList();
+    QTest::newRow("assignment after an operator") << v11 << t + "var(1) := 1 || var(2) := 1" << QStringList{"3:33-35 E Only var(...) and fvar(...) take a value with ':=': M.U.G.E.N. refuses it here"};
+    QTest::newRow("assignment to another trigger") << v11 << t + "sysvar(1) := 1" << QStringList{"3:21-23 E Only var(...) and fvar(...) take a value with ':=': M.U.G.E.N. refuses it here"};
+    QTest::newRow("assignment to a sum") << v11 << t + "1 + var(1) := 1" << QStringList{"3:22-24 E Only var(...) and fvar(...) take a value with ':=': M.U.G.E.N. refuses it here"};
+    QTest::newRow("assignment with a blank") << v11 << t + "var(1) : = 1" << QStringList{"3:18-22 E ':=' is written without a blank: M.U.G.E.N. refuses ': ='"};
+    QTest::newRow("quoted text alone") << v11 << t + "\"x\" = 1" << QStringList{"3:11-15 E Quoted text stands only after the '=' or '!=' of a text trigger such as command: M.U.G.E.N. refuses it here"};
+    QTest::newRow("text trigger") << v11 << t + "Name = \"kfm\" + 1 && Name != \"x\"" << QStringList();
+    QTest::newRow("text trigger unquoted") << v11 << t + "Name = kfm" << QStringList{"3:18-22 E 'Name' is compared to a quoted text: M.U.G.E.N. refuses 'kfm'"};
+    QTest::newRow("text without closing quote") << v11 << t + "Name = \"kfm" << QStringList{"3:18-23 E Text without its closing '\"': M.U.G.E.N. refuses it"};
+    QTest::newRow("text constant compared") << v11 << t + "StageVar(info.name) = \"x\"" << QStringList();
+    QTest::newRow("text constant alone") << v11 << t + "StageVar(info.name) + 1" << QStringList{"3:31-33 E 'StageVar' is compared with '=' or '!=' to a quoted text: M.U.G.E.N. refuses it otherwise"};
+    QTest::newRow("intervals after equals") << v11 << t + "time = [1, 5) && time != (1, 2] && time = (1)" << QStringList();
+    QTest::newRow("interval after less") << v11 << t + "time < (1, 2)" << QStringList{"3:18-21 E An interval stands only after '=' or '!=': M.U.G.E.N. refuses it here"};
+    QTest::newRow("interval of one bound") << v11 << t + "time = [1]" << QStringList{"3:18-21 E An interval takes two bounds: M.U.G.E.N. refuses one"};
+    QTest::newRow("redirection without argument given one") << v11 << t + "root(1), time" << QStringList{"3:15-16 E 'root' takes no argument: M.U.G.E.N. refuses '(' after it"};
+    QTest::newRow("redirection needing an argument") << v11 << t + "playerid, time" << QStringList{"3:11-20 E 'playerid' takes an ID in parentheses: M.U.G.E.N. refuses it without"};
+    QTest::newRow("redirection with two arguments") << v11 << t + "enemy(1, 2), time" << QStringList{"3:16-19 E 'enemy' takes one ID: M.U.G.E.N. refuses more"};
+    QTest::newRow("two redirections") << v11 << t + "root, enemy, time" << QStringList{"3:17-23 E One redirection at a time: M.U.G.E.N. refuses 'enemy' after 'root,'"};
+    QTest::newRow("redirection to a number") << v11 << t + "root, 1" << QStringList{"3:17-19 E Invalid trigger: 1"};
+    QTest::newRow("redirection without comma") << v11 << t + "root time" << QStringList{"3:16-21 E 'root' is followed by ',' and a trigger: M.U.G.E.N. refuses 'time'"};
+    QTest::newRow("element numbers") << v11 << t + "AnimElem = 2, -3 && AnimElem >= 1" << QStringList();
+    QTest::newRow("element number with a sign") << v11 << t + "AnimElem = -1" << QStringList{"3:22-24 E 'AnimElem' takes a whole number here: M.U.G.E.N. refuses '-'"};
+    QTest::newRow("element number and a lone comma") << v11 << t + "AnimElem = 2," << QStringList{"3:23-24 W Nothing after the ',': M.U.G.E.N. passes over it"};
+    QTest::newRow("deprecated trigger with a fault") << v11 << t + "TimeMod = 4" << QStringList{"3:11-19 E 'TimeMod' is written 'TimeMod = divisor, remainder': M.U.G.E.N. refuses it otherwise"};
+    // Trigger lines are read by number up to the first one missing, in any order.
+    QTest::newRow("trigger after a gap") << v11 << state + "trigger3 = foo" << QStringList{"3:0-8 W M.U.G.E.N. never reads trigger3: the controller has no trigger2"};
+    QTest::newRow("triggers in any order")
+        << v11 << state + "trigger3 = foo\ntrigger20 = 1\ntrigger2 = 1" << QStringList{"3:11-15 E Invalid trigger: foo", "4:0-9 W M.U.G.E.N. never reads trigger20: the controller has no trigger4"};
+    QTest::newRow("trigger keys the engine does not read")
+        << v11 << state + "trigger0 = foo\ntrigger02 = foo\nTRIGGER1 = 1" << QStringList{"3:0-8 W M.U.G.E.N. ignores 'trigger0'", "4:0-9 W M.U.G.E.N. ignores 'trigger02'"};
+    QTest::newRow("text between key and equals") << v11 << state + "trigger1 Time = 1\ntrigger1 x = foo" << QStringList{"3:9-13 W M.U.G.E.N. passes over 'Time' between the key and the '='", "4:13-17 E Invalid trigger: foo"};
+
+    // Command files as M.U.G.E.N. 1.0 reads them.
+    const QString command = QStringLiteral("[Command]\nname = \"a\"\ncommand = ");
+    QTest::newRow("unknown key") << v11 << command + "~D, w" + entries << QStringList{"2:14-15 E Unknown key 'w': M.U.G.E.N. refuses the command (it knows DF D F x y a s, case by case)"};
+    QTest::newRow("key in the wrong case") << v11 << command + "X" + entries << QStringList{"2:10-11 E Unknown key 'X': M.U.G.E.N. refuses the command (it knows DF D F x y a s, case by case)"};
+    QTest::newRow("prefix twice") << v11 << command + "~~x" + entries << QStringList{"2:10-13 E '~' given twice: M.U.G.E.N. refuses '~~x'"};
+    QTest::newRow("prefixes out of order") << v11 << command + "$/D" + entries << QStringList{"2:10-13 E Prefixes go in the order > / ~ $: M.U.G.E.N. refuses '$/D'"};
+    QTest::newRow("prefix after plus") << v11 << command + "a+~x" + entries << QStringList{"2:12-14 E A prefix goes before the first of the keys joined by '+': M.U.G.E.N. refuses '~x'"};
+    QTest::newRow("blank after a prefix") << v11 << command + "~30 x" + entries << QStringList{"2:10-15 E A blank between a prefix and its key: M.U.G.E.N. refuses '~30 x'"};
+    QTest::newRow("prefix alone") << v11 << command + "x, ~30" + entries << QStringList{"2:13-16 E No key after '~30': M.U.G.E.N. refuses the command"};
+    QTest::newRow("ticks without tilde") << v11 << command + "30x" + entries << QStringList{"2:10-13 E Ticks go after '~': M.U.G.E.N. refuses '30x'"};
+    QTest::newRow("empty key between commas") << v11 << command + "x,,y" + entries << QStringList{"2:11-13 E No key between two commas: M.U.G.E.N. refuses the command"};
+    QTest::newRow("empty key after plus") << v11 << command + "a+" + entries << QStringList{"2:11-12 E No key after '+': M.U.G.E.N. refuses the command"};
+    QTest::newRow("plus before the first key") << v11 << command + "+a, x" + entries << QStringList{"2:10-11 W M.U.G.E.N. passes over the '+' before the first key"};
+    QTest::newRow("comma at the end") << v11 << command + "x, y," + entries << QStringList{"2:14-15 W Nothing after the last ',': M.U.G.E.N. passes over it"};
+    QTest::newRow("empty command") << v11 << command + " ;none" + entries << QStringList{"2:11-11 W Empty command: M.U.G.E.N. reads a command no key makes"};
+    QTest::newRow("prefixes in order") << v11 << command + ">/~30$D, a + x" + entries << QStringList();
+    QTest::newRow("command line without equals") << v11 << "[Command]\nname = \"a\"\ncommand w" + entries << QStringList{"2:8-10 W No '=' after 'command': M.U.G.E.N. reads no value from the line"};
+    QTest::newRow("name without equals") << v11 << "[Command]\nname \"a\"\ncommand = x" + entries << QStringList{"1:0-4 E A command's name goes in double quotes after '=': M.U.G.E.N. refuses the command file"};
+    QTest::newRow("text after the name") << v11 << "[Command]\nname = \"a\" x\ncommand = x" + entries << QStringList{"1:11-13 E Text after the quoted name: M.U.G.E.N. refuses the command file"};
+    QTest::newRow("command without a command line") << v11 << "[Command]\nname = \"a\"\ntime = 1" + entries << QStringList{"0:0-9 E Command without a command line: M.U.G.E.N. refuses the command file"};
+    QTest::newRow("commands without state entries") << v11 << command + "x\n[Command]\nname = \"b\"\ncommand = y" << QStringList{"0:0-9 E No [Statedef -1] after the commands: M.U.G.E.N. refuses the command file"};
+    QTest::newRow("command file without commands") << v11 << "[Remap]\nx = y" + entries << QStringList{"2:0-13 E Command file without a [Command]: M.U.G.E.N. refuses it (\"Need at least 1 command\")"};
+    QTest::newRow("commands after the state entries") << v11 << "[Remap]\nx = y" + entries + "\n[Commands]\nname = \"a\"\ncommand = x\n[State -1, 2]\ntype = null\ntrigger1 = 1" << QStringList();
+    QTest::newRow("statedef without controller") << v11 << "[Statedef 0]\ntype = S\n[Statedef 1]" + controller << QStringList{"0:0-12 E No controller after the statedef: M.U.G.E.N. refuses it (\"Need at least one state controller\")"};
 }
 
 void TestMugenChecker::marks()
@@ -365,6 +453,8 @@ void TestMugenChecker::marks()
     QFETCH(quint32, version);
     QFETCH(QString, text);
     QFETCH(QStringList, expected);
+    if (expected == QStringList{"0:0-12 E No controller after the statedef: M.U.G.E.N. refuses it (\"Need at least one state controller\")"})
+        qWarning("ROW %s => %s", QTest::currentDataTag(), qPrintable(marksOf(&m_properties, text, version).join(QStringLiteral(" || "))));
     QCOMPARE(marksOf(&m_properties, text, version), expected);
 }
 
@@ -474,6 +564,25 @@ void TestMugenChecker::closesSection()
     for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next())
         seen.append(QTextEditorBlockData::of(block)->closesSection);
     QCOMPARE(seen, closes);
+}
+
+void TestMugenChecker::commandNamesAreLookedUp()
+{
+    // The names are case-sensitive; without a lookup nothing is checked.
+    const QString text = QStringLiteral("[State 0, 1]\ntype = ChangeState\ntrigger1 = command = \"a\"\n"
+                                        "trigger1 = command = \"A\"\ntrigger1 = command != \"b\"");
+    QTextDocument document;
+    QMugenSyntaxProcessor processor(&document, &m_properties, true);
+    processor.version = v11;
+    processor.commandExists = [](const QString& name) { return name == QLatin1String("a"); };
+    document.setPlainText(text);
+    processor.rehighlight();
+    QCOMPARE(marksOnLine(document, 2), QStringList());
+    QCOMPARE(marksOnLine(document, 3),
+             QStringList{"No command \"A\" in the command file: M.U.G.E.N. refuses it (names are case-sensitive)"});
+    QCOMPARE(marksOnLine(document, 4),
+             QStringList{"No command \"b\" in the command file: M.U.G.E.N. refuses it (names are case-sensitive)"});
+    QVERIFY(marksOf(&m_properties, text, v11).isEmpty());
 }
 
 void TestMugenChecker::errorCheckingOff()
@@ -675,7 +784,8 @@ void TestMugenChecker::tokens_data()
     QTest::newRow("minus in expression mode") << "-5" << true << true << QStringList{"7:0:1:-", "3:1:1:5", "0:2:0:"};
     QTest::newRow("numbers") << ".5 1. 1.2.3 12abc" << false << true
                              << QStringList{"4:0:2:0.5", "4:3:3:1.", "4:6:4:1.2", "4:9:2:0.3", "3:12:3:12", "2:14:3:abc", "0:17:0:"};
-    QTest::newRow("open string") << "\"abc" << false << true << QStringList{"0:0:4:abc"};
+    // Text without its closing quote keeps the opening one, as an Unknown token.
+    QTest::newRow("open string") << "\"abc" << false << true << QStringList{"1:0:4:\"abc", "0:4:0:"};
     QTest::newRow("string") << " \"a b\"," << false << true << QStringList{"5:1:6:a b", "25:6:1:,", "0:7:0:"};
     QTest::newRow("digits apart from words") << "abc1 ab1c S12," << false << false
                                              << QStringList{"2:0:3:abc", "3:3:1:1", "2:5:5:ab1c", "2:10:2:S", "3:11:2:12", "25:13:1:,", "0:14:0:"};

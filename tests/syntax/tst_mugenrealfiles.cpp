@@ -117,7 +117,7 @@ void TestMugenRealFiles::faultsAreFound_data()
                                         << "Trigger invalid for the M.U.G.E.N. version of the current project";
     QTest::newRow("unknown constant") << state + "trigger1 = const(size.foo)" << quint32(0x01000000)
                                       << "Unknown constant 'size.foo'";
-    QTest::newRow("unknown state type") << state + "trigger1 = StateType = Q" << quint32(0x01000000) << "Unknown value";
+    QTest::newRow("unknown state type") << state + "trigger1 = StateType = Q" << quint32(0x01000000) << "'StateType' takes S, C, A or L: M.U.G.E.N. refuses 'Q'";
     QTest::newRow("unknown hit attribute") << "[State 0, 1]\ntype = HitDef\nattr = X, NA" << quint32(0x01000000)
                                            << "Unknown parameter value 'x,na'";
     QTest::newRow("unknown BG type") << "[BG 1]\ntype = flat" << quint32(0x01000000) << "Unknown 'BG' type";
@@ -181,7 +181,7 @@ void TestMugenRealFiles::authorsMistakesAreMarked_data()
     QTest::newRow("unknown prefix before a parenthesis")
         << "Unknown prefix before a parenthesis" << "Unknown prefix 'Q'";
     QTest::newRow("missing type") << "Missing type" << "Syntax error - code ends before line";
-    QTest::newRow("one value of a pair") << "Two values where one pair is due" << "This parameter requires 2 values(s)";
+    QTest::newRow("one value of a pair") << "Two values where one pair is due" << "'value' takes 2 values: M.U.G.E.N. refuses fewer";
     QTest::newRow("unknown hit attribute") << "Unknown hit attribute" << "Unknown parameter value 's,na,xa'";
     QTest::newRow("unknown constant") << "Unknown constant" << "Unknown constant 'hitidx'";
     QTest::newRow("controller of another engine") << "Controller of another engine" << "Not a valid controller type: mapset";

@@ -263,7 +263,7 @@ void TestMugenSyntaxProperties::findTrigger()
     QFETCH(QString, found);
     QMugenSyntaxProperties p;
     for (const QString& key : keys)
-        p.triggers.insert(key, MugenParamInfo());
+        p.addTrigger(key, MugenParamInfo());
     QString key;
     QCOMPARE(p.findTrigger(name, &key, nullptr), !found.isNull());
     QCOMPARE(key, found.isNull() ? QString() : found);
@@ -325,7 +325,7 @@ void TestMugenSyntaxProperties::shippedVocabulary()
     static const QStringList parameterTypes{
         "int", "int2", "int3", "intn", "intfloat3", "intfloat3opt", "float", "float2", "float2opt", "float3",
         "exp", "exp2", "exp2value", "exp3", "exp4", "expn", "exp2opt", "exp3nil", "string", "strexp",
-        "strexp2", "expstr", "value"};
+        "strexp2", "expstr", "value", "quoted", "keys", "time", "button"};
     static const QStringList triggerTypes{"exp", "exp2", "exp3", "value", "nilexp", "expopt", "opint", "opint2",
                                           "op2int2", "opStr", "valueeq", "const"};
     QStringList faults;
@@ -353,7 +353,11 @@ void TestMugenSyntaxProperties::shippedVocabulary()
             for (QDomElement c = e.firstChildElement(QStringLiteral("param")); !c.isNull();
                  c = c.nextSiblingElement(QStringLiteral("param")))
                 params.append(c);
-        } else if (e.tagName() != QLatin1String("consts")) {
+        } else if (e.tagName() == QLatin1String("redirection")) {
+            if (name != name.toLower())
+                faults.append(QStringLiteral("redirection not in lower case: ") + name);
+        } else if (e.tagName() != QLatin1String("consts") && e.tagName() != QLatin1String("command_key")
+                   && e.tagName() != QLatin1String("command_prefix")) {
             params.append(e);
         }
         for (const QDomElement& param : params) {

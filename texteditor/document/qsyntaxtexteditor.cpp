@@ -105,8 +105,11 @@ void QSyntaxTextEditor::setSyntax(int kind)
 
 void QSyntaxTextEditor::handOverActions()
 {
-    if (processor && processor->kind == QSyntaxProcessor::Mugen)
-        static_cast<QMugenSyntaxProcessor*>(processor)->actionExists = actionExists;
+    if (processor && processor->kind == QSyntaxProcessor::Mugen) {
+        auto* mugen = static_cast<QMugenSyntaxProcessor*>(processor);
+        mugen->actionExists = actionExists;
+        mugen->commandExists = commandExists;
+    }
 }
 
 int QSyntaxTextEditor::guessSyntax(const QString& text)

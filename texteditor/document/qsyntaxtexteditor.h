@@ -112,6 +112,8 @@ public:
     // Whether the project's animations hold an action; handed to the
     // M.U.G.E.N. processors this document makes. Empty: none is checked.
     std::function<bool(int)> actionExists;
+    // Whether the command file names a command so; handed over alike.
+    std::function<bool(const QString&)> commandExists;
     QTimer hierarchyTimer;
     QString path;
     QByteArray codecName = "UTF-8";

@@ -247,13 +247,13 @@ void TstTextDocumentEditor::statusTexts_data()
                            << "Syntax error count: 0";
     QTest::newRow("third line, fifth column") << 0 << "a\nb\nabcdef\nd" << 2 << 4
                                               << "Line: 3, Column: 5, Line count: 4" << "Syntax error count: 0";
-    // Two headers of no section are two errors; the commands a, b and a
-    // again are two unique ones.
+    // Two headers of no section are two errors, and commands without state
+    // entries a third; the commands a, b and a again are two unique ones.
     QTest::newRow("commands") << 3
                               << "[Command]\nname = \"a\"\ncommand = x\ntime = 15\n[Junk]\n[Command]\nname = \"b\"\n"
                                  "command = y\ntime = 15\n[Junk]\n[Command]\nname = \"a\"\ncommand = z\n"
                               << 0 << 0 << "Line: 1, Column: 1, Line count: 14"
-                              << "Syntax error count: 2, Unique commands: 2";
+                              << "Syntax error count: 3, Unique commands: 2";
     QTest::newRow("definitions with errors, no commands")
         << 0 << "[Info]\n[bad\n[worse\n" << 1 << 0 << "Line: 2, Column: 1, Line count: 4"
         << "Syntax error count: 2";
